@@ -1,0 +1,40 @@
+// Common main of every test suite: fixed time zone and number format, a private HOME and XDG
+// folders, a QCoreApplication, and the dispatch of child-process runs.
+#include "ChildProcess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+
+int main(int argc, char** argv) {
+    setenv("TZ", "UTC", 1);
+    setenv("LC_NUMERIC", "C", 1);
+    tzset();
+    std::setlocale(LC_NUMERIC, "C");
+
+    // Tests never touch the real user's configuration, cache or data.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vektest-home-XXXXXX"));
+    if (home.isValid() && !qEnvironmentVariableIsSet("VEKTEST_KEEP_HOME")) {
+        const QByteArray h = QFile::encodeName(home.path());
+        setenv("HOME", h.constData(), 1);
+        setenv("XDG_CONFIG_HOME", (h + "/.config").constData(), 1);
+        setenv("XDG_DATA_HOME", (h + "/.local/share").constData(), 1);
+        setenv("XDG_CACHE_HOME", (h + "/.cache").constData(), 1);
+        QDir().mkpath(home.path() + QStringLiteral("/.config"));
+        // Children inherit this HOME; keep it alive past the parent's own cleanup.
+        setenv("VEKTEST_KEEP_HOME", "1", 1);
+    }
+
+    int childCode = 0;
+    if (vektest::runRequestedChild(argc, argv, childCode)) return childCode;
+
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

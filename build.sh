@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Sets up a Debian machine (installs only what is missing), builds, and runs the program or
+# every test.
+#   ./build.sh          build the run build (RelWithDebInfo) and start the program
+#   ./build.sh test     build the test build (sanitizers on) and run every test
+#   ./build.sh bench    build the benchmarks and run them
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode="${1:-run}"
+packages=(build-essential cmake ninja-build ccache qtbase5-dev libgtest-dev)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
+fi
+
+jobs="$(nproc)"
+configure() {  # dir, extra cmake arguments
+  local dir="$1"; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+case "$mode" in
+  run)
+    configure build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEK_BUILD_TESTS=OFF
+    cmake --build build/run -j "$jobs"
+    if [ -x build/run/trovex/trovex ]; then
+      exec build/run/trovex/trovex "${@:2}"
+    fi
+    echo "Built the libraries; the program trovex is not part of the build yet."
+    ;;
+  test)
+    configure build/test -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON -DVEK_BUILD_TESTS=ON \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1"
+    cmake --build build/test -j "$jobs"
+    cd build/test
+    ctest --output-on-failure -j "$jobs" --timeout 300
+    ;;
+  bench)
+    configure build/bench -DCMAKE_BUILD_TYPE=Release -DVEK_BUILD_TESTS=OFF -DVEK_BUILD_BENCH=ON
+    cmake --build build/bench -j "$jobs"
+    for b in build/bench/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    ;;
+  *)
+    echo "usage: $0 [run|test|bench]" >&2
+    exit 2
+    ;;
+esac
