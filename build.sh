@@ -22,7 +22,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
 fi
 
-jobs="$(nproc)"
+jobs="${VEK_JOBS:-$(nproc)}"
 configure() {  # dir, extra cmake arguments
   local dir="$1"; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
