@@ -97,6 +97,9 @@ TEST_F(EnvironmentTest, ReplaceEnv) {
         {"", ""},
         {QStringLiteral("Ünïcode $(DATA)"), QStringLiteral("Ünïcode /srv/data")},
         {QStringLiteral("日本/$(VEKT_UNI)/é"), QStringLiteral("日本/Ä/ß/é")},
+        // Zero characters stay, and a name with one is not cut short to another name.
+        {QString::fromUtf8("x\0y $(DATA)", 11), QString::fromUtf8("x\0y /srv/data", 13)},
+        {QString::fromUtf8("x$(DATA\0)", 9), QString::fromUtf8("x$(DATA\0)", 9)},
     };
     for (const auto& c : cases) EXPECT_EQ(vek::replaceEnv(c.first), c.second) << c.first.toStdString();
 }
