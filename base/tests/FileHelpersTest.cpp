@@ -295,3 +295,22 @@ TEST(FileHelpers, LastErrorMessage) {
     errno = 0;
     EXPECT_TRUE(vek::get_last_error_message().startsWith(QStringLiteral("errno:0")));
 }
+
+VEK_TEST_CHILD(showDebugLocations) {
+    QCoreApplication::setApplicationName(QStringLiteral("locations"));
+    vek::show_debug_locations();
+    return 0;
+}
+
+TEST(FileHelpers, DebugLocationsGoToStandardOutput) {
+    const vektest::ChildResult r = vektest::runChild("showDebugLocations");
+    ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
+    const QString out = QString::fromUtf8(r.out);
+    EXPECT_TRUE(out.contains(QStringLiteral("home                 '") + QDir::homePath() + "'"))
+        << out.toStdString();
+    for (const char* label : {"DataLocation         '", "AppDataLocation      '",
+                              "ApplicationsLocation '", "AppConfigLocation    '",
+                              "AppLocalDataLocation '"})
+        EXPECT_TRUE(out.contains(QLatin1String(label))) << label;
+    EXPECT_TRUE(out.contains(QStringLiteral("/locations'"))) << out.toStdString();
+}

@@ -346,6 +346,20 @@ TEST_F(FileReaderWriter, SeekBeyondFourGigabytesInASparseFile) {
     EXPECT_FALSE(r.seek(-1));
 }
 
+TEST_F(FileReaderWriter, StartedProgramsDoNotInheritOpenFiles) {
+    const QString readPath = path(QStringLiteral("read-here.bin"));
+    writeRaw(readPath, "abc");
+    FileReader r(readPath);
+    FileWriter w;
+    ASSERT_TRUE(r.isOpen());
+    ASSERT_TRUE(w.open(path(QStringLiteral("written-here.bin"))));
+    const vektest::ChildResult ls =
+        vektest::runProcess(QStringLiteral("ls"), {"-l", "/proc/self/fd/"});
+    ASSERT_EQ(ls.exitCode, 0) << ls.all().toStdString();
+    EXPECT_FALSE(ls.all().contains(QStringLiteral("read-here.bin"))) << ls.all().toStdString();
+    EXPECT_FALSE(ls.all().contains(QStringLiteral("written-here.bin"))) << ls.all().toStdString();
+}
+
 VEK_TEST_CHILD(readerNullBuffer) {
     FileReader r(QCoreApplication::applicationFilePath());
     r.readBytes(nullptr, 4);
