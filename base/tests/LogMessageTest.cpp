@@ -220,3 +220,32 @@ TEST(LogFunctions, NullMessageEndsTheProcess) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains("nullptr:msg == NULL")) << r.all().toStdString();
 }
+
+TEST(LogAttachment, CopiesAndMovesItsBlock) {
+    XMemFile block(4, 0x141);  // four bytes 0x41
+    block.setVekError(VEK_ERROR_TRUNCATE);
+    const unsigned int number = block.getCounterMemBlock();
+
+    LogAttachment copied(block);
+    EXPECT_EQ(copied.getSize(), 4u);
+    EXPECT_EQ(QByteArray(copied.memory().mem(), 4), QByteArray("AAAA"));
+    EXPECT_EQ(copied.memory().getCounterMemBlock(), number);  // a memory file copy keeps it
+    EXPECT_TRUE(copied.memory().isVekTruncate());
+    EXPECT_EQ(block.size(), 4u);
+
+    LogAttachment moved(std::move(block));
+    EXPECT_EQ(moved.getSize(), 4u);
+    EXPECT_TRUE(moved.memory().isVekTruncate());
+    EXPECT_EQ(block.size(), 0u);
+    EXPECT_EQ(block.mem(), nullptr);
+    EXPECT_TRUE(block.isOK());
+
+    XMem plain(3, -1);
+    XMem plainCopy(plain);
+    EXPECT_NE(plainCopy.getCounterMemBlock(), plain.getCounterMemBlock());
+    EXPECT_EQ(QByteArray(plainCopy.mem(), 3), QByteArray(3, '\0'));
+    XMem empty;
+    EXPECT_EQ(empty.mem(), nullptr);
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(LogAttachment().getSize(), 0u);
+}
