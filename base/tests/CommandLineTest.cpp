@@ -310,6 +310,8 @@ TEST(CommandLine, FromURL) {
         {"vek://start?p;c;ok=1;a=\"open", true, "p", "c", {{"ok", "1"}, {"old", "kept"}}},
         {"vek://start?;;x=1", true, "/bin/mainprog", "maincmd", {{"x", "1"}, {"old", "kept"}}},
         {"vek://start?p;c;a=%C3%BC", true, "p", "c", {{"a", QStringLiteral("ü")}, {"old", "kept"}}},
+        {QStringLiteral("vek://start?p;c;path=/srv/日本"), true, "p", "c",
+         {{"path", QStringLiteral("/srv/日本")}, {"old", "kept"}}},
         {"vek://start", false, "before", "", {{"old", "kept"}}},
         {"http://[::1", false, "before", "", {{"old", "kept"}}},
     };

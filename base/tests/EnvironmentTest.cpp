@@ -1,5 +1,7 @@
 #include "vek/Environment.h"
 
+#include "vek/Logger.h"
+
 #include "ChildProcess.h"
 
 #include <QMap>
@@ -174,6 +176,15 @@ TEST(Environment, CountHardwareThreads) {
     EXPECT_EQ(vek::count_hardware_threads(hardware), hardware);
     EXPECT_EQ(vek::count_hardware_threads(hardware + 1), hardware);
     EXPECT_EQ(vek::count_hardware_threads(~0u), hardware);
+}
+
+TEST(Environment, MainThreadIsTheLoggersMainThread) {
+    vek::Logger::setThreadIDMain();
+    EXPECT_TRUE(vek::isMainThread());
+    bool onWorker = true;
+    std::thread worker([&onWorker] { onWorker = vek::isMainThread(); });
+    worker.join();
+    EXPECT_FALSE(onWorker);
 }
 
 TEST(Environment, OSVersionIsEmpty) { EXPECT_EQ(vek::getOSVersion(), QString()); }
