@@ -14,6 +14,8 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <limits>
+
 namespace vek {
 
 namespace {
@@ -28,8 +30,14 @@ bool readRegularFile(const QString& path, QByteArray& out) {
     if (size > 0 && size < (qint64(1) << 30)) out.reserve(static_cast<int>(size));
     char buffer[65536];
     bool ok = true;
+    // A byte array holds less than 2 GiB; a larger file is refused, not a crash.
+    const int maxBytes = std::numeric_limits<int>::max() - int(sizeof buffer);
     while (true) {
         const std::size_t n = platform::streamRead(s, buffer, sizeof buffer, &err);
+        if (out.size() > maxBytes - int(n)) {
+            ok = false;
+            break;
+        }
         if (n > 0) out.append(buffer, static_cast<int>(n));
         if (n < sizeof buffer) {
             ok = err == 0;
