@@ -1,0 +1,53 @@
+#pragma once
+// The process-wide logger. Messages enter through log(message, level, indentation) from any
+// thread; the logger owns them from then on.
+#include "vek/BaseExport.h"
+
+#include <QString>
+
+namespace vek {
+
+class LogMessage;
+
+class VEK_BASE_EXPORT Logger {
+public:
+    virtual ~Logger();
+
+    // The singleton, created on first use with the mask 0x1FFE; the creating thread becomes
+    // the main thread.
+    static Logger* getLogger();
+    static void standardIni();
+
+    // The entry: stamps level | 0x640000 and the indentation and takes the message over.
+    static void log(LogMessage* message, unsigned int level, unsigned int indent);
+
+    static unsigned int getLogLevel();
+    static void setLogLevel(unsigned int mask);
+
+    static bool isRunning();
+    static unsigned int getThreadIDMain();
+    static bool isMainThread(unsigned int threadId);
+    static void setThreadIDMain();
+
+    // Ends the logger's work; delivered messages are out.
+    static void quit();
+
+    // Direct output to standard output, not queued and not filtered.
+    static void printToCout(const QString& text);
+    static void printToCout(const char* text);
+
+protected:
+    explicit Logger(unsigned int mask);
+    // Hands over a message whose flag word and indentation are already set.
+    static void logPreparedMessage(LogMessage* message);
+    void logMessage(LogMessage* message);
+
+private:
+    class Private;
+    Private* d_;
+};
+
+// Stops the logger; the broken-invariant handlers call it before they end the process.
+VEK_BASE_EXPORT void loggerQuit();
+
+}  // namespace vek

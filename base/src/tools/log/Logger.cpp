@@ -1,0 +1,125 @@
+#include "vek/Logger.h"
+
+#include "vek/AtomicBits.h"
+#include "vek/ExitHandling.h"
+#include "vek/LogMessage.h"
+#include "vek/Platform.h"
+
+#include <QMutex>
+
+#include <atomic>
+#include <cstdio>
+
+namespace vek {
+
+namespace {
+std::atomic<Logger*> theLogger{nullptr};
+std::atomic<unsigned int> threadIDMain{0};
+std::atomic<bool> running{false};
+std::atomic<unsigned long long> sequenceCounter{0};
+
+QMutex& outputMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+QMutex& creationMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+}  // namespace
+
+class Logger::Private {
+public:
+    explicit Private(unsigned int mask) : mask(mask) {}
+    AtomicBits mask;
+};
+
+Logger::Logger(unsigned int mask) : d_(new Private(mask)) { setThreadIDMain(); }
+
+Logger::~Logger() { delete d_; }
+
+Logger* Logger::getLogger() {
+    Logger* logger = theLogger.load();
+    if (logger != nullptr) return logger;
+    QMutexLocker lock(&creationMutex());
+    logger = theLogger.load();
+    if (logger == nullptr) {
+        logger = new Logger(LOG_ALL);
+        theLogger.store(logger);
+    }
+    return logger;
+}
+
+void Logger::standardIni() { getLogger(); }
+
+void Logger::log(LogMessage* message, unsigned int level, unsigned int indent) {
+    if (message == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("msg == NULL"));
+    message->setLogLevel(level);
+    message->setSpace(indent);
+    getLogger()->logMessage(message);
+}
+
+void Logger::logPreparedMessage(LogMessage* message) {
+    if (message == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("msg == NULL"));
+    getLogger()->logMessage(message);
+}
+
+void Logger::logMessage(LogMessage* message) {
+    if (message == nullptr) {
+        nullPointerHandling("tools/log/Logger", __LINE__, QStringLiteral("msg == NULL"));
+    }
+    // Without a message loop and appenders a passing message is written to standard output
+    // at once: "[seq] [TAG##] [time] [thread] " plus one blank per indentation step.
+    if (message->isQuitMessage() || d_->mask.isFlag(message->getLogLevel() & 0xFFFF)) {
+        const unsigned int seq = static_cast<unsigned int>(sequenceCounter.fetch_add(1));
+        message->setSequenceNumber(seq);
+        char head[96];
+        std::snprintf(head, sizeof(head), "[%06u] [%s] [%s] [%u] ", seq,
+                      logLevelToString(message->getLogLevel()).toLatin1().constData(),
+                      message->getTimeStamp().getTimeString(0x80).toLatin1().constData(),
+                      message->getThreadID());
+        const QByteArray text =
+            QByteArray(head) + QByteArray(int(message->getSpace()), ' ') +
+            message->toString().toUtf8() + '\n';
+        QMutexLocker lock(&outputMutex());
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        std::fflush(stdout);
+    }
+    delete message;
+}
+
+unsigned int Logger::getLogLevel() { return getLogger()->d_->mask.flags(); }
+
+void Logger::setLogLevel(unsigned int mask) { getLogger()->d_->mask = mask; }
+
+bool Logger::isRunning() { return running.load(); }
+
+unsigned int Logger::getThreadIDMain() { return threadIDMain.load(); }
+
+bool Logger::isMainThread(unsigned int threadId) { return threadId == threadIDMain.load(); }
+
+void Logger::setThreadIDMain() { threadIDMain.store(getCurrentThreadID()); }
+
+void Logger::quit() {
+    QMutexLocker lock(&outputMutex());
+    std::fflush(stdout);
+}
+
+void Logger::printToCout(const QString& text) {
+    const QByteArray bytes = text.toUtf8() + '\n';
+    QMutexLocker lock(&outputMutex());
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+void Logger::printToCout(const char* text) {
+    QMutexLocker lock(&outputMutex());
+    std::fputs(text != nullptr ? text : "ppCout(nullptr)", stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void loggerQuit() { Logger::quit(); }
+
+}  // namespace vek

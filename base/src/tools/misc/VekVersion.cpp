@@ -1,0 +1,7 @@
+#include "vek/VekVersion.h"
+
+namespace vek {
+
+std::function<const char*(unsigned int)> VekVersion::getVekLibName;
+
+}  // namespace vek

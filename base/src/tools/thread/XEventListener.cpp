@@ -1,0 +1,7 @@
+#include "vek/XEventListener.h"
+
+namespace vek {
+
+AbstractXEventListener::~AbstractXEventListener() = default;
+
+}  // namespace vek

@@ -1,0 +1,153 @@
+#include "vek/Platform.h"
+
+#include "PlatformPrivate.h"
+#include "vek/inline/Logger_inline.h"
+
+#include <QFileInfo>
+
+#include <cxxabi.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+
+namespace vek {
+
+namespace {
+
+std::atomic<bool> consoleReleased{false};
+
+bool isNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// GCC's typeid names are mangled ("N3vek6XPanelE"); other texts pass unchanged.
+std::string demangled(const char* name) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> result(
+        abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    if (status == 0 && result) return std::string(result.get());
+    return std::string(name);
+}
+
+void fillRecord(const std::tm& t, int* record) {
+    record[0] = t.tm_sec;
+    record[1] = t.tm_min;
+    record[2] = t.tm_hour;
+    record[3] = t.tm_mday;
+    record[4] = t.tm_mon;
+    record[5] = t.tm_year;
+    record[6] = t.tm_wday;
+    record[7] = t.tm_yday;
+    record[8] = t.tm_isdst;
+}
+
+}  // namespace
+
+QString deMangle(const char* typeName, bool) {
+    if (typeName == nullptr) return QString();
+    char buffer[2048] = {};
+    std::strncpy(buffer, demangled(typeName).c_str(), sizeof(buffer) - 1);
+    const int length = int(std::strlen(buffer));
+    int end = length;  // the text is buffer[0, end)
+    if (const char* star = std::strchr(buffer, '*')) {
+        int i = int(star - buffer) - 1;
+        while (i > 0 && !isNameChar(buffer[i])) --i;
+        if (i <= 0) return QString::fromUtf8(buffer);
+        end = i + 1;
+    }
+    for (int i = end - 1; i > 0; --i) {
+        const char c = buffer[i];
+        if (c == ' ' || c == '\t' || c == ':') return QString::fromUtf8(buffer + i + 1, end - i - 1);
+    }
+    return QString::fromUtf8(buffer, end);
+}
+
+QString deMangleFull(const char* typeName) {
+    if (typeName == nullptr) return QString();
+    return QString::fromStdString(demangled(typeName));
+}
+
+void hideWindowsConsole() { consoleReleased.store(true); }
+
+bool isWindowsConsoleHidden() { return consoleReleased.load(); }
+
+bool deleteFile(const QString& path) {
+    logInfoF("Tools_Win64::deleteFile, '$'", path);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    // unlink never removes a folder (remove would take an empty one).
+    if (::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+    } else if (::unlink(name.constData()) == 0) {
+        return true;
+    }
+    const int error = errno;
+    logErrorF("file_tools::deleteFile not working for '$' ", path);
+    const QString text = platform::errnoText(error);
+    if (text.isEmpty()) {
+        logErrorF("errno:$", error);
+    } else {
+        logErrorF("errno:$ => $", error, text);
+    }
+    return false;
+}
+
+int getCurrentProcessID() { return int(::getpid()); }
+
+unsigned int getCurrentThreadID() { return static_cast<unsigned int>(::syscall(SYS_gettid)); }
+
+QString getLastErrorMessage() {
+    const int error = errno;
+    if (error == 0) return QStringLiteral("ERRNO == 0");
+    if (error == ETIMEDOUT) {
+        logWarningF(" - da timeout ! -");
+        logWarningF(" - da timeout X ! -");
+    }
+    return platform::errnoText(error);
+}
+
+int* toUtcRecord(const long long* seconds, int* record) {
+    if (seconds == nullptr || record == nullptr) return record;
+    const std::time_t t = static_cast<std::time_t>(*seconds);
+    std::tm result{};
+    if (::gmtime_r(&t, &result) != nullptr) fillRecord(result, record);
+    return record;
+}
+
+QString get_exe_path(bool full) {
+    char buffer[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (n <= 0) return QString();
+    const QString path = QFile::decodeName(QByteArray(buffer, int(n)));
+    return full ? path : QFileInfo(path).absolutePath();
+}
+
+namespace platform {
+
+int* toLocalRecord(const long long* seconds, int* record) {
+    if (seconds == nullptr || record == nullptr) return record;
+    const std::time_t t = static_cast<std::time_t>(*seconds);
+    std::tm result{};
+    if (::localtime_r(&t, &result) != nullptr) fillRecord(result, record);
+    return record;
+}
+
+QString errnoText(int errorNumber) {
+    char buffer[512] = {};
+    // GNU strerror_r returns the text, which may or may not be in the buffer.
+    const char* text = ::strerror_r(errorNumber, buffer, sizeof(buffer));
+    return text != nullptr ? QString::fromLocal8Bit(text) : QString();
+}
+
+}  // namespace platform
+
+}  // namespace vek
