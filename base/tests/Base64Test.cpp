@@ -25,8 +25,9 @@ TEST(Base64, EncodeAndDecode) {
     };
     for (const Case& c : cases) {
         const QString encoded = vek::base64_encode(c.text);
-        if (!c.base64.isNull())
+        if (!c.base64.isNull()) {
             EXPECT_EQ(encoded, c.base64) << c.text.toStdString();
+        }
         EXPECT_FALSE(encoded.contains('\n'));
         EXPECT_EQ(vek::base64_decode(encoded), c.text) << c.text.toStdString();
     }

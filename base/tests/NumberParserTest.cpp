@@ -177,15 +177,21 @@ VEK_TEST_CHILD(parserNullText) {
     return 0;
 }
 
-TEST(NumberParsers, NullTextEndsTheProcess) {
-    struct Case {
-        const char* which;
-        const char* text;
-    };
-    for (const Case c : {Case{"stof", "c_str == NULL"}, Case{"stoi", "c_str == NULL"}, Case{"pEnd", "pEnd == NULL"}}) {
-        const vektest::ChildResult r = vektest::runChild("parserNullText", {c.which});
-        EXPECT_EQ(r.exitCode, 1) << c.which;
-        EXPECT_TRUE(r.all().contains(c.text)) << r.all().toStdString();
-        EXPECT_TRUE(r.all().contains("parsing/parser_inline")) << r.all().toStdString();
-    }
+struct NullCase {
+    const char* which;
+    const char* text;
+};
+
+class ParserNullText : public ::testing::TestWithParam<NullCase> {};
+
+TEST_P(ParserNullText, EndsTheProcess) {
+    const vektest::ChildResult r = vektest::runChild("parserNullText", {GetParam().which});
+    EXPECT_EQ(r.exitCode, 1) << r.all().toStdString();
+    EXPECT_TRUE(r.all().contains(GetParam().text)) << r.all().toStdString();
+    EXPECT_TRUE(r.all().contains("parsing/parser_inline")) << r.all().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(NumberParsers, ParserNullText,
+                         ::testing::Values(NullCase{"stof", "c_str == NULL"}, NullCase{"stoi", "c_str == NULL"},
+                                           NullCase{"pEnd", "pEnd == NULL"}),
+                         [](const ::testing::TestParamInfo<NullCase>& info) { return std::string(info.param.which); });

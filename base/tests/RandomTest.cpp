@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+#include <string>
 
 using vek::MersenneTwister;
 
@@ -176,8 +178,9 @@ TEST(MersenneTwister, RandomLinesAreWordsWithTheirEnd) {
             const bool ok = ch == ' ' || (ch >= 'A' && ch <= 'Z') || (!c.upper && ch >= 'a' && ch <= 'z');
             EXPECT_TRUE(ok) << line.constData();
         }
-        if (c.count > 1)
+        if (c.count > 1) {
             EXPECT_NE(line.at(0), ' ');
+        }
     }
 }
 
@@ -222,13 +225,18 @@ VEK_TEST_CHILD(randomPrecondition) {
     return 0;
 }
 
-TEST(MersenneTwister, ViolatedPreconditionEndsTheProcess) {
-    for (const char* which : {"nextInt0", "nextIntNegative", "rangeWidth0", "uintWidth0", "emptyDelimiters",
-                              "fillCharArray0", "fillWidth0", "randLineCount0", "randLineWord0",
-                              "unicodeBackwards", "gRand0", "gRandEmpty"}) {
-        const vektest::ChildResult r = vektest::runChild("randomPrecondition", {which});
-        EXPECT_EQ(r.exitCode, 1) << which << ": " << r.all().toStdString();
-        EXPECT_FALSE(r.crashed) << which;
-        EXPECT_TRUE(r.all().contains("tools/rand/MersenneTwister")) << which << ": " << r.all().toStdString();
-    }
+// One test per violation, so the children (each waits before it ends) run side by side.
+class RandomPrecondition : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RandomPrecondition, EndsTheProcess) {
+    const vektest::ChildResult r = vektest::runChild("randomPrecondition", {GetParam()});
+    EXPECT_EQ(r.exitCode, 1) << r.all().toStdString();
+    EXPECT_FALSE(r.crashed);
+    EXPECT_TRUE(r.all().contains("tools/rand/MersenneTwister")) << r.all().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(MersenneTwister, RandomPrecondition,
+                         ::testing::Values("nextInt0", "nextIntNegative", "rangeWidth0", "uintWidth0",
+                                           "emptyDelimiters", "fillCharArray0", "fillWidth0", "randLineCount0",
+                                           "randLineWord0", "unicodeBackwards", "gRand0", "gRandEmpty"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

@@ -4,6 +4,7 @@
 #include "vek/XEventListener.h"
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 
 namespace vek {
@@ -19,7 +20,7 @@ public:
     void refresh();
     float getFPS() const { return fps_.load(); }
 
-    XEventListener<void(float)> listenerFPS;
+    XEventListener<std::function<void(float)>> listenerFPS;
 
 private:
     std::atomic<float> fps_{0.0f};

@@ -3,6 +3,8 @@
 // comma forms ("x,y", "x,y,w,h") are read back by the configuration readers.
 #include "vek/BaseExport.h"
 
+#include <type_traits>
+
 class QByteArray;
 class QDate;
 class QDateTime;
@@ -56,6 +58,32 @@ VEK_BASE_EXPORT QString asString(const QByteArray& bytes);
 VEK_BASE_EXPORT QByteArray fromString(const QString& text);
 
 VEK_BASE_EXPORT QString variantTypeAsString(const QVariant& v);
+
+// The toolkit types that the "$" formatter writes through toString above (exact types only,
+// so nothing reaches the variant overload by an implicit conversion).
+template <typename T>
+struct HasQtText : std::false_type {};
+#define VEK_QT_TEXT(T) \
+    template <>        \
+    struct HasQtText<T> : std::true_type {};
+VEK_QT_TEXT(QPoint)
+VEK_QT_TEXT(QPointF)
+VEK_QT_TEXT(QSize)
+VEK_QT_TEXT(QSizeF)
+VEK_QT_TEXT(QRect)
+VEK_QT_TEXT(QRectF)
+VEK_QT_TEXT(QMargins)
+VEK_QT_TEXT(QMarginsF)
+VEK_QT_TEXT(QDate)
+VEK_QT_TEXT(QTime)
+VEK_QT_TEXT(QDateTime)
+VEK_QT_TEXT(QDir)
+VEK_QT_TEXT(QFileInfo)
+VEK_QT_TEXT(QByteArray)
+VEK_QT_TEXT(QStringRef)
+VEK_QT_TEXT(QUrl)
+VEK_QT_TEXT(QVariant)
+#undef VEK_QT_TEXT
 
 }  // namespace qt
 }  // namespace vek

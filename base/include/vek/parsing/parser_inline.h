@@ -3,7 +3,7 @@
 // a fixed order, so results may differ in the last bits from the nearest double.
 #include "vek/BaseExport.h"
 #include "vek/inline/Logger_inline.h"
-#include "vek/XError.h"
+#include "vek/ExitHandling.h"
 
 #include <QLatin1String>
 #include <atomic>

@@ -47,3 +47,11 @@ void ConsoleFilterQt::daMessageOut(QtMsgType, const QMessageLogContext&, const Q
 }
 
 }  // namespace vek
+
+// TEMP until the ordered statics source exists
+namespace vek {
+char ConsoleFilterQt::messageBuffer[ConsoleFilterQt::MAX_MSG];
+QList<const char*> ConsoleFilterQt::listPointer;
+QStringList ConsoleFilterQt::listFilter;
+bool ConsoleFilterQt::flagIni = false;
+}

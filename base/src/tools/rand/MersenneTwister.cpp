@@ -1,7 +1,7 @@
 #include "vek/MersenneTwister.h"
 
 #include "vek/inline/Logger_inline.h"
-#include "vek/XError.h"
+#include "vek/ExitHandling.h"
 #include "vek/VekTime.h"
 
 #include <QByteArray>
@@ -318,3 +318,8 @@ QString gRandString(int count) {
 }
 
 }  // namespace vek
+
+// TEMP until the ordered statics source exists
+namespace vek {
+MersenneTwister& libraryRandom() { static MersenneTwister g(false, 0x10000); return g; }
+}
