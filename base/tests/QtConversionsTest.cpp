@@ -1,6 +1,7 @@
 #include "vek/QtConversions.h"
 #include "vek/Res.h"
 #include "vek/XStringRef.h"
+#include "vek/XStringStream.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -99,7 +100,7 @@ TEST(QtConversions, Variants) {
         {QVariant(true), "true", "bool"},
         {QVariant(-5), "-5", "int"},
         {QVariant(5u), "5", "uint"},
-        {QVariant(qlonglong(-1) << 40), "-1099511627776", "longlong"},
+        {QVariant(qlonglong(-1099511627776LL)), "-1099511627776", "longlong"},
         {QVariant(qulonglong(1) << 63), "9223372036854775808", "ulonglong"},
         {QVariant(1.5), "1.500000", "double"},
         {QVariant(0.25f), "0.250000", "float"},
@@ -178,4 +179,15 @@ TEST(XStringRef, StringChangesShowThrough) {
     text.truncate(3);
     EXPECT_EQ(r.charAt(2), QChar());
     EXPECT_EQ(r.toString(), "c");
+}
+
+// The "$" formatter writes toolkit value types through their texts; framework objects keep
+// their own toString.
+TEST(QtConversions, FormatterUsesTheTexts) {
+    EXPECT_EQ(vek::xprintF("$ $ $", QPoint(1, 2), QDate(2024, 3, 5), QRectF(0, 0, 1, 2)),
+              "1,2 2024/03/05 0.000000,0.000000,1.000000,2.000000");
+    EXPECT_EQ(vek::xprintF("[$]", QVariant(7)), "[7]");
+    EXPECT_EQ(vek::xprintF("$", QByteArray("ab\0c", 4)), "ab");
+    EXPECT_EQ(vek::xprintF("$", vek::Res(640, 480)), "640x480");
+    EXPECT_EQ(vek::xprintF("$ $ $", 5, true, QString("s")), "5 true s");
 }

@@ -87,7 +87,8 @@ VEK_BASE_EXPORT int gRand(int a, int b);  // [a, b)
 VEK_BASE_EXPORT void gRandBuffer(char* buf, int len);
 VEK_BASE_EXPORT QString gRandString(int count);
 
-// The library's own reproducible generator (test data, random byte arrays).
+// The library's own reproducible generator (test data, random byte arrays); one thread at a
+// time.
 VEK_BASE_EXPORT MersenneTwister& libraryRandom();
 
 }  // namespace vek

@@ -47,11 +47,3 @@ void ConsoleFilterQt::daMessageOut(QtMsgType, const QMessageLogContext&, const Q
 }
 
 }  // namespace vek
-
-// TEMP until the ordered statics source exists
-namespace vek {
-char ConsoleFilterQt::messageBuffer[ConsoleFilterQt::MAX_MSG];
-QList<const char*> ConsoleFilterQt::listPointer;
-QStringList ConsoleFilterQt::listFilter;
-bool ConsoleFilterQt::flagIni = false;
-}

@@ -1,6 +1,6 @@
 #include "vek/QtConversions.h"
 
-#include "vek/Format.h"
+#include "vek/FormatHelpers.h"
 #include "vek/PathTools.h"
 #include "vek/Res.h"
 #include "vek/Tokenizer.h"
@@ -144,10 +144,10 @@ QByteArray fromString(const QString& text) {
     QByteArray bytes;
     if (text.isEmpty())
         return bytes;
-    Tokenizer tokens(text, QStringLiteral(", "));
-    for (int i = 0; i < tokens.size(); ++i) {
+    const Tokenizer tokens(text, QStringLiteral(", "));
+    for (unsigned int i = 0; i < tokens.size(); ++i) {
         bool ok = false;
-        const qlonglong value = tokens.at(i).toLongLong(&ok);
+        const qlonglong value = tokens.tokenAt(i).toLongLong(&ok);
         bytes.append(static_cast<char>(ok ? (value & 0xFF) : 0));
     }
     return bytes;

@@ -19,12 +19,12 @@ bool readPart(const QString& part, uint32_t& value) {
 }  // namespace
 
 Res::Res(const QString& text) {
-    Tokenizer tokens(text, QStringLiteral("xX"));
+    const Tokenizer tokens(text, QStringLiteral("xX"));
     if (tokens.size() != 2) {
         logWarningF("Res::Res, s: '$', so w=0,h=0", text);
         return;
     }
-    const QString width = tokens.at(0), height = tokens.at(1);
+    const QString width = tokens.tokenAt(0), height = tokens.tokenAt(1);
     if (!readPart(width, w))
         logWarningF("Res::Res, w: '$'", width);
     if (!readPart(height, h))

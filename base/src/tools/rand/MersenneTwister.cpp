@@ -318,8 +318,3 @@ QString gRandString(int count) {
 }
 
 }  // namespace vek
-
-// TEMP until the ordered statics source exists
-namespace vek {
-MersenneTwister& libraryRandom() { static MersenneTwister g(false, 0x10000); return g; }
-}
