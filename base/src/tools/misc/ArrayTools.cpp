@@ -1,5 +1,6 @@
 #include "vek/ArrayTools.h"
 
+#include "vek/FormatHelpers.h"
 #include "vek/MD5.h"
 #include "vek/MersenneTwister.h"
 #include "vek/Vector3.h"
@@ -13,7 +14,7 @@ namespace {
 const QString kMarker = QStringLiteral(" .. ");
 
 // The check text of the framing: the digest text of md5FromQByteArray.
-QByteArray checkText(const QByteArray& data) { return MD5::md5FromQByteArray(data, false); }
+QByteArray checkText(const QByteArray& data) { return MD5::md5FromQByteArray(data, false).toLatin1(); }
 
 int checkLength() {
     static const int length = checkText(QByteArray()).size();
@@ -21,10 +22,10 @@ int checkLength() {
 }
 
 // Elision shared by all dumps: bytes [0, head) + marker + [n - tail, n), or all n bytes.
-template <typename Emit, typename Sep, typename Mark>
-void elide(size_t n, size_t head, size_t tail, Emit emit, Sep separator, Mark marker) {
+template <typename Put, typename Sep, typename Mark>
+void elide(size_t n, size_t head, size_t tail, Put put, Sep separator, Mark marker) {
     auto one = [&](size_t i) {
-        emit(i);
+        put(i);
         if (i != n - 1)
             separator(i);
     };
@@ -54,7 +55,7 @@ size_t shownCount(const QByteArray& a, size_t maxLen) {
 }
 
 QString md5Upper(const QByteArray& a) {
-    return QString::fromLatin1(MD5::md5FromBuffer(a.constData(), static_cast<uint32_t>(a.size())));
+    return MD5::md5FromBuffer(a.constData(), static_cast<uint32_t>(a.size()));
 }
 }  // namespace
 
