@@ -20,6 +20,8 @@ public:
 
     // The entry: stamps level | 0x640000 and the indentation and takes the message over.
     static void log(LogMessage* message, unsigned int level, unsigned int indent);
+    // Builds a text message of the calling thread and hands it to the entry.
+    static void logString(const QString& text, unsigned int level, unsigned int indent);
 
     static unsigned int getLogLevel();
     static void setLogLevel(unsigned int mask);

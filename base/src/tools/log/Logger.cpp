@@ -64,6 +64,10 @@ void Logger::log(LogMessage* message, unsigned int level, unsigned int indent) {
     getLogger()->logMessage(message);
 }
 
+void Logger::logString(const QString& text, unsigned int level, unsigned int indent) {
+    log(new LogMessageString(text), level, indent);
+}
+
 void Logger::logPreparedMessage(LogMessage* message) {
     if (message == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("msg == NULL"));
     getLogger()->logMessage(message);
