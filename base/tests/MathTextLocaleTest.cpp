@@ -1,5 +1,5 @@
 // The text forms of the math types write a point whatever the user's locale.
-#include "ChildProcess.h"
+#include "Locale.h"
 #include "vek/CoordinateSystem3.h"
 #include "vek/GMath.h"
 #include "vek/Matrix2.h"
@@ -13,9 +13,7 @@
 #include "vek/Vector4.h"
 #include "vek/Vector4d.h"
 
-#include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,8 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr int kLocaleMissing = 77;
 
 QStringList mathTexts() {
     vek::Matrix4 m4;
@@ -54,45 +50,22 @@ QStringList mathTexts() {
 
 }  // namespace
 
-VEK_TEST_CHILD(mathTextsUnderDecimalComma) {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) return kLocaleMissing;
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-    if (QByteArray(probe) != "1,5") return 3;  // the locale must really write a decimal comma
-    const QByteArray out = mathTexts().join(QLatin1Char('\n')).toUtf8();
-    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    std::fflush(stdout);
-    return 0;
-}
-
 TEST(MathTexts, PointUnderDecimalCommaLocale) {
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
-    vektest::ChildResult r = vektest::runChild("mathTextsUnderDecimalComma", {}, env);
+    const QStringList expected = mathTexts();
+    // Spot checks of the C-locale texts themselves.
+    EXPECT_EQ(expected[0].toStdString(), "[1.500000, -0.250000]");
+    EXPECT_EQ(expected[1].toStdString(), "[+1.500, -0.250, +1234.568]");
+    EXPECT_EQ(expected[6].toStdString(), "[+1.50 -0.50] [+0.25 +2.00]");
 
-    // Not installed system-wide: build it into a private folder when the sources are there.
-    QTemporaryDir localeDir;
-    if (r.exitCode == kLocaleMissing && localeDir.isValid()) {
-        const QString target = localeDir.path() + QStringLiteral("/de_DE.UTF-8");
-        vektest::runProcess(QStringLiteral("localedef"),
-                            {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                             QStringLiteral("UTF-8"), target});
-        if (QFileInfo(target).isDir()) {
-            env.insert(QStringLiteral("LOCPATH"), localeDir.path());
-            r = vektest::runChild("mathTextsUnderDecimalComma", {}, env);
-        }
-    }
-    if (r.exitCode == kLocaleMissing)
+    if (!vektest::setDecimalCommaLocale())
         GTEST_SKIP() << "locale de_DE.UTF-8 is neither installed nor buildable; the "
                         "decimal-comma run is skipped";
-    ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
-
-    const QStringList expected = mathTexts();
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    EXPECT_STREQ(probe, "1,5") << "the locale should write a decimal comma";
+    const QStringList actual = mathTexts();
+    vektest::resetLocale();
     // The precise matrix texts hold line feeds of their own; compare the whole text.
-    EXPECT_EQ(QString::fromUtf8(r.out).toStdString(),
+    EXPECT_EQ(actual.join(QLatin1Char('\n')).toStdString(),
               expected.join(QLatin1Char('\n')).toStdString());
-    // Spot checks in the C-locale texts themselves.
-    EXPECT_EQ(expected[1].toStdString(), "[+1.500, -0.250, +1234.568]");
-    EXPECT_EQ(expected[0].toStdString(), "[1.500000, -0.250000]");
-    EXPECT_EQ(expected[6].toStdString(), "[+1.50 -0.50] [+0.25 +2.00]");
 }
