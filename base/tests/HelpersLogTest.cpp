@@ -29,14 +29,28 @@ struct Expected {
     QString text;
 };
 
+// The expected lines in this order among whatever else the logger writes (its header).
 void expectLines(vektest::CaptureLogger& log, const QList<Expected>& expected) {
-    ASSERT_TRUE(log->waitForCount(expected.size())) << log->texts().join('\n').toStdString();
+    ASSERT_TRUE(log->waitFor(expected.back().text)) << log->texts().join('\n').toStdString();
     const QList<vektest::CapturedLine> lines = log->lines();
-    ASSERT_EQ(lines.size(), expected.size()) << log->texts().join('\n').toStdString();
-    for (int i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(lines[i].text, expected[i].text);
-        EXPECT_EQ(lines[i].level, expected[i].level) << expected[i].text.toStdString();
+    int from = 0;
+    for (const Expected& e : expected) {
+        int at = from;
+        while (at < lines.size() && lines[at].text != e.text)
+            ++at;
+        ASSERT_LT(at, lines.size()) << "missing in order: " << e.text.toStdString() << "\n"
+                                    << log->texts().join('\n').toStdString();
+        EXPECT_EQ(lines[at].level, e.level) << e.text.toStdString();
+        from = at + 1;
     }
+}
+
+// The indentation of the line with exactly this text.
+unsigned spaceOf(vektest::CaptureLogger& log, const QString& text) {
+    for (const vektest::CapturedLine& line : log->lines())
+        if (line.text == text)
+            return line.space;
+    return 9999;
 }
 }  // namespace
 
@@ -118,8 +132,8 @@ TEST(HelpersLog, DumpsAndParserTrace) {
         {DEBUG_BIT, "FloatParser::asciiToFloat, found '+'"},
         {DEBUG_BIT, "FloatParser::asciiToFloat, expon: 2"},
     });
-    EXPECT_EQ(log->lines().at(1).space, 3u);
-    EXPECT_EQ(log->lines().at(2).space, 2u);
+    EXPECT_EQ(spaceOf(log, "[2] = HEX{41 42} "), 3u);
+    EXPECT_EQ(spaceOf(log, "[3] = {AB.} HEX{41 42 01} "), 2u);
 }
 
 #else
