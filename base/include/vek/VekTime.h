@@ -17,7 +17,7 @@ class XAtomic;
 
 class VEK_BASE_EXPORT VekTime {
 public:
-    enum FORMAT_SECOND { NONE = 0, MILLISECONDS = 1, MICROSECONDS = 2 };
+    enum FORMAT_SECOND : int { NONE = 0, MILLISECONDS = 1, MICROSECONDS = 2 };
 
     explicit VekTime(bool now = true);
     explicit VekTime(std::uint64_t microseconds);
@@ -65,7 +65,7 @@ private:
 };
 
 // The calendar period of a schedule.
-enum SCHEDULE {
+enum SCHEDULE : int {
     SCHEDULE_NONE = 0,
     SCHEDULE_YEAR = 1,
     SCHEDULE_MONTH = 2,
