@@ -152,7 +152,9 @@ TEST(AppenderFile, LimitStopsWritingAndReportsEachLostMessage) {
         const qint64 before = QFileInfo(path).size();
         file->append(message(QStringLiteral("line %1 ").arg(i) + QString(40, 'x'), i, 0x10).get());
         if (QFileInfo(path).size() > before) ++written;
-        if (before >= 1000) EXPECT_EQ(QFileInfo(path).size(), before);
+        if (before >= 1000) {
+            EXPECT_EQ(QFileInfo(path).size(), before);
+        }
     }
     EXPECT_TRUE(file->isFull());
     const qint64 size = QFileInfo(path).size();
@@ -313,7 +315,7 @@ TEST(Rotation, EachMessageInExactlyOneFile) {
     auto* capture = new vektest::CaptureAppender;
     const QList<vek::Appender*> appenders{capture};
     vek::CommandLine cmd;
-    cmd.fromString("test logFile=app logRotate=second logDir=" + logDir);
+    cmd.fromString("test --logFile app --logRotate second --logDir " + logDir);
     ASSERT_TRUE(vek::Logger::ini(cmd, &appenders, 0x1FFE));
     vek::Logger* logger = vek::Logger::getLogger();
     ASSERT_TRUE(logger->hasAppenderFile());

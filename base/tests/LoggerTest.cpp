@@ -6,6 +6,7 @@
 #include "vek/AppenderFile.h"
 #include "vek/AppenderLimitMemory.h"
 #include "vek/CommandLine.h"
+#include "vek/LogAttachment.h"
 #include "vek/LogHeaderInfos.h"
 #include "vek/LogMessage.h"
 #include "vek/Logger.h"
@@ -328,7 +329,7 @@ TEST(Logger, FileKeysMakeFileAppenderAndHeaderLine) {
     const QString logDir = dir.path() + "/logs/deeper";
     auto* capture = new vektest::CaptureAppender;
     const QList<vek::Appender*> appenders{capture};
-    ASSERT_TRUE(vek::Logger::ini(commandLine("test logFile=run.txt logDir=" + logDir),
+    ASSERT_TRUE(vek::Logger::ini(commandLine("test --logFile run.txt --logDir " + logDir),
                                  &appenders, 0x1FFE));
     vek::Logger* logger = vek::Logger::getLogger();
     EXPECT_TRUE(logger->hasAppenderFile());
@@ -351,7 +352,7 @@ TEST(Logger, FileWithoutDirectoryGivesNoFileAppender) {
     ASSERT_TRUE(dir.isValid());
     auto* capture = new vektest::CaptureAppender;
     const QList<vek::Appender*> appenders{capture};
-    ASSERT_TRUE(vek::Logger::ini(commandLine("test logFile=" + dir.path() + "/x.txt"),
+    ASSERT_TRUE(vek::Logger::ini(commandLine("test --logFile " + dir.path() + "/x.txt"),
                                  &appenders, 0x1FFE));
     EXPECT_FALSE(vek::Logger::getLogger()->hasAppenderFile());
     vek::logInfoF("no file");
@@ -449,8 +450,8 @@ TEST(LoggerOutput, SecondIniOnlyReports) {
 
 VEK_TEST_CHILD(loggerBadRotate) {
     vek::CommandLine cmd;
-    cmd.fromString(QStringLiteral("test logConsole=false logFile=x logDir=") + argv[1] +
-                   " logRotate=weekly");
+    cmd.fromString(QStringLiteral("test --logConsole false --logFile x --logDir ") + argv[1] +
+                   " --logRotate weekly");
     const bool ok = vek::Logger::ini(cmd, nullptr, 0x1FFE);
     if (vek::Logger::isRunning()) return 4;
     return ok ? 2 : 3;

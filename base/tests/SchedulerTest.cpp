@@ -1,6 +1,7 @@
 // The calendar scheduler and the timers.
 #include "CaptureAppender.h"
 #include "vek/VekTime.h"
+#include "vek/XCalendarUTC.h"
 #include "vek/XScheduler.h"
 #include "vek/XTimer.h"
 
@@ -90,10 +91,11 @@ TEST(Scheduler, SecondPeriodCallsOnlyAfterAChangeOfSecond) {
     EXPECT_FALSE(calls[0].second == before.sec() && calls[0].minute == before.minute());
     for (int i = 0; i < calls.size(); ++i) {
         EXPECT_EQ(calls[i].period, 6);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_FALSE(calls[i].second == calls[i - 1].second &&
                          calls[i].minute == calls[i - 1].minute)
                 << "two calls within one second";
+        }
     }
 }
 
@@ -200,5 +202,7 @@ TEST(Timer, OneTimeShotFiresOnceWhenStarted) {
     }
     ASSERT_TRUE(logger->waitFor("XTimerOneTimeShot::~XTimerOneTimeShot()"));
     for (const vektest::CapturedLine& line : logger->lines())
-        if (line.text.startsWith("XTimerOneTimeShot")) EXPECT_EQ(line.level, 0x40u);
+        if (line.text.startsWith("XTimerOneTimeShot")) {
+            EXPECT_EQ(line.level, 0x40u);
+        }
 }

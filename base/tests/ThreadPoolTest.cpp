@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSemaphore>
+#include <QSet>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -305,6 +306,7 @@ TEST(XThread, JoinAndStartOnRunningThreadDoNothing) {
     LoopThread thread(true);
     thread.start();
     EXPECT_TRUE(thread.isRunning());
+    ASSERT_TRUE(waitUntil([&] { return thread.seenThread != nullptr; }));
     QThread* const first = thread.seenThread;
 
     thread.join();  // returns at once

@@ -70,7 +70,7 @@ void CaptureAppender::clear() {
 
 CaptureLogger::CaptureLogger(unsigned int mask) : _capture(new CaptureAppender) {
     vek::CommandLine cmd;
-    cmd.fromString(QStringLiteral("test logConsole=false"));
+    cmd.fromString(QStringLiteral("test"));
     QList<vek::Appender*> appenders{_capture};
     _ok = vek::Logger::ini(cmd, &appenders, mask);
 }

@@ -191,6 +191,8 @@ void Logger::startLogger() {
         printToCout("Logger::startLogger, already running !");
         return;
     }
+    // Counts as running from here, so waiting for the queue works before the task starts.
+    s.loopActive = true;
     s.pool->start([this] { messageLoop(); });
 }
 
@@ -273,7 +275,6 @@ void Logger::push(LogMessage* message) {
 void Logger::messageLoop() {
     LoggerState& s = S();
     s.loopThreadId = getCurrentThreadID();
-    s.loopActive = true;
     for (;;) {
         LogMessage* message = nullptr;
         {
