@@ -310,14 +310,15 @@ TEST(CommandLine, FromURL) {
         {"vek://start?p;c;ok=1;a=\"open", true, "p", "c", {{"ok", "1"}, {"old", "kept"}}},
         {"vek://start?;;x=1", true, "/bin/mainprog", "maincmd", {{"x", "1"}, {"old", "kept"}}},
         {"vek://start?p;c;a=%C3%BC", true, "p", "c", {{"a", QStringLiteral("ü")}, {"old", "kept"}}},
-        {"vek://start", false, "before", "before", {{"old", "kept"}}},
-        {"http://[::1", false, "before", "before", {{"old", "kept"}}},
+        {QStringLiteral("vek://start?p;c;path=/srv/日本"), true, "p", "c",
+         {{"path", QStringLiteral("/srv/日本")}, {"old", "kept"}}},
+        {"vek://start", false, "before", "", {{"old", "kept"}}},
+        {"http://[::1", false, "before", "", {{"old", "kept"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
         vek::CommandLine cl;
         cl.setProgram("before");
-        cl.setCommand("before");
         cl.setString("old", "kept");
         EXPECT_EQ(cl.fromURL(c.url), c.ok);
         EXPECT_EQ(cl.getProgram(), c.program);

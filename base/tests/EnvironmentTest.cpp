@@ -1,5 +1,7 @@
 #include "vek/Environment.h"
 
+#include "vek/Logger.h"
+
 #include "ChildProcess.h"
 
 #include <QMap>
@@ -97,6 +99,9 @@ TEST_F(EnvironmentTest, ReplaceEnv) {
         {"", ""},
         {QStringLiteral("Ünïcode $(DATA)"), QStringLiteral("Ünïcode /srv/data")},
         {QStringLiteral("日本/$(VEKT_UNI)/é"), QStringLiteral("日本/Ä/ß/é")},
+        // Zero characters stay, and a name with one is not cut short to another name.
+        {QString::fromUtf8("x\0y $(DATA)", 11), QString::fromUtf8("x\0y /srv/data", 13)},
+        {QString::fromUtf8("x$(DATA\0)", 9), QString::fromUtf8("x$(DATA\0)", 9)},
     };
     for (const auto& c : cases) EXPECT_EQ(vek::replaceEnv(c.first), c.second) << c.first.toStdString();
 }
@@ -171,6 +176,15 @@ TEST(Environment, CountHardwareThreads) {
     EXPECT_EQ(vek::count_hardware_threads(hardware), hardware);
     EXPECT_EQ(vek::count_hardware_threads(hardware + 1), hardware);
     EXPECT_EQ(vek::count_hardware_threads(~0u), hardware);
+}
+
+TEST(Environment, MainThreadIsTheLoggersMainThread) {
+    vek::Logger::setThreadIDMain();
+    EXPECT_TRUE(vek::isMainThread());
+    bool onWorker = true;
+    std::thread worker([&onWorker] { onWorker = vek::isMainThread(); });
+    worker.join();
+    EXPECT_FALSE(onWorker);
 }
 
 TEST(Environment, OSVersionIsEmpty) { EXPECT_EQ(vek::getOSVersion(), QString()); }

@@ -4,6 +4,7 @@
 // library that logged in the high half.
 #include "vek/AtomicBits.h"
 #include "vek/BaseExport.h"
+#include "vek/LogLevel.h"
 #include "vek/VekTime.h"
 
 #include <QString>
@@ -13,25 +14,6 @@
 namespace vek {
 
 class LogAttachment;
-
-enum LogLevel : unsigned int {
-    LOG_FATAL = 0x2,
-    LOG_ERROR = 0x4,
-    LOG_WARN = 0x8,
-    LOG_INFO = 0x10,
-    LOG_DEBUG = 0x20,
-    LOG_TEST = 0x40,
-    LOG_CMD = 0x80,
-    LOG_SEND = 0x100,
-    LOG_RECEIVE = 0x200,
-    LOG_EVENT = 0x400,
-    LOG_STATE = 0x800,
-    LOG_DESTRUCT = 0x1000,
-    LOG_ALL = 0x1FFE,
-};
-
-// The id of base in the high half of every message handed over through the entry.
-constexpr unsigned int LOG_LIBRARY_BASE = 100;
 
 class VEK_BASE_EXPORT LogMessage {
 public:

@@ -54,6 +54,8 @@ public:
     // The entry (with the logging functions in "vek/inline/Logger_inline.h"): stamps level
     // and library id, sets the indentation and hands the message over. Takes ownership.
     static void log(LogMessage* message, unsigned int level, unsigned int indentation);
+    // Builds a text message of the calling thread and hands it to the entry.
+    static void logString(const QString& text, unsigned int level, unsigned int indentation);
 
     // Appenders are not owned by the logger.
     void addAppender(Appender* appender);

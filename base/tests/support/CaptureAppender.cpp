@@ -77,4 +77,10 @@ CaptureLogger::CaptureLogger(unsigned int mask) : _capture(new CaptureAppender) 
 
 CaptureLogger::~CaptureLogger() { vek::Logger::quit(); }
 
+bool startConsoleLogger() {
+    vek::CommandLine cmd;
+    cmd.fromString(QStringLiteral("test"));
+    return vek::Logger::ini(cmd, nullptr, 0x1FFE);
+}
+
 }  // namespace vektest

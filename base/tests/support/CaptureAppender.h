@@ -59,4 +59,9 @@ private:
     bool _ok = false;
 };
 
+// Starts the logger with its console appender (trailer on), for a child process whose test
+// reads the log lines from standard output. vek::Logger::quit() or the fatal path delivers
+// what is still queued.
+bool startConsoleLogger();
+
 }  // namespace vektest

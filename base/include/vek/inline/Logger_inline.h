@@ -1,8 +1,9 @@
 #pragma once
 // The logging functions: each builds a text message from a "$" format and its arguments and
 // hands it to vek::Logger::log with its level. Every form also takes an indentation first.
-#include "vek/LogMessage.h"
+#include "vek/LogLevel.h"
 #include "vek/Logger.h"
+#include "vek/XStringStream.h"
 
 #include <QString>
 
@@ -19,10 +20,10 @@ using IfIndent = std::enable_if_t<(std::is_integral_v<I> || std::is_enum_v<I>) &
 
 template <typename... Args>
 void logF(unsigned int level, unsigned int indent, const char* format, Args&&... args) {
-    Logger::log(new LogMessageString(format, std::forward<Args>(args)...), level, indent);
+    Logger::logString(xprintF(format, std::forward<Args>(args)...), level, indent);
 }
 inline void logText(unsigned int level, unsigned int indent, const QString& text) {
-    Logger::log(new LogMessageString(text), level, indent);
+    Logger::logString(text, level, indent);
 }
 }  // namespace logdetail
 

@@ -228,6 +228,10 @@ void Logger::log(LogMessage* message, unsigned int level, unsigned int indentati
     getLogger()->logMessage(message);
 }
 
+void Logger::logString(const QString& text, unsigned int level, unsigned int indentation) {
+    log(new LogMessageString(text), level, indentation);
+}
+
 void Logger::logPreparedMessage(LogMessage* message) {
     if (message == nullptr) nullPointerHandling("tools/log/Logger", 48, QStringLiteral("msg == NULL"));
     getLogger()->logMessage(message);

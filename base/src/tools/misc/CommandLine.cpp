@@ -20,7 +20,7 @@ CommandLine* CommandLine::cmdMain = nullptr;
 CommandLine::~CommandLine() = default;
 
 namespace {
-constexpr QLatin1String twoDashes("--");
+constexpr QLatin1String twoDashes("--", 2);
 
 void appendList(std::vector<QString>& keys, const QString& list) {
     Tokenizer tokenizer(list, QStringLiteral(","));

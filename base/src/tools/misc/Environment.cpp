@@ -13,6 +13,8 @@
 namespace vek {
 
 QString getEnv(const QString& name) {
+    // The system reads names up to a zero byte: "A\0B" must not find A.
+    if (name.contains(QChar(0))) return QString();
     QByteArray value = qgetenv(name.toUtf8().constData());  // a copy taken under Qt's lock
     value.replace('"', QByteArray());
     return QString::fromUtf8(value);
@@ -79,7 +81,7 @@ QString replaceEnv(const QString& text) {
             break;
         case State::Name:
             if (c == ')') {
-                const QString value = getEnv(QString::fromUtf8(name));
+                const QString value = getEnv(QString::fromUtf8(name.constData(), name.size()));
                 if (value.isEmpty()) out.append("$(").append(name).append(')');
                 else out.append(value.toUtf8());
                 state = State::Plain;
@@ -89,7 +91,7 @@ QString replaceEnv(const QString& text) {
             break;
         }
     }
-    return QString::fromUtf8(out);
+    return QString::fromUtf8(out.constData(), out.size());  // zero characters included
 }
 
 QString replaceVariables(const QString& text, const QMap<QString, QString>& variables,
