@@ -124,15 +124,16 @@ VEK_TEST_CHILD(filterListNullFilter) {
     return 0;
 }
 
-TEST(LogFilter, NullArgumentsEndTheProcess) {
-    const struct {
-        const char* child;
-        const char* text;
-    } cases[] = {{"filterListNullMessage", "lm == NULL"}, {"filterListNullFilter", "filter == NULL"}};
-    for (const auto& c : cases) {
-        const vektest::ChildResult r = vektest::runChild(c.child);
-        EXPECT_EQ(r.exitCode, 1) << c.child;
-        EXPECT_TRUE(r.all().contains(c.text)) << r.all().toStdString();
-        EXPECT_TRUE(r.all().contains("tools/log/LogFilterList")) << r.all().toStdString();
-    }
+namespace {
+// Separate cases, so the two five-second stops run side by side.
+void expectNullStop(const char* child, const char* text) {
+    const vektest::ChildResult r = vektest::runChild(child);
+    EXPECT_EQ(r.exitCode, 1) << child;
+    EXPECT_TRUE(r.all().contains(text)) << r.all().toStdString();
+    EXPECT_TRUE(r.all().contains("tools/log/LogFilterList")) << r.all().toStdString();
 }
+}  // namespace
+
+TEST(LogFilter, NullMessageEndsTheProcess) { expectNullStop("filterListNullMessage", "lm == NULL"); }
+
+TEST(LogFilter, NullFilterEndsTheProcess) { expectNullStop("filterListNullFilter", "filter == NULL"); }

@@ -362,6 +362,25 @@ TEST(Logger, FileWithoutDirectoryGivesNoFileAppender) {
     vek::Logger::quit();
 }
 
+TEST(Logger, FileThatCannotBeMadeDoesNotFailIni) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile blocker(dir.path() + "/plain");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto* capture = new vektest::CaptureAppender;
+    const QList<vek::Appender*> appenders{capture};
+    // The folder would have to be made below a regular file.
+    ASSERT_TRUE(vek::Logger::ini(
+        commandLine("test --logFile x.txt --logDir " + dir.path() + "/plain/sub"), &appenders,
+        0x1FFE));
+    EXPECT_TRUE(vek::Logger::isReady());
+    EXPECT_FALSE(vek::Logger::getLogger()->hasAppenderFile());
+    vek::logInfoF("still logging");
+    EXPECT_TRUE(capture->waitFor("still logging"));
+    vek::Logger::quit();
+}
+
 TEST(Logger, DebugFormatsPrintfStyle) {
     vektest::CaptureLogger logger;
     ASSERT_TRUE(logger.ok());

@@ -356,6 +356,26 @@ TEST(XThread, StopRightAfterStartIsNotLost) {
     }
 }
 
+TEST(XThread, WorkMayStopAndJoinItsOwnThread) {
+    // A fatal path or a work loop that ends itself calls these from the thread's own work.
+    struct SelfStopping : vek::XThread {
+        std::atomic<bool> done{false};
+        ~SelfStopping() override { stopJoin(); }
+        void run() override {
+            stopJoin();
+            join();
+            stop();
+            done = !isRunning();
+        }
+    };
+    SelfStopping thread;
+    thread.start();
+    ASSERT_TRUE(waitUntil([&] { return thread.isFinished(); }));
+    EXPECT_TRUE(thread.done.load());
+    thread.join();
+    EXPECT_TRUE(thread.isJoined());
+}
+
 TEST(XThread, RunningThreadDestroyedIsJoined) {
     vektest::CaptureLogger logger;
     ASSERT_TRUE(logger.ok());

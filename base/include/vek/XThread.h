@@ -35,6 +35,7 @@ protected:
 
 private:
     friend class HelperThread;
+    bool isOwnThread() const;
     void joinThread();
 
     std::atomic<unsigned int> _threadId{0};

@@ -42,9 +42,14 @@ void XThread::start() {
     _thread->waitBegun();
 }
 
+bool XThread::isOwnThread() const {
+    // _thread does not change while its own thread runs, so this read needs no lock.
+    return _thread != nullptr && QThread::currentThread() == _thread;
+}
+
 void XThread::stop() {
     // From its own work: stopJoin may hold the mutex while it waits for this very thread.
-    if (_thread != nullptr && QThread::currentThread() == _thread) {
+    if (isOwnThread()) {
         setRunning(false);
         return;
     }
@@ -53,12 +58,19 @@ void XThread::stop() {
 }
 
 void XThread::join() {
+    // A thread cannot wait for itself.
+    if (isOwnThread()) return;
     QMutexLocker lock(&_mutex);
     if (_thread == nullptr || isRunning() || isJoined()) return;
     joinThread();
 }
 
 void XThread::stopJoin() {
+    // From its own work (a fatal path ending the process, say) only the stop is possible.
+    if (isOwnThread()) {
+        setRunning(false);
+        return;
+    }
     QMutexLocker lock(&_mutex);
     if (_thread == nullptr) return;
     if (isRunning()) {
