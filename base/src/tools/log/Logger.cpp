@@ -218,7 +218,8 @@ void loggerQuit() { Logger::quit(); }
 // ---- hand-over and loop -------------------------------------------------------------------
 
 void Logger::log(LogMessage* message, unsigned int level, unsigned int indentation) {
-    if (message == nullptr) nullPointerHandling("tools/log/Logger", 36, QStringLiteral("msg == NULL"));
+    if (message == nullptr)
+        nullPointerHandling("tools/log/Logger", 36, QStringLiteral("msg == NULL"));
     if (!isRunning()) {
         delete message;
         return;
@@ -233,7 +234,8 @@ void Logger::logString(const QString& text, unsigned int level, unsigned int ind
 }
 
 void Logger::logPreparedMessage(LogMessage* message) {
-    if (message == nullptr) nullPointerHandling("tools/log/Logger", 48, QStringLiteral("msg == NULL"));
+    if (message == nullptr)
+        nullPointerHandling("tools/log/Logger", 48, QStringLiteral("msg == NULL"));
     getLogger()->logMessage(message);
 }
 
@@ -242,8 +244,9 @@ void Logger::logMessage(LogMessage* message) {
         nullPointerHandling("tools/log/Logger", 54, QStringLiteral("msg == NULL"));
     LoggerState& s = S();
     QMutexLocker lock(&s.appenderMutex);
-    const bool passes =
-        s.running && (message->isQuitMessage() || isLogLevelMatching(message->getLogLevel() & 0xFFFF));
+    // Quit messages pass any mask; the mask is tested against the level bits only.
+    const bool passes = s.running && (message->isQuitMessage() ||
+                                      isLogLevelMatching(message->getLogLevel() & 0xFFFF));
     if (!passes || s.quitting) {
         delete message;
         return;

@@ -2,6 +2,7 @@
 
 #include "vek/AppenderConsole.h"
 #include "vek/LogMessage.h"
+#include "vek/XStringStream.h"
 
 namespace vek {
 
@@ -26,7 +27,7 @@ void AppenderLimitMemory::append(LogMessage* message) {
 
 namespace {
 QString lineOf(LogMessage* message) {
-    return AppenderConsole::trailerFromLogMessage(message) + QString(int(message->getSpace()), QLatin1Char(' ')) +
+    return AppenderConsole::trailerFromLogMessage(message) + xspace(int(message->getSpace())) +
            message->toString();
 }
 }  // namespace
