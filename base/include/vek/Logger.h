@@ -100,10 +100,12 @@ public:
     // One ready line (the line end is added), serialised with the direct output.
     static void printLineToCout(const QByteArray& line);
 
-    // printf-style DEBUG lines of at most 4096 bytes; the format is never outside text.
-    static void debug(const char* format, ...) __attribute__((format(printf, 1, 2)));
-    static void debug(unsigned int indentation, const char* format, ...)
-        __attribute__((format(printf, 2, 3)));
+    // printf-style text of at most 4096 bytes, logged at DEBUG level with indentation 0; the
+    // second form puts indent blanks in front of it. Numbers are written in the C locale. The
+    // format is never outside text.
+    static void debug(const char* format, ...) Q_ATTRIBUTE_FORMAT_PRINTF(1, 2);
+    static void debug(unsigned int indent, const char* format, ...)
+        Q_ATTRIBUTE_FORMAT_PRINTF(2, 3);
 
     // A text message with a memory block: copied, or its content taken over.
     static void logMem(XMemFile& memory, bool copy, unsigned int level, const QString& text);
