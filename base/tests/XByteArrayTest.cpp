@@ -1,7 +1,9 @@
+#include "CaptureAppender.h"
 #include "ChildProcess.h"
 #include "vek/FileReader.h"
 #include "vek/MD5.h"
 #include "vek/XByteArray.h"
+#include "vek/inline/Logger_inline.h"
 
 #include <gtest/gtest.h>
 
@@ -74,12 +76,18 @@ TEST(XByteArrayCompressed, EmptyInputIsTwentyFixedBytes) {
 }
 
 TEST(XByteArrayCompressed, EveryFlippedByteIsRejected) {
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
     const XByteArray packed = XByteArray::compress(XByteArray(QByteArray("some text to pack, some text")));
     for (int i = 0; i < packed.size(); ++i) {
         XByteArray damaged(packed);
         damaged.mem()[i] = static_cast<char>(damaged.mem()[i] ^ 0x20);
         EXPECT_TRUE(XByteArray::unCompress(damaged).isEmpty()) << "byte " << i;
     }
+    vek::logTestF("flips done");
+    ASSERT_TRUE(log->waitFor(QStringLiteral("flips done")));
+    EXPECT_EQ(log->count(QStringLiteral("XByteArray::unCompress, CHECKSUM-ERROR, return empty array!")),
+              packed.size());
     EXPECT_EQ(QByteArray(XByteArray::unCompress(packed)), QByteArray("some text to pack, some text"));
     EXPECT_TRUE(XByteArray::unCompress(XByteArray(packed.left(15))).isEmpty());
     EXPECT_TRUE(XByteArray::unCompress(XByteArray()).isEmpty());
