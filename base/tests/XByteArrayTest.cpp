@@ -53,8 +53,9 @@ QByteArray randomBytes(int n, quint32 seed) {
 TEST(XByteArrayCompressed, RoundTrips) {
     QByteArray repetitive;
     for (int i = 0; i < 5000; ++i) repetitive += "line " + QByteArray::number(i % 17) + "\n";
+    // The zero run compresses about as far as zlib can.
     const QByteArray inputs[] = {QByteArray(), QByteArray("a"), QByteArray("\0\0\0", 3),
-                                 repetitive, randomBytes(100000, 7)};
+                                 repetitive, randomBytes(100000, 7), QByteArray(4 << 20, '\0')};
     for (const QByteArray& in : inputs) {
         SCOPED_TRACE(in.size());
         const XByteArray packed = XByteArray::compress(XByteArray(in));
