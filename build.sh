@@ -38,7 +38,7 @@ case "$mode" in
     echo "Built the libraries; the program trovex is not part of the build yet."
     ;;
   test)
-    configure build/test -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON -DVEK_BUILD_TESTS=ON \
+    configure build/test -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON -DVEK_BUILD_TESTS=ON -DVEK_BUILD_BENCH=ON \
       -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1"
     cmake --build build/test -j "$jobs"
     cd build/test

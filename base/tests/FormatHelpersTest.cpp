@@ -1,5 +1,7 @@
 #include "vek/FormatHelpers.h"
 
+#include "Locale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -86,15 +88,15 @@ void checkPrintfRows() {
 TEST(FormatHelpers, PrintfBasedRows) { checkPrintfRows(); }
 
 TEST(FormatHelpers, PrintfBasedRowsUnderDecimalCommaLocale) {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed; the decimal-comma run is skipped";
+    if (!vektest::setDecimalCommaLocale())
+        GTEST_SKIP() << "no decimal-comma locale (de_DE.UTF-8) could be set up; run skipped";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5") << "the locale should write a decimal comma";
     checkPrintfRows();
     EXPECT_EQ(vek::get_bytes_number("1.5 kb"), 1500u);
     EXPECT_EQ(vek::get_bytes_number("1.5e3"), 1500u);
-    std::setlocale(LC_ALL, "C");
+    vektest::resetLocale();
 }
 
 TEST(FormatHelpers, PrfBufferAndNullFormat) {

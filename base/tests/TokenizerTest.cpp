@@ -1,5 +1,7 @@
 #include "vek/Tokenizer.h"
 
+#include "Locale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -114,15 +116,13 @@ TEST(Tokenizer, IndexedReadersGiveZeroForNonNumbers) {
 
 TEST(Tokenizer, NumbersIgnoreTheUserLocale) {
     // A decimal-comma locale, when one is installed, must not change how tokens read.
-    const char* const locales[] = {"de_DE.UTF-8", "de_DE.utf8", "ru_RU.UTF-8"};
-    bool switched = false;
-    for (const char* l : locales) switched = switched || std::setlocale(LC_ALL, l) != nullptr;
+    const bool switched = vektest::setDecimalCommaLocale();
     const vek::Tokenizer t("1.5 2,5", " ");
     EXPECT_TRUE(t.isNextToken_a_Number());
     EXPECT_FLOAT_EQ(t.nextFloat(0.f), 1.5f);
     EXPECT_FALSE(t.isNextToken_a_Number());
     EXPECT_FLOAT_EQ(t.nextFloat(9.f), 9.f);
-    std::setlocale(LC_ALL, "C");
+    vektest::resetLocale();
     if (!switched) GTEST_SKIP() << "no decimal-comma locale installed (de_DE.UTF-8); ran in C only";
 }
 

@@ -3,7 +3,17 @@
 #include "vek/FormatHelpers.h"
 #include "vek/inline/Logger_inline.h"
 
+#include <cfloat>
 #include <cmath>
+
+// The epsilon loops and the tolerant comparisons rely on IEEE arithmetic in the type's own
+// precision.
+#if defined(__FAST_MATH__)
+#error "base must be built without -ffast-math"
+#endif
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD != 0
+#error "base needs float and double arithmetic without excess precision (SSE, not x87)"
+#endif
 
 namespace vek {
 

@@ -148,7 +148,7 @@ void Logger::debug(const char* format, ...) {
     va_start(args, format);
     const QString text = debugText(0, format, args);
     va_end(args);
-    log(new LogMessageString(text), LOG_DEBUG, 0);
+    logString(text, LOG_DEBUG, 0);
 }
 
 void Logger::debug(unsigned int indent, const char* format, ...) {
@@ -156,7 +156,7 @@ void Logger::debug(unsigned int indent, const char* format, ...) {
     va_start(args, format);
     const QString text = debugText(indent, format, args);
     va_end(args);
-    log(new LogMessageString(text), LOG_DEBUG, 0);
+    logString(text, LOG_DEBUG, 0);
 }
 
 void Logger::printToCout(const QString& text) {

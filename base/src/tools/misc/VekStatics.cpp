@@ -6,6 +6,7 @@
 #include "VekLibrariesTable.h"
 
 #include "vek/VekVersion.h"
+#include "vek/XDelimiter.h"
 
 namespace vek {
 
@@ -30,5 +31,41 @@ const QString VekVersion::buildDate = QString::fromLatin1(vekBuildDate);
 const QString VekVersion::buildTime = QString::fromLatin1(vekBuildTime);
 const double VekVersion::versionNumber = 1.4016;
 std::function<const char*(unsigned int)> VekVersion::getVekLibName = &VekLibraries::libNameByIdent;
+
+// ---- Group 9: delimiter sets ---------------------------------------------------------------
+// Blank, tab and ASCII punctuation; "/" occurs twice.
+const char* const XDelimiter::pDelimASCII = " \t{,;:./}()[]@\\+-*/%^#!?<>|&~=\"'`";
+const char* const XDelimiter::pDelimASCII_Sentence = ".!?";
+const QString XDelimiter::sDelimAscii = QString::fromLatin1(XDelimiter::pDelimASCII);
+const QString XDelimiter::sDelimAscii_Sentence =
+    QString::fromLatin1(XDelimiter::pDelimASCII_Sentence);
+const std::vector<const char*> XDelimiter::arDelimChinese = {
+    "\xE3\x80\x82",  // U+3002 ideographic full stop
+    "\xEF\xBC\x81",  // U+FF01 fullwidth exclamation mark
+    "\xEF\xBC\x8E",  // U+FF0E fullwidth full stop
+    "\xEF\xBC\x8C",  // U+FF0C fullwidth comma
+    "\xEF\xBC\x9F",  // U+FF1F fullwidth question mark
+    "\xEF\xBC\x9A",  // U+FF1A fullwidth colon
+    "\xE2\x80\xA6",  // U+2026 horizontal ellipsis
+    "\xEF\xBC\x88",  // U+FF08 fullwidth left parenthesis
+    "\xEF\xBC\x89",  // U+FF09 fullwidth right parenthesis
+    "\xE9\xAB\x98",  // U+9AD8
+    "\xE2\x80\x9D",  // U+201D right double quotation mark
+    "\xE3\x80\x8A",  // U+300A left double angle bracket
+    "\xE3\x80\x8B",  // U+300B right double angle bracket
+    "\xE2\x80\x9C",  // U+201C left double quotation mark
+    "\xE3\x80\x80",  // U+3000 ideographic space
+};
+namespace {
+QString joinedChinese() {
+    QString s;
+    for (const char* mark : XDelimiter::arDelimChinese) s += QString::fromUtf8(mark);
+    return s;
+}
+}  // namespace
+const QString XDelimiter::sDelimChinese = joinedChinese();
+const QString XDelimiter::sDelimAll = XDelimiter::sDelimAscii + XDelimiter::sDelimChinese;
+const QString XDelimiter::sDelimAll_Sentence =
+    XDelimiter::sDelimAscii_Sentence + XDelimiter::sDelimChinese;
 
 }  // namespace vek

@@ -1,0 +1,133 @@
+#include "PlatformFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vek {
+namespace platform {
+
+static_assert(sizeof(off_t) >= 8, "files beyond 2 GiB need a 64-bit off_t");
+
+struct FileStream {
+    FILE* fp = nullptr;
+};
+
+namespace {
+
+// Opens without blocking on FIFOs, then hands the descriptor to a buffered stream in
+// blocking mode. The descriptor is close-on-exec, so started programs never inherit it.
+FileStream* openStream(const QByteArray& path, int flags, const char* mode, bool regularOnly,
+                       int* err) {
+    int dummy = 0;
+    if (err == nullptr) err = &dummy;
+    *err = 0;
+    const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *err = errno;
+        return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        *err = errno;
+        ::close(fd);
+        return nullptr;
+    }
+    if (regularOnly && !S_ISREG(st.st_mode)) {
+        *err = notRegularFileError();
+        ::close(fd);
+        return nullptr;
+    }
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+        *err = errno;
+        ::close(fd);
+        return nullptr;
+    }
+    FILE* fp = ::fdopen(fd, mode);
+    if (fp == nullptr) {
+        *err = errno;
+        ::close(fd);
+        return nullptr;
+    }
+    return new FileStream{fp};
+}
+
+}  // namespace
+
+FileStream* streamOpenRead(const QByteArray& encodedPath, int* err) {
+    return openStream(encodedPath, O_RDONLY, "rb", true, err);
+}
+
+FileStream* streamOpenWrite(const QByteArray& encodedPath, int* err) {
+    return openStream(encodedPath, O_WRONLY | O_CREAT | O_TRUNC, "wb", false, err);
+}
+
+bool streamClose(FileStream* s, int* err) {
+    if (s == nullptr) return true;
+    errno = 0;
+    const int rc = std::fclose(s->fp);
+    const int e = errno;
+    delete s;
+    if (rc != 0) {
+        if (err != nullptr) *err = e;
+        return false;
+    }
+    if (err != nullptr) *err = 0;
+    return true;
+}
+
+qint64 streamSize(FileStream* s) {
+    struct stat st;
+    if (::fstat(::fileno(s->fp), &st) != 0) return -1;
+    return static_cast<qint64>(st.st_size);
+}
+
+std::size_t streamRead(FileStream* s, void* buffer, std::size_t count, int* err) {
+    errno = 0;
+    const std::size_t n = std::fread(buffer, 1, count, s->fp);
+    if (err != nullptr) *err = (n < count && std::ferror(s->fp)) ? (errno ? errno : EIO) : 0;
+    return n;
+}
+
+std::size_t streamWrite(FileStream* s, const void* bytes, std::size_t count, int* err) {
+    errno = 0;
+    const std::size_t n = std::fwrite(bytes, 1, count, s->fp);
+    if (err != nullptr) *err = n < count ? (errno ? errno : EIO) : 0;
+    return n;
+}
+
+std::size_t streamReadLine(FileStream* s, char* buffer, std::size_t maxBytes) {
+    std::size_t n = 0;
+    while (n < maxBytes) {
+        const int c = std::getc(s->fp);
+        if (c == EOF) break;
+        buffer[n++] = static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    return n;
+}
+
+bool streamSeek(FileStream* s, qint64 position, int* err) {
+    errno = 0;
+    if (::fseeko(s->fp, static_cast<off_t>(position), SEEK_SET) != 0) {
+        if (err != nullptr) *err = errno;
+        return false;
+    }
+    if (err != nullptr) *err = 0;
+    return true;
+}
+
+qint64 streamTell(FileStream* s) { return static_cast<qint64>(::ftello(s->fp)); }
+
+bool streamAtEnd(FileStream* s) { return std::feof(s->fp) != 0; }
+
+int lastErrno() { return errno; }
+
+int notRegularFileError() { return EINVAL; }
+
+}  // namespace platform
+}  // namespace vek

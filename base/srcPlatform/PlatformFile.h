@@ -1,0 +1,47 @@
+#pragma once
+// Buffered file streams of the C runtime behind a small interface: the typed file reader and
+// writer, the whole-file reads and the file digests use only these calls. Error texts come
+// from errnoText in PlatformPrivate.h.
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <cstddef>
+
+namespace vek {
+namespace platform {
+
+struct FileStream;  // opaque; owned by the caller until streamClose
+
+// Opens a regular file for binary reading. FIFOs, devices, sockets and folders are refused
+// at once, without blocking. On failure returns null and sets *err to an errno value.
+FileStream* streamOpenRead(const QByteArray& encodedPath, int* err);
+
+// Creates or truncates a file for binary writing. A FIFO without a reader fails at once
+// instead of waiting for one.
+FileStream* streamOpenWrite(const QByteArray& encodedPath, int* err);
+
+// Closes and frees the stream; false when pending data could not be written (*err set).
+bool streamClose(FileStream* s, int* err);
+
+// Size of the opened file in bytes.
+qint64 streamSize(FileStream* s);
+
+// Read and write as many bytes as possible; *err is 0 at end of file, else the errno.
+std::size_t streamRead(FileStream* s, void* buffer, std::size_t count, int* err);
+std::size_t streamWrite(FileStream* s, const void* bytes, std::size_t count, int* err);
+
+// Reads up to maxBytes bytes, stopping after a line feed; 0 at end of file or on error.
+std::size_t streamReadLine(FileStream* s, char* buffer, std::size_t maxBytes);
+
+bool streamSeek(FileStream* s, qint64 position, int* err);
+qint64 streamTell(FileStream* s);
+bool streamAtEnd(FileStream* s);
+
+// The calling thread's errno.
+int lastErrno();
+
+// Error value used for a path that is not a regular file.
+int notRegularFileError();
+
+}  // namespace platform
+}  // namespace vek
