@@ -1,6 +1,7 @@
 // Lines, segments, planes and circles: feet of perpendiculars, distances, intersections, the
 // degenerate cases and the error entries.
 #include "GeometryLogLines.h"
+#include "Locale.h"
 
 #include "vek/Circle.h"
 #include "vek/GMath.h"
@@ -12,10 +13,14 @@
 #include "vek/Plane.h"
 #include "vek/Vector2.h"
 #include "vek/Vector3.h"
+#include "vek/simple2d.h"
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <cmath>
+#include <cstdio>
 
 using vek::Line2;
 using vek::Line3;
@@ -404,4 +409,32 @@ TEST(CircleGeometry, RatioOnlyAfterSetRadius) {
     EXPECT_EQ(copy.toString(),
               QStringLiteral("vCenter:[1.000000, -1.000000], radius:2.000000, capRadius:1.000000, "
                              "capHeight:1.000000, piDiameterRatio:0.785398"));
+}
+
+TEST(GeometryTexts, PointUnderDecimalCommaLocale) {
+    const auto texts = [] {
+        vek::Circle circle;
+        circle.setRadius(2.5f);
+        return QStringList{
+            Line2(Vector2(1.5f, -0.25f), Vector2(0, 1)).toString(),
+            LineSegment2(Vector2(0.5f, 1), Vector2(2, -1.75f)).toString(),
+            Line3({1.5f, 0, -2}, {0, 0.5f, 0}).toString(),
+            LineSegment3({0.25f, 0, 0}, {1, 2, 3.5f}).toString(),
+            Plane({0, 1.5f, 0}, {0, 0, 1}).toString(),
+            circle.toString(),
+            vek::GRect(0, 0, 1920, 1080).toString(),
+            vek::GThickness(1, 2, 3, 4).toString(),
+        };
+    };
+    const QStringList expected = texts();
+    EXPECT_EQ(expected[0], QStringLiteral("[1.500000, -0.250000] - [0.000000, 1.000000]"));
+    if (!vektest::setDecimalCommaLocale())
+        GTEST_SKIP() << "locale de_DE.UTF-8 is neither installed nor buildable; the "
+                        "decimal-comma run is skipped";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    EXPECT_STREQ(probe, "1,5") << "the locale should write a decimal comma";
+    const QStringList actual = texts();
+    vektest::resetLocale();
+    EXPECT_EQ(actual, expected);
 }
