@@ -438,3 +438,10 @@ TEST(GeometryTexts, PointUnderDecimalCommaLocale) {
     vektest::resetLocale();
     EXPECT_EQ(actual, expected);
 }
+
+// Shows in the test list when the log expectations of the geometry tests are not checked.
+TEST(GeometryLog, NeedsTheCaptureAppender) {
+    if (!geomtest::LogLines::available)
+        GTEST_SKIP() << "the test support has no capture appender yet: geometry results are "
+                        "checked, their log lines are not";
+}
