@@ -283,11 +283,11 @@ TEST(Algo2DIterator, ReadsInOrderAndReportsOutOfBound) {
     EXPECT_EQ(copy.nextPoint(), Vector2(3, 4));
     EXPECT_EQ(it.nextPoint(), Vector2(3, 4));
     EXPECT_FALSE(it.hasMorePoints());
-    EXPECT_LOGGED(log, QStringLiteral("out of bound"), vek::LOG_DEBUG, 0);
+    EXPECT_EQ(log.count(QStringLiteral("out of bound"), vek::LOG_DEBUG), 0);
 
     EXPECT_EQ(it.nextPoint(), Vector2(0, 0));
     EXPECT_FALSE(it.hasMorePoints());
-    EXPECT_LOGGED(log, QStringLiteral("PointIteratorByArray::nextPoint, out of bound"), vek::LOG_DEBUG, 1);
+    EXPECT_EQ(log.count(QStringLiteral("PointIteratorByArray::nextPoint, out of bound"), vek::LOG_DEBUG), 1);
     it.reset();
     EXPECT_EQ(it.nextPoint(), Vector2(1, 2));
 
@@ -297,9 +297,9 @@ TEST(Algo2DIterator, ReadsInOrderAndReportsOutOfBound) {
     EXPECT_EQ(empty.firstPoint(), Vector2(0, 0));
     EXPECT_EQ(empty.lastPoint(), Vector2(0, 0));
     EXPECT_EQ(empty.nextPoint(), Vector2(0, 0));
-    EXPECT_LOGGED(log, QStringLiteral("PointIteratorByArray::firstPoint, out of bound"), vek::LOG_DEBUG, 1);
-    EXPECT_LOGGED(log, QStringLiteral("PointIteratorByArray::lastPoint, out of bound"), vek::LOG_DEBUG, 1);
-    EXPECT_LOGGED(log, QStringLiteral("PointIteratorByArray::nextPoint, out of bound"), vek::LOG_DEBUG, 2);
+    EXPECT_EQ(log.count(QStringLiteral("PointIteratorByArray::firstPoint, out of bound"), vek::LOG_DEBUG), 1);
+    EXPECT_EQ(log.count(QStringLiteral("PointIteratorByArray::lastPoint, out of bound"), vek::LOG_DEBUG), 1);
+    EXPECT_EQ(log.count(QStringLiteral("PointIteratorByArray::nextPoint, out of bound"), vek::LOG_DEBUG), 2);
 }
 
 VEK_TEST_CHILD(geometryIteratorNull) {

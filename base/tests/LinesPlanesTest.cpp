@@ -81,13 +81,12 @@ TEST(Line2Foot, OnLineAndThroughPoints) {
                                  ? Line2::getFootOfPerpendicularByPoints(c.a, c.b, c.point)
                                  : Line2::getFootOfPerpendicularByLine(c.a, c.b, c.point);
         EXPECT_TRUE(near2(foot, c.expected));
-        if (geomtest::LogLines::available) {
-            const QStringList errors = log.texts(vek::LOG_ERROR);
-            if (c.loggedLength == nullptr) {
-                EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-            } else {
-                EXPECT_EQ(errors, QStringList{kFoot2.arg(QLatin1String(c.loggedLength))});
-            }
+        const QStringList errors = log.texts(vek::LOG_ERROR);
+        if (c.loggedLength == nullptr) {
+            EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        } else {
+            EXPECT_EQ(errors.join('\n').toStdString(),
+                      kFoot2.arg(QLatin1String(c.loggedLength)).toStdString());
         }
     }
 }
@@ -97,7 +96,7 @@ TEST(Line2Foot, NoErrorWhileNormalizingChecksAreOff) {
     vek::GMath::CHECK_NORMALIZING = false;
     EXPECT_TRUE(near2(Line2::getFootOfPerpendicularByLine({0, 0}, {2, 0}, {3, 4}), {12, 0}));
     vek::GMath::CHECK_NORMALIZING = true;
-    EXPECT_LOGGED(log, kFoot2.arg(QStringLiteral("2.000000")), vek::LOG_ERROR, 0);
+    EXPECT_EQ(log.count(kFoot2.arg(QStringLiteral("2.000000")), vek::LOG_ERROR), 0);
 }
 
 TEST(Line2Text, LocationAndDirection) {
@@ -164,9 +163,7 @@ TEST(Line3Intersection, MeetingLines) {
         EXPECT_TRUE(p.isValid());
         EXPECT_TRUE(near3(p, c.expected));
     }
-    if (geomtest::LogLines::available) {
-        EXPECT_TRUE(log.texts(vek::LOG_ERROR).isEmpty());
-    }
+    EXPECT_TRUE(log.texts(vek::LOG_ERROR).isEmpty());
 }
 
 TEST(Line3Intersection, ParallelAndZeroDirectionGiveInvalid) {
@@ -184,9 +181,7 @@ TEST(Line3Intersection, ParallelAndZeroDirectionGiveInvalid) {
         SCOPED_TRACE(c.name);
         log.clear();
         EXPECT_EQ(Line3::getIntersection(c.line1, c.line2), Vector3::INVALID);
-        if (geomtest::LogLines::available) {
-            EXPECT_EQ(log.texts(vek::LOG_ERROR), QStringList{kMainConditions});
-        }
+        EXPECT_EQ(log.texts(vek::LOG_ERROR).join('\n').toStdString(), kMainConditions.toStdString());
     }
 }
 
@@ -195,15 +190,13 @@ TEST(Line3Intersection, SkewLinesGiveInvalidWithThreeEntries) {
     const Line3 xAxis({0, 0, 0}, {1, 0, 0});
     const Line3 above({0, 0, 1}, {0, 1, 0});
     EXPECT_EQ(Line3::getIntersection(xAxis, above), Vector3::INVALID);
-    if (geomtest::LogLines::available) {
-        const QStringList errors = log.texts(vek::LOG_ERROR);
-        ASSERT_EQ(errors.size(), 3) << errors.join('\n').toStdString();
-        EXPECT_EQ(errors[0], kSkew + QStringLiteral("1.000000"));
-        EXPECT_EQ(errors[1],
-                  QStringLiteral("Line3::_getIntersectionInternally,   result equation left  = 0.000000"));
-        EXPECT_EQ(errors[2],
-                  QStringLiteral("Line3::_getIntersectionInternally,   result equation right = 1.000000"));
-    }
+    const QStringList errors = log.texts(vek::LOG_ERROR);
+    ASSERT_EQ(errors.size(), 3) << errors.join('\n').toStdString();
+    EXPECT_EQ(errors[0], kSkew + QStringLiteral("1.000000")) << errors[0].toStdString();
+    EXPECT_EQ(errors[1].toStdString(),
+              "Line3::_getIntersectionInternally,   result equation left  = 0.000000");
+    EXPECT_EQ(errors[2].toStdString(),
+              "Line3::_getIntersectionInternally,   result equation right = 1.000000");
     // The tolerance is absolute: a gap of 1e-6 still meets, a gap of 1e-5 does not.
     EXPECT_TRUE(Line3::getIntersection(xAxis, Line3({0, 0, 1e-6f}, {0, 1, 0})).isValid());
     EXPECT_FALSE(Line3::getIntersection(xAxis, Line3({0, 0, 1e-5f}, {0, 1, 0})).isValid());
@@ -244,14 +237,12 @@ TEST(Line3Foot, PerpendicularsAndNormals) {
     geomtest::LogLines log;
     EXPECT_TRUE(near3(Line3::getFootOfPerpendicularByLine({0, 0, 0}, {1, 0, 0}, {3, 4, 5}), {3, 0, 0}));
     EXPECT_TRUE(near3(Line3::getFootOfPerpendicularByPoints({1, 1, 1}, {1, 1, 9}, {4, 5, 3}), {1, 1, 3}));
-    EXPECT_LOGGED(log, QStringLiteral("is not normalized"), vek::LOG_DEBUG, 0);
+    EXPECT_EQ(log.count(QStringLiteral("is not normalized"), vek::LOG_DEBUG), 0);
 
     // A direction that is not of length one is reported on the debug level and used as it is.
     EXPECT_TRUE(near3(Line3::getFootOfPerpendicularByLine({0, 0, 0}, {2, 0, 0}, {3, 4, 0}), {12, 0, 0}));
-    EXPECT_LOGGED(log,
-                  QStringLiteral("Line3::getFootOfPerpendicularByLine: The line direction vector "
-                                 "with length 2.000000000000000000000000 is not normalized."),
-                  vek::LOG_DEBUG, 1);
+    EXPECT_EQ(log.count(QStringLiteral("Line3::getFootOfPerpendicularByLine: The line direction vector "
+                                 "with length 2.000000000000000000000000 is not normalized."), vek::LOG_DEBUG), 1);
     // Equal points: the zero direction stays, the foot is a.
     EXPECT_TRUE(near3(Line3::getFootOfPerpendicularByPoints({1, 2, 3}, {1, 2, 3}, {7, 7, 7}), {1, 2, 3}));
 
@@ -439,9 +430,3 @@ TEST(GeometryTexts, PointUnderDecimalCommaLocale) {
     EXPECT_EQ(actual, expected);
 }
 
-// Shows in the test list when the log expectations of the geometry tests are not checked.
-TEST(GeometryLog, NeedsTheCaptureAppender) {
-    if (!geomtest::LogLines::available)
-        GTEST_SKIP() << "the test support has no capture appender yet: geometry results are "
-                        "checked, their log lines are not";
-}
