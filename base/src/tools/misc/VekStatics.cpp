@@ -5,6 +5,7 @@
 #include "VekBuildStamp.h"
 #include "VekLibrariesTable.h"
 
+#include "vek/AbstractMemory.h"
 #include "vek/VekVersion.h"
 #include "vek/XDelimiter.h"
 
@@ -67,5 +68,8 @@ const QString XDelimiter::sDelimChinese = joinedChinese();
 const QString XDelimiter::sDelimAll = XDelimiter::sDelimAscii + XDelimiter::sDelimChinese;
 const QString XDelimiter::sDelimAll_Sentence =
     XDelimiter::sDelimAscii_Sentence + XDelimiter::sDelimChinese;
+
+// ---- Group 10: memory blocks ---------------------------------------------------------------
+XAtomic<bool> AbstractMemory::atomicFlagDebug(false);
 
 }  // namespace vek
