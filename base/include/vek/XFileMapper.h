@@ -1,7 +1,9 @@
 #pragma once
 // A whole file as a memory block through the toolkit's file mapping, mapped on first access.
-// Only regular files are opened. The services that scan the mapped bytes are guarded: when
-// the file shrinks underneath they fail with an ERROR line instead of ending the process.
+// Only regular files are opened. The services that copy or scan the mapped bytes are guarded:
+// when the file shrinks underneath they answer empty with an ERROR line naming the file
+// instead of ending the process. The mapping stays (other readers may hold its pointer); the
+// owner decides when to unMap.
 #include "vek/AbstractMemory.h"
 #include "vek/BaseExport.h"
 
@@ -30,6 +32,13 @@ public:
     char* mem() override;
     // The file's current size in bytes.
     std::uint64_t length() const override;
+    // A copy of the mapped bytes (at most length(), at most the mapping); empty unmapped.
+    XByteArray createByteArray() const override;
+    MD5 createMD5() const override;
+    QString toString(std::uint64_t head, std::uint64_t tail, bool ascii, bool hex,
+                     bool md5) const override;
+    const char* memCopy() const override;
+    char* memCopy() override;
 
     QString fileName() const { return name; }
     void setFileName(const QString& fileName) { name = fileName; }
@@ -53,6 +62,10 @@ public:
 private:
     bool open(bool readWrite, const char* who);
     char* map() const;
+    // Bytes that can be read now: the file's size, but no more than is mapped.
+    std::uint64_t readableLength() const;
+    // Copies n mapped bytes under the guard; false (with the ERROR line) when the file shrank.
+    bool guardedCopy(char* target, std::uint64_t n, const char* who) const;
 
     QFile* file;
     QString name;
