@@ -5,6 +5,7 @@
 #include "VekBuildStamp.h"
 #include "VekLibrariesTable.h"
 
+#include "vek/AbstractMemory.h"
 #include "vek/ConsoleFilterQt.h"
 #include "vek/MersenneTwister.h"
 #include "vek/VekVersion.h"
@@ -81,5 +82,8 @@ const QString XDelimiter::sDelimChinese = joinedChinese();
 const QString XDelimiter::sDelimAll = XDelimiter::sDelimAscii + XDelimiter::sDelimChinese;
 const QString XDelimiter::sDelimAll_Sentence =
     XDelimiter::sDelimAscii_Sentence + XDelimiter::sDelimChinese;
+
+// ---- Group 10: memory blocks ---------------------------------------------------------------
+XAtomic<bool> AbstractMemory::atomicFlagDebug(false);
 
 }  // namespace vek
