@@ -31,9 +31,10 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(path);
         f.write(QByteArray(size, 'x'));
         f.flush();  // the write must not touch the time set below
-        if (mtimeMs >= 0)
+        if (mtimeMs >= 0) {
             EXPECT_TRUE(f.setFileTime(QDateTime::fromMSecsSinceEpoch(mtimeMs),
                                       QFileDevice::FileModificationTime));
+        }
         f.close();
         return QFileInfo(path);
     }

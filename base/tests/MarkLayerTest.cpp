@@ -1,10 +1,15 @@
 // Marks, mark layers and layer groups: validity and texts of a mark, merging and stepping
 // through the marks of a layer, and the layers of a group with their notification.
+#include "vek/XLineInfo.h"
+#include "vek/XLineReaderDA.h"
 #include "vek/XRam.h"
 #include "vek/XRamLayer.h"
 #include "vek/XRamLayerGroup.h"
 
 #include "FindTestLog.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +130,31 @@ TEST(Mark, ComparisonAndContents) {
         }
         EXPECT_TRUE(mark(0, 1, c1.category).is_category(c1.category));
     }
+}
+
+TEST(Mark, IntersectsLineEntry) {
+    vek::XLineInfo entry;  // bytes 10..15 and a line feed
+    entry.posMemory = 10;
+    entry.len = 5;
+    entry.lenWithLineEnd = 6;
+    const struct {
+        qint32 start, end;
+        bool result;
+    } cases[] = {
+        {0, 9, false},  {0, 10, true},  {15, 20, true}, {16, 20, false},
+        {11, 12, true}, {5, 30, true},  {-1, 12, false}, {12, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mark(c.start, c.end).intersects(entry), c.result) << c.start << ".." << c.end;
+    // An empty entry meets nothing.
+    entry.lenWithLineEnd = 0;
+    EXPECT_FALSE(mark(11, 12).intersects(entry));
+    // Positions beyond what a mark holds do not wrap round.
+    vek::XLineInfo far;
+    far.posMemory = 0x100000005ULL;
+    far.len = 3;
+    far.lenWithLineEnd = 4;
+    EXPECT_FALSE(mark(5, 8).intersects(far));
 }
 
 TEST(MarkLayer, AddAndMerge) {
@@ -473,6 +503,43 @@ TEST(MarkLayerLog, Show) {
         EXPECT_EQ(lines[i].space, expected[i].space) << i;
         EXPECT_EQ(lines[i].level, vek::LOG_DEBUG) << i;
     }
+}
+
+TEST(MarkLayerLog, ShowInfoWithText) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("text.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("h\u00e9llo world\nsecond line\n").toUtf8());
+    }
+    vek::XLineReaderDA reader;
+    ASSERT_TRUE(reader.openFile(path, 65536, true));
+
+    XRamLayer layer;
+    layer.reader = &reader;
+    layer.add_mark(mark(7, 12));   // "world", after a two-byte character
+    layer.add_mark(mark(13, 19));  // "second"
+    layer.add_mark(mark(7, 20));   // reaches into the next line
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
+    layer.showInfo(0, true);
+    layer.showInfo(0, false);
+    const auto lines = loggedLines(log);
+    const QStringList expected = {
+        "XRamLayer:3",
+        QStringLiteral("[0] = { 7/12=6 } <<<h\u00e9llo [world]>>>"),
+        "[1] = { 13/19=7 } <<<[second] line>>>",
+        QStringLiteral("[2] = { 7/20=14 } <<<h\u00e9llo [world]>>>"),
+        "XRamLayer:3",
+        "[0] = { 7/12=6 }",
+        "[1] = { 13/19=7 }",
+        "[2] = { 7/20=14 }",
+    };
+    QStringList texts;
+    for (const auto& line : lines) texts << line.text;
+    EXPECT_EQ(texts, expected);
 }
 
 #else

@@ -1,5 +1,7 @@
 #include "vek/XRamLayer.h"
 
+#include "vek/XLineInfo.h"
+#include "vek/XLineReaderDA.h"
 #include "vek/inline/Logger_inline.h"
 
 #include <algorithm>
@@ -155,6 +157,32 @@ void XRamLayer::set_color_background(quint32 color) {
 }
 
 QString XRamLayer::toString() const { return xprintF("id:$, size():$", id, size()); }
+
+void XRamLayer::showInfo(unsigned indent, bool showText) const {
+    logDebugF(indent, "XRamLayer:$", size());
+    for (size_t i = 0; i < arMarkRam.size(); ++i) {
+        const XRam& mark = arMarkRam[i];
+        if (!showText || reader == nullptr || !mark.isValid()) {
+            logDebugF(indent + 4, "[$] = $", i, mark.asShortForm());
+            continue;
+        }
+        const XLineInfo line = reader->lineInfoAtRamPos(mark.start);
+        const QString text = reader->lineAtRamPos(mark.start);
+        // A mark may reach past its line: the brackets then close at the line's end.
+        const auto charsUpTo = [&](qint32 pos) {
+            const qint64 bytes = static_cast<qint64>(pos) - static_cast<qint64>(line.posMemory);
+            const qint64 available = XLineInfo::countBytes(text);
+            if (bytes <= 0) return 0;
+            if (bytes >= available) return text.size();
+            return XLineInfo::get_UTF8_Chars_CountFromBytes(text, static_cast<unsigned>(bytes));
+        };
+        const int a = charsUpTo(mark.start);
+        const int b = qMax(a, charsUpTo(mark.end));
+        logDebugF(indent + 4, "[$] = $ <<<$>>>", i, mark.asShortForm(),
+                  text.left(a) + QLatin1Char('[') + text.mid(a, b - a) + QLatin1Char(']') +
+                      text.mid(b));
+    }
+}
 
 }  // namespace find
 }  // namespace vek
