@@ -240,6 +240,7 @@ TEST(FileFilter, PatternLists) {
     filter.setPattern(QStringLiteral("*.md"), false);
     filter.setPattern(QString(), false);
     filter.setPattern(QStringLiteral(" ;, "), false);
+    filter.setPattern(QStringLiteral("\t, \t"), false);  // no empty patterns
     EXPECT_EQ(filter.pattern(false), QStringLiteral("*.cpp,*.h,*.txt,*.md"));
     EXPECT_TRUE(filter.pattern(true).isEmpty());
     filter.setPattern(QStringLiteral("  *~ ,*.bak  "), true);

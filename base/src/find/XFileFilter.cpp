@@ -2,6 +2,7 @@
 
 #include "vek/FileTools.h"
 #include "vek/FormatHelpers.h"
+#include "vek/QtConversions.h"
 #include "vek/XTokenizer.h"
 #include "vek/inline/Logger_inline.h"
 
@@ -19,7 +20,7 @@ bool timeEquals(qint64 t, quint64 bound) { return t >= 0 && static_cast<quint64>
 bool timeAtMost(qint64 t, quint64 bound) { return t < 0 || static_cast<quint64>(t) <= bound; }
 
 QString dateText(quint64 ms) {
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)).toString(QStringLiteral("yyyy/MM/dd"));
+    return qt::toString(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)), false);
 }
 
 QString joined(const std::vector<QString>& list, const QString& separator) {
@@ -38,7 +39,11 @@ void XFileFilter::setPattern(const QString& text, bool exclude) {
     const QString trimmed = text.trimmed();
     const XTokenizer tokens(trimmed, QStringLiteral(" ,;"), false, false);
     std::vector<QString>& list = exclude ? arNotPattern : arPattern;
-    for (const QStringRef& token : tokens) list.push_back(token.trimmed().toString());
+    for (const QStringRef& token : tokens) {
+        // A token of tabs alone would add an empty pattern, which matches no file.
+        const QStringRef pattern = token.trimmed();
+        if (!pattern.isEmpty()) list.push_back(pattern.toString());
+    }
 }
 
 QString XFileFilter::pattern(bool exclude) const {
