@@ -256,8 +256,6 @@ TEST(ContentFilter, SkipToCloseBracket) {
     EXPECT_TRUE(f.eat_symbols_to_close_bracket());
 }
 
-#ifdef VEK_FIND_LOG_CAPTURE
-
 using findtest::countLines;
 using findtest::loggedLines;
 
@@ -344,10 +342,3 @@ TEST(ContentFilterLog, Show) {
     EXPECT_EQ(lines[5].level, vek::LOG_WARN);
 }
 
-#else
-
-TEST(ContentFilterLog, NeedsCaptureAppender) {
-    GTEST_SKIP() << "the test support has no capture appender yet";
-}
-
-#endif

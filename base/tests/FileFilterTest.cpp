@@ -155,6 +155,8 @@ TEST_F(FileFilterTest, FileFromBefore1970) {
     ASSERT_EQ(old.lastModified().toMSecsSinceEpoch(), -86400000LL);
 
     // A negative time lies before every bound, never after one.
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
     const struct {
         XFileFilter::Area area;
         quint64 t1, t2;
@@ -175,6 +177,10 @@ TEST_F(FileFilterTest, FileFromBefore1970) {
         filter.t2 = c.t2;
         EXPECT_EQ(filter.match(old), c.pass) << qPrintable(XFileFilter::area_to_String(c.area));
     }
+    // Each failed AFTER says so.
+    const auto lines = findtest::loggedLines(log);
+    EXPECT_EQ(findtest::countLines(lines, vek::LOG_DEBUG, QStringLiteral("negative")), 2);
+    EXPECT_EQ(lines.size(), 2);
 }
 
 TEST_F(FileFilterTest, TextExtensions) {
@@ -324,8 +330,6 @@ TEST(FileFilter, Hashes) {
     EXPECT_EQ(set.count(QStringLiteral("MD")), 0u);
 }
 
-#ifdef VEK_FIND_LOG_CAPTURE
-
 TEST_F(FileFilterTest, AfterLogsNegative) {
     const QFileInfo atT1 = makeFile("at-t1", 1, kT1);
     vektest::CaptureLogger log;
@@ -345,10 +349,3 @@ TEST_F(FileFilterTest, AfterLogsNegative) {
     EXPECT_EQ(lines[0].level, vek::LOG_DEBUG);
 }
 
-#else
-
-TEST(FileFilterLog, NeedsCaptureAppender) {
-    GTEST_SKIP() << "the test support has no capture appender yet";
-}
-
-#endif

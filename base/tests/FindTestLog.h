@@ -1,7 +1,5 @@
 #pragma once
-// Log lines of the find engine's tests, read through the capture appender of the test support
-// once it is part of the build (VEK_FIND_LOG_CAPTURE is then defined).
-#if __has_include("CaptureAppender.h")
+// Log lines of the find engine's tests, read through the capture appender of the test support.
 #include "CaptureAppender.h"
 #include "vek/LogLevel.h"
 #include "vek/inline/Logger_inline.h"
@@ -10,8 +8,6 @@
 #include <QString>
 
 #include <gtest/gtest.h>
-
-#define VEK_FIND_LOG_CAPTURE 1
 
 namespace findtest {
 
@@ -39,4 +35,3 @@ inline int countLines(const QList<vektest::CapturedLine>& lines, unsigned level,
 }
 
 }  // namespace findtest
-#endif

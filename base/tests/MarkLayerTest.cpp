@@ -436,8 +436,6 @@ TEST(MarkLayerGroup, Move) {
     EXPECT_EQ(calls, 3);
 }
 
-#ifdef VEK_FIND_LOG_CAPTURE
-
 using findtest::loggedLines;
 
 TEST(MarkLayerLog, StandByAndEmptyLayerMessages) {
@@ -542,10 +540,3 @@ TEST(MarkLayerLog, ShowInfoWithText) {
     EXPECT_EQ(texts, expected);
 }
 
-#else
-
-TEST(MarkLayerLog, NeedsCaptureAppender) {
-    GTEST_SKIP() << "the test support has no capture appender yet";
-}
-
-#endif
