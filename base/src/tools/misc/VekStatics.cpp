@@ -6,8 +6,20 @@
 #include "VekLibrariesTable.h"
 
 #include "vek/AbstractMemory.h"
+#include "vek/ConsoleFilterQt.h"
+#include "vek/MersenneTwister.h"
 #include "vek/VekVersion.h"
 #include "vek/XDelimiter.h"
+#include "vek/XMimeType.h"
+#include "vek/XRecord.h"
+
+#include <QMargins>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
 
 namespace vek {
 
@@ -32,6 +44,18 @@ const QString VekVersion::buildDate = QString::fromLatin1(vekBuildDate);
 const QString VekVersion::buildTime = QString::fromLatin1(vekBuildTime);
 const double VekVersion::versionNumber = 1.4016;
 std::function<const char*(unsigned int)> VekVersion::getVekLibName = &VekLibraries::libNameByIdent;
+
+// ---- Group 8: runtime statics --------------------------------------------------------------
+namespace {
+// Reproducible: the same sequence in every run, for test data.
+MersenneTwister libraryGenerator(false, 0x10000);
+}  // namespace
+MersenneTwister& libraryRandom() { return libraryGenerator; }
+
+char ConsoleFilterQt::messageBuffer[ConsoleFilterQt::MAX_MSG];
+QList<const char*> ConsoleFilterQt::listPointer;
+QStringList ConsoleFilterQt::listFilter;
+bool ConsoleFilterQt::flagIni = false;
 
 // ---- Group 9: delimiter sets ---------------------------------------------------------------
 // Blank, tab and ASCII punctuation; "/" occurs twice.
@@ -71,5 +95,21 @@ const QString XDelimiter::sDelimAll_Sentence =
 
 // ---- Group 10: memory blocks ---------------------------------------------------------------
 XAtomic<bool> AbstractMemory::atomicFlagDebug(false);
+
+// ---- Group 11: attribute records -----------------------------------------------------------
+AbstractXRecord::KeyValueFormatter AbstractXRecord::kvAsString =
+    [](const QString& key, const QString& value) {
+        return key + QStringLiteral(": '") + value + QLatin1Char('\'');
+    };
+const QPoint XRecord::QPOINT_DEFAULT(0, 0);
+const QPointF XRecord::QPOINT_F_DEFAULT(0.0, 0.0);
+const QSize XRecord::QSIZE_DEFAULT(-1, -1);
+const QSizeF XRecord::QSIZE_F_DEFAULT(-1.0, -1.0);
+const QRect XRecord::QRECT_DEFAULT;
+const QRectF XRecord::QRECT_F_DEFAULT(0.0, 0.0, 0.0, 0.0);
+const QMargins XRecord::QMARGINS_DEFAULT(0, 0, 0, 0);
+
+// ---- Group 12: MIME types (needs group 11) -------------------------------------------------
+const XMimeType XMimeType::mtDefault(QStringLiteral("application"), QStringLiteral("octet-stream"));
 
 }  // namespace vek
