@@ -1,4 +1,5 @@
 #include "Locale.h"
+#include "vek/Res.h"
 #include "vek/String64.h"
 #include "vek/StringEnum.h"
 #include "vek/XMem.h"
@@ -82,6 +83,7 @@ void checkWrittenForms() {
         {"QRectF", [](XRecord& r) { r.setQRectF(k, QRectF(0.25, 1, 2, 3.5)); },
          "0.250000,1.000000,2.000000,3.500000"},
         {"QMargins", [](XRecord& r) { r.setQMargins(k, QMargins(1, 2, 3, 4)); }, "1,2,3,4"},
+        {"resolution", [](XRecord& r) { r.setRes(k, vek::Res(1920, 1080)); }, "1920,1080"},
         {"base64 string", [](XRecord& r) { r.setBase64String(k, QStringLiteral("abc")); }, "YWJj"},
         {"byte array", [](XRecord& r) { r.setQByteArray(k, QByteArray("\x00\x41\xFF", 3)); },
          "MCwgNjUsIDI1NQ=="},  // base64 of "0, 65, 255"
@@ -159,6 +161,10 @@ void checkReadForms() {
     EXPECT_EQ(with("0.5,2").getQSizeF(k, XRecord::QSIZE_F_DEFAULT), QSizeF(0.5, 2));
     EXPECT_EQ(with("1,2,3,4").getQMargins(k, XRecord::QMARGINS_DEFAULT), QMargins(1, 2, 3, 4));
     EXPECT_EQ(with("1,2,3").getQMargins(k, XRecord::QMARGINS_DEFAULT), QMargins());
+    EXPECT_EQ(with("1920, 1080").getRes(k, XRecord::RES_DEFAULT), vek::Res(1920, 1080));
+    EXPECT_EQ(with("4294967295,x").getRes(k, XRecord::RES_DEFAULT), vek::Res(4294967295u, 0));
+    EXPECT_EQ(with("1920").getRes(k, vek::Res(1, 2)), vek::Res(1, 2));
+    EXPECT_EQ(XRecord().getRes(k, XRecord::RES_DEFAULT), vek::Res());
 
     XRecord rf;
     const QRectF written(0.1, 1.0 / 3.0, 1e6 + 0.3, -2.7);
