@@ -34,6 +34,11 @@ public:
     // Ends the logger's work; delivered messages are out.
     static void quit();
 
+    // printf-style text of at most 4096 bytes, logged at DEBUG level with indentation 0; the
+    // second form puts indent blanks in front of it. Numbers are written in the C locale.
+    static void debug(const char* format, ...) Q_ATTRIBUTE_FORMAT_PRINTF(1, 2);
+    static void debug(unsigned int indent, const char* format, ...) Q_ATTRIBUTE_FORMAT_PRINTF(2, 3);
+
     // Direct output to standard output, not queued and not filtered.
     static void printToCout(const QString& text);
     static void printToCout(const char* text);

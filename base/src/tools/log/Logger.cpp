@@ -5,10 +5,14 @@
 #include "vek/LogMessage.h"
 #include "vek/Platform.h"
 
+#include "CNumericLocale.h"
+
 #include <QMutex>
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace vek {
 
@@ -108,6 +112,51 @@ void Logger::setThreadIDMain() { threadIDMain.store(getCurrentThreadID()); }
 void Logger::quit() {
     QMutexLocker lock(&outputMutex());
     std::fflush(stdout);
+}
+
+namespace {
+// printf into a 4096-byte text behind indent blanks (the blanks count toward the 4096), in the
+// C locale; a cut drops a character the buffer could not hold whole.
+QString debugText(unsigned int indent, const char* format, va_list args) {
+    if (format == nullptr) return QString();
+    char buffer[4096];
+    const std::size_t blanks = indent < sizeof buffer - 1 ? indent : sizeof buffer - 1;
+    std::memset(buffer, ' ', blanks);
+    int written = 0;
+    {
+        const platform::CNumericLocale cLocale;
+        written = std::vsnprintf(buffer + blanks, sizeof buffer - blanks, format, args);
+    }
+    if (written < 0) return QString();
+    std::size_t length = blanks + static_cast<std::size_t>(written);
+    if (length >= sizeof buffer) {
+        length = sizeof buffer - 1;
+        std::size_t lead = length;
+        while (lead > 0 && (static_cast<unsigned char>(buffer[lead - 1]) & 0xC0) == 0x80) --lead;
+        if (lead > 0 && static_cast<unsigned char>(buffer[lead - 1]) >= 0xC0) {
+            const unsigned char c = static_cast<unsigned char>(buffer[lead - 1]);
+            const std::size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            if (length - (lead - 1) < needed) length = lead - 1;
+        }
+    }
+    return QString::fromUtf8(buffer, static_cast<int>(length));
+}
+}  // namespace
+
+void Logger::debug(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const QString text = debugText(0, format, args);
+    va_end(args);
+    logString(text, LOG_DEBUG, 0);
+}
+
+void Logger::debug(unsigned int indent, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const QString text = debugText(indent, format, args);
+    va_end(args);
+    logString(text, LOG_DEBUG, 0);
 }
 
 void Logger::printToCout(const QString& text) {
