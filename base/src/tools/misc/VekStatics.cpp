@@ -7,6 +7,7 @@
 
 #include "vek/VekVersion.h"
 #include "vek/XDelimiter.h"
+#include "vek/XFunctionMapper.h"
 #include "vek/XLink.h"
 #include "vek/XTree.h"
 #include "vek/XTreeArray.h"
@@ -106,5 +107,8 @@ const QString XObject::str_XObject = QStringLiteral("XObject");
 const QString XTree::str_XTree = QStringLiteral("XTree");
 const QString XTreeArray::str_XTreeArray = QStringLiteral("XTreeArray");
 const QString XLink::str_XLink = QStringLiteral("XLink");
+
+// ---- Group 11: per-type value functions (empty until the first type supporter fills it) ----
+XFunctionMapper XFunctionMapper::functionMapper;
 
 }  // namespace vek
