@@ -5,6 +5,9 @@
 #include "VekBuildStamp.h"
 #include "VekLibrariesTable.h"
 
+#include "vek/AbstractMemory.h"
+#include "vek/XMimeType.h"
+#include "vek/XRecord.h"
 #include "vek/VekVersion.h"
 #include "vek/XDelimiter.h"
 #include "vek/XFunctionMapper.h"
@@ -12,6 +15,14 @@
 #include "vek/XTree.h"
 #include "vek/XTreeArray.h"
 #include "vek/XTypeSet.h"
+
+#include <QMargins>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
 
 namespace vek {
 
@@ -73,7 +84,26 @@ const QString XDelimiter::sDelimAll = XDelimiter::sDelimAscii + XDelimiter::sDel
 const QString XDelimiter::sDelimAll_Sentence =
     XDelimiter::sDelimAscii_Sentence + XDelimiter::sDelimChinese;
 
-// ---- Group 10: value tree type names -------------------------------------------------------
+// ---- Group 10: memory blocks ---------------------------------------------------------------
+XAtomic<bool> AbstractMemory::atomicFlagDebug(false);
+
+// ---- Group 11: attribute records -----------------------------------------------------------
+AbstractXRecord::KeyValueFormatter AbstractXRecord::kvAsString =
+    [](const QString& key, const QString& value) {
+        return key + QStringLiteral(": '") + value + QLatin1Char('\'');
+    };
+const QPoint XRecord::QPOINT_DEFAULT(0, 0);
+const QPointF XRecord::QPOINT_F_DEFAULT(0.0, 0.0);
+const QSize XRecord::QSIZE_DEFAULT(-1, -1);
+const QSizeF XRecord::QSIZE_F_DEFAULT(-1.0, -1.0);
+const QRect XRecord::QRECT_DEFAULT;
+const QRectF XRecord::QRECT_F_DEFAULT(0.0, 0.0, 0.0, 0.0);
+const QMargins XRecord::QMARGINS_DEFAULT(0, 0, 0, 0);
+
+// ---- Group 12: MIME types (needs group 11) -------------------------------------------------
+const XMimeType XMimeType::mtDefault(QStringLiteral("application"), QStringLiteral("octet-stream"));
+
+// ---- Group 13: value tree type names -------------------------------------------------------
 const QString XTypeSet::str_bool = QStringLiteral("bool");
 const QString XTypeSet::str_int8 = QStringLiteral("int8");
 const QString XTypeSet::str_uint8 = QStringLiteral("uint8");
@@ -108,7 +138,7 @@ const QString XTree::str_XTree = QStringLiteral("XTree");
 const QString XTreeArray::str_XTreeArray = QStringLiteral("XTreeArray");
 const QString XLink::str_XLink = QStringLiteral("XLink");
 
-// ---- Group 11: per-type value functions (empty until the first type supporter fills it) ----
+// ---- Group 14: per-type value functions, empty until the first supporter fills them ---------
 XFunctionMapper XFunctionMapper::functionMapper;
 
 }  // namespace vek
