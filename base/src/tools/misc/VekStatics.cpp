@@ -6,6 +6,8 @@
 #include "VekLibrariesTable.h"
 
 #include "vek/AbstractMemory.h"
+#include "vek/ConsoleFilterQt.h"
+#include "vek/MersenneTwister.h"
 #include "vek/XMimeType.h"
 #include "vek/XRecord.h"
 #include "vek/VekVersion.h"
@@ -47,6 +49,18 @@ const QString VekVersion::buildDate = QString::fromLatin1(vekBuildDate);
 const QString VekVersion::buildTime = QString::fromLatin1(vekBuildTime);
 const double VekVersion::versionNumber = 1.4016;
 std::function<const char*(unsigned int)> VekVersion::getVekLibName = &VekLibraries::libNameByIdent;
+
+// ---- Group 8: runtime statics --------------------------------------------------------------
+namespace {
+// Reproducible: the same sequence in every run, for test data.
+MersenneTwister libraryGenerator(false, 0x10000);
+}  // namespace
+MersenneTwister& libraryRandom() { return libraryGenerator; }
+
+char ConsoleFilterQt::messageBuffer[ConsoleFilterQt::MAX_MSG];
+QList<const char*> ConsoleFilterQt::listPointer;
+QStringList ConsoleFilterQt::listFilter;
+bool ConsoleFilterQt::flagIni = false;
 
 // ---- Group 9: delimiter sets ---------------------------------------------------------------
 // Blank, tab and ASCII punctuation; "/" occurs twice.
