@@ -17,6 +17,7 @@ QT_FORWARD_DECLARE_CLASS(QByteArray)
 
 namespace vek {
 
+class XByteArray;
 class XTreeArray;
 class XLink;
 
@@ -102,6 +103,8 @@ public:
     XTreeArray& get_tree_array(const QString& key);
     // Bytes as an array of "int8" elements.
     void set_XByteArray(const QString& key, const QByteArray& bytes);
+    // The bytes of an "int8" array; empty for a missing key or another element type.
+    XByteArray get_XByteArray(const QString& key);
 
     // False (logged) for a missing key.
     bool erase(const QString& key);

@@ -1,11 +1,13 @@
 #include "vek/XTree.h"
 
 #include "vek/ExitHandling.h"
+#include "vek/XByteArray.h"
 #include "vek/XTreeArray.h"
 #include "vek/inline/Logger_inline.h"
 
 #include <QByteArray>
 
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -233,6 +235,22 @@ void XTree::set_XByteArray(const QString& key, const QByteArray& bytes) {
     XVal& slot = entries_[key];
     slot = std::move(fresh);
     slot.as<XTreeArray>()->setParentToChildren();
+}
+
+XByteArray XTree::get_XByteArray(const QString& key) {
+    const XTreeArray& array = get_tree_array(key);
+    if (array.size() == 0) return XByteArray();
+    const std::int8_t* bytes = array.getArrayAs<std::int8_t>();
+    if (bytes == nullptr) {
+        logWarningF("XTree::get_XByteArray, <$> holds <$> elements, not int8", key, array.type());
+        return XByteArray();
+    }
+    if (array.size() > std::uint64_t(INT_MAX)) {
+        logErrorF("XTree::get_XByteArray, <$> holds $ bytes, too many for a byte array", key,
+                  array.size());
+        return XByteArray();
+    }
+    return XByteArray(reinterpret_cast<const char*>(bytes), int(array.size()));
 }
 
 bool XTree::erase(const QString& key) {

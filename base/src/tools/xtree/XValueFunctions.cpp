@@ -5,6 +5,7 @@
 #include "vek/Matrix2.h"
 #include "vek/Matrix3.h"
 #include "vek/Matrix4.h"
+#include "vek/QtConversions.h"
 #include "vek/Vector2.h"
 #include "vek/Vector3.h"
 #include "vek/Vector4.h"
@@ -40,17 +41,12 @@ static_assert(sizeof(qreal) == 8, "toolkit reals are doubles");
 
 namespace {
 
-template <typename... Args>
-QString textOf(const Args&... values) {
+// A number as the framework's text stream writes it (reals: fixed, six decimals).
+template <typename T>
+QString textOf(const T& value) {
     QString result;
     XStringStream stream(result);
-    bool first = true;
-    auto put = [&](const auto& value) {
-        if (!first) stream << ',';
-        first = false;
-        stream << value;
-    };
-    (put(values), ...);
+    stream << value;
     stream.flush();
     return result;
 }
@@ -204,39 +200,35 @@ struct GeometryCodec {
 
 template <>
 struct Codec<QPoint> : GeometryCodec<QPoint, 8> {
-    static QString text(const QPoint& p) { return textOf(p.x(), p.y()); }
+    static QString text(const QPoint& v) { return qt::toString(v); }
 };
 template <>
 struct Codec<QPointF> : GeometryCodec<QPointF, 16> {
-    static QString text(const QPointF& p) { return textOf(p.x(), p.y()); }
+    static QString text(const QPointF& v) { return qt::toString(v); }
 };
 template <>
 struct Codec<QSize> : GeometryCodec<QSize, 8> {
-    static QString text(const QSize& z) { return textOf(z.width(), z.height()); }
+    static QString text(const QSize& v) { return qt::toString(v); }
 };
 template <>
 struct Codec<QSizeF> : GeometryCodec<QSizeF, 16> {
-    static QString text(const QSizeF& z) { return textOf(z.width(), z.height()); }
+    static QString text(const QSizeF& v) { return qt::toString(v); }
 };
 template <>
 struct Codec<QRect> : GeometryCodec<QRect, 16> {
-    static QString text(const QRect& r) { return textOf(r.x(), r.y(), r.width(), r.height()); }
+    static QString text(const QRect& v) { return qt::toString(v); }
 };
 template <>
 struct Codec<QRectF> : GeometryCodec<QRectF, 32> {
-    static QString text(const QRectF& r) { return textOf(r.x(), r.y(), r.width(), r.height()); }
+    static QString text(const QRectF& v) { return qt::toString(v); }
 };
 template <>
 struct Codec<QMargins> : GeometryCodec<QMargins, 16> {
-    static QString text(const QMargins& m) {
-        return textOf(m.left(), m.top(), m.right(), m.bottom());
-    }
+    static QString text(const QMargins& v) { return qt::toString(v); }
 };
 template <>
 struct Codec<QMarginsF> : GeometryCodec<QMarginsF, 32> {
-    static QString text(const QMarginsF& m) {
-        return textOf(m.left(), m.top(), m.right(), m.bottom());
-    }
+    static QString text(const QMarginsF& v) { return qt::toString(v); }
 };
 
 // A single string is a long UTF-8 string; array elements are toolkit strings.
