@@ -11,6 +11,7 @@
 #include "vek/Vector4.h"
 #include "vek/XDataStream.h"
 #include "vek/XFunctionMapper.h"
+#include "vek/XMem.h"
 #include "vek/XTreeArray.h"
 #include "vek/XVal.h"
 
@@ -404,4 +405,39 @@ TEST(XFunctionMapper, FailedRawWriteAnswersFalse) {
     XDataStream other(&bytes, QIODevice::WriteOnly, nullptr);
     EXPECT_FALSE(mapper().writeArrayFunctions.value("int32")(other, arrayOf<double>({1.0})));
     EXPECT_TRUE(bytes.isEmpty());
+}
+
+TEST(XFunctionMapper, RandomBytesNeverCrashTheReaders) {
+    // Seeded, so a failure repeats. Counts come from the bytes themselves, as from a damaged
+    // file.
+    std::uint32_t state = 12345;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const QStringList names = mapper().readFunctions.keys();
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes(int(next() % 48), '\0');
+        for (char& b : bytes) b = char(next());
+        for (const QString& name : names) {
+            for (const bool considerByteOrder : {false, true}) {
+                ByteOrderMode mode(considerByteOrder);
+                XDataStream single(bytes, nullptr);
+                XVal value;
+                mapper().readFunctions.value(name)(single, value);
+                EXPECT_EQ(value.getType(), name);
+
+                XDataStream array(bytes, nullptr);
+                const std::uint64_t count = std::uint64_t(array.readCount());
+                XVal elements;
+                mapper().readArrayFunctions.value(name)(array, elements, count);
+                ASSERT_NE(elements.as<XTreeArray>(), nullptr);
+                EXPECT_LE(elements.as<XTreeArray>()->size(), std::uint64_t(bytes.size()));
+            }
+        }
+        XDataStream strings(bytes, nullptr);
+        strings.readString();
+        strings.readShortString();
+        strings.readBigData(strings.readCount());
+    }
 }
