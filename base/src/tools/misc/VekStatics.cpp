@@ -8,12 +8,13 @@
 #include "vek/AbstractMemory.h"
 #include "vek/ConsoleFilterQt.h"
 #include "vek/MersenneTwister.h"
-#include "vek/XMimeType.h"
-#include "vek/XRecord.h"
+#include "vek/Res.h"
 #include "vek/VekVersion.h"
 #include "vek/XDelimiter.h"
 #include "vek/XFunctionMapper.h"
 #include "vek/XLink.h"
+#include "vek/XMimeType.h"
+#include "vek/XRecord.h"
 #include "vek/XTree.h"
 #include "vek/XTreeArray.h"
 #include "vek/XTypeSet.h"
@@ -113,6 +114,7 @@ const QSizeF XRecord::QSIZE_F_DEFAULT(-1.0, -1.0);
 const QRect XRecord::QRECT_DEFAULT;
 const QRectF XRecord::QRECT_F_DEFAULT(0.0, 0.0, 0.0, 0.0);
 const QMargins XRecord::QMARGINS_DEFAULT(0, 0, 0, 0);
+const Res XRecord::RES_DEFAULT(0, 0);
 
 // ---- Group 12: MIME types (needs group 11) -------------------------------------------------
 const XMimeType XMimeType::mtDefault(QStringLiteral("application"), QStringLiteral("octet-stream"));
