@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 using namespace xtreetest;
 using vek::XDataStream;
