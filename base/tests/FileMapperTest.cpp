@@ -3,6 +3,8 @@
 #include "vek/MD5.h"
 #include "vek/XByteArray.h"
 #include "vek/XFileMapper.h"
+#include "vek/XMemFile.h"
+#include "vek/XMimeType.h"
 
 #include <gtest/gtest.h>
 
@@ -190,4 +192,133 @@ TEST(IsTextFile, Table) {
     const QString fifo = dir.filePath(QStringLiteral("pipe"));
     ASSERT_TRUE(makeFifo(fifo));
     EXPECT_FALSE(vek::is_text_file(fifo));
+}
+
+TEST(MemFile, FromFileEndsInOneNulCharacter) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ab = dir.filePath(QStringLiteral("ab.txt"));
+    writeFile(ab, "ab");
+    const QString text = vek::XMemFile::fromFile(ab);
+    ASSERT_EQ(text.size(), 3);
+    EXPECT_EQ(text, QString::fromUtf8("ab", 2) + QChar(0));
+    EXPECT_EQ(vek::XMemFile::fromFile(QFileInfo(ab)), text);
+    const QString utf8 = dir.filePath(QStringLiteral("u.txt"));
+    writeFile(utf8, "gr\xC3\xBC\xC3\x9F");
+    EXPECT_EQ(vek::XMemFile::fromFile(utf8), QString::fromUtf8("gr\xC3\xBC\xC3\x9F") + QChar(0));
+
+    const QString empty = dir.filePath(QStringLiteral("empty.txt"));
+    writeFile(empty, "");
+    EXPECT_TRUE(vek::XMemFile::fromFile(empty).isEmpty());
+    EXPECT_TRUE(vek::XMemFile::fromFile(dir.filePath(QStringLiteral("none"))).isEmpty());
+    EXPECT_TRUE(vek::XMemFile::fromFile(dir.path()).isEmpty());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(makeFifo(fifo));
+    EXPECT_TRUE(vek::XMemFile::fromFile(fifo).isEmpty());  // must not wait for a writer
+}
+
+TEST(MemFile, LoadFromFileSetsTheMimeTypeOnlyForWholeFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath(QStringLiteral("Picture.PNG"));
+    writeFile(png, QByteArray("\x89PNG\r\n\x1A\n-and-more-bytes"));
+    const QString txt = dir.filePath(QStringLiteral("notes.txt"));
+    writeFile(txt, "plain text");
+
+    vek::XMemFile file;
+    EXPECT_FALSE(file.hasMimeType());
+    ASSERT_TRUE(file.loadFromFile(png, 0));
+    EXPECT_EQ(file.length(), 23u);
+    EXPECT_TRUE(file.hasMimeType());
+    EXPECT_EQ(file.getMimeType().type(), QStringLiteral("image"));
+    EXPECT_EQ(file.getMimeType().subType(), QStringLiteral("png"));
+    EXPECT_EQ(file.getMimeType().url(), png);
+
+    // A part of another file: the bytes change, the MIME type stays.
+    ASSERT_TRUE(file.loadFromFile(txt, 5));
+    EXPECT_EQ(QByteArray(file.mem(), static_cast<int>(file.length())), QByteArray("plain"));
+    EXPECT_EQ(file.getMimeType().subType(), QStringLiteral("png"));
+    ASSERT_TRUE(file.loadFromFile(txt, 100));
+    EXPECT_EQ(file.asString(), QStringLiteral("plain text"));
+
+    vek::XMemFile failed;
+    EXPECT_FALSE(failed.loadFromFile(dir.filePath(QStringLiteral("missing.png")), 0));
+    EXPECT_TRUE(failed.isVekError(vek::VEK_ERROR_CANNOT_READ_RESOURCE));
+    vek::XMemFile emptyOne;
+    const QString empty = dir.filePath(QStringLiteral("empty.bin"));
+    writeFile(empty, "");
+    EXPECT_FALSE(emptyOne.loadFromFile(empty, 0));
+    EXPECT_TRUE(emptyOne.isOK());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(makeFifo(fifo));
+    vek::XMemFile fromFifo;
+    EXPECT_FALSE(fromFifo.loadFromFile(fifo, 0));
+    EXPECT_FALSE(fromFifo.loadFromFile(fifo, 10));
+}
+
+TEST(MemFile, ReplacingTheContentsClearsTheMimeType) {
+    const vek::XMimeType png = vek::XMimeType::fromFileExtension(QStringLiteral("png"));
+    ASSERT_TRUE(png.hasType());
+    struct Step {
+        const char* name;
+        void (*run)(vek::XMemFile&);
+    };
+    const Step steps[] = {
+        {"setString", [](vek::XMemFile& f) { f.setString("text"); }},
+        {"set_raw_data", [](vek::XMemFile& f) { f.set_raw_data("raw", 3); }},
+        {"set_raw_data of a byte array", [](vek::XMemFile& f) { f.set_raw_data(QByteArray("ba")); }},
+        {"clear", [](vek::XMemFile& f) { f.clear(); }},
+    };
+    for (const Step& step : steps) {
+        vek::XMemFile file(QByteArray("bytes"));
+        file.setMimeType(png);
+        ASSERT_TRUE(file.hasMimeType());
+        step.run(file);
+        EXPECT_FALSE(file.hasMimeType()) << step.name;
+    }
+}
+
+TEST(MemFile, CopiesAndMovesCarryBytesMimeTypeAndNumber) {
+    vek::XMemFile original(QByteArray("content"));
+    original.setMimeType(vek::XMimeType::fromFileExtension(QStringLiteral("png")));
+    original.setVekError(vek::VEK_ERROR_OUT_OF_RANGE);
+    const unsigned int number = original.getCounterMemBlock();
+
+    const vek::XMemFile copy(original);
+    EXPECT_EQ(copy.getCounterMemBlock(), number);
+    EXPECT_EQ(copy.asString(), QStringLiteral("content"));
+    EXPECT_TRUE(copy.isVekError(vek::VEK_ERROR_OUT_OF_RANGE));
+    EXPECT_EQ(copy.getMimeType().subType(), QStringLiteral("png"));
+    EXPECT_NE(copy.mem(), original.mem());
+
+    vek::XMemFile assigned;
+    assigned = original;
+    EXPECT_EQ(assigned.getCounterMemBlock(), number);
+    EXPECT_EQ(assigned.asString(), QStringLiteral("content"));
+    EXPECT_TRUE(assigned.hasMimeType());
+
+    vek::XMemFile moved(std::move(original));
+    EXPECT_EQ(moved.getCounterMemBlock(), number);
+    EXPECT_EQ(moved.asString(), QStringLiteral("content"));
+    EXPECT_TRUE(moved.isVekError(vek::VEK_ERROR_OUT_OF_RANGE));
+    EXPECT_TRUE(moved.hasMimeType());
+    EXPECT_EQ(original.mem(), nullptr);
+    EXPECT_TRUE(original.isOK());
+
+    vek::XMemFile target(QByteArray("old"));
+    target = std::move(moved);
+    EXPECT_EQ(target.getCounterMemBlock(), number);
+    EXPECT_EQ(target.asString(), QStringLiteral("content"));
+    EXPECT_TRUE(target.hasMimeType());
+    EXPECT_TRUE(moved.isOK());
+
+    // Every other constructor draws a number and starts without a MIME type.
+    const vek::XMemFile a("zero-terminated");
+    const vek::XMemFile b(std::string("std"));
+    const vek::XMemFile c(QStringLiteral("text"));
+    const vek::XMemFile d(4, 0x41);
+    EXPECT_FALSE(a.hasMimeType() || b.hasMimeType() || c.hasMimeType() || d.hasMimeType());
+    EXPECT_EQ(a.length(), 16u);
+    EXPECT_EQ(d.asString(), QStringLiteral("AAAA"));
+    EXPECT_NE(a.getCounterMemBlock(), b.getCounterMemBlock());
 }

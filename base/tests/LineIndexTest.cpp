@@ -409,3 +409,52 @@ TEST(LineIndex, Utf8HelpersOnAWithAcute) {
     li.wrapIndex = -1;
     EXPECT_EQ(li.toString(), QStringLiteral("{ [1.500] 1.234/1.244 => LEN:10,(11), WRAPPED-LINE, LF:true }"));
 }
+
+TEST(LineIndex, LargeMixedFileIsCoveredWithoutGapOrOverlap) {
+    // Several MiB: short lines, long lines with and without blanks, CR LF, multi-byte text.
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < (5 << 20); ++i) {
+        switch (i % 5) {
+        case 0: bytes += "short line " + QByteArray::number(i) + "\n"; break;
+        case 1: bytes += QByteArray(70000 + i % 13, 'L') + "\r\n"; break;
+        case 2: bytes += QByteArray("long words ").repeated(9000) + "\n"; break;
+        case 3: bytes += QByteArray("\xC3\xA4\xE2\x82\xAC").repeated(20000) + "\n"; break;
+        default: bytes += "\n"; break;
+        }
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("mixed.txt"));
+    writeFile(path, bytes);
+    XLineReaderDA reader;
+    ASSERT_TRUE(reader.openFile(path, 65536, true));
+    const std::vector<XLineInfo>& entries = reader.lineInfos();
+    ASSERT_FALSE(entries.empty());
+
+    std::uint64_t pos = 0;
+    unsigned int line = 0;
+    int wrap = 0;
+    int lineEnds = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const XLineInfo& li = entries[i];
+        ASSERT_EQ(li.posMemory, pos) << i;
+        ASSERT_EQ(li.lineNumber, line) << i;
+        ASSERT_EQ(li.wrapIndex, wrap) << i;
+        ASSERT_LE(li.len, 65536u) << i;
+        ASSERT_GE(li.lenWithLineEnd, 1u) << i;
+        // Pieces never start inside a character.
+        ASSERT_TRUE(vek::XUTF8_Detector::matchFirstByteOfSequences(
+            static_cast<unsigned char>(bytes.at(static_cast<int>(pos)))))
+            << i;
+        pos += li.lenWithLineEnd;
+        if (li.endsLine) {
+            ++line;
+            wrap = 0;
+            ++lineEnds;
+        } else {
+            ++wrap;
+        }
+    }
+    EXPECT_EQ(pos, static_cast<std::uint64_t>(bytes.size()));
+    EXPECT_EQ(lineEnds, bytes.count('\n'));
+}

@@ -3,11 +3,11 @@
 #include "MemorySupport.h"
 #include "RegularFileOpen.h"
 #include "vek/MD5.h"
+#include "vek/QtConversions.h"
 #include "vek/XByteArray.h"
 #include "vek/inline/Logger_inline.h"
 #include "vek/inline/MappedReadGuard_inline.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,20 +15,13 @@
 
 namespace vek {
 
-namespace {
-QString describe(const QFileInfo& info) {
-    return xprintF("$, size:$, modified:$", info.absoluteFilePath(), info.size(),
-                   info.lastModified().toUTC().toString(Qt::ISODate));
-}
-}  // namespace
-
 XFileMapper::XFileMapper() : file(new QFile) {
     if (isDebug()) logDebugF("XFileMapper::XFileMapper");
 }
 
 XFileMapper::XFileMapper(const QFileInfo& info, QObject*)
     : file(new QFile), name(info.absoluteFilePath()) {
-    if (isDebug()) logDebugF("XFileMapper::XFileMapper, fi:'$'", describe(info));
+    if (isDebug()) logDebugF("XFileMapper::XFileMapper, fi:'$'", qt::toString(info));
 }
 
 XFileMapper::XFileMapper(const QString& fileName, QObject*) : file(new QFile), name(fileName) {

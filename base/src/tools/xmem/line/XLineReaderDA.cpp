@@ -127,6 +127,28 @@ inline bool step(Scan& s, XLineInfo& li, bool wrap, const ByteTables& t) {
     return true;
 }
 
+// Appends the entries from s.cur to the end. After the first MiB the vector is sized for
+// the whole memory from the density seen so far, so it is not copied again and again
+// while it grows (fresh memory is what costs most on large files).
+template <bool Wrap>
+void buildEntries(Scan& s, XLineInfo& li, const ByteTables& t, std::vector<XLineInfo>& out) {
+    constexpr std::uint64_t kSample = 1u << 20;
+    const char* const from = s.cur;
+    const std::uint64_t total = static_cast<std::uint64_t>(s.end - from);
+    if (total > 2 * kSample) {
+        while (s.cur - from < static_cast<std::ptrdiff_t>(kSample) && step(s, li, Wrap, t))
+            out.push_back(li);
+        const auto seen = static_cast<std::uint64_t>(s.cur - from);
+        if (seen > 0 && seen < total) {
+            const double estimate = static_cast<double>(out.size()) * static_cast<double>(total) /
+                                    static_cast<double>(seen);
+            const auto wanted = static_cast<std::size_t>(estimate * 1.05) + 64;
+            if (wanted > out.capacity() && wanted < out.max_size()) out.reserve(wanted);
+        }
+    }
+    while (step(s, li, Wrap, t)) out.push_back(li);
+}
+
 const XLineInfo& defaultEntry() {
     static const XLineInfo entry;
     return entry;
@@ -211,9 +233,9 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrapAtDelimiters) {
         binary = looksBinary(s.start, size, t);
         XLineInfo li;
         if (wrapAtDelimiters) {
-            while (step(s, li, true, t)) result.push_back(li);
+            buildEntries<true>(s, li, t, result);
         } else {
-            while (step(s, li, false, t)) result.push_back(li);
+            buildEntries<false>(s, li, t, result);
         }
     });
     if (!ok) {

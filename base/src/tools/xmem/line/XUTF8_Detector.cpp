@@ -1,5 +1,6 @@
 #include "vek/XUTF8_Detector.h"
 
+#include "vek/Entities.h"
 #include "vek/ExitHandling.h"
 #include "vek/FormatHelpers.h"
 #include "vek/inline/Logger_inline.h"
@@ -162,7 +163,7 @@ void XUtf8_Info::decode() {
 }
 
 QString XUtf8_Info::toHTML() const {
-    return QStringLiteral("&#%1;").arg(static_cast<unsigned int>(ch.unicode()));
+    return encode_char(ch);
 }
 
 QString XUtf8_Info::toString() const {

@@ -2,6 +2,7 @@
 
 #include "vek/AbstractMemory.h"
 #include "vek/ExitHandling.h"
+#include "vek/QtConversions.h"
 #include "vek/XFileMapper.h"
 #include "vek/XUTF8_Detector.h"
 #include "vek/inline/Logger_inline.h"
@@ -190,7 +191,7 @@ std::vector<QString> XLineReader::all_lines_from_file(const QFileInfo& file, uns
     }
     XFileMapper mapper(file);
     if (!mapper.mapReadOnly() || mapper.mem() == nullptr) {
-        logDebugF("XLineReader::all_lines_from_file, problems with '$'", file.absoluteFilePath());
+        logDebugF("XLineReader::all_lines_from_file, problems with '$'", qt::toString(file));
         return lines;
     }
     XLineReader reader(mapper, maxLineLength);
