@@ -50,9 +50,10 @@ struct Case {
 
 XRamLayer run(QTemporaryDir& dir, const QByteArray& content, const QString& expression,
               bool regEx, XContentFilter::Scope scope, unsigned maxLine = 65536,
-              XContentFilter* filterOut = nullptr) {
+              XContentFilter* filterOut = nullptr, bool prefilter = true) {
     XContentFilter local;
     XContentFilter& f = filterOut != nullptr ? *filterOut : local;
+    f.prefilter = prefilter;
     EXPECT_TRUE(f.createSymbols(expression, regEx)) << expression.toStdString();
     f.scope = scope;
     XLineReaderDA reader;
@@ -117,14 +118,17 @@ TEST(ContentFind, TableOfScopesAndOperators) {
          {{0, 4, 11}, {9, 15, 11}}},
         {"zero-length regular expression matches stay", "ab\n", "x*", true, P, 65536,
          {{0, 0, 10}, {1, 1, 10}, {2, 2, 10}}},
+        {"no term anywhere in the file", "xyz\nqq\n", "a | b", false, P, 65536, {}},
+        {"a term held by only some lines", "xyz\nqa\nq\n", "a & q", false, S, 65536,
+         {{5, 6, 10}, {4, 5, 10}}},
         {"latin-1 byte counts as one byte", "\xE9" "abc\n", "c", false, P, 65536,
          {{3, 4, 10}}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases) for (bool prefilter : {true, false}) {
         QTemporaryDir dir;
-        const XRamLayer layer =
-            run(dir, c.content, QString::fromUtf8(c.expression), c.regEx, c.scope, c.maxLine);
-        EXPECT_EQ(marksOf(layer), c.expected) << c.name;
+        const XRamLayer layer = run(dir, c.content, QString::fromUtf8(c.expression), c.regEx,
+                                    c.scope, c.maxLine, nullptr, prefilter);
+        EXPECT_EQ(marksOf(layer), c.expected) << c.name << (prefilter ? "" : ", no prefilter");
         EXPECT_EQ(layer.id, 0u) << c.name;
         EXPECT_TRUE(layer.enabled) << c.name;
     }
@@ -165,13 +169,14 @@ TEST(ContentFind, MarkBytesEqualTheTermOverMixedText) {
     }
     const std::vector<QByteArray> terms = {"\xD0\xBC\xD0\xB8\xD1\x80", "mir",
                                            "\xF0\x9F\x98\x80", "\xD0\x9F\xD1\x80"};
+    for (bool prefilter : {true, false})
     for (unsigned maxLine : {65536u, 64u}) {
         for (auto scope : {XContentFilter::File, XContentFilter::Paragraph,
                            XContentFilter::Sentence}) {
             for (const QByteArray& term : terms) {
                 QTemporaryDir dir;
-                const XRamLayer layer =
-                    run(dir, content, QString::fromUtf8(term), false, scope, maxLine);
+                const XRamLayer layer = run(dir, content, QString::fromUtf8(term), false, scope,
+                                            maxLine, nullptr, prefilter);
                 ASSERT_GT(layer.size(), 0) << term.toStdString();
                 for (const XRam& m : layer)
                     EXPECT_EQ(content.mid(m.start, m.end - m.start), term)

@@ -65,6 +65,9 @@ public:
         qint32 maxNesting = MAX_NESTING;
     };
     Limits limits;
+    // Skips files and paragraphs whose bytes hold no term, where that cannot change the marks
+    // (no NOT, no regular expression, every term compared with case).
+    bool prefilter = true;
 
     // Evaluates the expression over a file open in a line index; the hits as one layer (id 0).
     // Marks are file byte offsets. A set cancel flag (polled per paragraph or entry) gives an

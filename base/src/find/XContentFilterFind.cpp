@@ -1,10 +1,12 @@
 // Evaluation of a compiled content expression over a line-indexed file, by scope.
 #include "vek/XContentFilter.h"
 
+#include "vek/MemSearch.h"
 #include "vek/XDelimiter.h"
 #include "vek/XLineInfo.h"
 #include "vek/XLineReaderDA.h"
 #include "vek/inline/Logger_inline.h"
+#include "vek/inline/MappedReadGuard_inline.h"
 
 #include <QRegularExpressionMatchIterator>
 #include <QStringMatcher>
@@ -29,6 +31,7 @@ struct FindRun {
     std::vector<QStringMatcher> matchers;   // by symbol index, FIND symbols only
     std::vector<XRamLayer> fileOperand;     // File scope: the hits of every term
     QString fileName;
+    std::vector<QByteArray> rawTerms;       // prefilter: the terms' bytes; empty = off
     qint64 marks = 0;                       // marks already in the result
     bool stop = false;                      // the evaluation of this file ends
     bool failed = false;                    // ... with an empty result
@@ -106,6 +109,13 @@ void offsetsOfText(const QString& text, std::vector<qint32>& offs) {
         }
     }
     offs[text.size()] = b;
+}
+
+bool holdsAnyTerm(const char* bytes, std::uint64_t size, const std::vector<QByteArray>& terms) {
+    for (const QByteArray& t : terms)
+        if (memSearch(bytes, size, t.constData(), static_cast<std::uint64_t>(t.size()), false))
+            return true;
+    return false;
 }
 
 XRamLayer emptyLayer(XLineReaderDA* reader) {
@@ -362,6 +372,37 @@ XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
             run.matchers[i] = QStringMatcher(s.text, s.ignoreCase ? Qt::CaseInsensitive
                                                                   : Qt::CaseSensitive);
     }
+    if (prefilter && !regExMode) {
+        bool eligible = true;
+        std::vector<QByteArray> raw;
+        for (const XSymbol& sym : arSymbol) {
+            if (sym.is_op_NOT()) eligible = false;
+            if (!sym.isFind()) continue;
+            const QByteArray bytes = sym.text.toUtf8();
+            // A term that is empty, compared without case or holding U+FFFD (which stands for
+            // invalid bytes) may match text whose bytes differ from its own.
+            if (sym.ignoreCase || bytes.isEmpty() || sym.text.contains(QChar(0xFFFD)) ||
+                QString::fromUtf8(bytes) != sym.text)
+                eligible = false;
+            raw.push_back(bytes);
+        }
+        if (eligible && !raw.empty()) run.rawTerms = std::move(raw);
+    }
+    if (!run.rawTerms.empty()) {
+        const char* memory = reader.getMemory();
+        const std::uint64_t size = reader.getMemorySize();
+        bool any = false;
+        // A fault (file shrank) lets the normal walk find and report it.
+        if (memory != nullptr && size > 0 &&
+            !guardedRead(memory, size, [&] { any = holdsAnyTerm(memory, size, run.rawTerms); }))
+            any = true;
+        if (!any) {
+            XRamLayer layer = emptyLayer(scope == File ? nullptr : &reader);
+            layer.id = id;
+            layer.binaryFile = reader.binaryFile;
+            return layer;
+        }
+    }
     XRamLayer result;
     if (!regExMode && scope == File) {
         indexSymbol = 0;
@@ -405,6 +446,7 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
         }
         const char* bytes = reader.cStringAt(paragraph);
         if (reader.countLines() == 0) return emptyLayer(&reader);  // the file shrank; logged
+        if (!run.rawTerms.empty() && !holdsAnyTerm(bytes, paragraph.len, run.rawTerms)) continue;
         decodeUtf8(reinterpret_cast<const unsigned char*>(bytes),
                    static_cast<qint32>(paragraph.len), text, offs);
         if (!sentences) {
@@ -457,6 +499,7 @@ void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
             run.stop = true;
             return;
         }
+        if (!run.rawTerms.empty() && !holdsAnyTerm(bytes, copy.len, run.rawTerms)) continue;
         decodeUtf8(reinterpret_cast<const unsigned char*>(bytes), static_cast<qint32>(copy.len),
                    text, offs);
         const FindPiece piece{&text, offs.data(), static_cast<qint64>(copy.posMemory),
