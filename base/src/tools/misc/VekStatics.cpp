@@ -5,10 +5,17 @@
 #include "VekBuildStamp.h"
 #include "VekLibrariesTable.h"
 
+#include "vek/ArgsEnv.h"
 #include "vek/ConsoleFilterQt.h"
+#include "vek/Kernel.h"
 #include "vek/MersenneTwister.h"
+#include "vek/TestContext.h"
 #include "vek/VekVersion.h"
+#include "vek/XAtomic.h"
 #include "vek/XDelimiter.h"
+#include "vek/XProgramConsole.h"
+
+#include <QMutex>
 
 namespace vek {
 
@@ -81,5 +88,15 @@ const QString XDelimiter::sDelimChinese = joinedChinese();
 const QString XDelimiter::sDelimAll = XDelimiter::sDelimAscii + XDelimiter::sDelimChinese;
 const QString XDelimiter::sDelimAll_Sentence =
     XDelimiter::sDelimAscii_Sentence + XDelimiter::sDelimChinese;
+
+// ---- Group 11: kernel statics --------------------------------------------------------------
+XAtomic<bool> Kernel::atomicFlagReboot{false};
+ArgsEnv Kernel::argsEnv;
+QString Kernel::strCompanyName = QStringLiteral("vekron");
+QMutex Kernel::mutexRunner;
+QString KernelTerminalConfig::mainMethod;
+
+// ---- Group 13: context registry --------------------------------------------------------------
+TestContext TestContext::empty;
 
 }  // namespace vek
