@@ -1,7 +1,6 @@
 // Log lines of the small helpers, seen through a capture appender.
 #include <gtest/gtest.h>
 
-#if __has_include("CaptureAppender.h")
 #include "CaptureAppender.h"
 
 #include "vek/ArrayTools.h"
@@ -136,11 +135,3 @@ TEST(HelpersLog, DumpsAndParserTrace) {
     EXPECT_EQ(spaceOf(log, "[3] = {AB.} HEX{41 42 01} "), 2u);
 }
 
-#else
-
-TEST(HelpersLog, NeedsTheCaptureAppender) {
-    GTEST_SKIP() << "the capture appender of the test support is not part of this build yet; "
-                    "the helpers' log lines are checked once it is";
-}
-
-#endif

@@ -5,17 +5,28 @@
 #include "VekBuildStamp.h"
 #include "VekLibrariesTable.h"
 
+#include "vek/AbstractMemory.h"
 #include "vek/ArgsEnv.h"
 #include "vek/ConsoleFilterQt.h"
 #include "vek/Kernel.h"
 #include "vek/MersenneTwister.h"
+#include "vek/Res.h"
 #include "vek/TestContext.h"
 #include "vek/VekVersion.h"
 #include "vek/XAtomic.h"
 #include "vek/XDelimiter.h"
+#include "vek/XMimeType.h"
 #include "vek/XProgramConsole.h"
+#include "vek/XRecord.h"
 
+#include <QMargins>
 #include <QMutex>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
 
 namespace vek {
 
@@ -89,14 +100,34 @@ const QString XDelimiter::sDelimAll = XDelimiter::sDelimAscii + XDelimiter::sDel
 const QString XDelimiter::sDelimAll_Sentence =
     XDelimiter::sDelimAscii_Sentence + XDelimiter::sDelimChinese;
 
-// ---- Group 11: kernel statics --------------------------------------------------------------
+// ---- Group 10: memory blocks ---------------------------------------------------------------
+XAtomic<bool> AbstractMemory::atomicFlagDebug(false);
+
+// ---- Group 11: attribute records -----------------------------------------------------------
+AbstractXRecord::KeyValueFormatter AbstractXRecord::kvAsString =
+    [](const QString& key, const QString& value) {
+        return key + QStringLiteral(": '") + value + QLatin1Char('\'');
+    };
+const QPoint XRecord::QPOINT_DEFAULT(0, 0);
+const QPointF XRecord::QPOINT_F_DEFAULT(0.0, 0.0);
+const QSize XRecord::QSIZE_DEFAULT(-1, -1);
+const QSizeF XRecord::QSIZE_F_DEFAULT(-1.0, -1.0);
+const QRect XRecord::QRECT_DEFAULT;
+const QRectF XRecord::QRECT_F_DEFAULT(0.0, 0.0, 0.0, 0.0);
+const QMargins XRecord::QMARGINS_DEFAULT(0, 0, 0, 0);
+const Res XRecord::RES_DEFAULT(0, 0);
+
+// ---- Group 12: MIME types (needs group 11) -------------------------------------------------
+const XMimeType XMimeType::mtDefault(QStringLiteral("application"), QStringLiteral("octet-stream"));
+
+// ---- Group 13: kernel statics --------------------------------------------------------------
 XAtomic<bool> Kernel::atomicFlagReboot{false};
 ArgsEnv Kernel::argsEnv;
 QString Kernel::strCompanyName = QStringLiteral("vekron");
 QMutex Kernel::mutexRunner;
 QString KernelTerminalConfig::mainMethod;
 
-// ---- Group 13: context registry --------------------------------------------------------------
+// ---- Group 14: context registry ------------------------------------------------------------
 TestContext TestContext::empty;
 
 }  // namespace vek
