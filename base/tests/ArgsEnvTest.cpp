@@ -5,6 +5,7 @@
 #include "vek/ArgsEnv.h"
 #include "vek/CommandLine.h"
 #include "vek/Environment.h"
+#include "vek/XRecord.h"
 #include "vek/inline/Logger_inline.h"
 
 #include <QProcessEnvironment>
@@ -133,6 +134,21 @@ TEST(ArgsEnv, FromCommandLineTakesTheSystemEnvironment) {
     env.fromCommandLine(line, true);
     EXPECT_TRUE(envOf(env).contains(QStringLiteral("ARGSENV_TEST_VAR=wert ü")));
     EXPECT_EQ(envOf(env).size(), QProcessEnvironment::systemEnvironment().keys().size());
+}
+
+TEST(ArgsEnv, FromRecordBuildsTheEnvironmentOnly) {
+    vek::XRecord record;
+    record.setString("ZED", "last");
+    record.setString("ALPHA", "a=b c");
+    record.setString("EMPTY", "");
+    vek::ArgsEnv env = sample();
+    env.fromRecord(record);
+    EXPECT_EQ(envOf(env), QStringList({"ALPHA=a=b c", "EMPTY=", "ZED=last"}));  // key order
+    EXPECT_EQ(argsOf(env), QStringList({"prog", "run"}));                    // unchanged
+
+    env.fromRecord(vek::XRecord());
+    ASSERT_NE(env.getEnvp(), nullptr);
+    EXPECT_EQ(env.getEnvp()[0], nullptr);
 }
 
 TEST(ArgsEnv, ShowListsArgumentsAndEnvironment) {

@@ -8,6 +8,7 @@ class QString;
 namespace vek {
 
 class CommandLine;
+class XRecord;
 
 class VEK_BASE_EXPORT ArgsEnv {
 public:
@@ -24,6 +25,8 @@ public:
     // Arguments program, command, then "--key" and its value (when not empty) per key; with
     // withEnvironment also the system environment. Entries are UTF-8, cut at 32767 bytes.
     void fromCommandLine(const CommandLine& line, bool withEnvironment);
+    // The environment: "key=value" per attribute in the record's key order; the arguments stay.
+    void fromRecord(const XRecord& record);
 
     // Replaces the running process by argv[0] (an absolute path, a path from the current
     // folder, or a name looked up on PATH) with these arguments and this environment. Returns

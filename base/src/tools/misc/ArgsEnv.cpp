@@ -3,6 +3,7 @@
 #include "vek/CommandLine.h"
 #include "vek/Environment.h"
 #include "vek/ExitHandling.h"
+#include "vek/XRecord.h"
 #include "vek/inline/Logger_inline.h"
 
 #include "PlatformPrivate.h"
@@ -179,6 +180,15 @@ void ArgsEnv::fromCommandLine(const CommandLine& line, bool withEnvironment) {
         clearEnvironment();
         envp = newArray(variables);
     }
+}
+
+void ArgsEnv::fromRecord(const XRecord& record) {
+    std::vector<char*> variables;
+    for (const QString& key : record.keys()) {
+        variables.push_back(newEntry(key + QLatin1Char('=') + record.getString(key, QString())));
+    }
+    clearEnvironment();
+    envp = newArray(variables);
 }
 
 void ArgsEnv::restartProgram() {
