@@ -44,6 +44,7 @@ std::vector<std::unique_ptr<ExtendedArguments>>& extendedArguments() {
 }
 
 char placeHolder[] = "PlaceHolder";
+char noProgram[] = "";
 
 bool isExtendedVector(char** argv) {
     for (const auto& args : extendedArguments()) {
@@ -82,7 +83,7 @@ int& Kernel::insertPlaceHolderArgument(int& argc, char**& argv) {
     auto args = std::make_unique<ExtendedArguments>();
     const int given = (argc >= 1 && argv != nullptr) ? argc : 0;
     args->vector = std::make_unique<char*[]>(static_cast<std::size_t>(given) + 2);
-    args->vector[0] = given > 0 ? argv[0] : placeHolder;
+    args->vector[0] = given > 0 ? argv[0] : noProgram;
     args->vector[1] = placeHolder;
     for (int i = 1; i < given; ++i) args->vector[i + 1] = argv[i];
     args->vector[given + 1] = nullptr;
