@@ -11,12 +11,16 @@
 #include "vek/XMem.h"
 #include "vek/XMemFile.h"
 #include "vek/XUTF8_Detector.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+using vektest::makeFifo;
+using vektest::writeFile;
 
 namespace {
 
@@ -40,16 +44,6 @@ void expectLines(vektest::CaptureLogger& log, const QList<Expected>& expected) {
         EXPECT_EQ(lines[at].level, e.level) << e.text.toStdString();
         from = at + 1;
     }
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-bool makeFifo(const QString& path) {
-    return vektest::runProcess(QStringLiteral("mkfifo"), {path}).exitCode == 0;
 }
 
 }  // namespace

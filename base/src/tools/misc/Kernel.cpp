@@ -7,6 +7,7 @@
 #include "vek/StartTestParameter.h"
 #include "vek/XAtomic.h"
 #include "vek/XMem.h"
+#include "vek/XTree.h"
 #include "vek/inline/Logger_inline.h"
 
 #include "PlatformPrivate.h"
@@ -231,6 +232,22 @@ void Kernel::move_mem_to_main_thread(XMem&& mem, std::function<void(XMem&&)> fn)
         logDebugF("Kernel::move_mem_to_main_thread - OTHER thread:$", getCurrentThreadID());
     }
     postToGuiThread(new VekKernelEvent<XMem>(std::move(mem), std::move(fn)));
+}
+
+void Kernel::move_tree_to_main_thread(XTree&& tree, std::function<void(XTree&&)> fn) {
+    if (qt::is_Gui_Thread()) {
+        if (KernelEvents::isDebug()) logDebugF("Kernel::move_tree_to_main_thread - GUI thread");
+        if (!fn) {
+            logErrorF("Kernel::move_tree_to_main_thread, fn == nullptr");
+            return;
+        }
+        fn(std::move(tree));
+        return;
+    }
+    if (KernelEvents::isDebug()) {
+        logDebugF("Kernel::move_tree_to_main_thread - OTHER thread:$", getCurrentThreadID());
+    }
+    postToGuiThread(new VekKernelEvent<XTree>(std::move(tree), std::move(fn)));
 }
 
 }  // namespace vek
