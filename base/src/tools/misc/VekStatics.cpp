@@ -6,20 +6,26 @@
 #include "VekLibrariesTable.h"
 
 #include "vek/AbstractMemory.h"
+#include "vek/ArgsEnv.h"
 #include "vek/ConsoleFilterQt.h"
+#include "vek/Kernel.h"
 #include "vek/MersenneTwister.h"
 #include "vek/Res.h"
+#include "vek/TestContext.h"
 #include "vek/VekVersion.h"
+#include "vek/XAtomic.h"
 #include "vek/XDelimiter.h"
 #include "vek/XFunctionMapper.h"
 #include "vek/XLink.h"
 #include "vek/XMimeType.h"
+#include "vek/XProgramConsole.h"
 #include "vek/XRecord.h"
 #include "vek/XTree.h"
 #include "vek/XTreeArray.h"
 #include "vek/XTypeSet.h"
 
 #include <QMargins>
+#include <QMutex>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -156,5 +162,15 @@ const QString XLink::str_XLink = QStringLiteral("XLink");
 
 // ---- Group 14: per-type value functions, empty until the first supporter fills them ---------
 XFunctionMapper XFunctionMapper::functionMapper;
+
+// ---- Group 15: kernel statics --------------------------------------------------------------
+XAtomic<bool> Kernel::atomicFlagReboot{false};
+ArgsEnv Kernel::argsEnv;
+QString Kernel::strCompanyName = QStringLiteral("vekron");
+QMutex Kernel::mutexRunner;
+QString KernelTerminalConfig::mainMethod;
+
+// ---- Group 16: context registry ------------------------------------------------------------
+TestContext TestContext::empty;
 
 }  // namespace vek
