@@ -9,6 +9,7 @@
 #include "vek/MersenneTwister.h"
 #include "vek/VekVersion.h"
 #include "vek/XDelimiter.h"
+#include "vek/XTimeStats.h"
 
 namespace vek {
 
@@ -81,5 +82,8 @@ const QString XDelimiter::sDelimChinese = joinedChinese();
 const QString XDelimiter::sDelimAll = XDelimiter::sDelimAscii + XDelimiter::sDelimChinese;
 const QString XDelimiter::sDelimAll_Sentence =
     XDelimiter::sDelimAscii_Sentence + XDelimiter::sDelimChinese;
+
+// ---- Group 10: time statistics -------------------------------------------------------------
+std::atomic<bool> XTimeStats::atomicFlagEnabled{true};
 
 }  // namespace vek
