@@ -8,6 +8,8 @@
 
 namespace vek {
 
+class XByteArray;
+
 class VEK_BASE_EXPORT FileReader : public XAbstractFile, public AbstractReader {
 public:
     // Flags of readAllAsciiLines.
@@ -58,6 +60,9 @@ public:
     // The whole file in a new buffer (delete[] by the caller) and its length; null with
     // length 0 when the file is missing, not a regular file or longer than maxLen.
     static char* readBufferFromFile(const QString& path, qint64& len, qint64 maxLen);
+    // The whole file as a byte array; empty when it is missing, not a regular file, longer
+    // than maxLen or too long for a byte array.
+    static XByteArray readXByteArrayFromFile(const QString& path, qint64 maxLen);
 
 private:
     template <typename T>

@@ -3,6 +3,7 @@
 #include "PlatformFile.h"
 #include "PlatformPrivate.h"
 #include "vek/FileTools.h"
+#include "vek/XByteArray.h"
 #include "vek/ExitHandling.h"
 #include "vek/XStringStream.h"
 #include "vek/inline/Logger_inline.h"
@@ -11,6 +12,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace vek {
@@ -210,6 +212,33 @@ char* FileReader::readBufferFromFile(const QString& path, qint64& len, qint64 ma
     buffer[n] = 0;  // convenient for text; not part of the length
     len = static_cast<qint64>(n);
     return buffer;
+}
+
+XByteArray FileReader::readXByteArrayFromFile(const QString& path, qint64 maxLen) {
+    if (!fileExists(path)) {
+        logDebugF("FileReader::readXByteArrayFromFile, '$' does not exist", path);
+        return XByteArray();
+    }
+    FileReader reader;
+    if (!reader.open(path)) return XByteArray();
+    const qint64 realLen = reader.getFileLen();
+    if (realLen < 0 || realLen > maxLen) {
+        logDebugF("FileReader::readXByteArrayFromFile, '$ ' problems, lenReal:$, MAX_LEN:$", path,
+                  realLen, maxLen);
+        return XByteArray();
+    }
+    // A byte array counts its size in 32 bits; larger files are refused, never cut.
+    if (realLen > std::numeric_limits<int>::max() - 64) {
+        logErrorF("FileReader::readXByteArrayFromFile, '$' has $ bytes, too many for a byte array",
+                  path, realLen);
+        return XByteArray();
+    }
+    XByteArray bytes;
+    bytes.resize(static_cast<int>(realLen));
+    const quint64 n = realLen > 0 ? reader.readBytes(bytes.data(), static_cast<quint64>(realLen)) : 0;
+    reader.close();
+    bytes.resize(static_cast<int>(n));
+    return bytes;
 }
 
 }  // namespace vek

@@ -5,11 +5,23 @@
 #include "VekBuildStamp.h"
 #include "VekLibrariesTable.h"
 
+#include "vek/AbstractMemory.h"
 #include "vek/ConsoleFilterQt.h"
 #include "vek/MersenneTwister.h"
+#include "vek/Res.h"
 #include "vek/VekVersion.h"
 #include "vek/XDelimiter.h"
+#include "vek/XMimeType.h"
+#include "vek/XRecord.h"
 #include "vek/XTimeStats.h"
+
+#include <QMargins>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
 
 namespace vek {
 
@@ -83,7 +95,27 @@ const QString XDelimiter::sDelimAll = XDelimiter::sDelimAscii + XDelimiter::sDel
 const QString XDelimiter::sDelimAll_Sentence =
     XDelimiter::sDelimAscii_Sentence + XDelimiter::sDelimChinese;
 
-// ---- Group 10: time statistics -------------------------------------------------------------
+// ---- Group 10: memory blocks ---------------------------------------------------------------
+XAtomic<bool> AbstractMemory::atomicFlagDebug(false);
+
+// ---- Group 11: attribute records -----------------------------------------------------------
+AbstractXRecord::KeyValueFormatter AbstractXRecord::kvAsString =
+    [](const QString& key, const QString& value) {
+        return key + QStringLiteral(": '") + value + QLatin1Char('\'');
+    };
+const QPoint XRecord::QPOINT_DEFAULT(0, 0);
+const QPointF XRecord::QPOINT_F_DEFAULT(0.0, 0.0);
+const QSize XRecord::QSIZE_DEFAULT(-1, -1);
+const QSizeF XRecord::QSIZE_F_DEFAULT(-1.0, -1.0);
+const QRect XRecord::QRECT_DEFAULT;
+const QRectF XRecord::QRECT_F_DEFAULT(0.0, 0.0, 0.0, 0.0);
+const QMargins XRecord::QMARGINS_DEFAULT(0, 0, 0, 0);
+const Res XRecord::RES_DEFAULT(0, 0);
+
+// ---- Group 12: MIME types (needs group 11) -------------------------------------------------
+const XMimeType XMimeType::mtDefault(QStringLiteral("application"), QStringLiteral("octet-stream"));
+
+// ---- Group 13: time statistics -------------------------------------------------------------
 std::atomic<bool> XTimeStats::atomicFlagEnabled{true};
 
 }  // namespace vek
