@@ -12,6 +12,7 @@
 #include "vek/VekVersion.h"
 #include "vek/XDelimiter.h"
 #include "vek/XMimeType.h"
+#include "vek/XProcess.h"
 #include "vek/XRecord.h"
 #include "vek/XTimeStats.h"
 
@@ -117,5 +118,8 @@ const XMimeType XMimeType::mtDefault(QStringLiteral("application"), QStringLiter
 
 // ---- Group 13: time statistics -------------------------------------------------------------
 std::atomic<bool> XTimeStats::atomicFlagEnabled{true};
+
+// ---- Group 14: external processes ----------------------------------------------------------
+XAtomic<bool> XProcess::atomicFlagDebug(false);
 
 }  // namespace vek
