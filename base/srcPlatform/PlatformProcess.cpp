@@ -1,34 +1,24 @@
-#include "PlatformProcess.h"
-
-#include <QStandardPaths>
+// Replacement of the running process.
+#include "PlatformPrivate.h"
 
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace vek {
 namespace platform {
 
-unsigned int currentUserID() { return static_cast<unsigned int>(getuid()); }
-
-TerminalResult terminalCommand(const QString& program, const QStringList& args,
-                               QString& outProgram, QStringList& outArgs) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return TerminalResult::NO_DISPLAY;
-    // Each terminal takes the program and its arguments as separate words after its marker,
-    // so no text goes through a shell.
-    struct Terminal {
-        const char* name;
-        const char* marker;
-    };
-    static const Terminal terminals[] = {{"x-terminal-emulator", "-e"}, {"gnome-terminal", "--"}};
-    for (const Terminal& t : terminals) {
-        const QString path = QStandardPaths::findExecutable(QLatin1String(t.name));
-        if (path.isEmpty()) continue;
-        outProgram = path;
-        outArgs = QStringList{QLatin1String(t.marker), program} + args;
-        return TerminalResult::WRAPPED;
-    }
-    return TerminalResult::NO_TERMINAL;
+int replaceProcess(const char* path, char* const* argv, char* const* envp, int& errorNumber) {
+    std::fflush(nullptr);
+    char* const emptyEnvironment[] = {nullptr};
+    const int result = ::execve(path != nullptr ? path : "", argv,
+                                envp != nullptr ? envp : emptyEnvironment);
+    errorNumber = errno;
+    return result;
 }
+
+QString runningExecutable() { return QStringLiteral("/proc/self/exe"); }
 
 }  // namespace platform
 }  // namespace vek

@@ -2,7 +2,7 @@
 // and the terminal wrapper checked with stand-in terminal scripts, so no window opens.
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
-#include "PlatformProcess.h"
+#include "PlatformSession.h"
 
 #include "vek/LogLevel.h"
 #include "vek/XProcess.h"

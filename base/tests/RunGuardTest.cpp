@@ -1,6 +1,6 @@
 // The single-instance guard within one process and across processes; names per user.
 #include "ChildProcess.h"
-#include "PlatformProcess.h"
+#include "PlatformSession.h"
 
 #include "vek/XRunGuard.h"
 

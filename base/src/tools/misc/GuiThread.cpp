@@ -1,49 +1,13 @@
 #include "vek/GuiThread.h"
 
 #include "vek/ExitHandling.h"
-#include "vek/KernelEvents.h"
+#include "vek/Kernel.h"
 
 #include <QCoreApplication>
-#include <QMutex>
-#include <QObject>
 #include <QThread>
-#include <QTimer>
 
 namespace vek {
 namespace qt {
-
-namespace {
-
-// Lives in the GUI thread and runs the kernel events posted to it, so hand-overs work under
-// any application object.
-class KernelEventReceiver : public QObject {
-public:
-    bool event(QEvent* event) override {
-        if (KernelEvents::is_kernel_event(event)) {
-            static_cast<KernelEvents*>(event)->deliver();
-            return true;
-        }
-        return QObject::event(event);
-    }
-};
-
-QObject* receiverIn(QThread* guiThread) {
-    // Built once, by whichever thread posts first; never destroyed, so late events at exit
-    // find it.
-    static QObject* const receiver = [guiThread] {
-        auto* r = new KernelEventReceiver;
-        r->moveToThread(guiThread);
-        return r;
-    }();
-    return receiver;
-}
-
-QMutex& mutexRunner() {
-    static QMutex mutex;
-    return mutex;
-}
-
-}  // namespace
 
 bool is_Gui_Thread() {
     QCoreApplication* app = QCoreApplication::instance();
@@ -58,18 +22,7 @@ bool is_Gui_Thread() {
 }
 
 void run_in_Gui_Thread(std::function<void()> fn, unsigned int delayMs) {
-    if (!is_Gui_Thread()) {
-        QMutexLocker lock(&mutexRunner());
-        QCoreApplication* app = QCoreApplication::instance();
-        QCoreApplication::postEvent(receiverIn(app->thread()), new XLambda_GUI_Event(fn),
-                                    Qt::NormalEventPriority);
-        return;
-    }
-    if (delayMs != 0) {
-        QTimer::singleShot(int(delayMs), [fn]() { fn(); });
-        return;
-    }
-    fn();
+    Kernel::runInGui(std::move(fn), delayMs);
 }
 
 }  // namespace qt

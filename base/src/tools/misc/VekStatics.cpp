@@ -6,17 +6,23 @@
 #include "VekLibrariesTable.h"
 
 #include "vek/AbstractMemory.h"
+#include "vek/ArgsEnv.h"
 #include "vek/ConsoleFilterQt.h"
+#include "vek/Kernel.h"
 #include "vek/MersenneTwister.h"
 #include "vek/Res.h"
+#include "vek/TestContext.h"
 #include "vek/VekVersion.h"
+#include "vek/XAtomic.h"
 #include "vek/XDelimiter.h"
 #include "vek/XMimeType.h"
 #include "vek/XProcess.h"
+#include "vek/XProgramConsole.h"
 #include "vek/XRecord.h"
 #include "vek/XTimeStats.h"
 
 #include <QMargins>
+#include <QMutex>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -116,10 +122,20 @@ const Res XRecord::RES_DEFAULT(0, 0);
 // ---- Group 12: MIME types (needs group 11) -------------------------------------------------
 const XMimeType XMimeType::mtDefault(QStringLiteral("application"), QStringLiteral("octet-stream"));
 
-// ---- Group 13: time statistics -------------------------------------------------------------
+// ---- Group 13: kernel statics --------------------------------------------------------------
+XAtomic<bool> Kernel::atomicFlagReboot{false};
+ArgsEnv Kernel::argsEnv;
+QString Kernel::strCompanyName = QStringLiteral("vekron");
+QMutex Kernel::mutexRunner;
+QString KernelTerminalConfig::mainMethod;
+
+// ---- Group 14: context registry ------------------------------------------------------------
+TestContext TestContext::empty;
+
+// ---- Group 15: time statistics -------------------------------------------------------------
 std::atomic<bool> XTimeStats::atomicFlagEnabled{true};
 
-// ---- Group 14: external processes ----------------------------------------------------------
+// ---- Group 16: external processes ----------------------------------------------------------
 XAtomic<bool> XProcess::atomicFlagDebug(false);
 
 }  // namespace vek

@@ -1,6 +1,6 @@
 #include "vek/XProcess.h"
 
-#include "PlatformProcess.h"
+#include "PlatformSession.h"
 #include "vek/Environment.h"
 #include "vek/Tokenizer.h"
 #include "vek/XArgs.h"

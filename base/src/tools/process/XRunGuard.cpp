@@ -1,6 +1,6 @@
 #include "vek/XRunGuard.h"
 
-#include "PlatformProcess.h"
+#include "PlatformSession.h"
 
 #include <QCryptographicHash>
 #include <QSharedMemory>

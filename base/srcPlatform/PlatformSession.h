@@ -1,5 +1,5 @@
 #pragma once
-// Process-related services of the operating system: the user id and the terminal window that
+// Services of the user's session: the user id and the terminal window that
 // a program can be run in.
 #include "vek/BaseExport.h"
 

@@ -1,0 +1,57 @@
+#include "TestMain.h"
+
+#include "ChildProcess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+
+// The sanitizer options of the test build. CTest's ENVIRONMENT property does not reach the
+// tests (gtest_discover_tests passes only the first entry of the list), so the executable
+// carries them itself; children started from it get the same.
+#define VEK_SANITIZER_HOOK extern "C" __attribute__((visibility("default"), used)) const char*
+VEK_SANITIZER_HOOK __asan_default_options() {
+    return "halt_on_error=1:detect_leaks=0:abort_on_error=0";
+}
+VEK_SANITIZER_HOOK __ubsan_default_options() {
+    return "halt_on_error=1:print_stacktrace=1";
+}
+
+namespace vektest {
+
+int testMain(int argc, char** argv, bool withApplication) {
+    setenv("TZ", "UTC", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("LC_NUMERIC", "C", 1);
+    tzset();
+    std::setlocale(LC_NUMERIC, "C");
+
+    // Tests never touch the real user's configuration, cache or data.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vektest-home-XXXXXX"));
+    if (home.isValid() && !qEnvironmentVariableIsSet("VEKTEST_KEEP_HOME")) {
+        const QByteArray h = QFile::encodeName(home.path());
+        setenv("HOME", h.constData(), 1);
+        setenv("XDG_CONFIG_HOME", (h + "/.config").constData(), 1);
+        setenv("XDG_DATA_HOME", (h + "/.local/share").constData(), 1);
+        setenv("XDG_CACHE_HOME", (h + "/.cache").constData(), 1);
+        QDir().mkpath(home.path() + QStringLiteral("/.config"));
+        // Children inherit this HOME; keep it alive past the parent's own cleanup.
+        setenv("VEKTEST_KEEP_HOME", "1", 1);
+    }
+
+    int childCode = 0;
+    if (runRequestedChild(argc, argv, childCode)) return childCode;
+
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!withApplication) return RUN_ALL_TESTS();
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+}  // namespace vektest
