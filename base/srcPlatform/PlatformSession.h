@@ -1,6 +1,6 @@
 #pragma once
-// Services of the user's session: the user id and the terminal window that
-// a program can be run in.
+// Services of the user's session: the user id and the terminal window a program can be
+// run in.
 #include "vek/BaseExport.h"
 
 #include <QString>
