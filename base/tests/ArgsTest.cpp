@@ -10,9 +10,12 @@
 #include <QMap>
 
 namespace {
+// Lets every line logged so far reach the capture; each call waits for a marker of its own.
 void flush(vektest::CaptureLogger& log) {
-    vek::logInfoF("-- flush --");
-    ASSERT_TRUE(log->waitFor(QStringLiteral("-- flush --")));
+    static int calls = 0;
+    const QString marker = QStringLiteral("-- flush %1 --").arg(++calls);
+    vek::logInfoF(marker);
+    ASSERT_TRUE(log->waitFor(marker));
 }
 }  // namespace
 

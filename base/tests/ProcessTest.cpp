@@ -21,9 +21,12 @@
 
 namespace {
 
+// Lets every line logged so far reach the capture; each call waits for a marker of its own.
 void flush(vektest::CaptureLogger& log) {
-    vek::logInfoF("-- flush --");
-    ASSERT_TRUE(log->waitFor(QStringLiteral("-- flush --")));
+    static int calls = 0;
+    const QString marker = QStringLiteral("-- flush %1 --").arg(++calls);
+    vek::logInfoF(marker);
+    ASSERT_TRUE(log->waitFor(marker));
 }
 
 // Runs the process to its end and returns its standard output.

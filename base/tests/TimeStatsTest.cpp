@@ -21,10 +21,12 @@ using SORT = vek::XTimeStats::SORT;
 
 namespace {
 
-// Lets every queued line reach the capture before the lines are read.
+// Lets every line logged so far reach the capture; each call waits for a marker of its own.
 void flush(vektest::CaptureLogger& log) {
-    vek::logInfoF("-- flush --");
-    ASSERT_TRUE(log->waitFor(QStringLiteral("-- flush --")));
+    static int calls = 0;
+    const QString marker = QStringLiteral("-- flush %1 --").arg(++calls);
+    vek::logInfoF(marker);
+    ASSERT_TRUE(log->waitFor(marker));
 }
 
 QStringList parts(const QString& line) { return line.split(QStringLiteral(", ")); }
