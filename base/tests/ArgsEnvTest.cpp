@@ -206,3 +206,21 @@ TEST(ArgsEnv, FailedRestartReportsAndReturns) {
     EXPECT_TRUE(out.contains(">>>/nonexistent/folder/prog<<<\n>>>first<<<\nok\n"));
     EXPECT_TRUE(out.contains("mist: No such file or directory"));
 }
+
+VEK_TEST_CHILD_NOAPP(argsenv_show_cout) {
+    vek::ArgsEnv().showCout();
+    sample().showCout();
+    return 0;
+}
+
+TEST(ArgsEnv, ShowCoutPrintsTheContents) {
+    const vektest::ChildResult r = vektest::runChild("argsenv_show_cout");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, QByteArray("ArgsEnv is *EMPTY*\n"
+                                "argc:2\n"
+                                "    argv[0] 'prog'\n"
+                                "    argv[1] 'run'\n"
+                                "env variables:2\n"
+                                "    env[0] 'A=1'\n"
+                                "    env[1] 'B=2'\n"));
+}

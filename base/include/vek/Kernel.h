@@ -13,6 +13,7 @@ namespace vek {
 class ArgsEnv;
 struct KernelEvents;
 class XMem;
+class XTree;
 struct StartTestParameter;
 template <typename T>
 class XAtomic;
@@ -69,6 +70,9 @@ public:
     // Hands the block to fn in the GUI thread: called at once there, otherwise carried by a
     // kernel event; the caller's block is left empty.
     static void move_mem_to_main_thread(XMem&& mem, std::function<void(XMem&&)> fn);
+    // Hands the tree to fn in the GUI thread: called at once there, otherwise carried by a
+    // kernel event; the caller's tree is left empty.
+    static void move_tree_to_main_thread(XTree&& tree, std::function<void(XTree&&)> fn);
 
     // The arguments as the kernel saw them; the one-letter options are read from here.
     static int argc;

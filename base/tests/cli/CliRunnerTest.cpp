@@ -175,3 +175,93 @@ TEST(ConsoleRunner, RestartRunsTheSameProgramAgainWithItsStartArguments) {
     EXPECT_EQ(countLines(r, "second run, args:" + keys + ", env:'start'"), 1);
     EXPECT_EQ(countLines(r, "executing test 'restart'"), 2);
 }
+
+// ---- regression runner ---------------------------------------------------------------------
+
+class RegressionRunner : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString list(const QByteArray& text) {
+        const QString path = dir.filePath("list.txt");
+        EXPECT_TRUE(writeFile(path, text));
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(RegressionRunner, ListFileStopsAtExitAndAllPassing) {
+    const ChildResult r = runRegression({list("# two tests, then the end\n"
+                                              "RegTestConfig --resetLogLineNumber false --logLevel 3\n"
+                                              "ok\r\n"
+                                              "basicDemo --some key\n"
+                                              "\n"
+                                              "exit\n"
+                                              "seven\n")});
+    EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
+    const QString out = r.all();
+    EXPECT_TRUE(out.contains("run 2 tests now...")) << out.toStdString();
+    EXPECT_TRUE(out.contains("TEST [001] 'ok', in "));
+    EXPECT_TRUE(out.contains("TEST [002] 'basicDemo', in "));
+    EXPECT_FALSE(out.contains("'seven'"));
+    EXPECT_EQ(countLines(r, QString(68, '*')), 3);  // before the tests and around the summary
+    EXPECT_TRUE(out.contains("*** RegressionTests: All 2 tests are OK"));
+    EXPECT_TRUE(out.contains("run 2 tests within "));
+}
+
+TEST_F(RegressionRunner, OneFailingTestFailsTheRun) {
+    const ChildResult r = runRegression({list("ok\nseven\n")});
+    EXPECT_EQ(r.exitCode, 1) << r.all().toStdString();
+    const QString out = r.all();
+    EXPECT_TRUE(out.contains("[ERROR]")) << out.toStdString();
+    EXPECT_TRUE(out.contains("TEST [002] 'seven' Error:7 => 'xml problem', in "));
+    EXPECT_TRUE(out.contains("~~~ RegressionTests: Total Tests:2, 1 are OK, 1 Failed\n"));
+    EXPECT_EQ(countLines(r, QString(69, '~')), 2);
+}
+
+TEST_F(RegressionRunner, UnknownContextIsSkippedAndTheRestLoads) {
+    const ChildResult r = runRegression({list("nosuch --x 1\nok\n")});
+    EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
+    EXPECT_TRUE(r.all().contains("RegressionTests::addTest, test <nosuch> not found"));
+    EXPECT_TRUE(r.all().contains("*** RegressionTests: All 1 tests are OK"));
+}
+
+TEST_F(RegressionRunner, ListOfCommentsOnlyIsAllOk) {
+    const ChildResult r = runRegression({list("# nothing\n#\n")});
+    EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
+    EXPECT_TRUE(r.all().contains("*** RegressionTests: All 0 tests are OK"));
+}
+
+TEST_F(RegressionRunner, FilterSelectsContextsOrFails) {
+    const ChildResult none = runRegression({"zzz"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.all().contains("no tests found with filter  <zzz>")) << none.all().toStdString();
+
+    const ChildResult demos = runRegression({"Demo"});
+    EXPECT_EQ(demos.exitCode, 0) << demos.all().toStdString();
+    EXPECT_TRUE(demos.all().contains("TEST [001] 'basicDemo', in "));
+    EXPECT_TRUE(demos.all().contains("TEST [002] 'extraDemo', in "));
+}
+
+TEST_F(RegressionRunner, WithoutArgumentGives30Silently) {
+    const ChildResult r = runRegression({});
+    EXPECT_EQ(r.exitCode, 30);
+    EXPECT_TRUE(r.out.isEmpty()) << r.all().toStdString();
+}
+
+TEST_F(RegressionRunner, RelpathIsTheFolderOfTheList) {
+    ASSERT_TRUE(writeFile(dir.filePath("data.txt"), "x"));
+    // The list named by a path relative to the current folder.
+    const QString path = list("relpath --file data.txt\n");
+    const ChildResult r =
+        runProcess(QStringLiteral(CLI_DEMO_REGRESSION), {"list.txt"}, {}, dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
+    EXPECT_TRUE(r.all().contains("RELPATH=" + QFileInfo(path).absolutePath()));
+}
+
+TEST_F(RegressionRunner, LogLevelOfATestLineHoldsForThatTestOnly) {
+    const ChildResult r = runRegression({list("levels --logLevel 1\nlevels\n")});
+    EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
+    // Simple level 1 shows errors only; the list's default level 3 shows INFO again.
+    EXPECT_EQ(countLines(r, "levels: an info line"), 1) << r.all().toStdString();
+    EXPECT_EQ(countLines(r, "levels: a debug line"), 0);
+}

@@ -1,18 +1,26 @@
 // The console kernel as the application object: each test builds its own (this suite's main
 // builds none).
+#include "ChildProcess.h"
+
 #include "vek/ArgsEnv.h"
 #include "vek/GuiThread.h"
 #include "vek/KernelEvents.h"
 #include "vek/KernelTerminal.h"
+#include "vek/VekResource.h"
 #include "vek/XMem.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -193,4 +201,60 @@ TEST(KernelTerminal, MemoryBlockFromAWorkerArrivesWhole) {
     EXPECT_EQ(received, size);
     EXPECT_TRUE(contentOk);
     EXPECT_TRUE(inGui);
+}
+
+TEST(GuiThread, WithoutApplicationEveryThreadCallsAtOnce) {
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    EXPECT_TRUE(vek::qt::is_Gui_Thread());
+    std::atomic<bool> workerIsGui{false};
+    std::atomic<bool> ranInWorker{false};
+    std::thread worker([&] {
+        workerIsGui = vek::qt::is_Gui_Thread();
+        const std::thread::id self = std::this_thread::get_id();
+        vek::Kernel::runInGui([&, self] { ranInWorker = std::this_thread::get_id() == self; }, 0);
+    });
+    worker.join();
+    EXPECT_TRUE(workerIsGui.load());
+    EXPECT_TRUE(ranInWorker.load());
+}
+
+// ---- source folder of development tools ----------------------------------------------------
+
+// Prints what the resource lookup finds from where this executable lies.
+VEK_TEST_CHILD_NOAPP(vek_resource) {
+    std::printf("source:%s\n", vek::VekResource::getVekSourcePath().toUtf8().constData());
+    std::printf("data:%s\n", vek::VekResource::getVekSourceDataPath().toUtf8().constData());
+    std::printf("load:%s\n", vek::VekResource::load("data/note.txt").toUtf8().constData());
+    std::printf("loadData:%s\n", vek::VekResource::loadVekData("note.txt").toUtf8().constData());
+    std::printf("missing:[%s]\n", vek::VekResource::loadVekData("none.txt").toUtf8().constData());
+    return 0;
+}
+
+TEST(VekResource, FindsTheNearestVekFolderAboveTheExecutable) {
+    Args args({"prog"});
+    vek::KernelTerminal kernel(args.argc, args.pointers.data(), nullptr, false);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QFileInfo(dir.path()).canonicalFilePath() + "/work/vek";
+    ASSERT_TRUE(QDir().mkpath(root + "/bin/deep"));
+    ASSERT_TRUE(QDir().mkpath(root + "/data"));
+    QFile note(root + "/data/note.txt");
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write(QByteArray("hello", 5) + '\0' + "after zero");
+    note.close();
+    const QString program = root + "/bin/deep/kernel_terminal_tests";
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+
+    const vektest::ChildResult r = vektest::runProcess(program, {"--vek-child=vek_resource"});
+    EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
+    const QString out = QString::fromUtf8(r.out);
+    EXPECT_TRUE(out.contains("source:" + root + "\n")) << out.toStdString();
+    EXPECT_TRUE(out.contains("data:" + root + "/data\n"));
+    EXPECT_TRUE(out.contains("load:hello\n"));
+    EXPECT_TRUE(out.contains("loadData:hello\n"));
+    EXPECT_TRUE(out.contains("missing:[]\n"));
+
+    // Without a "vek" folder above it: nothing.
+    const vektest::ChildResult here = vektest::runChild("vek_resource");
+    EXPECT_TRUE(QString::fromUtf8(here.out).contains("source:\n")) << here.all().toStdString();
 }

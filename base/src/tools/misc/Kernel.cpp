@@ -7,6 +7,7 @@
 #include "vek/StartTestParameter.h"
 #include "vek/XAtomic.h"
 #include "vek/XMem.h"
+#include "vek/XTree.h"
 #include "vek/inline/Logger_inline.h"
 
 #include "PlatformPrivate.h"
@@ -44,6 +45,7 @@ std::vector<std::unique_ptr<ExtendedArguments>>& extendedArguments() {
 }
 
 char placeHolder[] = "PlaceHolder";
+char noProgram[] = "";
 
 bool isExtendedVector(char** argv) {
     for (const auto& args : extendedArguments()) {
@@ -82,7 +84,7 @@ int& Kernel::insertPlaceHolderArgument(int& argc, char**& argv) {
     auto args = std::make_unique<ExtendedArguments>();
     const int given = (argc >= 1 && argv != nullptr) ? argc : 0;
     args->vector = std::make_unique<char*[]>(static_cast<std::size_t>(given) + 2);
-    args->vector[0] = given > 0 ? argv[0] : placeHolder;
+    args->vector[0] = given > 0 ? argv[0] : noProgram;
     args->vector[1] = placeHolder;
     for (int i = 1; i < given; ++i) args->vector[i + 1] = argv[i];
     args->vector[given + 1] = nullptr;
@@ -230,6 +232,22 @@ void Kernel::move_mem_to_main_thread(XMem&& mem, std::function<void(XMem&&)> fn)
         logDebugF("Kernel::move_mem_to_main_thread - OTHER thread:$", getCurrentThreadID());
     }
     postToGuiThread(new VekKernelEvent<XMem>(std::move(mem), std::move(fn)));
+}
+
+void Kernel::move_tree_to_main_thread(XTree&& tree, std::function<void(XTree&&)> fn) {
+    if (qt::is_Gui_Thread()) {
+        if (KernelEvents::isDebug()) logDebugF("Kernel::move_tree_to_main_thread - GUI thread");
+        if (!fn) {
+            logErrorF("Kernel::move_tree_to_main_thread, fn == nullptr");
+            return;
+        }
+        fn(std::move(tree));
+        return;
+    }
+    if (KernelEvents::isDebug()) {
+        logDebugF("Kernel::move_tree_to_main_thread - OTHER thread:$", getCurrentThreadID());
+    }
+    postToGuiThread(new VekKernelEvent<XTree>(std::move(tree), std::move(fn)));
 }
 
 }  // namespace vek
