@@ -84,6 +84,10 @@ VEK_BASE_EXPORT QString getTimeString();
 VEK_BASE_EXPORT void xSleep(std::uint64_t milliseconds);
 // Returns after ms milliseconds or as soon as stop is true (seen within about 10 ms).
 VEK_BASE_EXPORT void xSleep_breakable(unsigned long long ms, const XAtomic<bool>& stop);
+// The same with a sleep of step milliseconds between the checks of the flag (a step of 0
+// counts as 1); a raised flag is seen at most one step late.
+VEK_BASE_EXPORT void xSleep_breakable(std::uint64_t milliseconds, std::uint64_t step,
+                                      const XAtomic<bool>& breakFlag);
 // True when start is not 0 and now - start > timeout.
 VEK_BASE_EXPORT bool isTimeout(std::uint64_t start, std::uint64_t timeout, std::uint64_t now);
 

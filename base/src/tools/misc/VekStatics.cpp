@@ -18,8 +18,10 @@
 #include "vek/XFunctionMapper.h"
 #include "vek/XLink.h"
 #include "vek/XMimeType.h"
+#include "vek/XProcess.h"
 #include "vek/XProgramConsole.h"
 #include "vek/XRecord.h"
+#include "vek/XTimeStats.h"
 #include "vek/XTree.h"
 #include "vek/XTreeArray.h"
 #include "vek/XTypeSet.h"
@@ -172,5 +174,11 @@ QString KernelTerminalConfig::mainMethod;
 
 // ---- Group 16: context registry ------------------------------------------------------------
 TestContext TestContext::empty;
+
+// ---- Group 17: time statistics -------------------------------------------------------------
+std::atomic<bool> XTimeStats::atomicFlagEnabled{true};
+
+// ---- Group 18: external processes ----------------------------------------------------------
+XAtomic<bool> XProcess::atomicFlagDebug(false);
 
 }  // namespace vek

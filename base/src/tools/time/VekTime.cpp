@@ -227,6 +227,17 @@ void xSleep_breakable(unsigned long long ms, const XAtomic<bool>& stop) {
     }
 }
 
+void xSleep_breakable(std::uint64_t milliseconds, std::uint64_t step,
+                      const XAtomic<bool>& breakFlag) {
+    const std::uint64_t start = getMilliseconds();
+    // A step of 0 would spin without sleeping.
+    if (step == 0) step = 1;
+    while (!breakFlag.get()) {
+        if (getMilliseconds() - start >= milliseconds) return;
+        xSleep(step);
+    }
+}
+
 bool isTimeout(std::uint64_t start, std::uint64_t timeout, std::uint64_t now) {
     return start != 0 && now - start > timeout;
 }

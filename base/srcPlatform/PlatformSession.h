@@ -1,0 +1,25 @@
+#pragma once
+// Services of the user's session: the user id and the terminal window a program can be
+// run in.
+#include "vek/BaseExport.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vek {
+namespace platform {
+
+// The real user id of the running process.
+VEK_BASE_EXPORT unsigned int currentUserID();
+
+enum class TerminalResult { WRAPPED, NO_DISPLAY, NO_TERMINAL };
+
+// Program and arguments that run program with args in a terminal window of its own:
+// "x-terminal-emulator -e program args..." when that program is on PATH, else
+// "gnome-terminal -- program args...". Without DISPLAY and WAYLAND_DISPLAY, or without
+// either terminal program, the outputs are left unchanged.
+VEK_BASE_EXPORT TerminalResult terminalCommand(const QString& program, const QStringList& args,
+                                               QString& outProgram, QStringList& outArgs);
+
+}  // namespace platform
+}  // namespace vek
