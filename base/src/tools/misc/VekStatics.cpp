@@ -7,6 +7,8 @@
 
 #include "vek/AbstractMemory.h"
 #include "vek/XMimeType.h"
+#include "vek/XNode.h"
+#include "vek/XNodeIterator.h"
 #include "vek/XRecord.h"
 #include "vek/VekVersion.h"
 #include "vek/XDelimiter.h"
@@ -97,5 +99,10 @@ const QMargins XRecord::QMARGINS_DEFAULT(0, 0, 0, 0);
 
 // ---- Group 12: MIME types (needs group 11) -------------------------------------------------
 const XMimeType XMimeType::mtDefault(QStringLiteral("application"), QStringLiteral("octet-stream"));
+
+// ---- Group 13: XML nodes -------------------------------------------------------------------
+XAtomic<bool> XNode::atomicFlagDebug(false);
+XAtomic<bool> XNode::atomicWriteFullEmptyTags(false);
+XNodeInfoCollectorStandard XNodeInfoCollectorStandard::collectorStandard;
 
 }  // namespace vek
