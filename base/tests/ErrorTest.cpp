@@ -1,8 +1,10 @@
 #include "vek/ExitHandling.h"
 #include "vek/XError.h"
 #include "vek/XErrorMap.h"
+#include "vek/Logger.h"
 #include "vek/XLibBase.h"
 
+#include "CaptureAppender.h"
 #include "ChildProcess.h"
 
 #include <QThread>
@@ -147,12 +149,14 @@ TEST(ExitCodes, Texts) {
 }
 
 VEK_TEST_CHILD(registerTwice) {
+    vektest::startConsoleLogger();
     vek::XLibBase::iniLibrary(argc, argv, nullptr);
     vek::XLibBase::iniLibrary(argc, argv, nullptr);  // second call does nothing
     vek::XErrorMap::addError(100, QStringLiteral("other text"));
     vek::XErrorMap::addError(4711, QStringLiteral("program code"));
     vek::XErrorMap::showErrorMap(2);
     const bool kept = vek::XErrorMap::getError(100) == QLatin1String("vek,cannot read resource");
+    vek::Logger::quit();
     return kept && vek::XErrorMap::size() == 9 ? 0 : 3;
 }
 
@@ -181,10 +185,12 @@ VEK_TEST_CHILD(boolExpression) {
 }
 
 VEK_TEST_CHILD(exitAppNow) {
+    vektest::startConsoleLogger();
     vek::exitApp(QStringLiteral("giving up"), 0);
 }
 
 VEK_TEST_CHILD(exitAppCountdown) {
+    vektest::startConsoleLogger();
     vek::exitApp(QStringLiteral("counting"), 2);
 }
 

@@ -4,6 +4,7 @@
 #include "vek/VekVersion.h"
 #include "vek/inline/Logger_inline.h"
 
+#include "CaptureAppender.h"
 #include "ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -168,9 +169,11 @@ TEST(LogMessage, MainThreadFlag) {
     EXPECT_NE(workerId, here.getThreadID());
 }
 
-// The logging functions write through the entry; until appenders exist the entry prints the
-// passing messages to standard output.
+// The logging functions write through the entry; the console appender prints the passing
+// messages to standard output.
 VEK_TEST_CHILD(logLines) {
+    vektest::startConsoleLogger();
+    logInfoF("--- start ---");
     logErrorF("error $", 1);
     logWarningF(2, "warn $ $", "two", 2.5);
     logInfoF("info");
@@ -182,13 +185,17 @@ VEK_TEST_CHILD(logLines) {
     Logger::setLogLevel(LOG_ERROR);
     logDebugF("filtered out");
     logErrorF(0, "passes the mask");
+    Logger::quit();
     return 0;
 }
 
 TEST(LogFunctions, LevelsIndentationAndText) {
     const vektest::ChildResult r = vektest::runChild("logLines");
     ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
-    const QStringList lines = QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts);
+    QStringList lines = QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts);
+    // The logger's header lines come first.
+    while (!lines.isEmpty() && !lines.takeFirst().endsWith(QLatin1String("] --- start ---"))) {
+    }
     const struct {
         const char* tag;
         const char* tail;

@@ -1,6 +1,8 @@
 #include "vek/AdapterInfos.h"
+#include "vek/Logger.h"
 #include "vek/Platform.h"
 
+#include "CaptureAppender.h"
 #include "ChildProcess.h"
 
 #include <QCoreApplication>
@@ -98,10 +100,12 @@ TEST(Platform, Adapters) {
 }
 
 VEK_TEST_CHILD(deleteFiles) {
+    vektest::startConsoleLogger();
     const QString dir = QString::fromLocal8Bit(argv[1]);
     const bool file = vek::deleteFile(dir + QStringLiteral("/victim.txt"));
     const bool missing = vek::deleteFile(dir + QStringLiteral("/missing.txt"));
     const bool folder = vek::deleteFile(dir + QStringLiteral("/folder"));
+    vek::Logger::quit();
     return (file ? 1 : 0) | (missing ? 2 : 0) | (folder ? 4 : 0);
 }
 

@@ -12,8 +12,20 @@
 #include <cstdlib>
 #include <ctime>
 
+// The sanitizer options of the test build. CTest's ENVIRONMENT property does not reach the
+// tests (gtest_discover_tests passes only the first entry of the list), so the executable
+// carries them itself; children started from it get the same.
+#define VEK_SANITIZER_HOOK extern "C" __attribute__((visibility("default"), used)) const char*
+VEK_SANITIZER_HOOK __asan_default_options() {
+    return "halt_on_error=1:detect_leaks=0:abort_on_error=0";
+}
+VEK_SANITIZER_HOOK __ubsan_default_options() {
+    return "halt_on_error=1:print_stacktrace=1";
+}
+
 int main(int argc, char** argv) {
     setenv("TZ", "UTC", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("LC_NUMERIC", "C", 1);
     tzset();
     std::setlocale(LC_NUMERIC, "C");

@@ -1,0 +1,7 @@
+#include "vek/Appender.h"
+
+namespace vek {
+
+Appender::~Appender() = default;
+
+}  // namespace vek

@@ -1,0 +1,67 @@
+#include "vek/XThreadPool.h"
+
+#include "vek/ExitHandling.h"
+#include "vek/XLightweightThread.h"
+
+namespace vek {
+
+XFunctionRunner::XFunctionRunner(const std::function<void()>& function) : _function(function) {}
+
+XFunctionRunner::XFunctionRunner(const XFunctionRunner& other)
+    : QRunnable(), _function(other._function) {
+    setAutoDelete(other.autoDelete());
+}
+
+XFunctionRunner& XFunctionRunner::operator=(const XFunctionRunner& other) {
+    _function = other._function;
+    setAutoDelete(other.autoDelete());
+    return *this;
+}
+
+XFunctionRunner::~XFunctionRunner() = default;
+
+// An empty function throws std::bad_function_call here, as the caller was told.
+void XFunctionRunner::run() { _function(); }
+
+XThreadPool::XThreadPool() : QThreadPool(nullptr) {}
+
+XThreadPool::~XThreadPool() { waitForDone(); }
+
+XFunctionRunner* XThreadPool::start(std::function<void()> function) {
+    auto* runner = new XFunctionRunner(function);
+    runner->setAutoDelete(true);
+    QThreadPool::start(runner, 0);
+    return runner;
+}
+
+XLightweightThread* XThreadPool::start_lwThread(XLightweightThread* task, bool autoDelete) {
+    if (task == nullptr) nullPointerHandling("tools/thread/XThreadPool", 28, "lwThread == NULL");
+    task->setAutoDelete(autoDelete);
+    QThreadPool::start(task, 0);
+    return task;
+}
+
+XFunctionRunner* XThreadPool::start_function_global(std::function<void()> function) {
+    QThreadPool* daPool = QThreadPool::globalInstance();
+    if (daPool == nullptr) nullPointerHandling("tools/thread/XThreadPool", 18, "daPool == NULL");
+    auto* runner = new XFunctionRunner(function);
+    runner->setAutoDelete(true);
+    daPool->start(runner, 0);
+    return runner;
+}
+
+XLightweightThread* XThreadPool::start_global(XLightweightThread* task, bool autoDelete) {
+    if (task == nullptr) nullPointerHandling("tools/thread/XThreadPool", 37, "lwThread == NULL");
+    task->setAutoDelete(autoDelete);
+    QThreadPool* daPool = QThreadPool::globalInstance();
+    if (daPool == nullptr) nullPointerHandling("tools/thread/XThreadPool", 45, "daPool == NULL");
+    daPool->start(task, 0);
+    return task;
+}
+
+bool XThreadPool::wait_for_all(int msTimeout) {
+    QThreadPool* daPool = QThreadPool::globalInstance();
+    return daPool == nullptr || daPool->waitForDone(msTimeout);
+}
+
+}  // namespace vek
