@@ -1,5 +1,6 @@
 // The node tree: child lists and their refusals, moves, walks, copies, digests, text
 // comparison, duplicate names, the display texts and the node factory.
+#include "vek/LogLevel.h"
 #include "vek/MD5.h"
 #include "vek/XNode.h"
 #include "vek/XNodeIterator.h"

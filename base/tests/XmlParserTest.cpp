@@ -141,8 +141,9 @@ TEST(XmlParser, VariablesAreExpandedInConfigurationOnly) {
 }
 
 TEST(XmlParser, PointerAttributeNeverComesFromAFile) {
+    vektest::CaptureLogger log;  // one logger per test process
     for (const XmlParseMode mode : {XmlParseMode::Configuration, XmlParseMode::Data}) {
-        vektest::CaptureLogger log;
+        log->clear();
         const std::unique_ptr<XNode> root(XNode::parseString(
             QStringLiteral("<r name=\"n\" _pointer=\"140737488355328\"><c _pointer=\"1\"/></r>"), nullptr,
             mode));
