@@ -382,6 +382,19 @@ TEST(XNode, MoveChildrenKeepsARefusedChildInTheSource) {
     EXPECT_EQ(destination.countChildren(), 3u);
 }
 
+TEST(XNode, CopyAttributesToANodeLeavesItsChildren) {
+    XNode source;
+    source.setString(QStringLiteral("a"), QStringLiteral("1"));
+    source.setString(QStringLiteral("name"), QString());
+    XNode target;
+    target.setString(QStringLiteral("old"), QStringLiteral("x"));
+    XNode* child = add(&target, QStringLiteral("c"));
+    source.copyAttributesTo(&target);
+    EXPECT_EQ(target.keys(), QStringList{QStringLiteral("a")});
+    ASSERT_EQ(target.countChildren(), 1u);
+    EXPECT_EQ(target.nodeAt(0), child);
+}
+
 TEST(XNode, CreateNodeAndGetCreateNode) {
     vektest::CaptureLogger log;
     XNode root;

@@ -4,9 +4,13 @@
 #include "vek/XNode.h"
 
 #include "CaptureAppender.h"
+#include "ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QResource>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -180,4 +184,32 @@ TEST_F(XmlInclude, TextsInMemoryIncludeOnlyAbsoluteNames) {
         QStringLiteral("<R><INCLUDE file=\"part.xml\"/><INCLUDE file=\"%1\"/></R>").arg(part)));
     EXPECT_EQ(shape(root.get()), QStringLiteral("R[P]"));
     EXPECT_TRUE(log->waitFor("relative file 'part.xml' without a file to resolve against"));
+}
+
+TEST_F(XmlInclude, CompiledInResourcesIncludeOtherResources) {
+    QString rcc = QLibraryInfo::location(QLibraryInfo::BinariesPath) + QStringLiteral("/rcc");
+    if (!QFileInfo(rcc).isExecutable()) rcc = QStandardPaths::findExecutable(QStringLiteral("rcc"));
+    if (rcc.isEmpty()) GTEST_SKIP() << "the resource compiler rcc is not installed";
+
+    write(QStringLiteral("cfg/main.xml"), QStringLiteral("<Main><INCLUDE file=\"part.xml\"/></Main>"));
+    write(QStringLiteral("cfg/part.xml"), QStringLiteral("<Part/>"));
+    write(QStringLiteral("res.qrc"), QStringLiteral("<RCC><qresource prefix=\"/vektest\">"
+                                                    "<file>cfg/main.xml</file><file>cfg/part.xml</file>"
+                                                    "</qresource></RCC>"));
+    const vektest::ChildResult made = vektest::runProcess(
+        rcc, {QStringLiteral("-binary"), QStringLiteral("res.qrc"), QStringLiteral("-o"), QStringLiteral("res.rcc")},
+        QProcessEnvironment(), dir.path());
+    ASSERT_EQ(made.exitCode, 0) << made.all().toStdString();
+    ASSERT_TRUE(QResource::registerResource(dir.filePath(QStringLiteral("res.rcc"))));
+
+    vektest::CaptureLogger log;
+    const std::unique_ptr<XNode> root(XNode::parseFile(QStringLiteral(":/vektest/cfg/main.xml")));
+    EXPECT_EQ(shape(root.get()), QStringLiteral("Main[Part]"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->getFile(), QStringLiteral(":/vektest/cfg/main.xml"));
+    EXPECT_TRUE(root->nodeAt(0)->isResourceFile());
+    EXPECT_EQ(root->absolutePath(QStringLiteral("icons/x.png")), QStringLiteral(":/vektest/cfg/icons/x.png"));
+
+    EXPECT_EQ(XNode::parseFile(QStringLiteral(":/vektest/cfg/none.xml")), nullptr);
+    EXPECT_TRUE(log->waitFor("XNode::parseFile, problems opening ':/vektest/cfg/none.xml'"));
 }

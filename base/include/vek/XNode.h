@@ -212,8 +212,6 @@ public:
     bool saveNodeToXml(const QString& path, const QString& comment) const;
 
 private:
-    friend class VekSaxParser;
-
     Children children_;
     QString type_;
     XNode* parent_ = nullptr;

@@ -58,14 +58,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (vek::XNode::saveNodeToString(second.get()) != written) fail("second write differs", input, written);
     if (first->getMD5(true) != second->getMD5(true)) fail("digest differs", input, written);
 
-    // The text path of a node leads to a node, unless a name holds "/" or "@", which a
-    // query cannot express.
+    // The text path of a node leads back to it when every step is the first of its type (and
+    // name) among its siblings, and no name holds "/" or "@", which a query cannot express.
     first->iterateTree([&](vek::XNode* node, unsigned int) {
-        for (const vek::XNode* n = node; n != nullptr; n = n->parent()) {
-            if (n->getName().contains(QLatin1Char('/')) || n->getName().contains(QLatin1Char('@')))
-                return true;
+        for (const vek::XNode* n = node; n->parent() != nullptr; n = n->parent()) {
+            const QString name = n->getName();
+            if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('@'))) return true;
+            for (const vek::XNode* sibling : n->parent()->children()) {
+                if (sibling == n) break;
+                if (sibling->getType() == n->getType() && (!n->hasName() || sibling->isName(name)))
+                    return true;
+            }
         }
-        if (first->query(node->getQuery()) == nullptr) fail("text path finds no node", input, written);
+        if (first->query(node->getQuery()) != node) fail("text path misses its node", input, written);
         return true;
     });
     first->query(QString::fromUtf8(input.left(64)));
