@@ -19,12 +19,7 @@
 
 #include <iterator>
 
-#if __has_include("CaptureAppender.h")
 #include "CaptureAppender.h"
-#define VEK_MATH_LOG_CAPTURE 1
-#endif
-
-#ifdef VEK_MATH_LOG_CAPTURE
 
 namespace {
 
@@ -234,11 +229,3 @@ TEST(MathLog, PrintfDebugLines) {
     EXPECT_EQ(lines[1].space, 0u);
 }
 
-#else
-
-TEST(MathLog, NeedsTheCaptureAppender) {
-    GTEST_SKIP() << "the capture appender of the test support is not part of this build yet; "
-                    "the math log lines are checked once it is";
-}
-
-#endif

@@ -1,7 +1,9 @@
+#include "CaptureAppender.h"
 #include "ChildProcess.h"
 #include "vek/FileReader.h"
 #include "vek/MD5.h"
 #include "vek/XByteArray.h"
+#include "vek/inline/Logger_inline.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +53,9 @@ QByteArray randomBytes(int n, quint32 seed) {
 TEST(XByteArrayCompressed, RoundTrips) {
     QByteArray repetitive;
     for (int i = 0; i < 5000; ++i) repetitive += "line " + QByteArray::number(i % 17) + "\n";
+    // The zero run compresses about as far as zlib can.
     const QByteArray inputs[] = {QByteArray(), QByteArray("a"), QByteArray("\0\0\0", 3),
-                                 repetitive, randomBytes(100000, 7)};
+                                 repetitive, randomBytes(100000, 7), QByteArray(4 << 20, '\0')};
     for (const QByteArray& in : inputs) {
         SCOPED_TRACE(in.size());
         const XByteArray packed = XByteArray::compress(XByteArray(in));
@@ -74,12 +77,18 @@ TEST(XByteArrayCompressed, EmptyInputIsTwentyFixedBytes) {
 }
 
 TEST(XByteArrayCompressed, EveryFlippedByteIsRejected) {
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
     const XByteArray packed = XByteArray::compress(XByteArray(QByteArray("some text to pack, some text")));
     for (int i = 0; i < packed.size(); ++i) {
         XByteArray damaged(packed);
         damaged.mem()[i] = static_cast<char>(damaged.mem()[i] ^ 0x20);
         EXPECT_TRUE(XByteArray::unCompress(damaged).isEmpty()) << "byte " << i;
     }
+    vek::logTestF("flips done");
+    ASSERT_TRUE(log->waitFor(QStringLiteral("flips done")));
+    EXPECT_EQ(log->count(QStringLiteral("XByteArray::unCompress, CHECKSUM-ERROR, return empty array!")),
+              packed.size());
     EXPECT_EQ(QByteArray(XByteArray::unCompress(packed)), QByteArray("some text to pack, some text"));
     EXPECT_TRUE(XByteArray::unCompress(XByteArray(packed.left(15))).isEmpty());
     EXPECT_TRUE(XByteArray::unCompress(XByteArray()).isEmpty());

@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "tools/xmem/MemorySupport.h"
 #include "vek/MD5.h"
 #include "vek/XByteArray.h"
 #include "vek/XMem.h"
@@ -293,6 +294,18 @@ TEST(XMem, DigestAndComparison) {
     EXPECT_FALSE(none.createMD5().isFinalized());
     EXPECT_FALSE(none.hasSameContents(none));
     EXPECT_FALSE(a.hasSameContents(none));
+}
+
+// Blocks of 4 GiB and more go into the digest in pieces; the pieces must add up to the
+// digest of the whole.
+TEST(XMem, DigestInPiecesEqualsTheWhole) {
+    QByteArray bytes;
+    for (int i = 0; i < 1000; ++i) bytes.append(static_cast<char>(i * 31 + 7));
+    const QString whole = vek::MD5::md5FromBuffer(bytes.constData(), 1000);
+    for (std::uint64_t piece : {1u, 7u, 64u, 999u, 1000u, 5000u}) {
+        SCOPED_TRACE(piece);
+        EXPECT_EQ(vek::memoryDigest(bytes.constData(), 1000, piece).toString(), whole);
+    }
 }
 
 TEST(XMem, TextDumps) {

@@ -25,6 +25,7 @@ class QSizeF;
 namespace vek {
 
 class AbstractMemory;
+struct Res;
 class StringEnum;
 class String64;
 class XMem;
@@ -38,6 +39,7 @@ struct VEK_BASE_EXPORT XRecord : public AbstractXRecord {
     static const QRect QRECT_DEFAULT;        // the null rectangle
     static const QRectF QRECT_F_DEFAULT;     // 0.0, 0.0, 0.0, 0.0
     static const QMargins QMARGINS_DEFAULT;  // 0, 0, 0, 0
+    static const Res RES_DEFAULT;            // 0 by 0
 
     XRecord();
     XRecord(const XRecord& other);
@@ -140,7 +142,7 @@ struct VEK_BASE_EXPORT XRecord : public AbstractXRecord {
     // The value when it names an existing regular file, else def.
     QString getExistingFile(const QString& key, const QString& def) const;
 
-    // ---- geometry: "x,y", "w,h", "x,y,w,h", "l,t,r,b" ----
+    // ---- geometry and resolution: "x,y", "w,h", "x,y,w,h", "l,t,r,b" ----
     // A getter answers def unless the value has exactly the right number of pieces; a piece
     // that does not convert gives 0 (integers) or 1.0 (reals).
     void setQPoint(const QString& key, const QPoint& p);
@@ -157,6 +159,8 @@ struct VEK_BASE_EXPORT XRecord : public AbstractXRecord {
     QRectF getQRectF(const QString& key, const QRectF& def) const;
     void setQMargins(const QString& key, const QMargins& m);
     QMargins getQMargins(const QString& key, const QMargins& def) const;
+    void setRes(const QString& key, const Res& r);
+    Res getRes(const QString& key, const Res& def) const;
 
 protected:
     // Walks the attributes in key order; last is true for the final one.

@@ -1,5 +1,7 @@
 #pragma once
 // Templates of the "$" formatter; included by "vek/XStringStream.h".
+#include "vek/QtConversions.h"
+
 #include <QString>
 #include <QTextStream>
 
@@ -35,6 +37,8 @@ void writeArg(QTextStream& stream, T& value) {
         stream << int(value);
     } else if constexpr (std::is_enum_v<D>) {
         stream << static_cast<std::underlying_type_t<D>>(value);
+    } else if constexpr (qt::HasQtText<D>::value) {
+        stream << qt::toString(value);  // toolkit value types, also those with a toString()
     } else if constexpr (HasToString<T>::value && !std::is_same_v<D, QString>) {
         stream << value.toString();
     } else {

@@ -6,12 +6,15 @@
 #include "VekLibrariesTable.h"
 
 #include "vek/AbstractMemory.h"
-#include "vek/XMimeType.h"
+#include "vek/ConsoleFilterQt.h"
+#include "vek/MersenneTwister.h"
+#include "vek/Res.h"
 #include "vek/XNode.h"
 #include "vek/XNodeIterator.h"
-#include "vek/XRecord.h"
 #include "vek/VekVersion.h"
 #include "vek/XDelimiter.h"
+#include "vek/XMimeType.h"
+#include "vek/XRecord.h"
 
 #include <QMargins>
 #include <QPoint>
@@ -44,6 +47,18 @@ const QString VekVersion::buildDate = QString::fromLatin1(vekBuildDate);
 const QString VekVersion::buildTime = QString::fromLatin1(vekBuildTime);
 const double VekVersion::versionNumber = 1.4016;
 std::function<const char*(unsigned int)> VekVersion::getVekLibName = &VekLibraries::libNameByIdent;
+
+// ---- Group 8: runtime statics --------------------------------------------------------------
+namespace {
+// Reproducible: the same sequence in every run, for test data.
+MersenneTwister libraryGenerator(false, 0x10000);
+}  // namespace
+MersenneTwister& libraryRandom() { return libraryGenerator; }
+
+char ConsoleFilterQt::messageBuffer[ConsoleFilterQt::MAX_MSG];
+QList<const char*> ConsoleFilterQt::listPointer;
+QStringList ConsoleFilterQt::listFilter;
+bool ConsoleFilterQt::flagIni = false;
 
 // ---- Group 9: delimiter sets ---------------------------------------------------------------
 // Blank, tab and ASCII punctuation; "/" occurs twice.
@@ -96,6 +111,7 @@ const QSizeF XRecord::QSIZE_F_DEFAULT(-1.0, -1.0);
 const QRect XRecord::QRECT_DEFAULT;
 const QRectF XRecord::QRECT_F_DEFAULT(0.0, 0.0, 0.0, 0.0);
 const QMargins XRecord::QMARGINS_DEFAULT(0, 0, 0, 0);
+const Res XRecord::RES_DEFAULT(0, 0);
 
 // ---- Group 12: MIME types (needs group 11) -------------------------------------------------
 const XMimeType XMimeType::mtDefault(QStringLiteral("application"), QStringLiteral("octet-stream"));

@@ -1,6 +1,7 @@
 #include "vek/AbstractMemory.h"
 
 #include "MemorySupport.h"
+#include "vek/ArrayTools.h"
 #include "vek/FormatHelpers.h"
 #include "vek/MD5.h"
 #include "vek/XByteArray.h"
@@ -9,7 +10,6 @@
 #include <QBuffer>
 #include <QString>
 
-#include <climits>
 #include <cstring>
 
 namespace vek {
@@ -112,33 +112,15 @@ QString AbstractMemory::dumpBytes(std::uint64_t head, std::uint64_t tail, bool a
     if (p == nullptr) return QStringLiteral("mem() == nullptr");
     const std::uint64_t n = length();
     if (n == 0) return QStringLiteral("length() == 0");
-
-    QString chars;
-    QString hexText;
-    static const char digits[] = "0123456789ABCDEF";
-    auto add = [&](std::uint64_t i) {
-        const unsigned char b = static_cast<unsigned char>(p[i]);
-        if (ascii) chars += b < 0x20 ? QChar(QLatin1Char('.')) : QChar(QLatin1Char(char(b)));
-        if (hex) {
-            hexText += QLatin1Char(digits[b >> 4]);
-            hexText += QLatin1Char(digits[b & 0x0F]);
-            if (i != n - 1) hexText += QLatin1Char(' ');
-        }
-    };
-    const bool elide = head < n && tail < n && head + tail < n;
-    if (elide) {
-        for (std::uint64_t i = 0; i < head; ++i) add(i);
-        chars += QStringLiteral(" .. ");
-        hexText += QStringLiteral(" .. ");
-        for (std::uint64_t i = n - tail; i < n; ++i) add(i);
-    } else {
-        for (std::uint64_t i = 0; i < n; ++i) add(i);
+    if (n <= static_cast<std::uint64_t>(maxByteArraySize)) {
+        // A view of the bytes, not a copy.
+        const QByteArray view = QByteArray::fromRawData(p, static_cast<int>(n));
+        return ArrayTools::qByteArrayToString(view, head, tail, ascii, hex, md5, 0, 0,
+                                              QStringLiteral(","));
     }
-
-    QString out = QStringLiteral("[") + format1000(static_cast<qint64>(n)) + QStringLiteral("] = ");
-    if (ascii) out += QStringLiteral("{") + chars + QStringLiteral("} ");
-    if (hex) out += QStringLiteral("HEX{") + hexText + QStringLiteral("} ");
-    if (md5) out += QStringLiteral("MD5{") + memoryDigest(p, n).toString() + QStringLiteral("} ");
+    // Beyond what a byte array can view: the count and the digest only.
+    QString out = xprintF("[$] = (too large to show) ", format1000(static_cast<qint64>(n)));
+    if (md5) out += xprintF("MD5{$} ", memoryDigest(p, n).toString());
     return out;
 }
 

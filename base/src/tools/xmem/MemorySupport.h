@@ -21,9 +21,10 @@ struct FileStream;
 // The largest size a QByteArray can hold (its header and terminator come on top).
 constexpr std::int64_t maxByteArraySize = INT_MAX - 64;
 
-// Finalised MD5 of a block of any size: the digest takes at most 32-bit lengths at a time.
-inline MD5 memoryDigest(const char* p, std::uint64_t n) {
-    constexpr std::uint64_t piece = std::uint64_t(1) << 30;
+// Finalised MD5 of a block of any size: the digest takes at most 32-bit lengths at a time,
+// so the bytes go in pieces.
+inline MD5 memoryDigest(const char* p, std::uint64_t n,
+                        std::uint64_t piece = std::uint64_t(1) << 30) {
     MD5 md5;
     while (n > 0) {
         const std::uint64_t k = n < piece ? n : piece;

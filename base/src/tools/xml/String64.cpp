@@ -1,6 +1,6 @@
 #include "vek/String64.h"
 
-#include "Base64Text.h"
+#include "vek/Base64.h"
 
 namespace vek {
 
@@ -11,8 +11,8 @@ String64& String64::operator=(const QString& plainText) {
     return *this;
 }
 
-void String64::fromString(const QString& plainText) { base64_ = encodeBase64Text(plainText); }
+void String64::fromString(const QString& plainText) { base64_ = base64_encode(plainText); }
 
-QString String64::toString() const { return decodeBase64Text(base64_); }
+QString String64::toString() const { return base64_decode(base64_); }
 
 }  // namespace vek

@@ -1,6 +1,6 @@
 #include "vek/XNode.h"
 
-#include "Base64Text.h"
+#include "vek/Base64.h"
 #include "vek/ExitHandling.h"
 #include "vek/Logger.h"
 #include "vek/MD5.h"
@@ -31,7 +31,7 @@ QString attributesForListing(const XRecord& record,
         first = false;
         const QString value = record.getString(key, QString());
         if (isBase64Key(key)) {
-            out += key + QStringLiteral(": '") + decodeBase64Text(value) + QLatin1Char('\'');
+            out += key + QStringLiteral(": '") + base64_decode(value) + QLatin1Char('\'');
         } else if (formatter) {
             out += formatter(key, value);
         } else {

@@ -1,6 +1,6 @@
 #include "vek/XRecord.h"
 
-#include "Base64Text.h"
+#include "vek/Base64.h"
 #include "vek/ExitHandling.h"
 #include "vek/inline/Logger_inline.h"
 
@@ -172,7 +172,7 @@ void XRecord::showContents(unsigned int indent, unsigned int level,
     logMessageF(level, indent, "$, $ attributes", realTypeAsString(), countAttributes());
     for (auto it = map_.cbegin(); it != map_.cend(); ++it) {
         const QString value =
-            it.key().endsWith(QStringLiteral("64")) ? decodeBase64Text(it.value()) : it.value();
+            it.key().endsWith(QStringLiteral("64")) ? base64_decode(it.value()) : it.value();
         logMessageF(level, indent + 4, "$: '$'", it.key(), value);
     }
 }

@@ -1,10 +1,11 @@
 // The text forms of typed attributes and the key/value syntaxes read into a record.
 #include "vek/XRecord.h"
 
-#include "Base64Text.h"
+#include "vek/Base64.h"
 #include "CNumericLocale.h"
 #include "vek/AbstractMemory.h"
 #include "vek/FileTools.h"
+#include "vek/Res.h"
 #include "vek/String64.h"
 #include "vek/StringEnum.h"
 #include "vek/Tokenizer.h"
@@ -205,17 +206,17 @@ void XRecord::set_mem(const QString& key, const AbstractMemory& memory) {
 XMem XRecord::get_mem(const QString& key) const {
     const QString value = getString(key, QString());
     XMem m;
-    if (!value.isEmpty()) m.set_raw_data(decodeBase64Bytes(value));
+    if (!value.isEmpty()) m.set_raw_data(QByteArray::fromBase64(value.toLatin1()));
     return m;
 }
 
 void XRecord::setBase64String(const QString& key, const QString& text) {
-    setString(key, encodeBase64Text(text));
+    setString(key, base64_encode(text));
 }
 
 QString XRecord::getBase64String(const QString& key, const QString& def) const {
     if (!hasAttribute(key)) return def;
-    return decodeBase64Text(getString(key, QString()));
+    return base64_decode(getString(key, QString()));
 }
 
 void XRecord::setQByteArray(const QString& key, const QByteArray& bytes) {
@@ -343,6 +344,21 @@ QMargins XRecord::getQMargins(const QString& key, const QMargins& def) const {
     const std::vector<QString> v = geometryPieces(getString(key, QString()));
     if (v.size() != 4) return def;
     return QMargins(intPiece(v[0]), intPiece(v[1]), intPiece(v[2]), intPiece(v[3]));
+}
+
+void XRecord::setRes(const QString& key, const Res& r) {
+    setString(key, joined({QString::number(r.w), QString::number(r.h)}));
+}
+
+Res XRecord::getRes(const QString& key, const Res& def) const {
+    if (!hasAttribute(key)) return def;
+    const std::vector<QString> v = geometryPieces(getString(key, QString()));
+    if (v.size() != 2) return def;
+    bool okW = false;
+    bool okH = false;
+    const unsigned int w = v[0].toUInt(&okW, 10);
+    const unsigned int h = v[1].toUInt(&okH, 10);
+    return Res(okW ? w : 0, okH ? h : 0);
 }
 
 // ---- key/value syntaxes --------------------------------------------------------------------

@@ -1,0 +1,49 @@
+#include "vek/ConsoleFilterQt.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <cstdio>
+#include <cstring>
+
+namespace vek {
+
+namespace {
+// Messages come from any thread; they share the one buffer.
+QMutex& filterMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+}  // namespace
+
+void ConsoleFilterQt::install(const QList<const char*>& filters) {
+    QMutexLocker lock(&filterMutex());
+    if (flagIni)
+        return;
+    flagIni = true;
+    for (const char* f : filters) {
+        if (!f)
+            continue;
+        listPointer.append(f);
+        listFilter.append(QString::fromUtf8(f));
+    }
+    qInstallMessageHandler(&ConsoleFilterQt::daMessageOut);
+}
+
+void ConsoleFilterQt::daMessageOut(QtMsgType, const QMessageLogContext&, const QString& message) {
+    QMutexLocker lock(&filterMutex());
+    // UTF-8, cut to the buffer at a character boundary.
+    const QByteArray utf8 = message.toUtf8();
+    int n = utf8.size() < MAX_MSG - 1 ? utf8.size() : MAX_MSG - 1;
+    while (n > 0 && n < utf8.size() && (static_cast<unsigned char>(utf8.at(n)) & 0xC0) == 0x80)
+        --n;
+    std::memcpy(messageBuffer, utf8.constData(), static_cast<size_t>(n));
+    messageBuffer[n] = 0;
+    for (const char* filter : qAsConst(listPointer)) {
+        if (std::strstr(messageBuffer, filter))
+            return;
+    }
+    std::fprintf(stderr, "%s\n", messageBuffer);
+    std::fflush(stderr);
+}
+
+}  // namespace vek

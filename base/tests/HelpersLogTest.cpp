@@ -1,0 +1,137 @@
+// Log lines of the small helpers, seen through a capture appender.
+#include <gtest/gtest.h>
+
+#include "CaptureAppender.h"
+
+#include "vek/ArrayTools.h"
+#include "vek/MemSearch.h"
+#include "vek/MemoryAllocator.h"
+#include "vek/MersenneTwister.h"
+#include "vek/MiscHelpers.h"
+#include "vek/QtConversions.h"
+#include "vek/Res.h"
+#include "vek/XStringRef.h"
+#include "vek/parsing/parser_inline.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <cstdint>
+
+namespace {
+// Level bits of the log entry.
+constexpr unsigned ERROR_BIT = 0x4, WARN_BIT = 0x8, DEBUG_BIT = 0x20, TEST_BIT = 0x40;
+
+struct Expected {
+    unsigned level;
+    QString text;
+};
+
+// The expected lines in this order among whatever else the logger writes (its header).
+void expectLines(vektest::CaptureLogger& log, const QList<Expected>& expected) {
+    ASSERT_TRUE(log->waitFor(expected.back().text)) << log->texts().join('\n').toStdString();
+    const QList<vektest::CapturedLine> lines = log->lines();
+    int from = 0;
+    for (const Expected& e : expected) {
+        int at = from;
+        while (at < lines.size() && lines[at].text != e.text)
+            ++at;
+        ASSERT_LT(at, lines.size()) << "missing in order: " << e.text.toStdString() << "\n"
+                                    << log->texts().join('\n').toStdString();
+        EXPECT_EQ(lines[at].level, e.level) << e.text.toStdString();
+        from = at + 1;
+    }
+}
+
+// The indentation of the line with exactly this text.
+unsigned spaceOf(vektest::CaptureLogger& log, const QString& text) {
+    for (const vektest::CapturedLine& line : log->lines())
+        if (line.text == text)
+            return line.space;
+    return 9999;
+}
+}  // namespace
+
+TEST(HelpersLog, SearchAndRangeErrors) {
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
+    vek::memSearch("abc", 3, "a", 0, false);
+    vek::memSearch("abc", 0, "a", 1, false);
+    vek::memSearch("abc", 2, "abc", 3, false);
+    QByteArray a = QByteArray::fromHex("0a0b0c0d");
+    vek::ArrayTools::arRemove(a, 1, 0);
+    vek::ArrayTools::arRemove(a, 4, 1);
+    vek::ArrayTools::arRemove(a, 2, 3);
+    vek::ArrayTools::unFrameQByteArray(QByteArray());
+    QByteArray framed = vek::ArrayTools::frameQByteArray_MD5(QByteArray("payload"));
+    framed[3] = framed[3] == 'x' ? 'y' : 'x';
+    QByteArray out;
+    vek::ArrayTools::unFrameQByteArray_MD5(framed, out);
+    const QString hello = "hello";
+    vek::XStringRef(hello, 4, 2);
+    vek::XStringRef(hello, 1, 0).charAt(9);
+    expectLines(log, {
+        {ERROR_BIT, "vek::memSearch, lenSearch == 0"},
+        {ERROR_BIT, "vek::memSearch, memSize == 0"},
+        {WARN_BIT, "vek::memSearch, memSize < lenSearch"},
+        {ERROR_BIT, "ArrayTools::arRemove, len == 0"},
+        {ERROR_BIT, "ArrayTools::arRemove, posMemory:4, ar.size():4"},
+        {ERROR_BIT, "ArrayTools::arRemove, posMemory:2, ar.size():4"},
+        {WARN_BIT, "ArrayTools::unFrameQByteArray, arSrcFramed.size() == 0"},
+        {ERROR_BIT, "ArrayTools::unFrameQByteArray_MD5, CHECKSUM problems"},
+        {ERROR_BIT, "XStringRef::XStringRef, ((pos + len) > s.length(), 4+2 > 5"},
+        {ERROR_BIT, "XStringRef::charAt, pos+index >= size(), 1+9 >= 4, return QChar()"},
+    });
+}
+
+TEST(HelpersLog, ValueTextsAndFiles) {
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
+    vek::Res("800");
+    vek::Res("axb");
+    vek::qt::toString(QVariant(QDate(2024, 1, 2)));
+    QTemporaryDir dir;
+    const QString below = dir.filePath("f") + "/x";
+    QFile f(dir.filePath("f"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    vek::writeByteArrayToFile("x", below);
+    vek::MersenneTwister mt(false, 16);
+    mt.randString(15);
+    EXPECT_EQ(vek::MemoryAllocator::getMemory(UINT64_MAX), nullptr);
+    expectLines(log, {
+        {WARN_BIT, "Res::Res, s: '800', so w=0,h=0"},
+        {WARN_BIT, "Res::Res, w: 'a'"},
+        {WARN_BIT, "Res::Res, h: 'b'"},
+        {WARN_BIT, "::variantToString, type 'QDate' actually not supported !"},
+        {WARN_BIT, "vek::writeByteArrayToFile, cannot write to '" + below + "'"},
+        {WARN_BIT, "MersenneTwister::randString, len > MAX_RAND_STRING, cut to:16"},
+        {ERROR_BIT, "MemoryAllocator::getMemory, sz:18446744073709551615 Problems"},
+    });
+}
+
+TEST(HelpersLog, DumpsAndParserTrace) {
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
+    vek::ArrayTools::show(QByteArray::fromHex("01"), vek::ArrayTools::BITS, 10, 10);
+    vek::ArrayTools::show(3, DEBUG_BIT, QByteArray("AB"), vek::ArrayTools::HEX, 10, 10);
+    vek::ArrayTools::showQByteArray(2, QByteArray::fromHex("414201"), 10, 10, true, true, false, 0, " ");
+    vek::ArrayTools::show_array("AB", 2, 10, 10, vek::ArrayTools::CHARS, 0, " ");
+    vek::FloatParser::DEBUG_PARSE = true;
+    vek::FloatParser::asciiToFloat("-1.5e+2");
+    vek::FloatParser::DEBUG_PARSE = false;
+    expectLines(log, {
+        {TEST_BIT, "[1] = BIN{*.......} "},
+        {DEBUG_BIT, "[2] = HEX{41 42} "},
+        {TEST_BIT, "[3] = {AB.} HEX{41 42 01} "},
+        {TEST_BIT, "[2] = {AB} "},
+        {DEBUG_BIT, "FloatParser - DEBUG '-1.5e+2'"},
+        {DEBUG_BIT, "FloatParser::asciiToFloat, value before '.' is:1.000000"},
+        {DEBUG_BIT, "FloatParser::asciiToFloat, found '+'"},
+        {DEBUG_BIT, "FloatParser::asciiToFloat, expon: 2"},
+    });
+    EXPECT_EQ(spaceOf(log, "[2] = HEX{41 42} "), 3u);
+    EXPECT_EQ(spaceOf(log, "[3] = {AB.} HEX{41 42 01} "), 2u);
+}
+
