@@ -212,4 +212,5 @@ TEST_F(XmlInclude, CompiledInResourcesIncludeOtherResources) {
 
     EXPECT_EQ(XNode::parseFile(QStringLiteral(":/vektest/cfg/none.xml")), nullptr);
     EXPECT_TRUE(log->waitFor("XNode::parseFile, problems opening ':/vektest/cfg/none.xml'"));
+    EXPECT_TRUE(QResource::unregisterResource(dir.filePath(QStringLiteral("res.rcc"))));
 }
