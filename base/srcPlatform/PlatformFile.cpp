@@ -18,35 +18,48 @@ struct FileStream {
 
 namespace {
 
-// Opens without blocking on FIFOs, then hands the descriptor to a buffered stream in
-// blocking mode. The descriptor is close-on-exec, so started programs never inherit it.
-FileStream* openStream(const QByteArray& path, int flags, const char* mode, bool regularOnly,
-                       int* err) {
-    int dummy = 0;
-    if (err == nullptr) err = &dummy;
-    *err = 0;
+// Opens without blocking on FIFOs and returns the descriptor in blocking mode, or -1 with
+// *err set. With regularOnly, anything but a regular file is refused; a path that already
+// names something else is refused before it is opened at all. Close-on-exec, so started
+// programs never inherit it.
+int openDescriptor(const QByteArray& path, int flags, bool regularOnly, int* err) {
+    struct stat st;
+    if (regularOnly && ::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        *err = notRegularFileError();
+        return -1;
+    }
     const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
         *err = errno;
-        return nullptr;
+        return -1;
     }
-    struct stat st;
     if (::fstat(fd, &st) != 0) {
         *err = errno;
         ::close(fd);
-        return nullptr;
+        return -1;
     }
     if (regularOnly && !S_ISREG(st.st_mode)) {
         *err = notRegularFileError();
         ::close(fd);
-        return nullptr;
+        return -1;
     }
     const int fl = ::fcntl(fd, F_GETFL);
     if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
         *err = errno;
         ::close(fd);
-        return nullptr;
+        return -1;
     }
+    return fd;
+}
+
+// The descriptor of openDescriptor handed to a buffered stream.
+FileStream* openStream(const QByteArray& path, int flags, const char* mode, bool regularOnly,
+                       int* err) {
+    int dummy = 0;
+    if (err == nullptr) err = &dummy;
+    *err = 0;
+    const int fd = openDescriptor(path, flags, regularOnly, err);
+    if (fd < 0) return nullptr;
     FILE* fp = ::fdopen(fd, mode);
     if (fp == nullptr) {
         *err = errno;
@@ -124,6 +137,17 @@ bool streamSeek(FileStream* s, qint64 position, int* err) {
 qint64 streamTell(FileStream* s) { return static_cast<qint64>(::ftello(s->fp)); }
 
 bool streamAtEnd(FileStream* s) { return std::feof(s->fp) != 0; }
+
+int openRegularFile(const QByteArray& encodedPath, bool readWrite, int* err) {
+    int dummy = 0;
+    if (err == nullptr) err = &dummy;
+    *err = 0;
+    return openDescriptor(encodedPath, readWrite ? (O_RDWR | O_CREAT) : O_RDONLY, true, err);
+}
+
+void closeDescriptor(int fd) {
+    if (fd >= 0) ::close(fd);
+}
 
 int lastErrno() { return errno; }
 

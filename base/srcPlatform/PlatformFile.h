@@ -37,6 +37,11 @@ bool streamSeek(FileStream* s, qint64 position, int* err);
 qint64 streamTell(FileStream* s);
 bool streamAtEnd(FileStream* s);
 
+// A regular file as a plain descriptor (for mapping): read-only, or read-write and created
+// when missing. Anything else is refused without blocking; -1 with *err set on failure.
+int openRegularFile(const QByteArray& encodedPath, bool readWrite, int* err);
+void closeDescriptor(int fd);
+
 // The calling thread's errno.
 int lastErrno();
 

@@ -1,0 +1,22 @@
+#pragma once
+// Hash functions for standard containers of toolkit texts and files.
+#include "vek/BaseExport.h"
+
+#include <cstddef>
+
+class QFileInfo;
+class QString;
+
+namespace vek {
+
+// qHash of the text with seed 0.
+struct VEK_BASE_EXPORT QHashString {
+    std::size_t operator()(const QString& text) const noexcept;
+};
+
+// qHash of the lower-case absolute path: paths that differ only in case hash alike.
+struct VEK_BASE_EXPORT QHashFileInfo {
+    std::size_t operator()(const QFileInfo& info) const noexcept;
+};
+
+}  // namespace vek

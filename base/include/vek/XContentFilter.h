@@ -1,0 +1,68 @@
+#pragma once
+// The content expression of a search: terms with options, AND ("&"), OR ("|"), NOT ("~") and
+// brackets, or one regular expression; plus the scope within which the terms must meet.
+// Walking the symbols moves the read position, so every evaluating thread needs its own copy.
+#include "vek/BaseExport.h"
+#include "vek/XSymbol.h"
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <vector>
+
+namespace vek {
+namespace find {
+
+class VEK_BASE_EXPORT XContentFilter {
+public:
+    enum Scope : qint32 { File = 0, Paragraph = 1, Sentence = 2 };
+
+    std::vector<XSymbol> arSymbol;  // the compiled expression
+    QString pattern;                // the source text given to createSymbols
+    QRegularExpression regEx;       // regular-expression mode
+    Scope scope = Paragraph;        // set by the caller; createSymbols leaves it
+    // Read position in arSymbol; a read-only filter is walked too.
+    mutable qint32 indexSymbol = 0;
+    bool regExMode = false;
+
+    // Compiles text; false (with a log line) for a forbidden option, two terms in a row,
+    // unbalanced brackets or a regular expression that does not compile. What was compiled
+    // so far stays.
+    bool createSymbols(const QString& text, bool regExMode);
+    // Two terms without operator or bracket between them, and unbalanced brackets, fail.
+    bool checkSyntaxExt();
+    // Empties pattern and symbols and rewinds; regular expression, scope and mode stay.
+    void clear();
+
+    bool isValid() const;
+    explicit operator bool() const { return isValid(); }
+    bool hasContents() const;
+    bool isEmpty() const { return arSymbol.empty(); }
+    int size() const { return static_cast<int>(arSymbol.size()); }
+    bool is_reg_ex() const { return regExMode; }
+
+    static QString scope_to_string(int scope);  // "File", "Paragraph", "Sentence", "unknown"
+    QString scope_as_string() const { return scope_to_string(scope); }
+    QString toString() const;
+    void show(unsigned indent) const;
+
+    // Walking the symbols. Reads past the end log an ERROR and give a shared stand-by symbol
+    // of type INVALID.
+    void seekHome() const { indexSymbol = 0; }
+    bool has_more_symbols() const { return indexSymbol < size(); }
+    int rest() const { return size() - indexSymbol; }
+    const XSymbol& next_symbol() const;
+    const XSymbol& current_symbol(int offset = 0) const;
+    bool is_find(int offset = 0) const { return current_symbol(offset).isFind(); }
+    bool is_operator_ext(int offset = 0) const { return current_symbol(offset).isOperator(); }
+    // Skips the rest of a bracket level up to and including its ")"; true when the read
+    // position is then at the end.
+    bool eat_symbols_to_close_bracket();
+
+protected:
+    // Quoted terms ("a b") lose their quotes, from the read position on; rewinds afterwards.
+    void remove_Char34_from_FindString();
+};
+
+}  // namespace find
+}  // namespace vek

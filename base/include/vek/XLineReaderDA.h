@@ -1,0 +1,114 @@
+#pragma once
+// The line index: maps a file read-only (or takes a memory block), scans it once and keeps one
+// entry per line, or per piece of a line longer than the maximum line length; any entry is
+// then turned into text, and byte positions are mapped back to entries.
+//
+// All reads of the mapped bytes are guarded: when the file shrinks underneath, the call logs
+// an ERROR line naming the file, empties the index, unmaps and answers false or empty.
+#include "vek/BaseExport.h"
+#include "vek/XDirectLineAccess.h"
+#include "vek/XFileMapper.h"
+#include "vek/XLineInfo.h"
+#include "vek/XLineReader.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class QFileInfo;
+
+namespace vek {
+
+class AbstractMemory;
+class XUTF8_Detector;
+
+class VEK_BASE_EXPORT XLineReaderDA : public XDirectLineAccess {
+public:
+    XLineReaderDA();
+    // The memory is not owned and must outlive the reader.
+    XLineReaderDA(const AbstractMemory& memory, std::uint64_t maxLineLength, bool buildIndex);
+    XLineReaderDA(const XLineReaderDA&) = delete;
+    XLineReaderDA& operator=(const XLineReaderDA&) = delete;
+    virtual ~XLineReaderDA();
+
+    // Opens once per reader; only regular, non-empty files. True when mapped (and indexed).
+    bool openFile(const QString& path, std::uint64_t maxLineLength, bool buildIndex);
+    bool openFile(const QFileInfo& info, std::uint64_t maxLineLength, bool buildIndex);
+    // Reads the given block from now on; builds no index (re_load does).
+    void setMemory(const AbstractMemory& memory, std::uint64_t maxLineLength);
+    // Rebuilds the index from the start with a new maximum.
+    void re_load(std::uint64_t maxLineLength);
+
+    // Entries from the current read position to the end, not stored.
+    std::vector<XLineInfo> createLineInfos(bool wrapAtDelimiters);
+    // The same with wrapping, stored; the number of entries.
+    unsigned int create_internal_line_infos();
+    void seekHome();
+    // Unmaps; the entries stay, their text is gone.
+    void closeFile();
+    bool isOpen() const;
+
+    std::uint64_t countLines() override { return arLines.size(); }
+    const std::vector<XLineInfo>& lineInfos() const { return arLines; }
+    std::vector<XLineInfo>::const_iterator begin() const { return arLines.begin(); }
+    std::vector<XLineInfo>::const_iterator end() const { return arLines.end(); }
+    // Beyond the last entry a shared default entry.
+    const XLineInfo& lineInfoAt(unsigned int index) const;
+    // The first entry whose [posMemory, posMemory + len] holds pos; a default entry if none.
+    XLineInfo lineInfoAtRamPos(int pos) override;
+    QString lineAtRamPos(int pos) override;
+
+    // Text of an entry of the index; a binary file shows control and non-ASCII bytes as ".".
+    QString lineAt(unsigned int index) override;
+    // Text of any byte range described by an entry, always as UTF-8.
+    QString lineAt(const XLineInfo& info) override;
+    QString paragraphAt(unsigned int index) override { return lineAt(index); }
+    // The entry's bytes, NUL-terminated, valid until the next call that copies a line.
+    const char* cStringAt(const XLineInfo& info);
+    QString midString(unsigned int posStart, unsigned int posEnd) override;
+
+    std::uint64_t longestLine() override;
+    std::uint64_t countAllBytes() override;
+    const char* getMemory() const;
+    std::uint64_t getMemorySize() const { return lineReader.getMemorySize(); }
+    XUTF8_Detector detect_UTF8(std::uint64_t n);
+    bool isWrappedUTF8Extended() const { return wrappedUtf8Extended; }
+    bool isBinaryFile() const { return binaryFile; }
+    // The physical line of the entry at index; -1 beyond the entries.
+    int file_to_screen(unsigned int index) const;
+    QString getFile() const { return fileName; }
+    QString toString(bool detailed) override;
+
+protected:
+    void check_if_binary_file();
+    // One entry from the current read position; false at the end. The count is not used.
+    bool nextLineStruct(XLineInfo& info, bool wrapAtDelimiters, unsigned int count);
+
+private:
+    const char* copyOut(const XLineInfo& info, bool intoLineBuffer, const char* who);
+    // A read of the mapped bytes failed: log, drop the index, unmap.
+    void memoryFault(const char* where);
+    // Called after a read through lineReader, which forgets its memory when a read fails.
+    void checkReaderFault(bool hadMemory);
+
+    QString fileName;
+    XFileMapper fileMapper;
+    XLineReader lineReader;
+    std::vector<XLineInfo> arLines;
+    std::atomic<std::uint64_t> longestLineCache{0};
+    std::atomic<bool> openedFromFile{false};
+
+public:
+    // True when the first 1,024 bytes look binary; the find engine reads it directly.
+    std::atomic<bool> binaryFile{false};
+
+private:
+    unsigned int lineCounter = 0;
+    unsigned int wrapCounter = 0;
+    bool wrappedUtf8Extended = false;
+    std::vector<char> copyBuffer;  // for entries longer than the line buffer
+};
+
+}  // namespace vek

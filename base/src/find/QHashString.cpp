@@ -1,0 +1,17 @@
+#include "vek/QHashString.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QString>
+
+namespace vek {
+
+std::size_t QHashString::operator()(const QString& text) const noexcept {
+    return qHash(text, 0);
+}
+
+std::size_t QHashFileInfo::operator()(const QFileInfo& info) const noexcept {
+    return qHash(info.absoluteFilePath().toLower(), 0);
+}
+
+}  // namespace vek

@@ -1,0 +1,501 @@
+#include "vek/XLineReaderDA.h"
+
+#include "vek/AbstractMemory.h"
+#include "vek/FormatHelpers.h"
+#include "vek/XDelimiter.h"
+#include "vek/XUTF8_Detector.h"
+#include "vek/inline/Logger_inline.h"
+#include "vek/inline/MappedReadGuard_inline.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vek {
+
+namespace {
+
+// Byte classes used by the scan, built once from the delimiter sets.
+struct ByteTables {
+    bool asciiDelim[256] = {};  // pDelimASCII and NUL
+    bool cjkLead[256] = {};     // first bytes of the CJK delimiters
+    bool binary[256] = {};      // control bytes that mark a binary file
+
+    ByteTables() {
+        asciiDelim[0] = true;
+        for (const char* p = XDelimiter::pDelimASCII; *p != '\0'; ++p)
+            asciiDelim[static_cast<unsigned char>(*p)] = true;
+        for (const char* d : XDelimiter::arDelimChinese)
+            cjkLead[static_cast<unsigned char>(d[0])] = true;
+        for (int b = 0; b < 0x20; ++b) binary[b] = true;
+        binary[0x08] = binary[0x09] = binary[0x0A] = binary[0x0D] = false;
+    }
+};
+
+const ByteTables& tables() {
+    static const ByteTables t;
+    return t;
+}
+
+bool isCjkDelimiter(const char* p) {
+    for (const char* d : XDelimiter::arDelimChinese)
+        if (p[0] == d[0] && p[1] == d[1] && p[2] == d[2]) return true;
+    return false;
+}
+
+bool looksBinary(const char* p, std::uint64_t size, const ByteTables& t) {
+    const std::uint64_t n = std::min<std::uint64_t>(size, 1024);
+    for (std::uint64_t i = 0; i < n; ++i)
+        if (t.binary[static_cast<unsigned char>(p[i])]) return true;
+    return false;
+}
+
+// The scan state, kept in locals while the index is built.
+struct Scan {
+    const char* start;
+    const char* cur;
+    const char* end;
+    std::uint64_t max;
+    unsigned int lineCounter;
+    unsigned int wrapCounter;
+    bool wrappedExtended;
+};
+
+// One entry from s.cur; false at the end.
+inline bool step(Scan& s, XLineInfo& li, bool wrap, const ByteTables& t) {
+    li.posMemory = static_cast<std::uint64_t>(s.cur - s.start);
+    li.len = li.lenWithLineEnd = 0;
+    li.lineNumber = s.lineCounter;
+    li.wrapIndex = -1;
+    li.endsLine = false;
+    if (s.cur >= s.end) return false;
+
+    // A line feed within max + 1 bytes, or the end within max bytes, ends the line here.
+    const auto rest = static_cast<std::uint64_t>(s.end - s.cur);
+    const std::uint64_t window = rest <= s.max ? rest : s.max + 1;
+    const auto* lf = static_cast<const char*>(std::memchr(s.cur, '\n', window));
+    if (lf != nullptr || rest <= s.max) {
+        const char* stop = lf != nullptr ? lf : s.end;
+        const auto d = static_cast<std::uint64_t>(stop - s.cur);
+        // A CR before the line feed (or before the end) is not part of the text.
+        li.len = static_cast<unsigned int>(d > 0 && stop[-1] == '\r' ? d - 1 : d);
+        li.lenWithLineEnd = static_cast<unsigned int>(d + 1);
+        s.cur = lf != nullptr ? lf + 1 : s.end;
+        ++s.lineCounter;
+        if (wrap) {
+            li.wrapIndex = static_cast<int>(s.wrapCounter);
+            s.wrapCounter = 0;
+        }
+        li.endsLine = true;
+        return true;
+    }
+
+    // Too long: cut a piece of at most max bytes.
+    std::uint64_t piece = s.max;
+    if (wrap) {
+        const auto* c = reinterpret_cast<const unsigned char*>(s.cur);
+        const std::uint64_t q = s.max;
+        bool found = false;
+        // Last delimiter in the window; ASCII first at each place, then CJK.
+        for (std::uint64_t i = q; i > 0; --i) {
+            if (t.asciiDelim[c[i]]) {
+                piece = i == q ? q : i + 1;
+                found = true;
+                break;
+            }
+            if (i + 3 <= q && t.cjkLead[c[i]] && isCjkDelimiter(s.cur + i)) {
+                piece = i + 3;
+                s.wrappedExtended = true;
+                found = true;
+                break;
+            }
+        }
+        // Else before the last byte that can begin a character, so none is split.
+        if (!found) {
+            for (std::uint64_t i = q; i > 0; --i) {
+                if (XUTF8_Detector::matchFirstByteOfSequences(c[i])) {
+                    piece = i;
+                    break;
+                }
+            }
+        }
+        li.wrapIndex = static_cast<int>(s.wrapCounter++);
+    }
+    li.len = li.lenWithLineEnd = static_cast<unsigned int>(piece);
+    s.cur += piece;
+    return true;
+}
+
+// Appends the entries from s.cur to the end. After the first MiB the vector is sized for
+// the whole memory from the density seen so far, so it is not copied again and again
+// while it grows (fresh memory is what costs most on large files).
+template <bool Wrap>
+void buildEntries(Scan& s, XLineInfo& li, const ByteTables& t, std::vector<XLineInfo>& out) {
+    constexpr std::uint64_t kSample = 1u << 20;
+    const char* const from = s.cur;
+    const std::uint64_t total = static_cast<std::uint64_t>(s.end - from);
+    if (total > 2 * kSample) {
+        while (s.cur - from < static_cast<std::ptrdiff_t>(kSample) && step(s, li, Wrap, t))
+            out.push_back(li);
+        const auto seen = static_cast<std::uint64_t>(s.cur - from);
+        if (seen > 0 && seen < total) {
+            const double estimate = static_cast<double>(out.size()) * static_cast<double>(total) /
+                                    static_cast<double>(seen);
+            const auto wanted = static_cast<std::size_t>(estimate * 1.05) + 64;
+            if (wanted > out.capacity() && wanted < out.max_size()) out.reserve(wanted);
+        }
+    }
+    while (step(s, li, Wrap, t)) out.push_back(li);
+}
+
+const XLineInfo& defaultEntry() {
+    static const XLineInfo entry;
+    return entry;
+}
+
+}  // namespace
+
+XLineReaderDA::XLineReaderDA() = default;
+
+XLineReaderDA::XLineReaderDA(const AbstractMemory& memory, std::uint64_t maxLineLength,
+                             bool buildIndex) {
+    lineReader.setMemory(&memory, maxLineLength);
+    if (buildIndex) arLines = createLineInfos(true);
+}
+
+XLineReaderDA::~XLineReaderDA() = default;
+
+bool XLineReaderDA::openFile(const QString& path, std::uint64_t maxLineLength, bool buildIndex) {
+    if (openedFromFile) {
+        logErrorF("XLineReaderDA::openFile, <<<$>>> already mapped", path);
+        return false;
+    }
+    openedFromFile = true;
+    longestLineCache = 0;
+    fileName = path;
+    if (maxLineLength < 2) {
+        logErrorF("XLineReaderDA::openFile, maxLineLength below 2, sz == $, <<<$>>>",
+                  maxLineLength, path);
+        return false;
+    }
+    fileMapper.setFileName(path);
+    if (!fileMapper.mapReadOnly()) {
+        logErrorF("XLineReaderDA::open, problems mapping file <$> !", path);
+        return false;
+    }
+    if (fileMapper.length() == 0) return false;
+    if (fileMapper.mem() == nullptr) {
+        logErrorF("XLineReaderDA::open, mem() == nullptr, file <$> !", path);
+        return false;
+    }
+    lineReader.setMemory(&fileMapper, maxLineLength);
+    if (buildIndex) {
+        arLines = createLineInfos(true);
+        if (!fileMapper.isMapped()) return false;  // the file shrank while it was indexed
+    }
+    return true;
+}
+
+bool XLineReaderDA::openFile(const QFileInfo& info, std::uint64_t maxLineLength, bool buildIndex) {
+    return openFile(info.absoluteFilePath(), maxLineLength, buildIndex);
+}
+
+void XLineReaderDA::setMemory(const AbstractMemory& memory, std::uint64_t maxLineLength) {
+    lineReader.setMemory(&memory, maxLineLength);
+    openedFromFile = false;
+}
+
+void XLineReaderDA::re_load(std::uint64_t maxLineLength) {
+    lineCounter = 0;
+    wrapCounter = 0;
+    if (openedFromFile && !fileMapper.isMapped()) {
+        logErrorF("XLineReaderDA::re_load, !fileMapper.isMapped()");
+        return;
+    }
+    lineReader.seekHome();
+    lineReader.setMaxLineLength(maxLineLength);
+    longestLineCache = 0;
+    arLines = createLineInfos(true);
+}
+
+std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrapAtDelimiters) {
+    std::vector<XLineInfo> result;
+    binaryFile = false;
+    if (lineReader.memory == nullptr) return result;
+
+    const ByteTables& t = tables();
+    Scan s{lineReader.pMem, lineReader.pCur,  lineReader.pEnd,  lineReader.maxLength,
+           lineCounter,     wrapCounter,      wrappedUtf8Extended};
+    const std::uint64_t size = lineReader.getMemorySize();
+    bool binary = false;
+    const bool ok = guardedRead(s.start, size, [&] {
+        binary = looksBinary(s.start, size, t);
+        XLineInfo li;
+        if (wrapAtDelimiters) {
+            buildEntries<true>(s, li, t, result);
+        } else {
+            buildEntries<false>(s, li, t, result);
+        }
+    });
+    if (!ok) {
+        result.clear();
+        memoryFault("XLineReaderDA::createLineInfos");
+        return result;
+    }
+    binaryFile = binary;
+    lineReader.pCur = s.cur;
+    lineCounter = s.lineCounter;
+    wrapCounter = s.wrapCounter;
+    wrappedUtf8Extended = s.wrappedExtended;
+    return result;
+}
+
+unsigned int XLineReaderDA::create_internal_line_infos() {
+    arLines = createLineInfos(true);
+    return static_cast<unsigned int>(arLines.size());
+}
+
+void XLineReaderDA::check_if_binary_file() {
+    if (lineReader.memory == nullptr) return;
+    const char* p = lineReader.pMem;
+    const std::uint64_t size = lineReader.getMemorySize();
+    bool binary = false;
+    if (!guardedRead(p, size, [&] { binary = looksBinary(p, size, tables()); })) {
+        memoryFault("XLineReaderDA::check_if_binary_file");
+        return;
+    }
+    if (binary) binaryFile = true;
+}
+
+bool XLineReaderDA::nextLineStruct(XLineInfo& info, bool wrapAtDelimiters, unsigned int) {
+    if (lineReader.memory == nullptr) {
+        info = XLineInfo();
+        return false;
+    }
+    Scan s{lineReader.pMem, lineReader.pCur,  lineReader.pEnd,  lineReader.maxLength,
+           lineCounter,     wrapCounter,      wrappedUtf8Extended};
+    bool more = false;
+    if (!guardedRead(s.start, lineReader.getMemorySize(),
+                     [&] { more = step(s, info, wrapAtDelimiters, tables()); })) {
+        memoryFault("XLineReaderDA::nextLineStruct");
+        return false;
+    }
+    lineReader.pCur = s.cur;
+    lineCounter = s.lineCounter;
+    wrapCounter = s.wrapCounter;
+    wrappedUtf8Extended = s.wrappedExtended;
+    return more;
+}
+
+void XLineReaderDA::seekHome() {
+    lineReader.seekHome();
+    lineCounter = 0;
+    wrapCounter = 0;
+    wrappedUtf8Extended = false;
+}
+
+void XLineReaderDA::closeFile() {
+    if (openedFromFile && fileMapper.isMapped()) {
+        fileMapper.unMap();
+        lineReader.releaseMemory();
+    }
+}
+
+bool XLineReaderDA::isOpen() const { return openedFromFile ? fileMapper.isMapped() : true; }
+
+const XLineInfo& XLineReaderDA::lineInfoAt(unsigned int index) const {
+    return index < arLines.size() ? arLines[index] : defaultEntry();
+}
+
+XLineInfo XLineReaderDA::lineInfoAtRamPos(int pos) {
+    // Widened with its sign: a negative position matches nothing.
+    const auto p = static_cast<std::uint64_t>(static_cast<std::int64_t>(pos));
+    // Positions strictly rise and an entry ends at or before the next one starts, so only
+    // the last entry starting at or before p and the one before it can hold p; the earlier
+    // one wins where two wrapped pieces share a byte.
+    auto it = std::upper_bound(arLines.begin(), arLines.end(), p,
+                               [](std::uint64_t v, const XLineInfo& li) { return v < li.posMemory; });
+    if (it == arLines.begin()) return XLineInfo();
+    --it;
+    if (it != arLines.begin() && (it - 1)->isInRange(p)) return *(it - 1);
+    if (it->isInRange(p)) return *it;
+    return XLineInfo();
+}
+
+QString XLineReaderDA::lineAtRamPos(int pos) {
+    const XLineInfo li = lineInfoAtRamPos(pos);
+    if (!li.isValid()) return QString();
+    return lineAt(li);
+}
+
+const char* XLineReaderDA::copyOut(const XLineInfo& li, bool intoLineBuffer, const char* who) {
+    char* target = nullptr;
+    if (intoLineBuffer && lineReader.pLine != nullptr && li.len <= lineReader.maxLength) {
+        target = lineReader.pLine;
+    } else {
+        // Joined paragraph entries may be longer than the line buffer.
+        if (copyBuffer.size() < static_cast<std::size_t>(li.len) + 1)
+            copyBuffer.resize(static_cast<std::size_t>(li.len) + 1);
+        target = copyBuffer.data();
+    }
+    const char* source = lineReader.pMem + li.posMemory;
+    const std::size_t n = li.len;
+    if (!guardedRead(lineReader.pMem, lineReader.getMemorySize(),
+                     [&] { std::memcpy(target, source, n); })) {
+        memoryFault(who);
+        return nullptr;
+    }
+    target[n] = '\0';
+    return target;
+}
+
+QString XLineReaderDA::lineAt(unsigned int index) {
+    if (index >= arLines.size()) {
+        logErrorF("XLineReaderDA::lineAt, index:$, allowed range:0-$", index, arLines.size());
+        return QString();
+    }
+    const XLineInfo li = arLines[index];
+    if (li.len == 0) return QString();
+    if (!lineReader.isValidPos(li.posMemory)) {
+        logErrorF("XLineReaderDA::lineAt, !lineReader.isValidPos(li.posMemory), pos:$",
+                  li.posMemory);
+        return QString();
+    }
+    const std::uint64_t last = li.posMemory + li.len - 1;
+    if (!lineReader.isValidPos(last)) {
+        logErrorF("XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$",
+                  last, lineReader.getMemorySize());
+        return QString();
+    }
+    const char* bytes = copyOut(li, false, "XLineReaderDA::lineAt");
+    if (bytes == nullptr) return QString();
+    if (!binaryFile) return QString::fromUtf8(bytes, static_cast<int>(li.len));
+    QString text(static_cast<int>(li.len), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (unsigned int i = 0; i < li.len; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out[i] = (b < 0x20 || b >= 0x80) ? QLatin1Char('.') : QLatin1Char(static_cast<char>(b));
+    }
+    return text;
+}
+
+QString XLineReaderDA::lineAt(const XLineInfo& li) {
+    if (li.len == 0) return QString();
+    if (!lineReader.isValidPos(li.posMemory)) {
+        logErrorF("XLineReaderDA::lineAt, !lineReader.isValidPos(li.posMemory), pos:$",
+                  li.posMemory);
+        return QString();
+    }
+    const std::uint64_t last = li.posMemory + li.len - 1;
+    if (!lineReader.isValidPos(last)) {
+        logErrorF("XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$",
+                  last, lineReader.getMemorySize());
+        logErrorF(4, "li:$", li.toString());
+        return QString();
+    }
+    const char* bytes = copyOut(li, false, "XLineReaderDA::lineAt");
+    if (bytes == nullptr) return QString();
+    return QString::fromUtf8(bytes, static_cast<int>(li.len));
+}
+
+const char* XLineReaderDA::cStringAt(const XLineInfo& li) {
+    static const char empty[1] = {'\0'};
+    if (li.len == 0) return empty;
+    if (!lineReader.isValidPos(li.posMemory)) {
+        logErrorF("XLineReaderDA::cStringAt, !lineReader.isValidPos(li.posMemory), pos:$",
+                  li.posMemory);
+        return empty;
+    }
+    const std::uint64_t last = li.posMemory + li.len - 1;
+    if (!lineReader.isValidPos(last)) {
+        logErrorF("XLineReaderDA::cStringAt,C, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$",
+                  last, lineReader.getMemorySize());
+        return empty;
+    }
+    const char* bytes = copyOut(li, true, "XLineReaderDA::cStringAt");
+    return bytes != nullptr ? bytes : empty;
+}
+
+QString XLineReaderDA::midString(unsigned int posStart, unsigned int posEnd) {
+    const bool hadMemory = lineReader.memory != nullptr;
+    QString text = lineReader.midString(posStart, posEnd);
+    checkReaderFault(hadMemory);
+    return text;
+}
+
+XUTF8_Detector XLineReaderDA::detect_UTF8(std::uint64_t n) {
+    const bool hadMemory = lineReader.memory != nullptr;
+    XUTF8_Detector detector = lineReader.detect_UTF8(n);
+    checkReaderFault(hadMemory);
+    return detector;
+}
+
+std::uint64_t XLineReaderDA::longestLine() {
+    if (longestLineCache == 0) {
+        std::uint64_t longest = 0;
+        for (const XLineInfo& li : arLines) longest = std::max<std::uint64_t>(longest, li.len);
+        longestLineCache = longest;
+    }
+    return longestLineCache;
+}
+
+std::uint64_t XLineReaderDA::countAllBytes() { return openedFromFile ? fileMapper.length() : 0; }
+
+const char* XLineReaderDA::getMemory() const {
+    return openedFromFile && fileMapper.isMapped() ? fileMapper.mem() : nullptr;
+}
+
+int XLineReaderDA::file_to_screen(unsigned int index) const {
+    if (index >= arLines.size()) {
+        logErrorF("XLineReaderDA::file_to_screen, range problem, index >= arLines.size(), $ >=$",
+                  index, arLines.size());
+        return -1;
+    }
+    // Line numbers of one index rise by one from line to line; built from the start they
+    // begin at 0, and the count of new line numbers is the entry's own number.
+    if (arLines.front().lineNumber == 0) return static_cast<int>(arLines[index].lineNumber);
+    int count = 0;
+    unsigned int highest = 0;
+    for (unsigned int i = 0; i <= index; ++i) {
+        if (arLines[i].lineNumber > highest) {
+            highest = arLines[i].lineNumber;
+            ++count;
+        }
+    }
+    return count;
+}
+
+QString XLineReaderDA::toString(bool detailed) {
+    if (fileName.isEmpty()) return QStringLiteral("file ???");
+    if (openedFromFile && !fileMapper.isMapped()) return QStringLiteral("not open (XLineReaderDA)");
+    if (!detailed) return xprintF("lines:$", arLines.size());
+    std::uint64_t total = 0;
+    std::uint64_t inLines = 0;
+    for (const XLineInfo& li : arLines) {
+        total += li.lenWithLineEnd;
+        inLines += li.len;
+    }
+    return xprintF("lines:$, bytesTotal:$, bytesInLines:$, longestLine:$", arLines.size(),
+                   format1000(static_cast<qint64>(total)), format1000(static_cast<qint64>(inLines)),
+                   longestLine());
+}
+
+void XLineReaderDA::memoryFault(const char* where) {
+    logErrorF("$, <<<$>>> cannot be read any more (file shrunk?), index dropped", where,
+              lineReader.memoryName());
+    // clear() keeps the storage: a caller may still walk the entries by iterator.
+    arLines.clear();
+    longestLineCache = 0;
+    lineReader.releaseMemory();
+    if (fileMapper.isMapped()) fileMapper.unMap();
+}
+
+void XLineReaderDA::checkReaderFault(bool hadMemory) {
+    if (!hadMemory || lineReader.memory != nullptr) return;
+    arLines.clear();
+    longestLineCache = 0;
+    if (fileMapper.isMapped()) fileMapper.unMap();
+}
+
+}  // namespace vek

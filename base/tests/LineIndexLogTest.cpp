@@ -1,0 +1,196 @@
+// Log lines of the mapper, the memory file, the text-file test, the line readers and the line
+// index, seen through a capture appender.
+#include "CaptureAppender.h"
+#include "ChildProcess.h"
+#include "vek/IsTextFile.h"
+#include "vek/XByteArray.h"
+#include "vek/XFileMapper.h"
+#include "vek/XLineInfo.h"
+#include "vek/XLineReader.h"
+#include "vek/XLineReaderDA.h"
+#include "vek/XMem.h"
+#include "vek/XMemFile.h"
+#include "vek/XUTF8_Detector.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr unsigned ERROR_BIT = 0x4, WARN_BIT = 0x8, DEBUG_BIT = 0x20;
+
+struct Expected {
+    unsigned level;
+    QString text;
+};
+
+// The expected lines in this order among whatever else the logger writes.
+void expectLines(vektest::CaptureLogger& log, const QList<Expected>& expected) {
+    ASSERT_TRUE(log->waitFor(expected.back().text)) << log->texts().join('\n').toStdString();
+    const QList<vektest::CapturedLine> lines = log->lines();
+    int from = 0;
+    for (const Expected& e : expected) {
+        int at = from;
+        while (at < lines.size() && lines[at].text != e.text) ++at;
+        ASSERT_LT(at, lines.size()) << "missing in order: " << e.text.toStdString() << "\n"
+                                    << log->texts().join('\n').toStdString();
+        EXPECT_EQ(lines[at].level, e.level) << e.text.toStdString();
+        from = at + 1;
+    }
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+bool makeFifo(const QString& path) {
+    return vektest::runProcess(QStringLiteral("mkfifo"), {path}).exitCode == 0;
+}
+
+}  // namespace
+
+TEST(LineIndexLog, TruncatedFileNamesTheFile) {
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("shrinks.txt"));
+    QByteArray bytes;
+    while (bytes.size() < (2 << 20)) bytes += "some words on a line of text\n";
+    writeFile(path, bytes);
+
+    vek::XLineReaderDA reader;
+    ASSERT_TRUE(reader.openFile(path, 65536, true));
+    vek::XLineReaderDA reloading;
+    ASSERT_TRUE(reloading.openFile(path, 65536, true));
+    const auto last = static_cast<unsigned int>(reader.countLines() - 1);
+    ASSERT_TRUE(QFile::resize(path, 0));
+    EXPECT_TRUE(reader.lineAt(last).isEmpty());
+    reloading.re_load(65536);
+    reloading.re_load(65536);  // unmapped now
+    expectLines(log, {
+        {ERROR_BIT, "XLineReaderDA::lineAt, <<<" + path +
+                        ">>> cannot be read any more (file shrunk?), index dropped"},
+        {ERROR_BIT, "XLineReaderDA::createLineInfos, <<<" + path +
+                        ">>> cannot be read any more (file shrunk?), index dropped"},
+        {ERROR_BIT, "XLineReaderDA::re_load, !fileMapper.isMapped()"},
+    });
+}
+
+TEST(LineIndexLog, IndexRefusalsAndRanges) {
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("a.txt"));
+    writeFile(path, "one\ntwo\n");
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(makeFifo(fifo));
+
+    vek::XLineReaderDA reader;
+    ASSERT_TRUE(reader.openFile(path, 65536, true));
+    reader.openFile(path, 65536, true);
+    reader.lineAt(2u);
+    vek::XLineInfo outside;
+    outside.posMemory = 6;
+    outside.setLengths(5, 0);
+    reader.lineAt(outside);
+    reader.cStringAt(outside);
+    reader.file_to_screen(7);
+    vek::XLineReaderDA pipe;
+    pipe.openFile(fifo, 65536, true);
+    vek::XLineReaderDA small;
+    small.openFile(path, 1, true);
+    expectLines(log, {
+        {ERROR_BIT, "XLineReaderDA::openFile, <<<" + path + ">>> already mapped"},
+        {ERROR_BIT, "XLineReaderDA::lineAt, index:2, allowed range:0-2"},
+        {ERROR_BIT, "XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:10, get_max pos:8"},
+        {ERROR_BIT, "li:{ [0] 6/11 => LEN:5,(5), WRAPPED-LINE, LF:false }"},
+        {ERROR_BIT, "XLineReaderDA::cStringAt,C, !lineReader.isValidPos(li.posMemory), pos:10, get_max pos:8"},
+        {ERROR_BIT, "XLineReaderDA::file_to_screen, range problem, index >= arLines.size(), 7 >=2"},
+        {ERROR_BIT, "XFileMapper::mapReadOnly, <<<" + fifo + ">>> is not a regular file"},
+        {ERROR_BIT, "XLineReaderDA::open, problems mapping file <" + fifo + "> !"},
+        {ERROR_BIT, "XLineReaderDA::openFile, maxLineLength below 2, sz == 1, <<<" + path + ">>>"},
+    });
+}
+
+TEST(LineIndexLog, ReaderDetectorAndHelpers) {
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
+    vek::XLineReader empty;
+    empty.seekHome();
+    empty.detect_UTF8(4);
+    empty.midString(0, 4);
+    vek::XMem mem(4, 0x41);
+    vek::XLineReader reader(mem, 16);
+    reader.setMaxLineLength(1);
+    reader.midString(3, 1);
+    vek::XLineReader small(mem, 0);
+    const char bytes[] = {'a', 'b', 'c', '\0', 'd', 'e'};
+    vek::XUTF8_Detector().analyze(bytes, 6);
+    vek::XUTF8_Detector().analyze("", 0);
+    const QString s = QString::fromUtf8("a\xC3\xA9");
+    vek::XLineInfo::get_UTF8_Bytes_CountFromString(s, 2, 1);
+    vek::XLineInfo::get_UTF8_Bytes_CountFromString(s, 1, 2);
+    vek::XLineInfo::get_UTF8_Chars_CountFromBytes(s, 4);
+    expectLines(log, {
+        {ERROR_BIT, "XLineReader::seekHome, memory == nullptr"},
+        {ERROR_BIT, "XLineReader::detect_UTF8, memory == nullptr"},
+        {ERROR_BIT, "XLineReader::midString, memory == nullptr"},
+        {ERROR_BIT, "XLineReader::setMaxLineLength, sz == 1"},
+        {ERROR_BIT, "XLineReader::midString, posEnd <= posStart, 1 <= 3"},
+        {ERROR_BIT, "XLineReader::setMemory, maxLineLength below 2, sz == 0"},
+        {DEBUG_BIT, "UTF8_Detector::analyze, len > lenTmp, 6 > 3, set len to 3"},
+        {DEBUG_BIT, "UTF8_Detector::analyze, empty string"},
+        {ERROR_BIT, "XLineInfo::get_UTF8_Bytes_CountFromString, pos >= s.length(), 2 >= 2"},
+        {ERROR_BIT, "XLineInfo::get_UTF8_Bytes_CountFromString, (pos+len) >= s.length(), (1+2) >= 2"},
+        {WARN_BIT, "XLineInfo::get_UTF8_Chars_CountFromBytes, countBytes >= (uint)ar.length(), 4 >= 3"},
+    });
+}
+
+TEST(LineIndexLog, MapperMemoryFileAndTextTest) {
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("m.txt"));
+    writeFile(path, "x");
+    const QString empty = dir.filePath(QStringLiteral("empty.txt"));
+    writeFile(empty, "");
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+
+    vek::XFileMapper mapper(path);
+    mapper.mem();
+    mapper.lastChar();
+    mapper.createByteArray();
+    ASSERT_TRUE(mapper.mapReadOnly());
+    mapper.mapReadOnly();
+    mapper.unMap();
+    mapper.mem();
+    mapper.mapReadOnly();
+    vek::XMemFile::fromFile(missing);
+    vek::XMemFile file;
+    file.loadFromFile(missing, 0);
+    vek::is_text_file(missing);
+    vek::is_text_file(dir.path());
+    vek::is_text_file(empty);
+    expectLines(log, {
+        {ERROR_BIT, "XFileMapper::mem, forgot to call 'mapReadOnly' ?"},
+        {ERROR_BIT, "XFileMapper::lastChar, pMap == nullptr"},
+        {ERROR_BIT, "XFileMapper::createByteArray, NOT mapped - call"},
+        {ERROR_BIT, "XFileMapper::mapReadOnly, already open, not mapped yet !"},
+        {ERROR_BIT, "XFileMapper::mapReadyOnly, was NOT mapped !"},
+        {ERROR_BIT, "XFileMapper::mapReadOnly, already mapped !"},
+        {ERROR_BIT, "XMemFile::load, cannot load <<<" + missing + ">>>, return empty QString"},
+        {ERROR_BIT, "XFileMem::loadFromFile, cannot open file '" + missing + "' for reading"},
+        {DEBUG_BIT, "file_tools::is_text_file, <<<" + missing + ">>> does not exist"},
+        {DEBUG_BIT, "file_tools::is_text_file, <<<" + QFileInfo(dir.path()).absoluteFilePath() +
+                        ">>> ist not a file"},
+        {DEBUG_BIT, "file_tools::is_text_file, <<<" + empty + ">>> file length == 0"},
+    });
+}

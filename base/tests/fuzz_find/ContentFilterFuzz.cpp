@@ -1,0 +1,122 @@
+// Fuzz target over the content expression: any bytes, read as UTF-8, compiled as terms and as
+// a regular expression, walked to the end in every way the evaluation walks, copied and
+// written out. Bad input must give false or the stand-by symbol, never a crash; the checks
+// below abort (a finding) when a compiled filter breaks what the compiler promises.
+#include "vek/XContentFilter.h"
+#include "vek/XFileFilter.h"
+#include "vek/XFilter.h"
+#include "vek/XSymbol.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using vek::find::XContentFilter;
+using vek::find::XSymbol;
+
+namespace {
+
+void check(bool ok, const char* what, const QString& input) {
+    if (ok) return;
+    std::fprintf(stderr, "find fuzz: %s broken for input <<<%s>>>\n", what,
+                 input.toUtf8().constData());
+    std::abort();
+}
+
+// What the syntax check lets through: no two terms in a row, brackets that balance.
+bool passesCheck(const XContentFilter& f) {
+    int depth = 0;
+    bool lastWasTerm = false;
+    for (const XSymbol& s : f.arSymbol) {
+        if (s.isFind() && lastWasTerm) return false;
+        lastWasTerm = s.isFind();
+        if (s.isBracketOpen()) ++depth;
+        if (s.isBracketClose()) --depth;
+    }
+    return depth == 0;
+}
+
+void walk(XContentFilter& f, const QString& input) {
+    // Symbol by symbol, looking around each.
+    f.seekHome();
+    int steps = 0;
+    while (f.has_more_symbols()) {
+        f.current_symbol(0);
+        f.current_symbol(1);
+        f.current_symbol(-1);
+        f.is_find(2);
+        f.is_operator_ext(0);
+        const XSymbol& s = f.next_symbol();
+        check(s.isValid(), "symbol type", input);
+        s.toString();
+        check(++steps <= f.size(), "walk ends", input);
+    }
+    check(f.rest() == 0, "rest at the end", input);
+    check(f.next_symbol().type == XSymbol::INVALID, "stand-by symbol", input);
+    check(f.indexSymbol == f.size(), "read position past the end", input);
+
+    // Skipping bracket levels, as the evaluation does after an OR or a failed AND.
+    f.seekHome();
+    steps = 0;
+    for (;;) {
+        const int before = f.indexSymbol;
+        const bool atEnd = f.eat_symbols_to_close_bracket();
+        check(atEnd == !f.has_more_symbols(), "skip result", input);
+        if (atEnd) break;
+        // Standing on ")" nothing is consumed: step over it like the evaluation does.
+        if (f.indexSymbol == before) f.next_symbol();
+        check(++steps <= f.size() + 1, "skipping ends", input);
+    }
+
+    // A copy starts where the original stands.
+    f.indexSymbol = f.size() / 2;
+    XContentFilter copy = f;
+    check(copy.indexSymbol == f.indexSymbol, "copy keeps the read position", input);
+    copy.next_symbol();
+    copy.toString();
+    copy.show(0);
+    for (const XSymbol& s : copy.arSymbol) s.toString();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 4096) return 0;  // longer inputs find nothing new and only slow the search
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size));
+
+    XContentFilter terms;
+    const bool compiled = terms.createSymbols(text, false);
+    check(terms.indexSymbol == 0, "read position after compiling", text);
+    check(terms.pattern == text, "pattern kept", text);
+    check(!terms.is_reg_ex(), "term mode", text);
+    if (compiled) check(passesCheck(terms), "syntax check", text);
+    for (const XSymbol& s : terms.arSymbol) {
+        check(s.isValid(), "compiled symbol type", text);
+        check(s.countMinimum >= 0, "count minimum", text);
+        check(s.isFind() || s.text.isEmpty(), "operator text", text);
+    }
+    walk(terms, text);
+
+    XContentFilter rx;
+    const bool rxCompiled = rx.createSymbols(text, true);
+    check(rxCompiled == rx.isValid(), "regular expression validity", text);
+    check(rx.isEmpty(), "no symbols in regular-expression mode", text);
+    check(rx.hasContents() == !text.isEmpty(), "regular-expression contents", text);
+    walk(rx, text);
+
+    vek::find::XFilter request;
+    request.contentFilter = terms;
+    request.fileFilter.setPattern(text, false);
+    request.fileFilter.setPattern(text, true);
+    for (const QString& p : request.fileFilter.arPattern) {
+        check(!p.isEmpty(), "pattern not empty", text);
+        check(!p.contains(QLatin1Char(' ')) && !p.contains(QLatin1Char(',')) &&
+                  !p.contains(QLatin1Char(';')),
+              "pattern split", text);
+    }
+    request.toString();
+    return 0;
+}
