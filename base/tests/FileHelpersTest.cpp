@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 #include "vek/FileTools.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +13,9 @@
 
 #include <cerrno>
 
-namespace {
+using vektest::makeFifo;
+using vektest::writeFile;
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-bool makeFifo(const QString& path) {
-    return vektest::runProcess(QStringLiteral("mkfifo"), {path}).exitCode == 0;
-}
-
-}  // namespace
 
 TEST(FileHelpers, WildcardMatchTable) {
     struct Row {

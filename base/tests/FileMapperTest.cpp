@@ -5,6 +5,7 @@
 #include "vek/XFileMapper.h"
 #include "vek/XMemFile.h"
 #include "vek/XMimeType.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,22 +18,11 @@
 
 using vek::XFileMapper;
 
+using vektest::makeFifo;
+using vektest::readFile;
+using vektest::writeFile;
+
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool makeFifo(const QString& path) {
-    return vektest::runProcess(QStringLiteral("mkfifo"), {path}).exitCode == 0;
-}
 
 QByteArray withByteAt(QByteArray bytes, int pos, char c) {
     bytes[pos] = c;

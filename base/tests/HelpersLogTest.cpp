@@ -20,29 +20,14 @@
 #include <cstdint>
 
 namespace {
+
+using Expected = vektest::ExpectedLine;
+
+void expectLines(vektest::CaptureLogger& log, const QList<Expected>& expected) {
+    vektest::expectLinesInOrder(log, expected);
+}
 // Level bits of the log entry.
 constexpr unsigned ERROR_BIT = 0x4, WARN_BIT = 0x8, DEBUG_BIT = 0x20, TEST_BIT = 0x40;
-
-struct Expected {
-    unsigned level;
-    QString text;
-};
-
-// The expected lines in this order among whatever else the logger writes (its header).
-void expectLines(vektest::CaptureLogger& log, const QList<Expected>& expected) {
-    ASSERT_TRUE(log->waitFor(expected.back().text)) << log->texts().join('\n').toStdString();
-    const QList<vektest::CapturedLine> lines = log->lines();
-    int from = 0;
-    for (const Expected& e : expected) {
-        int at = from;
-        while (at < lines.size() && lines[at].text != e.text)
-            ++at;
-        ASSERT_LT(at, lines.size()) << "missing in order: " << e.text.toStdString() << "\n"
-                                    << log->texts().join('\n').toStdString();
-        EXPECT_EQ(lines[at].level, e.level) << e.text.toStdString();
-        from = at + 1;
-    }
-}
 
 // The indentation of the line with exactly this text.
 unsigned spaceOf(vektest::CaptureLogger& log, const QString& text) {

@@ -11,6 +11,7 @@
 #include "vek/XMem.h"
 #include "vek/XMemFile.h"
 #include "vek/XUTF8_Detector.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,39 +19,18 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+using vektest::makeFifo;
+using vektest::writeFile;
+
 namespace {
 
-constexpr unsigned ERROR_BIT = 0x4, WARN_BIT = 0x8, DEBUG_BIT = 0x20;
+using Expected = vektest::ExpectedLine;
 
-struct Expected {
-    unsigned level;
-    QString text;
-};
-
-// The expected lines in this order among whatever else the logger writes.
 void expectLines(vektest::CaptureLogger& log, const QList<Expected>& expected) {
-    ASSERT_TRUE(log->waitFor(expected.back().text)) << log->texts().join('\n').toStdString();
-    const QList<vektest::CapturedLine> lines = log->lines();
-    int from = 0;
-    for (const Expected& e : expected) {
-        int at = from;
-        while (at < lines.size() && lines[at].text != e.text) ++at;
-        ASSERT_LT(at, lines.size()) << "missing in order: " << e.text.toStdString() << "\n"
-                                    << log->texts().join('\n').toStdString();
-        EXPECT_EQ(lines[at].level, e.level) << e.text.toStdString();
-        from = at + 1;
-    }
+    vektest::expectLinesInOrder(log, expected);
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-bool makeFifo(const QString& path) {
-    return vektest::runProcess(QStringLiteral("mkfifo"), {path}).exitCode == 0;
-}
+constexpr unsigned ERROR_BIT = 0x4, WARN_BIT = 0x8, DEBUG_BIT = 0x20;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "vek/XLineReaderDA.h"
 #include "vek/XMem.h"
 #include "vek/XUTF8_Detector.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,11 @@
 using vek::XLineInfo;
 using vek::XLineReaderDA;
 
+using vektest::makeFifo;
+using vektest::memOf;
+using vektest::writeFile;
+
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-bool makeFifo(const QString& path) {
-    return vektest::runProcess(QStringLiteral("mkfifo"), {path}).exitCode == 0;
-}
-
-// An owned block holding the bytes.
-vek::XMem memOf(const QByteArray& bytes) {
-    vek::XMem m(static_cast<std::uint64_t>(bytes.size()), 0);
-    if (!bytes.isEmpty()) std::memcpy(m.mem(), bytes.constData(), static_cast<size_t>(bytes.size()));
-    return m;
-}
 
 struct Entry {
     std::uint64_t pos;

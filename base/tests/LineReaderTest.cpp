@@ -2,6 +2,7 @@
 #include "vek/XLineReader.h"
 #include "vek/XMem.h"
 #include "vek/XUTF8_Detector.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +16,11 @@
 
 using vek::XLineReader;
 
+using vektest::makeFifo;
+using vektest::memOf;
+using vektest::writeFile;
+
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-bool makeFifo(const QString& path) {
-    return vektest::runProcess(QStringLiteral("mkfifo"), {path}).exitCode == 0;
-}
-
-vek::XMem memOf(const QByteArray& bytes) {
-    vek::XMem m(static_cast<std::uint64_t>(bytes.size()), 0);
-    if (!bytes.isEmpty()) std::memcpy(m.mem(), bytes.constData(), static_cast<size_t>(bytes.size()));
-    return m;
-}
 
 // Every line nextLine hands out, as bytes.
 QList<QByteArray> allLines(const XLineReader& reader) {

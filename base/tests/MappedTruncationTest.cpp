@@ -8,6 +8,7 @@
 #include "vek/XLineReaderDA.h"
 #include "vek/XUTF8_Detector.h"
 #include "vek/inline/MappedReadGuard_inline.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 
 using vek::XLineReaderDA;
 
+using vektest::writeFile;
+
 namespace {
 
 // About 6 MiB of numbered lines.
@@ -30,12 +33,6 @@ QByteArray manyLines() {
     for (int i = 0; bytes.size() < (6 << 20); ++i)
         bytes += "line " + QByteArray::number(i) + " alpha beta gamma delta epsilon zeta eta\n";
     return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 bool cutTo(const QString& path, qint64 size) { return QFile::resize(path, size); }

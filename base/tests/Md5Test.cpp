@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 #include "vek/MD5.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <iterator>
 
 using vek::MD5;
+
+using vektest::writeFile;
 
 namespace {
 
@@ -38,12 +41,6 @@ QString spaced(const QString& hex) {
         out += hex.midRef(i, 2);
     }
     return out;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 const QString kEmptyDigest = QStringLiteral("D41D8CD98F00B204E9800998ECF8427E");

@@ -3,6 +3,7 @@
 #include "vek/MD5.h"
 #include "vek/XByteArray.h"
 #include "vek/XMem.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@
 using vek::XByteArray;
 using vek::XMem;
 
+using vektest::makeFifo;
+
 namespace {
 
 QByteArray bytesOf(const XMem& m) {
@@ -44,10 +47,6 @@ void writeRaw(const QString& p, const QByteArray& bytes) {
     QFile f(p);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-bool makeFifo(const QString& p) {
-    return vektest::runProcess(QStringLiteral("mkfifo"), {p}).exitCode == 0;
 }
 
 QByteArray le64(qint64 v) {

@@ -48,4 +48,18 @@ struct VEK_BASE_EXPORT XLambda_GUI_Event : public KernelEvents {
     unsigned long long msWait = 0;
 };
 
+// Carries a payload, moved in, to a function that receives it in the GUI thread.
+template <typename T>
+struct VekKernelEvent : public KernelEvents {
+    VekKernelEvent(T&& payload, std::function<void(T&&)> function);
+    ~VekKernelEvent() override;
+
+    void runMethod() override;
+
+    T data;
+    std::function<void(T&&)> fuData;
+};
+
 }  // namespace vek
+
+#include "vek/inline/KernelEvents_inline.h"

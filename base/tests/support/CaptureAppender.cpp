@@ -1,5 +1,7 @@
 #include "CaptureAppender.h"
 
+#include <gtest/gtest.h>
+
 #include "vek/CommandLine.h"
 #include "vek/LogMessage.h"
 #include "vek/Logger.h"
@@ -81,6 +83,23 @@ bool startConsoleLogger() {
     vek::CommandLine cmd;
     cmd.fromString(QStringLiteral("test"));
     return vek::Logger::ini(cmd, nullptr, 0x1FFE);
+}
+
+void expectLinesInOrder(CaptureLogger& log, const QList<ExpectedLine>& expected,
+                        bool checkSpace) {
+    if (expected.isEmpty()) return;
+    ASSERT_TRUE(log->waitFor(expected.back().text)) << log->texts().join('\n').toStdString();
+    const QList<CapturedLine> lines = log->lines();
+    int from = 0;
+    for (const ExpectedLine& e : expected) {
+        int at = from;
+        while (at < lines.size() && lines[at].text != e.text) ++at;
+        ASSERT_LT(at, lines.size()) << "missing in order: " << e.text.toStdString() << "\n"
+                                    << log->texts().join('\n').toStdString();
+        EXPECT_EQ(lines[at].level, e.level) << e.text.toStdString();
+        if (checkSpace) EXPECT_EQ(lines[at].space, e.space) << e.text.toStdString();
+        from = at + 1;
+    }
 }
 
 }  // namespace vektest

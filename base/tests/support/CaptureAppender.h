@@ -64,4 +64,17 @@ private:
 // what is still queued.
 bool startConsoleLogger();
 
+// One expected log line: level bits (library id removed), text and indentation.
+struct ExpectedLine {
+    unsigned level;
+    QString text;
+    unsigned space = 0;
+};
+
+// Waits for the last expected text, then checks that the lines appear in this order among
+// whatever else the logger wrote (its header, other lines), each with its level and, when
+// checkSpace is set, its indentation.
+void expectLinesInOrder(CaptureLogger& log, const QList<ExpectedLine>& expected,
+                        bool checkSpace = false);
+
 }  // namespace vektest

@@ -59,10 +59,7 @@ bool is_Gui_Thread() {
 
 void run_in_Gui_Thread(std::function<void()> fn, unsigned int delayMs) {
     if (!is_Gui_Thread()) {
-        QMutexLocker lock(&mutexRunner());
-        QCoreApplication* app = QCoreApplication::instance();
-        QCoreApplication::postEvent(receiverIn(app->thread()), new XLambda_GUI_Event(fn),
-                                    Qt::NormalEventPriority);
+        post_to_Gui_Thread(new XLambda_GUI_Event(fn));
         return;
     }
     if (delayMs != 0) {
@@ -70,6 +67,19 @@ void run_in_Gui_Thread(std::function<void()> fn, unsigned int delayMs) {
         return;
     }
     fn();
+}
+
+void post_to_Gui_Thread(KernelEvents* event) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) {
+        // No event loop will ever deliver it: without an application object every caller
+        // counts as the GUI thread, so it runs here.
+        event->deliver();
+        delete event;
+        return;
+    }
+    QMutexLocker lock(&mutexRunner());
+    QCoreApplication::postEvent(receiverIn(app->thread()), event, Qt::NormalEventPriority);
 }
 
 }  // namespace qt

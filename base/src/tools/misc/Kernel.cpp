@@ -1,5 +1,11 @@
 #include "vek/Kernel.h"
 
+#include "vek/GuiThread.h"
+#include "vek/KernelEvents.h"
+#include "vek/Platform.h"
+#include "vek/XTree.h"
+#include "vek/inline/Logger_inline.h"
+
 #include <QCoreApplication>
 
 #include <memory>
@@ -42,5 +48,17 @@ Kernel::~Kernel() {
 }
 
 QString Kernel::getApplicationPath() const { return QCoreApplication::applicationDirPath(); }
+
+void Kernel::move_tree_to_main_thread(XTree&& tree, std::function<void(XTree&&)> fn) {
+    if (qt::is_Gui_Thread()) {
+        if (KernelEvents::isDebug()) logDebugF("Kernel::move_tree_to_main_thread - GUI thread");
+        fn(std::move(tree));
+        return;
+    }
+    if (KernelEvents::isDebug()) {
+        logDebugF("Kernel::move_tree_to_main_thread - OTHER thread:$", getCurrentThreadID());
+    }
+    qt::post_to_Gui_Thread(new VekKernelEvent<XTree>(std::move(tree), std::move(fn)));
+}
 
 }  // namespace vek

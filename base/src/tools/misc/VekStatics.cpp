@@ -9,12 +9,17 @@
 #include "vek/ConsoleFilterQt.h"
 #include "vek/MersenneTwister.h"
 #include "vek/Res.h"
-#include "vek/XNode.h"
-#include "vek/XNodeIterator.h"
 #include "vek/VekVersion.h"
 #include "vek/XDelimiter.h"
+#include "vek/XFunctionMapper.h"
+#include "vek/XLink.h"
 #include "vek/XMimeType.h"
+#include "vek/XNode.h"
+#include "vek/XNodeIterator.h"
 #include "vek/XRecord.h"
+#include "vek/XTree.h"
+#include "vek/XTreeArray.h"
+#include "vek/XTypeSet.h"
 
 #include <QMargins>
 #include <QPoint>
@@ -116,7 +121,45 @@ const Res XRecord::RES_DEFAULT(0, 0);
 // ---- Group 12: MIME types (needs group 11) -------------------------------------------------
 const XMimeType XMimeType::mtDefault(QStringLiteral("application"), QStringLiteral("octet-stream"));
 
-// ---- Group 13: XML nodes -------------------------------------------------------------------
+// ---- Group 13: value tree type names -------------------------------------------------------
+const QString XTypeSet::str_bool = QStringLiteral("bool");
+const QString XTypeSet::str_int8 = QStringLiteral("int8");
+const QString XTypeSet::str_uint8 = QStringLiteral("uint8");
+const QString XTypeSet::str_int16 = QStringLiteral("int16");
+const QString XTypeSet::str_uint16 = QStringLiteral("uint16");
+const QString XTypeSet::str_int32 = QStringLiteral("int32");
+const QString XTypeSet::str_uint32 = QStringLiteral("uint32");
+const QString XTypeSet::str_int64 = QStringLiteral("int64");
+const QString XTypeSet::str_uint64 = QStringLiteral("uint64");
+const QString XTypeSet::str_float = QStringLiteral("float");
+const QString XTypeSet::str_double = QStringLiteral("double");
+const QString XTypeSet::str_Vector2 = QStringLiteral("Vector2");
+const QString XTypeSet::str_Vector3 = QStringLiteral("Vector3");
+const QString XTypeSet::str_Vector4 = QStringLiteral("Vector4");
+const QString XTypeSet::str_Matrix2 = QStringLiteral("Matrix2");
+const QString XTypeSet::str_Matrix3 = QStringLiteral("Matrix3");
+const QString XTypeSet::str_Matrix4 = QStringLiteral("Matrix4");
+const QString XTypeSet::str_QPoint = QStringLiteral("QPoint");
+const QString XTypeSet::str_QPointF = QStringLiteral("QPointF");
+const QString XTypeSet::str_QRect = QStringLiteral("QRect");
+const QString XTypeSet::str_QRectF = QStringLiteral("QRectF");
+const QString XTypeSet::str_QSize = QStringLiteral("QSize");
+const QString XTypeSet::str_QSizeF = QStringLiteral("QSizeF");
+const QString XTypeSet::str_QMargins = QStringLiteral("QMargins");
+const QString XTypeSet::str_QMarginsF = QStringLiteral("QMarginsF");
+const QString XTypeSet::str_QString = QStringLiteral("QString");
+const QString XTypeSet::str_XTree = QStringLiteral("XTree");
+const QString XTypeSet::str_XTreeArray = QStringLiteral("XTreeArray");
+const QString XTypeSet::str_XLink = QStringLiteral("XLink");
+const QString XObject::str_XObject = QStringLiteral("XObject");
+const QString XTree::str_XTree = QStringLiteral("XTree");
+const QString XTreeArray::str_XTreeArray = QStringLiteral("XTreeArray");
+const QString XLink::str_XLink = QStringLiteral("XLink");
+
+// ---- Group 14: per-type value functions, empty until the first supporter fills them ---------
+XFunctionMapper XFunctionMapper::functionMapper;
+
+// ---- Group 15: XML nodes -------------------------------------------------------------------
 XAtomic<bool> XNode::atomicFlagDebug(false);
 XAtomic<bool> XNode::atomicWriteFullEmptyTags(false);
 XNodeInfoCollectorStandard XNodeInfoCollectorStandard::collectorStandard;

@@ -1,0 +1,83 @@
+#include "vek/XVal.h"
+
+#include "vek/ExitHandling.h"
+#include "vek/XDestructor.h"
+#include "vek/inline/Logger_inline.h"
+
+#include <utility>
+
+namespace vek {
+
+bool XVal::flagDebug = false;
+
+XVal::XVal() = default;
+
+XVal::XVal(XVal&& other) noexcept
+    : type_(other.type_),
+      val_(std::exchange(other.val_, nullptr)),
+      category_(other.category_),
+      destruct_(std::exchange(other.destruct_, nullptr)),
+      object_(std::exchange(other.object_, false)) {}
+
+XVal& XVal::operator=(XVal&& other) noexcept {
+    if (this == &other) return *this;
+    if (flagDebug) logTestF("XVal::operator= MOVE");
+    if (destruct_ != nullptr) {
+        if (flagDebug) logTestF("XVal::operator= MOVE - destruct !");
+        if (val_ != nullptr) destruct_->kill();
+        delete destruct_;
+    }
+    type_ = other.type_;
+    category_ = other.category_;
+    val_ = std::exchange(other.val_, nullptr);
+    destruct_ = std::exchange(other.destruct_, nullptr);
+    object_ = std::exchange(other.object_, false);
+    return *this;
+}
+
+XVal::~XVal() {
+    if (flagDebug) logTestF("XVal::~XVal, destruction start_global");
+    if (destruct_ != nullptr) {
+        if (val_ != nullptr) {
+            if (flagDebug) logTestF("XVal::~XVal, DESTRUCT");
+            destruct_->kill();
+        }
+        delete destruct_;
+    }
+    if (flagDebug) logTestF("XVal::~XVal, destruction finished");
+}
+
+bool XVal::isSamePointer(const void* p) const {
+    if (p == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pMem == NULL"));
+    return p == val_;
+}
+
+QString XVal::categoryToString(std::uint8_t category) {
+    switch (category) {
+        case CAT_SIMPLE: return QStringLiteral("SIMPLE");
+        case CAT_TREE: return QStringLiteral("TREE");
+        case CAT_ARRAY: return QStringLiteral("ARRAY");
+        case CAT_LINK: return QStringLiteral("LINK");
+        default: return QStringLiteral("UNKNOWN-CATEGORY");
+    }
+}
+
+void XVal::_release(const char* traceLine) {
+    if (destruct_ != nullptr) {
+        if (flagDebug) logErrorF(traceLine);
+        if (val_ != nullptr) destruct_->kill();
+        delete destruct_;
+        destruct_ = nullptr;
+    }
+    val_ = nullptr;
+    object_ = false;
+}
+
+void XVal::_adopt(void* payload, bool isObject, XDestructor* destroyer, const QString& type) {
+    val_ = payload;
+    object_ = isObject;
+    destruct_ = destroyer;
+    type_ = type;
+}
+
+}  // namespace vek

@@ -1,0 +1,24 @@
+#pragma once
+// Small file fixtures shared by the test suites: real files in temporary folders.
+#include <QByteArray>
+#include <QString>
+
+namespace vek {
+class XMem;
+}
+
+namespace vektest {
+
+// Writes the bytes to path (replacing it); a failed write fails the calling test.
+void writeFile(const QString& path, const QByteArray& bytes);
+
+// The whole file, or empty when it cannot be read.
+QByteArray readFile(const QString& path);
+
+// Makes a FIFO at path with the system's mkfifo; false when that failed.
+bool makeFifo(const QString& path);
+
+// An owned memory block holding the bytes.
+vek::XMem memOf(const QByteArray& bytes);
+
+}  // namespace vektest
