@@ -5,6 +5,8 @@
 //   bench_find_engine [MB] [threads]     (or VEK_BENCH_MB; default 1024 MB, ~20 files per MB)
 //
 // It reports figures; it exits non-zero only when a matching-file set differs from a peer's.
+#include "BenchRandom.h"
+
 #include "vek/XContentFilter.h"
 #include "vek/XDirInfo.h"
 #include "vek/XCacheDirInfo.h"
@@ -33,17 +35,7 @@
 
 namespace {
 
-struct Random {
-    std::uint64_t s;
-    explicit Random(std::uint64_t seed) : s(seed | 1) {}
-    std::uint64_t next() {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return s;
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-};
+using bench::Random;
 
 const char* const kLatin[] = {"the", "search", "finds", "text", "inside", "files", "line",
                               "index", "maps", "every", "quickly", "and", "reads", "stopped",

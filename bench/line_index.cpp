@@ -4,6 +4,8 @@
 //   bench_line_index [MB per file]      (or VEK_BENCH_MB; default 1024)
 //
 // It reports figures; it does not pass or fail.
+#include "BenchRandom.h"
+
 #include "vek/XLineInfo.h"
 #include "vek/XLineReaderDA.h"
 
@@ -24,16 +26,7 @@
 
 namespace {
 
-struct Random {
-    std::uint64_t s = 0x9E3779B97F4A7C15ull;
-    std::uint64_t next() {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return s;
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-};
+using bench::Random;
 
 const char* const kWords[] = {
     "the", "search", "finds", "text", "inside", "files", "line", "index", "maps", "every",

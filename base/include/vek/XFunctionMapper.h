@@ -3,6 +3,7 @@
 // read and text form of every simple type, keyed by the type's name. The first type supporter
 // of the process fills it; it is read-only afterwards.
 #include "vek/BaseExport.h"
+#include "vek/SimpleTypesFwd.h"
 
 #include <QHash>
 #include <QString>
@@ -10,23 +11,8 @@
 #include <cstdint>
 #include <functional>
 
-QT_FORWARD_DECLARE_CLASS(QPoint)
-QT_FORWARD_DECLARE_CLASS(QPointF)
-QT_FORWARD_DECLARE_CLASS(QRect)
-QT_FORWARD_DECLARE_CLASS(QRectF)
-QT_FORWARD_DECLARE_CLASS(QSize)
-QT_FORWARD_DECLARE_CLASS(QSizeF)
-QT_FORWARD_DECLARE_CLASS(QMargins)
-QT_FORWARD_DECLARE_CLASS(QMarginsF)
-
 namespace vek {
 
-class Vector2;
-class Vector3;
-class Vector4;
-class Matrix2;
-class Matrix3;
-class Matrix4;
 class XDataStream;
 class XTreeArray;
 class XVal;

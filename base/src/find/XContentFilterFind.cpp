@@ -39,6 +39,17 @@ struct FindRun {
 
 namespace {
 
+// One matcher per search term, built once per evaluation.
+void buildMatchers(const std::vector<XSymbol>& symbols, FindRun& run) {
+    run.matchers.resize(symbols.size());
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+        if (symbols[i].isFind())
+            run.matchers[i] = QStringMatcher(symbols[i].text, symbols[i].ignoreCase
+                                                                  ? Qt::CaseInsensitive
+                                                                  : Qt::CaseSensitive);
+}
+
+
 // Decodes UTF-8; an invalid byte becomes one U+FFFD and keeps its own offset, so offsets are
 // always those of the file's bytes.
 void decodeUtf8(const unsigned char* p, qint32 n, QString& out, std::vector<qint32>& offs) {
@@ -365,13 +376,7 @@ XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
         layer.id = id;
         return layer;
     }
-    run.matchers.resize(arSymbol.size());
-    for (std::size_t i = 0; i < arSymbol.size(); ++i) {
-        const XSymbol& s = arSymbol[i];
-        if (s.isFind())
-            run.matchers[i] = QStringMatcher(s.text, s.ignoreCase ? Qt::CaseInsensitive
-                                                                  : Qt::CaseSensitive);
-    }
+    buildMatchers(arSymbol, run);
     if (prefilter && !regExMode) {
         bool eligible = true;
         std::vector<QByteArray> raw;
@@ -533,12 +538,7 @@ void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
 XRamLayer XContentFilter::find_in_paragraph(int level, const XLineInfo& entry,
                                             const QString& text) const {
     FindRun run;
-    run.matchers.resize(arSymbol.size());
-    for (std::size_t i = 0; i < arSymbol.size(); ++i)
-        if (arSymbol[i].isFind())
-            run.matchers[i] = QStringMatcher(arSymbol[i].text, arSymbol[i].ignoreCase
-                                                                   ? Qt::CaseInsensitive
-                                                                   : Qt::CaseSensitive);
+    buildMatchers(arSymbol, run);
     std::vector<qint32> offs;
     offsetsOfText(text, offs);
     const FindPiece piece{&text, offs.data(), static_cast<qint64>(entry.posMemory),
@@ -550,12 +550,7 @@ XRamLayer XContentFilter::find_in_file(int level, XLineReaderDA& reader) const {
     FindRun run;
     run.reader = &reader;
     run.fileName = reader.getFile();
-    run.matchers.resize(arSymbol.size());
-    for (std::size_t i = 0; i < arSymbol.size(); ++i)
-        if (arSymbol[i].isFind())
-            run.matchers[i] = QStringMatcher(arSymbol[i].text, arSymbol[i].ignoreCase
-                                                                   ? Qt::CaseInsensitive
-                                                                   : Qt::CaseSensitive);
+    buildMatchers(arSymbol, run);
     fileOperands(reader, run);
     if (run.stop) return XRamLayer();
     return walk(level, run, nullptr);

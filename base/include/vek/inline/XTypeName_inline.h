@@ -2,6 +2,7 @@
 // The type-set name of a C++ type: the simple types by their registry constants, the tree,
 // array and link classes by theirs, any other class by its name without namespace (a
 // program's record types derived from XTree).
+#include "vek/SimpleTypesFwd.h"
 #include "vek/Platform.h"
 #include "vek/XTypeSet.h"
 
@@ -11,23 +12,8 @@
 #include <type_traits>
 #include <typeinfo>
 
-QT_FORWARD_DECLARE_CLASS(QPoint)
-QT_FORWARD_DECLARE_CLASS(QPointF)
-QT_FORWARD_DECLARE_CLASS(QRect)
-QT_FORWARD_DECLARE_CLASS(QRectF)
-QT_FORWARD_DECLARE_CLASS(QSize)
-QT_FORWARD_DECLARE_CLASS(QSizeF)
-QT_FORWARD_DECLARE_CLASS(QMargins)
-QT_FORWARD_DECLARE_CLASS(QMarginsF)
-
 namespace vek {
 
-class Vector2;
-class Vector3;
-class Vector4;
-class Matrix2;
-class Matrix3;
-class Matrix4;
 class XTree;
 class XTreeArray;
 class XLink;

@@ -356,19 +356,7 @@ QString XLineReaderDA::lineAt(unsigned int index) {
         return QString();
     }
     const XLineInfo li = arLines[index];
-    if (li.len == 0) return QString();
-    if (!lineReader.isValidPos(li.posMemory)) {
-        logErrorF("XLineReaderDA::lineAt, !lineReader.isValidPos(li.posMemory), pos:$",
-                  li.posMemory);
-        return QString();
-    }
-    const std::uint64_t last = li.posMemory + li.len - 1;
-    if (!lineReader.isValidPos(last)) {
-        logErrorF("XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$",
-                  last, lineReader.getMemorySize());
-        return QString();
-    }
-    const char* bytes = copyOut(li, false, "XLineReaderDA::lineAt");
+    const char* bytes = checkedLineBytes(li, false);
     if (bytes == nullptr) return QString();
     if (!binaryFile) return QString::fromUtf8(bytes, static_cast<int>(li.len));
     QString text(static_cast<int>(li.len), Qt::Uninitialized);
@@ -381,22 +369,27 @@ QString XLineReaderDA::lineAt(unsigned int index) {
 }
 
 QString XLineReaderDA::lineAt(const XLineInfo& li) {
-    if (li.len == 0) return QString();
+    const char* bytes = checkedLineBytes(li, true);
+    return bytes == nullptr ? QString() : QString::fromUtf8(bytes, static_cast<int>(li.len));
+}
+
+// The entry's bytes after checking both ends against the memory; null for an empty entry or
+// one outside it (logged; showEntry adds the entry itself to the log).
+const char* XLineReaderDA::checkedLineBytes(const XLineInfo& li, bool showEntry) {
+    if (li.len == 0) return nullptr;
     if (!lineReader.isValidPos(li.posMemory)) {
         logErrorF("XLineReaderDA::lineAt, !lineReader.isValidPos(li.posMemory), pos:$",
                   li.posMemory);
-        return QString();
+        return nullptr;
     }
     const std::uint64_t last = li.posMemory + li.len - 1;
     if (!lineReader.isValidPos(last)) {
         logErrorF("XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$",
                   last, lineReader.getMemorySize());
-        logErrorF(4, "li:$", li.toString());
-        return QString();
+        if (showEntry) logErrorF(4, "li:$", li.toString());
+        return nullptr;
     }
-    const char* bytes = copyOut(li, false, "XLineReaderDA::lineAt");
-    if (bytes == nullptr) return QString();
-    return QString::fromUtf8(bytes, static_cast<int>(li.len));
+    return copyOut(li, false, "XLineReaderDA::lineAt");
 }
 
 const char* XLineReaderDA::cStringAt(const XLineInfo& li) {
