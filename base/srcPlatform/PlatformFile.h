@@ -48,5 +48,9 @@ int lastErrno();
 // Error value used for a path that is not a regular file.
 int notRegularFileError();
 
+// Device and inode of the object a path leads to (links followed); false when it cannot be
+// examined. Two paths with the same pair name the same folder.
+bool fileIdentity(const QByteArray& encodedPath, quint64* device, quint64* inode);
+
 }  // namespace platform
 }  // namespace vek

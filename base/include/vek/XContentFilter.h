@@ -3,15 +3,24 @@
 // brackets, or one regular expression; plus the scope within which the terms must meet.
 // Walking the symbols moves the read position, so every evaluating thread needs its own copy.
 #include "vek/BaseExport.h"
+#include "vek/XRamLayer.h"
 #include "vek/XSymbol.h"
 
 #include <QRegularExpression>
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 namespace vek {
+
+class XLineReaderDA;
+struct XLineInfo;
+
 namespace find {
+
+struct FindPiece;
+struct FindRun;
 
 class VEK_BASE_EXPORT XContentFilter {
 public:
@@ -46,6 +55,33 @@ public:
     QString toString() const;
     void show(unsigned indent) const;
 
+    // Guards of an evaluation; tests may lower them.
+    static constexpr qint32 MAX_MARKS = 1000000;                  // per layer
+    static constexpr qint64 MAX_PARAGRAPH_BYTES = 256LL << 20;    // longer paragraphs skipped
+    static constexpr qint32 MAX_NESTING = 256;                    // bracket depth
+    struct Limits {
+        qint32 maxMarks = MAX_MARKS;
+        qint64 maxParagraphBytes = MAX_PARAGRAPH_BYTES;
+        qint32 maxNesting = MAX_NESTING;
+    };
+    Limits limits;
+    // Skips files and paragraphs whose bytes hold no term, where that cannot change the marks
+    // (no NOT, no regular expression, every term compared with case).
+    bool prefilter = true;
+
+    // Evaluates the expression over a file open in a line index; the hits as one layer (id 0).
+    // Marks are file byte offsets. A set cancel flag (polled per paragraph or entry) gives an
+    // empty layer. Moves indexSymbol: one thread at a time per filter.
+    XRamLayer find(quint32 id, XLineReaderDA& reader,
+                   const std::atomic<bool>* cancel = nullptr) const;
+    // Joins the wrapped pieces of the physical line starting at entry index; the index of its
+    // last entry.
+    static unsigned int accumulate_line_info(const XLineReaderDA& reader, unsigned int index,
+                                             XLineInfo& paragraph);
+    // Sentences end after ".", "!", "?" and the CJK sentence marks.
+    static std::vector<XLineInfo> create_sentences_from_paragraph(const XLineInfo& entry,
+                                                                  const QString& text);
+
     // Walking the symbols. Reads past the end log an ERROR and give a shared stand-by symbol
     // of type INVALID.
     void seekHome() const { indexSymbol = 0; }
@@ -60,8 +96,26 @@ public:
     bool eat_symbols_to_close_bracket();
 
 protected:
+    // level counts the bracket nesting.
+    XRamLayer find_in_paragraph(int level, const XLineInfo& entry, const QString& text) const;
+    XRamLayer find_in_file(int level, XLineReaderDA& reader) const;
+    XRamLayer rx_find(int level, XLineReaderDA& reader) const;
+    XRamLayer rx_find_in_paragraph(int level, const XLineInfo& entry, const QString& text) const;
+    XRamLayer rx_find_in_file(int level, XLineReaderDA& reader) const;
+
     // Quoted terms ("a b") lose their quotes, from the read position on; rewinds afterwards.
     void remove_Char34_from_FindString();
+
+private:
+    // Skips the rest of the current bracket level, inner brackets included, and its ")".
+    void skipLevel() const;
+    XRamLayer findRun(XLineReaderDA& reader, FindRun& run) const;
+    XRamLayer walk(int level, FindRun& run, const FindPiece* piece) const;
+    XRamLayer termInPiece(const XSymbol& symbol, int symbolIndex, FindRun& run,
+                          const FindPiece& piece) const;
+    void rxInPiece(FindRun& run, const FindPiece& piece, XRamLayer& out) const;
+    bool evaluatePiece(FindRun& run, const FindPiece& piece, XRamLayer& result) const;
+    void fileOperands(XLineReaderDA& reader, FindRun& run) const;
 };
 
 }  // namespace find

@@ -17,6 +17,7 @@ namespace vek {
 class AbstractMemory;
 class XMem;
 class XTypeSupporter;
+class XVal;
 
 class VEK_BASE_EXPORT XDataStream : public QDataStream {
 public:
@@ -33,6 +34,15 @@ public:
     ~XDataStream();
 
     const XTypeSupporter* supporter() const { return supporter_; }
+    // The given supporter, or the standard one when none was given.
+    const XTypeSupporter& typeSupporter() const;
+
+    // One value: category (signed 8-bit), type name (short string), then the payload
+    // written by the supporter. False when the supporter cannot write it.
+    bool writeVal(const XVal& value);
+    // False (logged) for a type the supporter does not know or a damaged payload; the value
+    // is then unchanged.
+    bool readVal(XVal& value);
     bool isSkipReading() const { return skipReading_.load(); }
     void setSkipReading(bool on) { skipReading_.store(on); }
 

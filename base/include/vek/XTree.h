@@ -14,12 +14,15 @@
 #include <vector>
 
 QT_FORWARD_DECLARE_CLASS(QByteArray)
+QT_FORWARD_DECLARE_CLASS(QIODevice)
 
 namespace vek {
 
 class XByteArray;
 class XTreeArray;
 class XLink;
+class XDataStream;
+class XTypeSupporter;
 
 // A tree's entries sorted into four lists of (key, value) pairs that point into the tree,
 // valid while it is unchanged; each in key order.
@@ -124,6 +127,19 @@ public:
 
     XTree_View treeView() const;
 
+    // The document form: type string, then the body, over a device the caller opened for
+    // writing. False when the device refused bytes.
+    bool writeToDevice(QIODevice* device, const XTypeSupporter& supporter) const;
+    // Clears the tree, then reads a document of this tree's own type; false (logged, tree
+    // empty) for another type or damaged data. Links come back resolved.
+    bool readFromDevice(QIODevice* device, const XTypeSupporter& supporter);
+    // The body: entry count, then key and value of each entry in key order. Values the
+    // supporter cannot write are left out (logged) and not counted.
+    bool writeToStream(XDataStream& stream) const;
+    // Reads a body and adds its entries; stops at the first damaged value and then leaves
+    // the tree empty and answers false.
+    bool readFromStream(XDataStream& stream);
+
     static const QString str_XTree;
     static std::atomic<bool> flagDebug;
 
@@ -142,6 +158,9 @@ private:
     mutable Map entries_;
     QString filename_;
 };
+
+VEK_BASE_EXPORT XDataStream& operator<<(XDataStream& stream, const XTree& tree);
+VEK_BASE_EXPORT XDataStream& operator>>(XDataStream& stream, XTree& tree);
 
 template <>
 QString XTree::get<QString>(const QString& key, const QString& defaultValue) const;

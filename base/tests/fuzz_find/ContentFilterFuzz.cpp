@@ -5,9 +5,13 @@
 #include "vek/XContentFilter.h"
 #include "vek/XFileFilter.h"
 #include "vek/XFilter.h"
+#include "vek/XLineReaderDA.h"
+#include "vek/XRamLayer.h"
 #include "vek/XSymbol.h"
 
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -81,6 +85,35 @@ void walk(XContentFilter& f, const QString& input) {
     for (const XSymbol& s : copy.arSymbol) s.toString();
 }
 
+// A small file with wrapped lines, Cyrillic, a non-BMP character, a stray byte and an empty
+// line, read with a short maximum line length so that lines wrap.
+const QString& sampleFile() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.path() + QStringLiteral("/sample.txt");
+        QFile f(p);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("a b. a c! (x) | y ~z\n\xD0\xBC\xD0\xB8\xD1\x80 \xF0\x9F\x98\x80 \xE9 abcabc\n\n"
+                    "the quick brown fox jumps over the lazy dog aaaaaaaaaa\nlast");
+        return p;
+    }();
+    return path;
+}
+
+void evaluate(XContentFilter& f, const QString& input) {
+    vek::XLineReaderDA reader;
+    if (!reader.openFile(sampleFile(), 16, true)) return;
+    const auto size = static_cast<qint32>(reader.getMemorySize());
+    for (auto scope : {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence}) {
+        f.scope = scope;
+        const vek::find::XRamLayer layer = f.find(0, reader);
+        for (const vek::find::XRam& m : layer) {
+            check(m.start >= 0 && m.start <= m.end && m.end <= size, "mark inside the file",
+                  input);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -99,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(s.isFind() || s.text.isEmpty(), "operator text", text);
     }
     walk(terms, text);
+    if (compiled) evaluate(terms, text);
 
     XContentFilter rx;
     const bool rxCompiled = rx.createSymbols(text, true);
@@ -106,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(rx.isEmpty(), "no symbols in regular-expression mode", text);
     check(rx.hasContents() == !text.isEmpty(), "regular-expression contents", text);
     walk(rx, text);
+    if (rxCompiled) evaluate(rx, text);
 
     vek::find::XFilter request;
     request.contentFilter = terms;

@@ -3,6 +3,8 @@
 #include "vek/AbstractMemory.h"
 #include "vek/ExitHandling.h"
 #include "vek/XMem.h"
+#include "vek/XTypeSupporter.h"
+#include "vek/XVal.h"
 #include "vek/inline/Logger_inline.h"
 
 #include <QByteArray>
@@ -36,6 +38,43 @@ XDataStream::XDataStream(const XTypeSupporter* supporter) : supporter_(supporter
 XDataStream::~XDataStream() = default;
 
 void XDataStream::setup() { setVersion(FORMAT_VERSION); }
+
+const XTypeSupporter& XDataStream::typeSupporter() const {
+    return supporter_ != nullptr ? *supporter_ : XTypeSupporter::basicTypes();
+}
+
+bool XDataStream::writeVal(const XVal& value) {
+    *this << qint8(value.getCategory());
+    write_short_UTF8_String(value.getType());
+    return typeSupporter().writeVal(*this, value);
+}
+
+bool XDataStream::readVal(XVal& value) {
+    qint8 category = 0;
+    *this >> category;
+    const QString type = readShortString();
+    if (status() != Ok || category < CAT_SIMPLE || category > CAT_LINK) {
+        logErrorF("XDataStream::readVal, damaged value header, category $", int(category));
+        markCorrupt();
+        return false;
+    }
+    const XTypeSupporter& sup = typeSupporter();
+    XVal fresh;
+    if (!sup.readVal(*this, type, fresh) || status() != Ok) {
+        logErrorF("XDataStream::readVal, type problems <$>, typeSupporter@$", type, sup.getName());
+        markCorrupt();
+        return false;
+    }
+    // The supporter marks trees, arrays and links itself; a byte saying otherwise is damage.
+    if (fresh.getCategory() != CAT_SIMPLE && fresh.getCategory() != std::uint8_t(category)) {
+        logErrorF("XDataStream::readVal, <$> stored with category $", type, int(category));
+        markCorrupt();
+        return false;
+    }
+    fresh.setCategory(std::uint8_t(category));
+    value = std::move(fresh);
+    return true;
+}
 
 qint64 XDataStream::bytesRemaining() const {
     const QIODevice* dev = device();

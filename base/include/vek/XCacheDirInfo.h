@@ -1,0 +1,40 @@
+#pragma once
+// The process-wide cache of folder listings, keyed by the folder path exactly as given.
+// Every operation holds the mutex for its whole run, the const ones too.
+#include "vek/BaseExport.h"
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QString>
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace vek {
+
+class VEK_BASE_EXPORT XCacheDirInfo {
+public:
+    std::map<QString, std::vector<QFileInfo>> mapDir;
+    mutable QMutex mutex;
+    // Keys whose listing was made with hidden files; such a listing serves only scans that
+    // ask for hidden files, and the others only scans that do not.
+    std::set<QString> setHidden;
+
+    // Inserts key when missing, then replaces its listing by a copy of files.
+    void put(const QString& key, const std::vector<QFileInfo>& files, bool hidden = false);
+    // Takes files over only when key is missing; otherwise nothing changes.
+    void move(const QString& key, std::vector<QFileInfo>& files);
+    // A copy of the listing, or an empty vector when key is missing.
+    std::vector<QFileInfo> get(const QString& key) const;
+    // One locked lookup: true and the listing copied into files when key is present with a
+    // listing made with the same hidden setting.
+    bool tryGet(const QString& key, bool hidden, std::vector<QFileInfo>& files) const;
+    bool containsKey(const QString& key) const;
+    int countEntries() const;
+    void deleteEntry(const QString& key);
+    void clear();
+    void show(unsigned indent) const;
+};
+
+}  // namespace vek

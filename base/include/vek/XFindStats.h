@@ -1,0 +1,45 @@
+#pragma once
+// The counters of one search, written by several search threads and read by the GUI thread.
+#include "vek/BaseExport.h"
+
+#include <QString>
+
+#include <atomic>
+
+namespace vek {
+
+class VEK_BASE_EXPORT XFindStats {
+public:
+    std::atomic<qint64> filesTotal{0};
+    std::atomic<qint64> lines{0};
+    std::atomic<qint64> bytes{0};
+    std::atomic<qint64> hits{0};
+    std::atomic<qint64> files{0};
+
+    XFindStats() = default;
+    XFindStats(const XFindStats& other) { copyFrom(other); }
+    XFindStats(XFindStats&& other) noexcept { copyFrom(other); }
+    XFindStats& operator=(const XFindStats& other) {
+        if (this != &other) copyFrom(other);
+        return *this;
+    }
+    XFindStats& operator=(XFindStats&& other) noexcept {
+        if (this != &other) copyFrom(other);
+        return *this;
+    }
+
+    void reset();
+    // "files total:$, files :$, lines :$, bytes :$, hits :$"
+    QString toString() const;
+
+private:
+    void copyFrom(const XFindStats& other) noexcept {
+        filesTotal.store(other.filesTotal.load());
+        lines.store(other.lines.load());
+        bytes.store(other.bytes.load());
+        hits.store(other.hits.load());
+        files.store(other.files.load());
+    }
+};
+
+}  // namespace vek

@@ -1,0 +1,591 @@
+// Evaluation of a compiled content expression over a line-indexed file, by scope.
+#include "vek/XContentFilter.h"
+
+#include "vek/MemSearch.h"
+#include "vek/XDelimiter.h"
+#include "vek/XLineInfo.h"
+#include "vek/XLineReaderDA.h"
+#include "vek/inline/Logger_inline.h"
+#include "vek/inline/MappedReadGuard_inline.h"
+
+#include <QRegularExpressionMatchIterator>
+#include <QStringMatcher>
+
+#include <limits>
+
+namespace vek {
+namespace find {
+
+// A paragraph or sentence: its text and, per UTF-16 unit, the byte offset in the file's
+// bytes from the piece's start (one more entry for the end).
+struct FindPiece {
+    const QString* text = nullptr;
+    const qint32* offs = nullptr;
+    qint64 pos = 0;
+    qint32 lenBytes = 0;
+};
+
+struct FindRun {
+    XLineReaderDA* reader = nullptr;
+    const std::atomic<bool>* cancel = nullptr;
+    std::vector<QStringMatcher> matchers;   // by symbol index, FIND symbols only
+    std::vector<XRamLayer> fileOperand;     // File scope: the hits of every term
+    QString fileName;
+    std::vector<QByteArray> rawTerms;       // prefilter: the terms' bytes; empty = off
+    qint64 marks = 0;                       // marks already in the result
+    bool stop = false;                      // the evaluation of this file ends
+    bool failed = false;                    // ... with an empty result
+};
+
+namespace {
+
+// Decodes UTF-8; an invalid byte becomes one U+FFFD and keeps its own offset, so offsets are
+// always those of the file's bytes.
+void decodeUtf8(const unsigned char* p, qint32 n, QString& out, std::vector<qint32>& offs) {
+    out.resize(n);
+    offs.resize(static_cast<std::size_t>(n) + 1);
+    QChar* d = out.data();
+    qint32 i = 0;
+    qint32 u = 0;
+    while (i < n) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            offs[u] = i;
+            d[u++] = QChar(static_cast<ushort>(c));
+            ++i;
+            continue;
+        }
+        int len = 0;
+        unsigned cp = 0;
+        unsigned min = 0;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2, cp = c & 0x1F, min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3, cp = c & 0x0F, min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4, cp = c & 0x07, min = 0x10000;
+        }
+        bool ok = len > 0 && i + len <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            const unsigned b = p[i + k];
+            if ((b & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (b & 0x3F);
+        }
+        if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        offs[u] = i;
+        if (!ok) {
+            d[u++] = QChar(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            d[u++] = QChar(QChar::highSurrogate(cp));
+            offs[u] = i;
+            d[u++] = QChar(QChar::lowSurrogate(cp));
+        } else {
+            d[u++] = QChar(static_cast<ushort>(cp));
+        }
+        i += len;
+    }
+    out.resize(u);
+    offs.resize(static_cast<std::size_t>(u) + 1);
+    offs[u] = n;
+}
+
+// Offsets of a text given without file bytes: its own UTF-8 form.
+void offsetsOfText(const QString& text, std::vector<qint32>& offs) {
+    offs.resize(static_cast<std::size_t>(text.size()) + 1);
+    qint32 b = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        offs[i] = b;
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            offs[++i] = b;
+            b += 4;
+        } else {
+            b += XLineInfo::countBytes(c);
+        }
+    }
+    offs[text.size()] = b;
+}
+
+bool holdsAnyTerm(const char* bytes, std::uint64_t size, const std::vector<QByteArray>& terms) {
+    for (const QByteArray& t : terms)
+        if (memSearch(bytes, size, t.constData(), static_cast<std::uint64_t>(t.size()), false))
+            return true;
+    return false;
+}
+
+XRamLayer emptyLayer(XLineReaderDA* reader) {
+    XRamLayer layer;
+    layer.reader = reader;
+    return layer;
+}
+
+XRam hitMark(qint64 start, qint64 end, qint32 category) {
+    XRam mark;
+    mark.start = static_cast<qint32>(start);
+    mark.end = static_cast<qint32>(end);
+    mark.category = category;
+    return mark;
+}
+
+}  // namespace
+
+unsigned int XContentFilter::accumulate_line_info(const XLineReaderDA& reader,
+                                                  unsigned int index, XLineInfo& paragraph) {
+    const XLineInfo& first = reader.lineInfoAt(index);
+    const std::size_t count = reader.lineInfos().size();
+    unsigned int last = index;
+    std::uint64_t end = first.posMemory + first.lenWithLineEnd;
+    for (std::size_t j = static_cast<std::size_t>(index) + 1; j < count; ++j) {
+        const XLineInfo& next = reader.lineInfoAt(static_cast<unsigned int>(j));
+        if (next.lineNumber > first.lineNumber) {
+            end = next.posMemory;
+            break;
+        }
+        last = static_cast<unsigned int>(j);
+        end = next.posMemory + next.lenWithLineEnd;
+    }
+    paragraph = XLineInfo();
+    paragraph.posMemory = first.posMemory;
+    paragraph.lineNumber = first.lineNumber;
+    paragraph.wrapIndex = -1;
+    paragraph.lenWithLineEnd = static_cast<unsigned int>(end - first.posMemory);
+    paragraph.len = paragraph.lenWithLineEnd > 0 ? paragraph.lenWithLineEnd - 1 : 0;
+    return last;
+}
+
+std::vector<XLineInfo> XContentFilter::create_sentences_from_paragraph(const XLineInfo& entry,
+                                                                       const QString& text) {
+    std::vector<XLineInfo> out;
+    std::uint64_t pos = entry.posMemory;
+    int a = 0;
+    auto append = [&](int from, int to) {  // characters from..to-1
+        XLineInfo s;
+        s.posMemory = pos;
+        const int bytes = XLineInfo::countBytes(text.mid(from, to - from));
+        s.len = s.lenWithLineEnd = static_cast<unsigned int>(bytes);
+        s.lineNumber = 0;
+        s.wrapIndex = -1;
+        out.push_back(s);
+        pos += static_cast<std::uint64_t>(bytes);
+    };
+    for (int i = 0; i < text.size(); ++i) {
+        if (!XDelimiter::sDelimAll_Sentence.contains(text.at(i))) continue;
+        append(a, i + 1);
+        a = i + 1;
+    }
+    if (a < text.size()) append(a, text.size());
+    return out;
+}
+
+XRamLayer XContentFilter::termInPiece(const XSymbol& symbol, int symbolIndex, FindRun& run,
+                                      const FindPiece& piece) const {
+    XRamLayer operand;
+    const QString& text = *piece.text;
+    const QStringMatcher& matcher = run.matchers[static_cast<std::size_t>(symbolIndex)];
+    const int termLength = symbol.text.size();
+    int from = 0;
+    qint32 hits = 0;
+    while (from <= text.size()) {
+        const int pos = matcher.indexIn(text, from);
+        if (pos < 0) break;
+        from = pos + 1;  // hits may overlap
+        if (symbol.word &&
+            (termLength == 0 ||
+             !XDelimiter::isWord(text, pos, pos + termLength - 1, XDelimiter::sDelimAll)))
+            continue;
+        ++hits;
+        if (run.marks + operand.size() >= limits.maxMarks) {
+            run.stop = true;
+            logWarningF("XContentFilter::find, more than $ marks, evaluation stopped, file:$",
+                        limits.maxMarks, run.fileName);
+            return XRamLayer();
+        }
+        operand.add_mark(hitMark(piece.pos + piece.offs[pos],
+                                 piece.pos + piece.offs[pos + termLength],
+                                 XRam::SEARCH_RESULT));
+    }
+    if (symbol.countMinimum > 0 && hits < symbol.countMinimum) operand.clear();
+    return operand;
+}
+
+void XContentFilter::skipLevel() const {
+    // Reading the symbol logs the ERROR when an operator ended the expression.
+    if (!current_symbol(0).isValid()) return;
+    // Inner brackets are counted: stopping at their ")" would let the enclosing level go on
+    // with the symbols meant for this one.
+    int depth = 0;
+    while (has_more_symbols()) {
+        const XSymbol& s = next_symbol();
+        if (s.isBracketOpen()) {
+            ++depth;
+        } else if (s.isBracketClose()) {
+            if (depth == 0) return;
+            --depth;
+        }
+    }
+}
+
+XRamLayer XContentFilter::walk(int level, FindRun& run, const FindPiece* piece) const {
+    XRamLayer acc;
+    if (piece == nullptr && run.reader != nullptr) acc.binaryFile = run.reader->binaryFile;
+    bool andPending = false;
+    bool notPending = false;
+    bool first = true;
+    while (has_more_symbols() && !run.stop) {
+        const int index = indexSymbol;
+        const XSymbol& symbol = next_symbol();
+        XRamLayer operand;
+        switch (symbol.type) {
+        case XSymbol::BRACKET_OPEN:
+            if (level + 1 > limits.maxNesting) {
+                logErrorF("XContentFilter::find, brackets nested deeper than $, file:$",
+                          limits.maxNesting, run.fileName);
+                run.stop = true;
+                run.failed = true;
+                return XRamLayer();
+            }
+            operand = walk(level + 1, run, piece);
+            if (run.stop) return XRamLayer();
+            break;
+        case XSymbol::BRACKET_CLOSE:
+            return acc;
+        case XSymbol::FIND:
+            if (piece != nullptr)
+                operand = termInPiece(symbol, index, run, *piece);
+            else
+                operand = run.fileOperand[static_cast<std::size_t>(index)];
+            if (run.stop) return XRamLayer();
+            break;
+        case XSymbol::OR:
+            first = false;
+            andPending = false;
+            if (acc.size() > 0) {
+                skipLevel();
+                return acc;
+            }
+            first = true;
+            continue;
+        case XSymbol::AND:
+            first = false;
+            andPending = true;
+            if (acc.size() == 0) {
+                skipLevel();
+                return acc;
+            }
+            continue;
+        case XSymbol::NOT:
+            first = false;
+            notPending = true;
+            continue;
+        default:
+            return acc;
+        }
+        const bool found = operand.size() > 0;
+        if (notPending) {
+            if (found && andPending) {
+                acc.clear();
+                return acc;
+            }
+            if (!found && piece != nullptr)
+                acc.add_mark(hitMark(piece->pos, piece->pos + piece->lenBytes,
+                                     XRam::SEARCH_RESULT_NOT));
+        } else if (found) {
+            if (acc.size() == 0)
+                acc.arMarkRam = std::move(operand.arMarkRam);
+            else
+                acc.merge_ramLayer(operand);
+            if (run.marks + acc.size() > limits.maxMarks) {
+                run.stop = true;
+                logWarningF("XContentFilter::find, more than $ marks, evaluation stopped, file:$",
+                            limits.maxMarks, run.fileName);
+                return XRamLayer();
+            }
+        } else if (!first && andPending) {
+            acc.clear();
+            return acc;
+        }
+        first = false;
+        andPending = false;
+        notPending = false;
+    }
+    return acc;
+}
+
+bool XContentFilter::evaluatePiece(FindRun& run, const FindPiece& piece,
+                                   XRamLayer& result) const {
+    XRamLayer layer;
+    if (regExMode) {
+        rxInPiece(run, piece, layer);
+    } else {
+        indexSymbol = 0;
+        layer = walk(0, run, &piece);
+        indexSymbol = 0;
+    }
+    if (run.stop) return false;
+    if (layer.size() > 0) {
+        result.add_ram_layer(layer);
+        run.marks = result.size();
+    }
+    return true;
+}
+
+void XContentFilter::rxInPiece(FindRun& run, const FindPiece& piece, XRamLayer& out) const {
+    QRegularExpressionMatchIterator it = regEx.globalMatch(*piece.text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (run.marks + out.size() >= limits.maxMarks) {
+            run.stop = true;
+            logWarningF("XContentFilter::find, more than $ marks, evaluation stopped, file:$",
+                        limits.maxMarks, run.fileName);
+            out.clear();
+            return;
+        }
+        out.add_mark(hitMark(piece.pos + piece.offs[m.capturedStart()],
+                             piece.pos + piece.offs[m.capturedEnd()], XRam::SEARCH_RESULT));
+    }
+}
+
+XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
+                               const std::atomic<bool>* cancel) const {
+    FindRun run;
+    run.reader = &reader;
+    run.cancel = cancel;
+    run.fileName = reader.getFile();
+    if (reader.getMemorySize() > static_cast<std::uint64_t>(std::numeric_limits<qint32>::max())) {
+        // Marks are 32-bit byte offsets.
+        logWarningF("XContentFilter::find, file too large for marks, not searched, file:$, "
+                    "size:$",
+                    run.fileName, static_cast<qint64>(reader.getMemorySize()));
+        XRamLayer layer = emptyLayer(scope == File && !regExMode ? nullptr : &reader);
+        layer.id = id;
+        return layer;
+    }
+    run.matchers.resize(arSymbol.size());
+    for (std::size_t i = 0; i < arSymbol.size(); ++i) {
+        const XSymbol& s = arSymbol[i];
+        if (s.isFind())
+            run.matchers[i] = QStringMatcher(s.text, s.ignoreCase ? Qt::CaseInsensitive
+                                                                  : Qt::CaseSensitive);
+    }
+    if (prefilter && !regExMode) {
+        bool eligible = true;
+        std::vector<QByteArray> raw;
+        for (const XSymbol& sym : arSymbol) {
+            if (sym.is_op_NOT()) eligible = false;
+            if (!sym.isFind()) continue;
+            const QByteArray bytes = sym.text.toUtf8();
+            // A term that is empty, compared without case or holding U+FFFD (which stands for
+            // invalid bytes) may match text whose bytes differ from its own.
+            if (sym.ignoreCase || bytes.isEmpty() || sym.text.contains(QChar(0xFFFD)) ||
+                QString::fromUtf8(bytes) != sym.text)
+                eligible = false;
+            raw.push_back(bytes);
+        }
+        if (eligible && !raw.empty()) run.rawTerms = std::move(raw);
+    }
+    if (!run.rawTerms.empty()) {
+        const char* memory = reader.getMemory();
+        const std::uint64_t size = reader.getMemorySize();
+        bool any = false;
+        // A fault (file shrank) lets the normal walk find and report it.
+        if (memory != nullptr && size > 0 &&
+            !guardedRead(memory, size, [&] { any = holdsAnyTerm(memory, size, run.rawTerms); }))
+            any = true;
+        if (!any) {
+            XRamLayer layer = emptyLayer(scope == File ? nullptr : &reader);
+            layer.id = id;
+            layer.binaryFile = reader.binaryFile;
+            return layer;
+        }
+    }
+    XRamLayer result;
+    if (!regExMode && scope == File) {
+        indexSymbol = 0;
+        fileOperands(reader, run);
+        if (!run.stop) result = walk(0, run, nullptr);
+        indexSymbol = 0;
+        result.reader = nullptr;
+        if (run.stop) result.clear();
+    } else {
+        result = findRun(reader, run);
+    }
+    result.id = id;
+    result.binaryFile = reader.binaryFile;
+    return result;
+}
+
+XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
+    XRamLayer result = emptyLayer(&reader);
+    if (!regExMode && scope != Paragraph && scope != Sentence) return result;
+    const bool sentences = scope == Sentence;
+    QString text;
+    std::vector<qint32> offs;
+    QString sentence;
+    std::vector<qint32> sentenceOffs;
+    indexSymbol = 0;
+    for (std::uint64_t i = 0; i < reader.countLines();) {
+        if (run.cancel != nullptr && run.cancel->load()) {
+            logInfoF("XContentFilter::find, cancelled, file:$", run.fileName);
+            return emptyLayer(&reader);
+        }
+        XLineInfo paragraph;
+        const unsigned int last =
+            accumulate_line_info(reader, static_cast<unsigned int>(i), paragraph);
+        i = static_cast<std::uint64_t>(last) + 1;
+        if (paragraph.len == 0) continue;
+        if (static_cast<qint64>(paragraph.len) > limits.maxParagraphBytes) {
+            logWarningF("XContentFilter::find, paragraph longer than $ bytes skipped, file:$, "
+                        "line:$",
+                        limits.maxParagraphBytes, run.fileName, paragraph.lineNumber + 1);
+            continue;
+        }
+        const char* bytes = reader.cStringAt(paragraph);
+        if (reader.countLines() == 0) return emptyLayer(&reader);  // the file shrank; logged
+        if (!run.rawTerms.empty() && !holdsAnyTerm(bytes, paragraph.len, run.rawTerms)) continue;
+        decodeUtf8(reinterpret_cast<const unsigned char*>(bytes),
+                   static_cast<qint32>(paragraph.len), text, offs);
+        if (!sentences) {
+            FindPiece piece{&text, offs.data(), static_cast<qint64>(paragraph.posMemory),
+                            static_cast<qint32>(paragraph.len)};
+            if (!evaluatePiece(run, piece, result)) break;
+            continue;
+        }
+        // Sentences as substrings of the decoded paragraph.
+        int a = 0;
+        bool ok = true;
+        for (int c = 0; c <= text.size() && ok; ++c) {
+            const bool atEnd = c == text.size();
+            if (!atEnd && !XDelimiter::sDelimAll_Sentence.contains(text.at(c))) continue;
+            const int to = atEnd ? c : c + 1;
+            if (to <= a) break;
+            sentence = text.mid(a, to - a);
+            sentenceOffs.resize(static_cast<std::size_t>(to - a) + 1);
+            for (int k = a; k <= to; ++k) sentenceOffs[k - a] = offs[k] - offs[a];
+            FindPiece piece{&sentence, sentenceOffs.data(),
+                            static_cast<qint64>(paragraph.posMemory) + offs[a],
+                            offs[to] - offs[a]};
+            ok = evaluatePiece(run, piece, result);
+            a = to;
+        }
+        if (!ok) break;
+    }
+    if (run.failed) return emptyLayer(&reader);
+    return result;
+}
+
+void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
+    run.fileOperand.assign(arSymbol.size(), XRamLayer());
+    std::vector<qint32> hits(arSymbol.size(), 0);
+    for (XRamLayer& layer : run.fileOperand) layer.reader = &reader;
+    QString text;
+    std::vector<qint32> offs;
+    const std::uint64_t count = reader.countLines();
+    for (std::uint64_t i = 0; i < count && i < reader.countLines(); ++i) {
+        if (run.cancel != nullptr && run.cancel->load()) {
+            logInfoF("XContentFilter::find, cancelled, file:$", run.fileName);
+            run.stop = true;
+            return;
+        }
+        const XLineInfo& entry = reader.lineInfoAt(static_cast<unsigned int>(i));
+        if (entry.len == 0) continue;
+        const XLineInfo copy = entry;
+        const char* bytes = reader.cStringAt(copy);
+        if (reader.countLines() == 0) {  // the file shrank; logged
+            run.stop = true;
+            return;
+        }
+        if (!run.rawTerms.empty() && !holdsAnyTerm(bytes, copy.len, run.rawTerms)) continue;
+        decodeUtf8(reinterpret_cast<const unsigned char*>(bytes), static_cast<qint32>(copy.len),
+                   text, offs);
+        const FindPiece piece{&text, offs.data(), static_cast<qint64>(copy.posMemory),
+                              static_cast<qint32>(copy.len)};
+        for (std::size_t s = 0; s < arSymbol.size(); ++s) {
+            const XSymbol& symbol = arSymbol[s];
+            if (!symbol.isFind()) continue;
+            XRamLayer& operand = run.fileOperand[s];
+            // Enough hits for the minimum: the search of this term stops.
+            if (symbol.countMinimum > 0 && operand.size() >= symbol.countMinimum) continue;
+            XSymbol plain = symbol;
+            plain.countMinimum = 0;
+            run.marks = operand.size();
+            XRamLayer part = termInPiece(plain, static_cast<int>(s), run, piece);
+            if (run.stop) return;
+            for (const XRam& mark : part) {
+                if (symbol.countMinimum > 0 && operand.size() >= symbol.countMinimum) break;
+                operand.add_mark(mark);
+                ++hits[s];
+            }
+        }
+    }
+    run.marks = 0;
+    for (std::size_t s = 0; s < arSymbol.size(); ++s) {
+        const XSymbol& symbol = arSymbol[s];
+        if (symbol.isFind() && symbol.countMinimum > 0 && hits[s] < symbol.countMinimum)
+            run.fileOperand[s].clear();
+    }
+}
+
+XRamLayer XContentFilter::find_in_paragraph(int level, const XLineInfo& entry,
+                                            const QString& text) const {
+    FindRun run;
+    run.matchers.resize(arSymbol.size());
+    for (std::size_t i = 0; i < arSymbol.size(); ++i)
+        if (arSymbol[i].isFind())
+            run.matchers[i] = QStringMatcher(arSymbol[i].text, arSymbol[i].ignoreCase
+                                                                   ? Qt::CaseInsensitive
+                                                                   : Qt::CaseSensitive);
+    std::vector<qint32> offs;
+    offsetsOfText(text, offs);
+    const FindPiece piece{&text, offs.data(), static_cast<qint64>(entry.posMemory),
+                          static_cast<qint32>(entry.len)};
+    return walk(level, run, &piece);
+}
+
+XRamLayer XContentFilter::find_in_file(int level, XLineReaderDA& reader) const {
+    FindRun run;
+    run.reader = &reader;
+    run.fileName = reader.getFile();
+    run.matchers.resize(arSymbol.size());
+    for (std::size_t i = 0; i < arSymbol.size(); ++i)
+        if (arSymbol[i].isFind())
+            run.matchers[i] = QStringMatcher(arSymbol[i].text, arSymbol[i].ignoreCase
+                                                                   ? Qt::CaseInsensitive
+                                                                   : Qt::CaseSensitive);
+    fileOperands(reader, run);
+    if (run.stop) return XRamLayer();
+    return walk(level, run, nullptr);
+}
+
+XRamLayer XContentFilter::rx_find(int, XLineReaderDA& reader) const {
+    FindRun run;
+    run.reader = &reader;
+    run.fileName = reader.getFile();
+    XRamLayer result = findRun(reader, run);
+    result.binaryFile = reader.binaryFile;
+    return result;
+}
+
+XRamLayer XContentFilter::rx_find_in_paragraph(int, const XLineInfo& entry,
+                                               const QString& text) const {
+    FindRun run;
+    std::vector<qint32> offs;
+    offsetsOfText(text, offs);
+    const FindPiece piece{&text, offs.data(), static_cast<qint64>(entry.posMemory),
+                          static_cast<qint32>(entry.len)};
+    XRamLayer out;
+    rxInPiece(run, piece, out);
+    return out;
+}
+
+XRamLayer XContentFilter::rx_find_in_file(int, XLineReaderDA&) const {
+    logDebugF("XContentFilter::find_in_file, actually not supported!");
+    return XRamLayer();
+}
+
+}  // namespace find
+}  // namespace vek

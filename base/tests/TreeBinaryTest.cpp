@@ -1,0 +1,330 @@
+// The binary form of a tree: golden bytes, round trips, derived supporters and damaged input.
+#include "XTreeTestLog.h"
+#include "vek/Matrix2.h"
+#include "vek/Matrix3.h"
+#include "vek/Matrix4.h"
+#include "vek/Vector2.h"
+#include "vek/Vector3.h"
+#include "vek/Vector4.h"
+#include "vek/XDataStream.h"
+#include "vek/XLink.h"
+#include "vek/XTree.h"
+#include "vek/XTreeArray.h"
+#include "vek/XTypeSupporter.h"
+#include "vek/XVal.h"
+
+#include <QBuffer>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace xtreetest;
+using vek::XDataStream;
+using vek::XLink;
+using vek::XTree;
+using vek::XTreeArray;
+using vek::XTypeSupporter;
+using vek::XVal;
+
+namespace {
+
+QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+QByteArray save(const XTree& tree, const XTypeSupporter& supporter = XTypeSupporter::basicTypes()) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(tree.writeToDevice(&buffer, supporter));
+    return bytes;
+}
+
+bool load(XTree& tree, const QByteArray& bytes,
+          const XTypeSupporter& supporter = XTypeSupporter::basicTypes()) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return tree.readFromDevice(&buffer, supporter);
+}
+
+template <typename T>
+void putArray(XTree& tree, const QString& key, std::initializer_list<T> elements) {
+    XTreeArray array;
+    T* data = array.createArray<T>(elements.size());
+    std::copy(elements.begin(), elements.end(), data);
+    XVal value;
+    value.setValMove(std::move(array));
+    value.setCategory(vek::CAT_ARRAY);
+    tree.getMap()[key] = std::move(value);
+    tree.set_parent_recursive();
+}
+
+const QByteArray& nameTree() {
+    static const QByteArray bytes = hex(
+        "00 00 00 00 00 00 00 05 58 54 72 65 65 00 00 00 01 00 00 00 00 00 00 00 04 6E 61 6D 65"
+        "01 07 51 53 74 72 69 6E 67 00 00 00 00 00 00 00 02 61 62");
+    return bytes;
+}
+
+const QByteArray& arrayTree() {
+    static const QByteArray bytes = hex(
+        "00 00 00 00 00 00 00 05 58 54 72 65 65 00 00 00 01"
+        "00 00 00 00 00 00 00 01 76 03 0A 58 54 72 65 65 41 72 72 61 79"
+        "00 00 00 0A 00 69 00 6E 00 74 00 33 00 32 00 00 00 00 00 00 00 02"
+        "01 00 00 00 02 00 00 00");
+    return bytes;
+}
+
+}  // namespace
+
+TEST(TreeBinary, GoldenDocumentsWriteAndReadBack) {
+    XTree named;
+    named.setString("name", "ab");
+    EXPECT_EQ(save(named), nameTree());
+    EXPECT_EQ(nameTree().size(), 48);
+
+    XTree numbers;
+    putArray<std::int32_t>(numbers, "v", {1, 2});
+    EXPECT_EQ(save(numbers), arrayTree());
+
+    XTree empty;
+    const QByteArray emptyBytes = save(empty);
+    EXPECT_EQ(emptyBytes, hex("00 00 00 00 00 00 00 05 58 54 72 65 65 00 00 00 00"));
+
+    XTree back;
+    ASSERT_TRUE(load(back, nameTree()));
+    EXPECT_EQ(back.get<QString>("name", ""), "ab");
+    ASSERT_TRUE(load(back, arrayTree()));
+    XTreeArray& array = back.get_tree_array("v");
+    ASSERT_EQ(array.size(), 2u);
+    ASSERT_NE(array.getArrayAs<std::int32_t>(), nullptr);
+    EXPECT_EQ(array.getArrayAs<std::int32_t>()[1], 2);
+    EXPECT_EQ(array.parent(), &back);
+    ASSERT_TRUE(load(back, emptyBytes));
+    EXPECT_TRUE(back.isEmpty());
+}
+
+TEST(TreeBinary, EveryKindOfValueRoundTrips) {
+    XTree tree;
+    tree.set<bool>("bool", true);
+    tree.set<std::int8_t>("int8", -8);
+    tree.set<std::uint8_t>("uint8", 200);
+    tree.set<std::int16_t>("int16", -1600);
+    tree.set<std::uint16_t>("uint16", 60000);
+    tree.set<std::int32_t>("int32", -320000);
+    tree.set<std::uint32_t>("uint32", 4000000000u);
+    tree.set<std::int64_t>("int64", -(std::int64_t(1) << 40));
+    tree.set<std::uint64_t>("uint64", ~std::uint64_t(0));
+    tree.set<float>("float", 1.5f);
+    tree.set<double>("double", -2.25);
+    tree.set("Vector2", vek::Vector2(1, 2));
+    tree.set("Vector3", vek::Vector3(1, 2, 3));
+    tree.set("Vector4", vek::Vector4(1, 2, 3, 4));
+    tree.set("Matrix2", vek::Matrix2());
+    tree.set("Matrix3", vek::Matrix3());
+    tree.set("Matrix4", vek::Matrix4());
+    tree.setString("QString", QString::fromUtf8("\xC3\xA4 text"));
+    tree.set("QPoint", QPoint(3, -4));
+    tree.set("QPointF", QPointF(0.5, 1.5));
+    tree.set("QSize", QSize(7, 8));
+    tree.set("QSizeF", QSizeF(7.5, 8.5));
+    tree.set("QRect", QRect(1, 2, 3, 4));
+    tree.set("QRectF", QRectF(1.5, 2, 3, 4));
+    tree.set("QMargins", QMargins(1, 2, 3, 4));
+    tree.set("QMarginsF", QMarginsF(1, 2, 3, 4.5));
+    XTree* sub = tree.moveTree("sub", XTree());
+    sub->set<std::int32_t>("inner", 7);
+    sub->moveTree("deeper", XTree())->setString("leaf", "x");
+    tree.setLink("link", sub);
+    putArray<std::int32_t>(tree, "ints", {1, 2, 3});
+    putArray<vek::Vector3>(tree, "vectors", {vek::Vector3(1, 2, 3), vek::Vector3(4, 5, 6)});
+    {
+        XTreeArray trees;
+        XTree* elements = trees.createArray<XTree>(2);
+        elements[0].set<std::int32_t>("a", 1);
+        elements[1].setString("b", "two");
+        XVal value;
+        value.setValMove(std::move(trees));
+        value.setCategory(vek::CAT_ARRAY);
+        tree.getMap()["trees"] = std::move(value);
+    }
+    {
+        XTreeArray links;
+        XLink* elements = links.createArray<XLink>(2);
+        links.setCategory(vek::CAT_LINK);
+        elements[0].setURL("/sub");
+        elements[1].setURL("/sub/deeper");
+        XVal value;
+        value.setValMove(std::move(links));
+        value.setCategory(vek::CAT_ARRAY);
+        tree.getMap()["links"] = std::move(value);
+    }
+    tree.set_parent_recursive();
+
+    const QByteArray bytes = save(tree);
+    XTree back;
+    ASSERT_TRUE(load(back, bytes));
+    EXPECT_EQ(back.countChildren(), tree.countChildren());
+    EXPECT_EQ(save(back), bytes);
+    EXPECT_EQ(back.get<QString>("QString", ""), QString::fromUtf8("\xC3\xA4 text"));
+    EXPECT_EQ(back.get<std::uint64_t>("uint64", 0), ~std::uint64_t(0));
+    EXPECT_EQ(back.get<QRectF>("QRectF", QRectF()), QRectF(1.5, 2, 3, 4));
+    XLink* link = back.getPointer<XLink>("link");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->object(), back.getPointer<XTree>("sub"));
+    XTreeArray& trees = back.get_tree_array("trees");
+    ASSERT_EQ(trees.size(), 2u);
+    EXPECT_EQ(trees.getArrayAs<XTree>()[1].get<QString>("b", ""), "two");
+    EXPECT_EQ(trees.getArrayAs<XTree>()[0].parent(), &trees);
+    XTreeArray& links = back.get_tree_array("links");
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links.getArrayAs<XLink>()[1].url(), "/sub/deeper");
+}
+
+TEST(TreeBinary, LinkWithoutTargetKeepsItsPathAndEmptyValuesAreLeftOut) {
+    LogWatch log;
+    XTree tree;
+    tree.getMap()["dangling"].setValMove(XLink(QString("/nowhere")));
+    tree.getMap()["dangling"].setCategory(vek::CAT_LINK);
+    tree.set<std::int32_t>("n", 5);
+    const Lines lines = log.run([&] { (void)tree.getVal("inserted"); });
+    EXPECT_EQ(tree.countChildren(), 3u) << lines.dump();
+    QByteArray bytes;
+    const Lines written = log.run([&] { bytes = save(tree); });
+    EXPECT_TRUE(written.has(ERR, "XTypeSupporter::writeVal, >>> LINK problem")) << written.dump();
+    EXPECT_EQ(written.count("'inserted'"), 1) << written.dump();
+    XTree back;
+    ASSERT_TRUE(load(back, bytes));
+    EXPECT_EQ(back.countChildren(), 2u);
+    EXPECT_EQ(back.get<std::int32_t>("n", 0), 5);
+    ASSERT_NE(back.getPointer<XLink>("dangling"), nullptr);
+    EXPECT_EQ(back.getPointer<XLink>("dangling")->url(), "/nowhere");
+}
+
+TEST(TreeBinary, EmptyArrayKeepsItsElementType) {
+    LogWatch log;
+    XTree tree;
+    putArray<double>(tree, "none", {});
+    const QByteArray bytes = save(tree);
+    XTree back;
+    const Lines lines = log.run([&] { EXPECT_TRUE(load(back, bytes)); });
+    EXPECT_TRUE(lines.has(DBG, "XTypeSupporter::readVal, array of 'double' countElements == 0"))
+        << lines.dump();
+    EXPECT_EQ(back.get_tree_array("none").type(), "double");
+    EXPECT_EQ(back.get_tree_array("none").size(), 0u);
+}
+
+namespace {
+
+class Bookmark : public XTree {
+public:
+    QString getTypeAsString() const override { return "Bookmark"; }
+    QString getType() const override { return "Bookmark"; }
+};
+
+class BookmarkSupporter : public XTypeSupporter {
+public:
+    BookmarkSupporter() {
+        setName("Bookmarks");
+        _addType("Bookmark", vek::XTypeSet::INDEX_TREE);
+    }
+
+protected:
+    bool writeTree(XDataStream& stream, const XVal& value) const override {
+        if (XTypeSupporter::writeTree(stream, value)) return true;
+        if (value.getType() != "Bookmark") return false;
+        return value.as<Bookmark>()->writeToStream(stream);
+    }
+    bool readTree(XDataStream& stream, XVal& value, const QString& typeName) const override {
+        if (XTypeSupporter::readTree(stream, value, typeName)) return true;
+        if (typeName != "Bookmark") return false;
+        Bookmark record;
+        if (!record.readFromStream(stream)) return false;
+        value.setValMove(std::move(record));
+        value.setCategory(vek::CAT_TREE);
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(TreeBinary, DerivedSupporterWritesItsOwnRecords) {
+    LogWatch log;
+    const BookmarkSupporter supporter;
+    EXPECT_TRUE(supporter.hasType("Bookmark"));
+    EXPECT_FALSE(XTypeSupporter::basicTypes().hasType("Bookmark"));
+
+    XTree tree;
+    Bookmark mark;
+    mark.setString("path", "/home/a");
+    tree.moveTree("first", std::move(mark));
+    const QByteArray bytes = save(tree, supporter);
+
+    XTree back;
+    ASSERT_TRUE(load(back, bytes, supporter));
+    Bookmark* read = back.getPointer<Bookmark>("first");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->get<QString>("path", ""), "/home/a");
+
+    // The standard supporter does not know the record type.
+    XTree plain;
+    const Lines lines = log.run([&] { EXPECT_FALSE(load(plain, bytes)); });
+    EXPECT_TRUE(lines.has(ERR, "XDataStream::readVal, type problems <Bookmark>, typeSupporter@Standard"))
+        << lines.dump();
+    EXPECT_TRUE(plain.isEmpty());
+}
+
+TEST(TreeBinary, DocumentOfAnotherTypeIsRefused) {
+    LogWatch log;
+    QByteArray bytes = hex("00 00 00 00 00 00 00 04 58 41 70 70 00 00 00 00");
+    XTree tree;
+    tree.set<std::int32_t>("old", 1);
+    const Lines lines = log.run([&] { EXPECT_FALSE(load(tree, bytes)); });
+    EXPECT_TRUE(lines.has(ERR, "XTree::readFromDevice, TYPE warning, we are <XTree> but should be <XApp>"))
+        << lines.dump();
+    EXPECT_TRUE(tree.isEmpty());
+}
+
+TEST(TreeBinary, DamagedInputFailsCleanly) {
+    LogWatch log;
+    for (const QByteArray* golden : {&nameTree(), &arrayTree()}) {
+        for (int cut = 0; cut < golden->size(); ++cut) {
+            XTree tree;
+            EXPECT_FALSE(load(tree, golden->left(cut))) << "cut at " << cut;
+            EXPECT_TRUE(tree.isEmpty()) << "cut at " << cut;
+        }
+    }
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    QByteArray hugeCount = nameTree();
+    std::memcpy(hugeCount.data() + 13, "\xFF\xFF\xFF\xFF", 4);
+    QByteArray hugeArray = arrayTree();
+    std::memcpy(hugeArray.data() + 51, "\x40\x00\x00\x00\x00\x00\x00\x00", 8);
+    QByteArray negativeArray = arrayTree();
+    std::memcpy(negativeArray.data() + 51, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8);
+    QByteArray unknownType = nameTree();
+    unknownType[31] = 'X';  // "XString"
+    QByteArray negativeString = nameTree();
+    std::memcpy(negativeString.data() + 38, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFE", 8);
+    QByteArray badCategory = nameTree();
+    badCategory[29] = 9;
+    const Case cases[] = {
+        {"count 0xFFFFFFFF", hugeCount},         {"array count 2^62", hugeArray},
+        {"negative array count", negativeArray}, {"unknown type name", unknownType},
+        {"negative string length", negativeString}, {"category 9", badCategory},
+    };
+    for (const Case& c : cases) {
+        XTree tree;
+        const Lines lines = log.run([&] { EXPECT_FALSE(load(tree, c.bytes)) << c.name; });
+        EXPECT_TRUE(tree.isEmpty()) << c.name;
+        bool error = false;
+        for (const auto& line : lines.all) error = error || line.level == ERR;
+        EXPECT_TRUE(error) << c.name << "\n" << lines.dump();
+    }
+}

@@ -1,0 +1,267 @@
+// The find engine end to end: folder scan (cache cleared), file filter, line index and
+// evaluation in Paragraph scope on N threads, beside `grep -rl` and `rg -l`, for a literal, an
+// ignore-case Cyrillic term, a whole word and a regular expression.
+//
+//   bench_find_engine [MB] [threads]     (or VEK_BENCH_MB; default 1024 MB, ~20 files per MB)
+//
+// It reports figures; it exits non-zero only when a matching-file set differs from a peer's.
+#include "vek/XContentFilter.h"
+#include "vek/XDirInfo.h"
+#include "vek/XCacheDirInfo.h"
+#include "vek/XFileFilter.h"
+#include "vek/XLineReaderDA.h"
+#include "vek/XRamLayer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Random {
+    std::uint64_t s;
+    explicit Random(std::uint64_t seed) : s(seed | 1) {}
+    std::uint64_t next() {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return s;
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+};
+
+const char* const kLatin[] = {"the", "search", "finds", "text", "inside", "files", "line",
+                              "index", "maps", "every", "quickly", "and", "reads", "stopped",
+                              "nonstop", "walk", "folders", "pattern", "match", "result",
+                              "foo", "bar", "a", "of", "to", "in", "is", "for", "with"};
+const char* const kCyr[] = {"\xD0\xBF\xD0\xBE\xD0\xB8\xD1\x81\xD0\xBA", "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB",
+                            "\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB0", "\xD0\xB8",
+                            "\xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82"};
+// Planted rarely: the terms of the four searches.
+const char* const kPlant[] = {"zqxjkv", "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2",
+                              "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "stop",
+                              "fooobar7"};
+
+void appendLine(std::string& out, Random& rnd, std::size_t length) {
+    const bool cyr = rnd.below(100) < 15;
+    const std::size_t start = out.size();
+    while (out.size() - start < length) {
+        if (out.size() != start) out += (rnd.below(20) == 0) ? ", " : " ";
+        if (rnd.below(4000) == 0)
+            out += kPlant[rnd.below(5)];
+        else if (cyr)
+            out += kCyr[rnd.below(5)];
+        else
+            out += kLatin[rnd.below(static_cast<int>(sizeof(kLatin) / sizeof(kLatin[0])))];
+    }
+    out += '\n';
+}
+
+bool generate(const QString& root, std::uint64_t bytes, int files, std::uint64_t& written) {
+    Random rnd(20261214);
+    written = 0;
+    const std::uint64_t mean = std::max<std::uint64_t>(bytes / static_cast<std::uint64_t>(files), 64);
+    std::string data;
+    for (int i = 0; i < files; ++i) {
+        const QString folder = root + QStringLiteral("/d%1/e%2").arg(i % 97).arg(i % 7);
+        QDir().mkpath(folder);
+        const int kind = rnd.below(100);
+        QString name = QStringLiteral("f%1.txt").arg(i);
+        if (kind < 3) name.prepend(QLatin1Char('.'));  // hidden
+        if (kind == 3) name = QStringLiteral(".gitignore");
+        const std::uint64_t size = mean * static_cast<std::uint64_t>(1 + rnd.below(4)) / 2 +
+                                   static_cast<std::uint64_t>(rnd.below(64));
+        data.clear();
+        while (data.size() < size) {
+            const bool huge = rnd.below(5000) == 0;
+            appendLine(data, rnd, huge ? 70000 + rnd.below(10000) : 10 + rnd.below(150));
+        }
+        QFile f(folder + QLatin1Char('/') + name);
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        if (name == QLatin1String(".gitignore")) data.insert(0, "*.txt\n");
+        f.write(data.data(), static_cast<qint64>(data.size()));
+        written += data.size();
+    }
+    return true;
+}
+
+struct Search {
+    const char* label;
+    QString ours;
+    bool regEx;
+    QStringList grepArgs;
+    QStringList rgArgs;
+};
+
+struct EngineRun {
+    double scan = 0, filter = 0, find = 0, total = 0;
+    std::set<QString> files;
+};
+
+EngineRun runEngine(const QString& root, const Search& s, int threads) {
+    EngineRun r;
+    QElapsedTimer all;
+    all.start();
+    QElapsedTimer t;
+    t.start();
+    vek::XDirInfo::cacheDir.clear();
+    vek::XDirInfo info;
+    info.setHiddenFiles(true);
+    info.scan_dir(root);
+    r.scan = t.nsecsElapsed() / 1e9;
+    t.restart();
+    vek::XFileFilter filter;
+    info.setup_filtered_files(filter, true);
+    r.filter = t.nsecsElapsed() / 1e9;
+    t.restart();
+    vek::find::XContentFilter proto;
+    proto.createSymbols(s.ours, s.regEx);
+    proto.scope = vek::find::XContentFilter::Paragraph;
+    std::atomic<std::size_t> next{0};
+    std::mutex lock;
+    std::vector<std::thread> pool;
+    for (int i = 0; i < threads; ++i) {
+        pool.emplace_back([&] {
+            vek::find::XContentFilter f = proto;
+            for (;;) {
+                const std::size_t k = next.fetch_add(1);
+                if (k >= info.arFiltered.size()) return;
+                const QString path = info.arFiltered[k]->absoluteFilePath();
+                vek::XLineReaderDA reader;
+                if (!reader.openFile(path, 65536, true)) continue;
+                if (f.find(0, reader).size() > 0) {
+                    std::lock_guard<std::mutex> g(lock);
+                    r.files.insert(path);
+                }
+            }
+        });
+    }
+    for (std::thread& th : pool) th.join();
+    r.find = t.nsecsElapsed() / 1e9;
+    r.total = all.nsecsElapsed() / 1e9;
+    return r;
+}
+
+struct PeerRun {
+    double seconds = -1;
+    std::set<QString> files;
+};
+
+PeerRun runPeer(const QString& program, const QStringList& args) {
+    PeerRun r;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    if (!p.waitForFinished(1800000) || p.exitStatus() != QProcess::NormalExit ||
+        p.exitCode() > 1)
+        return r;
+    r.seconds = t.nsecsElapsed() / 1e9;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty()) r.files.insert(QDir::cleanPath(QString::fromUtf8(line)));
+    return r;
+}
+
+template <typename T>
+T medianOf3(const std::vector<T>& runs, double T::*field) {
+    std::vector<T> sorted = runs;
+    std::sort(sorted.begin(), sorted.end(),
+              [&](const T& a, const T& b) { return a.*field < b.*field; });
+    return sorted[1];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t mb = 1024;
+    if (argc > 1)
+        mb = std::strtoull(argv[1], nullptr, 10);
+    else if (const char* env = std::getenv("VEK_BENCH_MB"))
+        mb = std::strtoull(env, nullptr, 10);
+    if (mb == 0) mb = 1;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    int threads = static_cast<int>(std::min(8u, cores));
+    if (argc > 2) threads = std::max(1, std::atoi(argv[2]));
+    const int files = static_cast<int>(std::max<std::uint64_t>(50, mb * 20));
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) return 1;
+    const QString root = QDir::cleanPath(dir.path() + QStringLiteral("/tree"));
+    std::uint64_t written = 0;
+    std::printf("bench_find_engine: %d files, about %llu MB in %s, %d threads (%u cores)\n",
+                files, static_cast<unsigned long long>(mb), qPrintable(root), threads, cores);
+    if (!generate(root, mb * 1000000ull, files, written)) return 1;
+    const double totalMb = static_cast<double>(written) / 1e6;
+
+    const QString grep = QStandardPaths::findExecutable(QStringLiteral("grep"));
+    const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
+    const QString n = QString::number(threads);
+    const QStringList rgBase = {QStringLiteral("-l"), QStringLiteral("-j"), n,
+                                QStringLiteral("--no-ignore"), QStringLiteral("--hidden")};
+    const QString cyr = QString::fromUtf8("\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+    const std::vector<Search> searches = {
+        {"literal", QStringLiteral("zqxjkv"), false,
+         {QStringLiteral("-rl"), QStringLiteral("-F"), QStringLiteral("zqxjkv"), root},
+         rgBase + QStringList{QStringLiteral("-F"), QStringLiteral("zqxjkv"), root}},
+        {"ignore-case Cyrillic", cyr + QStringLiteral("{i}"), false,
+         {QStringLiteral("-rl"), QStringLiteral("-i"), cyr, root},
+         rgBase + QStringList{QStringLiteral("-i"), cyr, root}},
+        {"whole word", QStringLiteral("stop{w}"), false,
+         {QStringLiteral("-rl"), QStringLiteral("-w"), QStringLiteral("stop"), root},
+         rgBase + QStringList{QStringLiteral("-w"), QStringLiteral("stop"), root}},
+        {"regular expression", QStringLiteral("fo+bar[0-9]"), true,
+         {QStringLiteral("-rl"), QStringLiteral("-E"), QStringLiteral("fo+bar[0-9]"), root},
+         rgBase + QStringList{QStringLiteral("fo+bar[0-9]"), root}},
+    };
+    int status = 0;
+    for (const Search& s : searches) {
+        runEngine(root, s, threads);  // warm-up
+        std::vector<EngineRun> ours;
+        std::vector<PeerRun> greps, rgs;
+        for (int i = 0; i < 3; ++i) {
+            ours.push_back(runEngine(root, s, threads));
+            if (!grep.isEmpty()) greps.push_back(runPeer(grep, s.grepArgs));
+            if (!rg.isEmpty()) rgs.push_back(runPeer(rg, s.rgArgs));
+        }
+        const EngineRun e = medianOf3(ours, &EngineRun::total);
+        std::printf("%s\n", s.label);
+        std::printf("  trovex  %.3f s  %.0f files/s  %.0f MB/s  (scan %.3f, filter %.3f, "
+                    "open+find %.3f)  %zu matching files\n",
+                    e.total, files / e.total, totalMb / e.total, e.scan, e.filter, e.find,
+                    e.files.size());
+        auto peer = [&](const char* name, const std::vector<PeerRun>& runs) {
+            if (runs.empty() || runs[0].seconds < 0) {
+                std::printf("  %-6s  not available\n", name);
+                return;
+            }
+            const PeerRun p = medianOf3(runs, &PeerRun::seconds);
+            std::printf("  %-6s  %.3f s  ratio trovex/%s %.2f  %zu matching files\n", name,
+                        p.seconds, name, e.total / p.seconds, p.files.size());
+            if (p.files != e.files) {
+                std::printf("  matching files differ from %s\n", name);
+                status = 2;
+            }
+        };
+        peer("grep", greps);
+        peer("rg", rgs);
+    }
+    return status;
+}
