@@ -18,6 +18,8 @@
 #include "vek/XFunctionMapper.h"
 #include "vek/XLink.h"
 #include "vek/XMimeType.h"
+#include "vek/XNode.h"
+#include "vek/XNodeIterator.h"
 #include "vek/XProcess.h"
 #include "vek/XProgramConsole.h"
 #include "vek/XRecord.h"
@@ -180,5 +182,10 @@ std::atomic<bool> XTimeStats::atomicFlagEnabled{true};
 
 // ---- Group 18: external processes ----------------------------------------------------------
 XAtomic<bool> XProcess::atomicFlagDebug(false);
+
+// ---- Group 19: XML nodes -------------------------------------------------------------------
+XAtomic<bool> XNode::atomicFlagDebug(false);
+XAtomic<bool> XNode::atomicWriteFullEmptyTags(false);
+XNodeInfoCollectorStandard XNodeInfoCollectorStandard::collectorStandard;
 
 }  // namespace vek

@@ -1,0 +1,325 @@
+#include "vek/SaxParser.h"
+
+#include "vek/FileTools.h"
+#include "vek/Logger.h"
+#include "vek/VekTime.h"
+#include "vek/XNode_Parse_Control.h"
+#include "vek/inline/Logger_inline.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringRef>
+
+#include <limits>
+
+namespace vek {
+
+namespace {
+
+constexpr char16_t BOM = 0xFEFF;
+
+// Files above this would not fit one UTF-16 text together with their bytes.
+constexpr qint64 MAX_FILE_BYTES = std::numeric_limits<int>::max() / 4;
+
+inline bool isLetterOrDigit(char16_t c) { return QChar(c).isLetterOrNumber(); }
+
+inline bool isNameChar(char16_t c) {
+    return c == u'_' || c == u'-' || c == u':' || QChar(c).isLetterOrNumber();
+}
+
+inline bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
+
+}  // namespace
+
+// ---- AbstractSaxHelper ---------------------------------------------------------------------
+
+void AbstractSaxHelper::setBuffer(const QString& text) {
+    buffer_ = text;
+    begin_ = 0;
+    cursor_ = 0;
+    end_ = buffer_.size();
+    counter_ = 0;
+    state_ = 0;
+    hasBuffer_ = true;
+    cancelled_ = false;
+    noDefinitionEnd_ = false;
+    BOM_check();
+}
+
+void AbstractSaxHelper::BOM_check() {
+    if (begin_ < end_ && buffer_.at(begin_).unicode() == BOM) {
+        Logger::printToCout("abstractSax::BOM_check - found BOM");
+        ++begin_;
+        if (cursor_ < begin_) cursor_ = begin_;
+    }
+}
+
+char16_t AbstractSaxHelper::peekChar() const {
+    return cursor_ < end_ ? buffer_.at(cursor_).unicode() : XCHAR;
+}
+
+char16_t AbstractSaxHelper::peekNextChar() const {
+    return cursor_ + 1 < end_ ? buffer_.at(cursor_ + 1).unicode() : XCHAR;
+}
+
+char16_t AbstractSaxHelper::nextChar(XNode_Parse_Control& record) {
+    if (cursor_ >= end_ || cancelled_) return XCHAR;
+    ++counter_;
+    if (counter_ % XNode_Parse_Control::BYTES_BETWEEN_TIME_CALLS == 0) {
+        if (record.cancel.load()) {
+            cancelled_ = true;
+            return XCHAR;
+        }
+        record.processed.store(counter_);
+        record.lastTime.store(getMicroseconds());
+        const std::int64_t total = record.total.load();
+        int percent = 0;
+        if (total > 0) percent = int(double(counter_) / double(total) * 100.0);
+        record.percent.store(percent < 0 ? 0 : (percent > 100 ? 100 : percent));
+        record.notifyListeners();
+    }
+    return buffer_.at(cursor_++).unicode();
+}
+
+bool AbstractSaxHelper::isPeekStartComment() const {
+    return end_ - cursor_ >= 3 && buffer_.at(cursor_) == QLatin1Char('!') &&
+           buffer_.at(cursor_ + 1) == QLatin1Char('-') && buffer_.at(cursor_ + 2) == QLatin1Char('-');
+}
+
+bool AbstractSaxHelper::isPeekEndComment() const {
+    return end_ - cursor_ >= 2 && buffer_.at(cursor_) == QLatin1Char('-') &&
+           buffer_.at(cursor_ + 1) == QLatin1Char('>');
+}
+
+bool AbstractSaxHelper::parse(XNode_Parse_Control& record) {
+    if (!hasBuffer_) {
+        logErrorF("SaxParser::parse, parseBuffer == nullptr");
+        return false;
+    }
+    record.total.store(end_ - cursor_);
+    while (!atEnd()) {
+        const char16_t c = nextChar(record);
+        if (cancelled_) break;
+        if (state_ != 0 && state_ != 2 && state_ != 4) continue;
+        if (c == u'<' && cursor_ < end_ && isLetterOrDigit(peekChar())) {
+            state_ = 3;
+            if (!parseTag(1, record)) {
+                if (cancelled_) break;
+                logDebugF("!parseTag");
+                return false;
+            }
+        } else if (c == u'<' && cursor_ < end_ && peekChar() == u'?') {
+            readDefinition();
+        } else if (isPeekStartComment()) {
+            readCommend(0, record);
+        }
+    }
+    record.percent.store(100);
+    return true;
+}
+
+bool AbstractSaxHelper::parseTag(int depth, XNode_Parse_Control& record) {
+    // Tag name.
+    const int nameStart = cursor_;
+    while (cursor_ < end_ && isNameChar(peekChar())) {
+        nextChar(record);
+        if (cancelled_) return false;
+    }
+    if (atEnd()) return false;
+    const QString name = buffer_.mid(nameStart, cursor_ - nameStart);
+
+    // Attribute text, up to ">" or "/>" wherever they stand.
+    const int attributesStart = cursor_;
+    int attributesEnd = -1;
+    bool selfClosing = false;
+    while (!atEnd()) {
+        const char16_t c = nextChar(record);
+        if (cancelled_) return false;
+        if (c == u'>') {
+            attributesEnd = cursor_ - 1;
+            break;
+        }
+        if (c == u'/' && peekChar() == u'>' && cursor_ < end_) {
+            attributesEnd = cursor_ - 1;
+            selfClosing = true;
+            break;
+        }
+    }
+    if (attributesEnd < 0) return false;
+    Attributes attributes;
+    parseAttributes(buffer_.mid(attributesStart, attributesEnd - attributesStart), attributes);
+
+    if (selfClosing) {  // the ">" is left for the caller's loop
+        state_ = 4;
+        return inspectTypeAttribs(name, attributes, depth);
+    }
+    if (!inspectTypeAttribs(name, attributes, depth)) return false;
+    readText(depth);
+
+    // Content: child elements, comments and the end tag; other text is skipped.
+    while (!atEnd()) {
+        const char16_t c = nextChar(record);
+        if (cancelled_) return false;
+        if (c != u'<' || cursor_ >= end_) continue;
+        const char16_t next = peekChar();
+        if (isLetterOrDigit(next)) {
+            if (depthBase_ + depth >= MAX_DEPTH) {
+                logErrorF("AbstractSaxHelper::parseTag, elements nested deeper than $ levels",
+                          MAX_DEPTH);
+                return false;
+            }
+            state_ = 3;
+            if (!parseTag(depth + 1, record)) return false;
+        } else if (next == u'/') {
+            state_ = 4;
+            while (!atEnd()) {  // the end tag's name is not compared
+                const char16_t e = nextChar(record);
+                if (cancelled_) return false;
+                if (e == u'>') return true;
+            }
+            return false;
+        } else if (isPeekStartComment()) {
+            readCommend(depth, record);
+        }
+    }
+    return false;
+}
+
+void AbstractSaxHelper::readText(int depth) {
+    const int next = buffer_.indexOf(QLatin1Char('<'), cursor_);
+    if (next < 0 || next >= end_) return;
+    const QStringRef text = buffer_.midRef(cursor_, next - cursor_).trimmed();
+    if (!text.isEmpty()) inspectText(decodeEntities(text.toString()), depth);
+    cursor_ = next;
+}
+
+void AbstractSaxHelper::readCommend(int depth, XNode_Parse_Control& record) {
+    const int start = cursor_;
+    int stop = -1;
+    while (!atEnd()) {
+        const char16_t c = nextChar(record);
+        if (cancelled_) return;
+        if (c == u'-' && isPeekEndComment()) {
+            stop = cursor_ - 1;
+            nextChar(record);
+            nextChar(record);
+            break;
+        }
+    }
+    if (stop < 0) stop = cursor_;  // never closed: the rest of the text
+    inspectCommend(buffer_.mid(start, stop - start), depth);
+}
+
+void AbstractSaxHelper::readDefinition() {
+    ++cursor_;  // the "?"
+    // Without a "?>" after this point there is none after any later point either, so a text
+    // full of "<?" is not searched to its end again and again.
+    if (noDefinitionEnd_) return;
+    const int close = buffer_.indexOf(QLatin1String("?>"), cursor_);
+    if (close < 0 || close + 1 >= end_) {
+        noDefinitionEnd_ = true;
+        return;
+    }
+    const QString text = buffer_.mid(cursor_, close - cursor_).trimmed();
+    state_ = 2;
+    inspectDefinition(text);
+    cursor_ = close + 1;  // on the ">"
+}
+
+QString AbstractSaxHelper::decodeEntities(const QString& text) {
+    int amp = text.indexOf(QLatin1Char('&'));
+    if (amp < 0) return text;
+    static const struct {
+        QLatin1String name;  // after the "&"
+        QChar value;
+    } entities[] = {{QLatin1String("amp;"), QLatin1Char('&')},
+                    {QLatin1String("lt;"), QLatin1Char('<')},
+                    {QLatin1String("gt;"), QLatin1Char('>')},
+                    {QLatin1String("quot;"), QLatin1Char('"')},
+                    {QLatin1String("apos;"), QLatin1Char('\'')}};
+    QString out;
+    out.reserve(text.size());
+    int from = 0;
+    while (amp >= 0) {
+        out += text.midRef(from, amp - from);
+        from = amp + 1;
+        bool decoded = false;
+        for (const auto& entity : entities) {
+            if (text.midRef(amp + 1, entity.name.size()) == entity.name) {
+                out += entity.value;
+                from = amp + 1 + entity.name.size();
+                decoded = true;
+                break;
+            }
+        }
+        if (!decoded) out += QLatin1Char('&');
+        amp = text.indexOf(QLatin1Char('&'), from);
+    }
+    out += text.midRef(from);
+    return out;
+}
+
+void AbstractSaxHelper::parseAttributes(const QString& text, Attributes& attributes) {
+    const QString t = text.trimmed();
+    const int n = t.size();
+    int keyStart = 0;
+    int keyEnd = -1;  // position of the "=" or the opening quote that ended the key
+    int i = 0;
+    while (i < n) {
+        const QChar c = t.at(i);
+        if (isQuote(c)) {
+            if (keyEnd < 0) keyEnd = i;
+            int close = i + 1;
+            while (close < n && !isQuote(t.at(close))) ++close;
+            if (close >= n) return;  // a value that never ends adds nothing
+            const QString key = t.mid(keyStart, keyEnd - keyStart).trimmed();
+            attributes[key] = decodeEntities(t.mid(i + 1, close - i - 1));
+            i = close + 1;
+            keyStart = i;
+            keyEnd = -1;
+            continue;
+        }
+        if (c == QLatin1Char('=') && keyEnd < 0) keyEnd = i;
+        ++i;
+    }
+}
+
+// ---- SaxParser -----------------------------------------------------------------------------
+
+SaxParser::~SaxParser() = default;
+
+void SaxParser::inspectDefinition(const QString&) {}
+
+void SaxParser::inspectCommend(const QString&, int) {}
+
+void SaxParser::inspectText(const QString&, int) {}
+
+bool SaxParser::inspectTypeAttribs(const QString&, const Attributes&, int) { return true; }
+
+bool SaxParser::readFile(const QString& path) {
+    file_ = path;
+    const QString text = readTextFile(path);
+    if (text.isEmpty()) {
+        logDebugF("abstractSax::readFile, problems reading <<<$>>>", path);
+        return false;
+    }
+    setBuffer(text);
+    return true;
+}
+
+void SaxParser::set_QByteArray(const QByteArray& bytes) { setBuffer(QString::fromUtf8(bytes)); }
+
+QString SaxParser::readTextFile(const QString& path) {
+    const bool resource = path.startsWith(QLatin1Char(':'));
+    // Only regular files: a FIFO or a device would block or never end.
+    if (!resource && !fileExists(path)) return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    if (file.size() > MAX_FILE_BYTES) {
+        logErrorF("SaxParser::readTextFile, '$' is too large: $ bytes", path, file.size());
+        return QString();
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace vek

@@ -1,0 +1,300 @@
+// Reading XML: what the reader keeps and skips, entities, variables, the two parse modes,
+// damaged input and the file entry points.
+#include "vek/Environment.h"
+#include "vek/SaxParser.h"
+#include "vek/XMem.h"
+#include "vek/XNode.h"
+#include "vek/XNode_Parse_Control.h"
+#include "vek/XmlNodeCreator.h"
+
+#include "CaptureAppender.h"
+#include "ChildProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using vek::XmlParseMode;
+using vek::XNode;
+
+namespace {
+
+// type(k=v,...)'text'[children]
+QString dump(const XNode* node) {
+    if (node == nullptr) return QStringLiteral("null");
+    QString out = node->getType();
+    if (node->hasAttributes()) {
+        QStringList pairs;
+        for (const QString& key : node->keys()) pairs << key + QLatin1Char('=') + node->getString(key, QString());
+        out += QLatin1Char('(') + pairs.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    if (node->hasText()) out += QLatin1Char('\'') + node->getText() + QLatin1Char('\'');
+    if (node->hasChildren()) {
+        QStringList children;
+        for (const XNode* child : node->children()) children << dump(child);
+        out += QLatin1Char('[') + children.join(QLatin1Char(',')) + QLatin1Char(']');
+    }
+    return out;
+}
+
+QString parsedDump(const QString& xml, XmlParseMode mode = XmlParseMode::Configuration) {
+    const std::unique_ptr<XNode> root(XNode::parseString(xml, nullptr, mode));
+    return dump(root.get());
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QString nested(int depth) {
+    return QStringLiteral("<a>").repeated(depth) + QStringLiteral("</a>").repeated(depth);
+}
+
+}  // namespace
+
+TEST(XmlParser, WhatIsKeptAndWhatIsSkipped) {
+    struct Case {
+        const char* name;
+        const char* xml;
+        const char* tree;
+    };
+    const Case cases[] = {
+        {"declaration and comments",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<!-- c0 -->\n<R><!-- c1 --><a/><!-- c2 -->\n</R>\n<!-- c3 -->",
+         "R[a]"},
+        {"leading text only", "<R>  lead  <a/> tail <b> bt </b> more</R>", "R'lead'[a,b'bt']"},
+        {"end tag name not compared", "<a><b></c></a>", "a[b]"},
+        {"second top-level element", "<a x=\"1\"/><b/>", "a(x=1)[b]"},
+        {"unclosed root", "<root><child>", "null"},
+        {"unclosed start tag", "<root a=\"1\"", "null"},
+        {"tag name at the end", "<r><x", "null"},
+        {"plain text", "just words, no markup", "null"},
+        {"byte-order mark", "\xEF\xBB\xBF<r a=\"b\"/>", "r(a=b)"},
+        {"blanks in values", "<r v=\"  a  b  \"/>", "r(v=  a  b  )"},
+        {"single and double quotes", "<r a='1' b=\"2\" />", "r(a=1,b=2)"},
+        {"repeated key keeps the last", "<r a=\"1\" a=\"2\"/>", "r(a=2)"},
+        {"empty key fails", "<r =\"x\"/>", "null"},
+        {"raw > in a value ends the start tag", "<R><r v=\"a>b\"/></r></R>", "R[r'b\"/>']"},
+        {"unknown markup skipped", "<!DOCTYPE r><r><![CDATA[x]]><c/></r>", "r[c]"},
+        {"definition inside", "<r><?pi data?><c/></r>", "r[c]"},
+        {"names", "<a:b-c_d x=\"1\"/>", "a:b-c_d(x=1)"},
+        {"stray < skipped", "<r>a < b<c/></r>", "r'a'[c]"},
+        {"entities in values", "<r v=\"&amp;&lt;&gt;&quot;&apos;\" w=\"&amp;amp;\" u=\"&x; & &#65;\"/>",
+         "r(u=&x; & &#65;,v=&<>\"',w=&amp;)"},
+        {"entities in text", "<r>1 &lt; 2 &amp;&amp; &unknown;</r>", "r'1 < 2 && &unknown;'"},
+        {"text of INCLUDE refused", "<R><INCLUDE file=\"/none/x.xml\">t</INCLUDE><a/></R>", "R[a]"},
+        {"comment that never ends", "<r/><!-- open", "r"},
+        {"\"<!-->\" is a whole comment", "<r><!--><x/>--><y/></r>", "r[x,y]"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parsedDump(QString::fromUtf8(c.xml)), QString::fromUtf8(c.tree)) << c.name;
+    }
+}
+
+TEST(XmlParser, DamagedInputIsANullWithALogLine) {
+    vektest::CaptureLogger log;
+    EXPECT_EQ(XNode::parseString(QStringLiteral("<root><child>")), nullptr);
+    EXPECT_TRUE(log->waitFor("XNode::parseString, cannot parse memory !"));
+    EXPECT_EQ(XNode::parseQByteArray(QByteArray("<r =\"x\"/>")), nullptr);
+    EXPECT_TRUE(log->waitFor("key == '' - problems"));
+    EXPECT_TRUE(log->waitFor("XNode::parseQByteArray, cannot parse memory !"));
+    EXPECT_EQ(XNode::parseString(QString()), nullptr);
+    EXPECT_TRUE(log->waitFor("XNode::parseString, strXmlInMemory.length() == 0"));
+    EXPECT_EQ(XNode::parseQByteArray(QByteArray()), nullptr);
+    EXPECT_TRUE(log->waitFor("XNode::parseQByteArray, ar.size() == 0"));
+    EXPECT_EQ(XNode::parseQByteArray(QByteArray("\xFF\xFE<<<>>>\x00\x01", 10)), nullptr);
+}
+
+TEST(XmlParser, NestingIsBounded) {
+    vektest::CaptureLogger log;
+    const int limit = vek::AbstractSaxHelper::MAX_DEPTH;
+    const std::unique_ptr<XNode> deepest(XNode::parseString(nested(limit)));
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(deepest->sizeRecursive(true), unsigned(limit));
+    EXPECT_EQ(XNode::parseString(nested(limit + 1)), nullptr);
+    EXPECT_TRUE(log->waitFor("AbstractSaxHelper::parseTag, elements nested deeper than 1000 levels"));
+    // Far deeper input fails the same way instead of exhausting the stack.
+    EXPECT_EQ(XNode::parseString(QStringLiteral("<a>").repeated(200000)), nullptr);
+}
+
+TEST(XmlParser, VariablesAreExpandedInConfigurationOnly) {
+    vek::setEnv(QStringLiteral("VEKTEST_XML_DIR"), QStringLiteral("/srv/data"));
+    const QString xml = QStringLiteral(
+        "<r p=\"$(HOME)/x\" q=\"$(VEKTEST_XML_DIR)/y\" u=\"$(VEKTEST_XML_UNSET)/z\"/>");
+    const std::unique_ptr<XNode> config(XNode::parseString(xml));
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->getString(QStringLiteral("p"), QString()), vek::getEnv(QStringLiteral("HOME")) + "/x");
+    EXPECT_EQ(config->getString(QStringLiteral("q"), QString()), QStringLiteral("/srv/data/y"));
+    EXPECT_EQ(config->getString(QStringLiteral("u"), QString()), QStringLiteral("$(VEKTEST_XML_UNSET)/z"));
+
+    const std::unique_ptr<XNode> data(XNode::parseString(xml, nullptr, XmlParseMode::Data));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->getString(QStringLiteral("p"), QString()), QStringLiteral("$(HOME)/x"));
+    EXPECT_EQ(data->getString(QStringLiteral("q"), QString()), QStringLiteral("$(VEKTEST_XML_DIR)/y"));
+}
+
+TEST(XmlParser, PointerAttributeNeverComesFromAFile) {
+    vektest::CaptureLogger log;  // one logger per test process
+    for (const XmlParseMode mode : {XmlParseMode::Configuration, XmlParseMode::Data}) {
+        log->clear();
+        const std::unique_ptr<XNode> root(XNode::parseString(
+            QStringLiteral("<r name=\"n\" _pointer=\"140737488355328\"><c _pointer=\"1\"/></r>"), nullptr,
+            mode));
+        ASSERT_TRUE(root);
+        EXPECT_EQ(dump(root.get()), QStringLiteral("r(name=n)[c]"));
+        EXPECT_EQ(root->pointer(), nullptr);
+        EXPECT_EQ(root->nodeAt(0)->pointer(), nullptr);
+        EXPECT_TRUE(log->waitFor("VekSaxParser::inspectTypeAttribs, attribute '_pointer' of <r> dropped"));
+    }
+}
+
+TEST(XmlParser, FilesAndTheirFailures) {
+    vektest::CaptureLogger log;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString good = dir.filePath(QStringLiteral("good.xml"));
+    writeFile(good, "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<R a=\"\xC3\xA4\"><c>K\xC3\xBC</c></R>\n");
+    const std::unique_ptr<XNode> root(XNode::parseFile(good));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(dump(root.get()), QStringLiteral("R(a=ä)[c'Kü']"));
+    EXPECT_EQ(root->getFile(), good);
+    EXPECT_EQ(root->nodeAt(0)->getFile(), QString());
+
+    // A relative path is taken from the current folder.
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const std::unique_ptr<XNode> relative(XNode::parseFile(QStringLiteral("good.xml")));
+    ASSERT_TRUE(relative);
+    EXPECT_EQ(QFileInfo(relative->getFile()).canonicalFilePath(), QFileInfo(good).canonicalFilePath());
+    const std::unique_ptr<XNode> byInfo(XNode::parseFile(QFileInfo(QStringLiteral("good.xml"))));
+    ASSERT_TRUE(byInfo);
+
+    EXPECT_EQ(XNode::parseFile(QString()), nullptr);
+    EXPECT_TRUE(log->waitFor("XNode::parseFile, s.length() == 0 !, no file ?"));
+
+    const QString missing = dir.filePath(QStringLiteral("missing.xml"));
+    EXPECT_EQ(XNode::parseFile(missing), nullptr);
+    EXPECT_TRUE(log->waitFor(QStringLiteral("XNode::parseFile,  file '%1' does not exist").arg(missing)));
+
+    const QString empty = dir.filePath(QStringLiteral("empty.xml"));
+    writeFile(empty, QByteArray());
+    EXPECT_EQ(XNode::parseFile(empty), nullptr);
+    EXPECT_TRUE(log->waitFor(QStringLiteral("XNode::parseFile,  file '%1' does not exist").arg(empty)));
+
+    const QString broken = dir.filePath(QStringLiteral("broken.xml"));
+    writeFile(broken, "<R><a>");
+    EXPECT_EQ(XNode::parseFile(broken), nullptr);
+    EXPECT_TRUE(log->waitFor(QStringLiteral("XNode::parseFile,2, cannot parse file '%1'").arg(broken)));
+    EXPECT_TRUE(log->waitFor("XNode::parseFile,3, delete nRoot ( partial parsed stuff )"));
+
+    EXPECT_EQ(XNode::parseFile(QFileInfo(dir.path())), nullptr);
+    EXPECT_TRUE(log->waitFor(QStringLiteral("XNode::parseFile <<<%1>>> not a file").arg(dir.path())));
+
+    // "$" is a variable left unresolved in configuration, a plain character in data.
+    const QString dollar = dir.filePath(QStringLiteral("$RECYCLE.xml"));
+    writeFile(dollar, "<D/>");
+    EXPECT_EQ(XNode::parseFile(dollar), nullptr);
+    EXPECT_TRUE(log->waitFor("XNode::parseFile, DOLLAR signes where not resolved!"));
+    const std::unique_ptr<XNode> data(XNode::parseFile(dollar, nullptr, nullptr, XmlParseMode::Data));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->getType(), QStringLiteral("D"));
+
+    // A file without any element gives null.
+    const QString words = dir.filePath(QStringLiteral("words.xml"));
+    writeFile(words, "no elements here");
+    EXPECT_EQ(XNode::parseFile(words), nullptr);
+}
+
+TEST(XmlParser, OnlyRegularFilesAreRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe.xml"));
+    const vektest::ChildResult made = vektest::runProcess(QStringLiteral("mkfifo"), {fifo});
+    ASSERT_EQ(made.exitCode, 0) << made.all().toStdString();
+    // Nobody writes into the pipe: opening it for reading would wait for ever.
+    EXPECT_EQ(XNode::parseFile(fifo), nullptr);
+    EXPECT_EQ(XNode::parseFile(QFileInfo(fifo)), nullptr);
+}
+
+TEST(XmlParser, ParseCustomTypeFillsAnExistingNode) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("custom.xml"));
+    writeFile(path, "<Custom a=\"1\">text<x name=\"k\"/><y/></Custom>");
+
+    struct Custom : XNode {};
+    Custom node;
+    node.setType(QStringLiteral("Custom"));
+    node.setString(QStringLiteral("old"), QStringLiteral("gone"));
+    node.createNode(QStringLiteral("x"), QStringLiteral("k"));  // the file's x@k is refused
+    ASSERT_TRUE(node.parseCustomType(path, nullptr));
+    EXPECT_EQ(dump(&node), QStringLiteral("Custom(a=1)'text'[x(name=k),y]"));
+    EXPECT_EQ(node.getFile(), path);
+
+    XNode other;
+    other.setType(QStringLiteral("Other"));
+    vektest::CaptureLogger log;
+    EXPECT_FALSE(other.parseCustomType(path, nullptr));
+    EXPECT_TRUE(log->waitFor("XNode::parseCustomType, different types"));
+    EXPECT_FALSE(other.hasChildren());
+    EXPECT_FALSE(other.parseCustomType(dir.filePath(QStringLiteral("none.xml")), nullptr));
+}
+
+TEST(XmlParser, FactoryMakesTheNodes) {
+    struct Tagged : XNode {};
+    struct Creator : vek::XmlNodeCreator {
+        XNode* create(const QString& type) const override {
+            XNode* node = type == QLatin1String("special") ? new Tagged : new XNode;
+            node->setType(type);
+            return node;
+        }
+    };
+    const Creator creator;
+    const std::unique_ptr<XNode> root(
+        XNode::parseString(QStringLiteral("<r><special/><plain/></r>"), &creator));
+    ASSERT_TRUE(root);
+    EXPECT_NE(dynamic_cast<Tagged*>(root->nodeAt(0)), nullptr);
+    EXPECT_EQ(dynamic_cast<Tagged*>(root->nodeAt(1)), nullptr);
+}
+
+TEST(XmlParser, ScannerReportsWhatItFinds) {
+    struct Recorder : vek::SaxParser {
+        void inspectDefinition(const QString& text) override { events << "def:" + text; }
+        void inspectCommend(const QString& text, int depth) override {
+            events << QStringLiteral("comment%1:").arg(depth) + text;
+        }
+        void inspectText(const QString& text, int depth) override {
+            events << QStringLiteral("text%1:").arg(depth) + text;
+        }
+        bool inspectTypeAttribs(const QString& type, const Attributes& attributes, int depth) override {
+            QString line = QStringLiteral("element%1:").arg(depth) + type;
+            for (const auto& [key, value] : attributes) line += QLatin1Char(' ') + key + "=" + value;
+            events << line;
+            return true;
+        }
+        QStringList events;
+    };
+    Recorder recorder;
+    recorder.set_QByteArray(
+        "<?xml version=\"1.0\" ?><!--top--><r k='v'> hello <!--in--><c>x &amp; y</c></r>");
+    vek::XNode_Parse_Control record;
+    ASSERT_TRUE(recorder.parse(record));
+    EXPECT_EQ(recorder.events,
+              (QStringList{"def:xml version=\"1.0\"", "comment0:!--top", "element1:r k=v", "text1:hello",
+                           "comment1:!--in", "element2:c", "text2:x & y"}));
+    EXPECT_EQ(record.percent.load(), 100);
+    EXPECT_EQ(record.total.load(), 77);
+
+    vek::SaxParser unread;
+    vektest::CaptureLogger log;
+    EXPECT_FALSE(unread.parse(record));
+    EXPECT_TRUE(log->waitFor("SaxParser::parse, parseBuffer == nullptr"));
+    EXPECT_FALSE(unread.readFile(QStringLiteral("/nonexistent/file.xml")));
+    EXPECT_TRUE(log->waitFor("abstractSax::readFile, problems reading <<</nonexistent/file.xml>>>"));
+}
