@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <cstdio>
 #include <thread>
 
@@ -27,6 +28,14 @@ QString sha1Hex(const QString& text) {
 }
 
 QString uid() { return QString::number(vek::platform::currentUserID()); }
+
+// A holder killed with SIGKILL leaves the System V semaphores it created: the guard's own and
+// the one the toolkit keeps beside the shared-memory block (same name). Taking each over as its
+// creator removes it when it goes, so the tests leave nothing behind.
+void removeLeftSemaphores(const QString& key) {
+    for (const char* suffix : {"_sharedmemKey", "_memLockKey"})
+        QSystemSemaphore(sha1Hex(key + "_" + uid() + suffix), 1, QSystemSemaphore::Create);
+}
 
 }  // namespace
 
@@ -116,7 +125,8 @@ class RunGuardProcesses : public ::testing::TestWithParam<bool> {};
 TEST_P(RunGuardProcesses, ParentClaimsAfterTheHolderEnds) {
     const bool kill = GetParam();
     const QString k = freshKey();
-    vek::XRunGuard parent(k);
+    auto parentGuard = std::make_unique<vek::XRunGuard>(k);
+    vek::XRunGuard& parent = *parentGuard;
 
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--vek-child=runGuardHolder"), k});
@@ -144,6 +154,8 @@ TEST_P(RunGuardProcesses, ParentClaimsAfterTheHolderEnds) {
     refused.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--vek-child=runGuardHolder"), k});
     ASSERT_TRUE(refused.waitForFinished(30000));
     EXPECT_EQ(refused.exitCode(), 3);
+    parentGuard.reset();
+    if (kill) removeLeftSemaphores(k);
 }
 
 TEST(RunGuard, NewGuardAfterAKilledHolderClaims) {
@@ -156,9 +168,12 @@ TEST(RunGuard, NewGuardAfterAKilledHolderClaims) {
     child.kill();
     ASSERT_TRUE(child.waitForFinished(30000));
 
-    vek::XRunGuard fresh(k);
-    EXPECT_FALSE(fresh.is_another_instance_running());
-    EXPECT_TRUE(fresh.run_instance_of_program());
+    {
+        vek::XRunGuard fresh(k);
+        EXPECT_FALSE(fresh.is_another_instance_running());
+        EXPECT_TRUE(fresh.run_instance_of_program());
+    }
+    removeLeftSemaphores(k);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndedOrKilled, RunGuardProcesses, ::testing::Values(false, true),

@@ -6,6 +6,7 @@
 #include "vek/LogLevel.h"
 #include "vek/Platform.h"
 #include "vek/VekTime.h"
+#include "vek/XThreadPool.h"
 #include "vek/XTimeStats.h"
 #include "vek/inline/Logger_inline.h"
 
@@ -321,4 +322,23 @@ TEST(TimeStats, ChainFromAnEmptyHandleIsABrokenInvariant) {
     const vektest::ChildResult chain = vektest::runChild("timeStatsEmptyHandle", {"chain"});
     EXPECT_EQ(chain.exitCode, 1);
     EXPECT_TRUE(chain.all().contains(QLatin1String("slot == NULL"))) << chain.all().toStdString();
+}
+
+TEST(TimeStats, DemonstrationOnAPoolThread) {
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
+    vek::someStupidThreadTest();
+    ASSERT_TRUE(vek::XThreadPool::wait_for_all(30000));
+    const auto records = XTimeStats::getInstance()->getSortedSlotsCopy(SORT::NUMBER, true);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].messageBegin(), QLatin1String("READ DB test"));
+    EXPECT_EQ(records[0].messageEnd(), QLatin1String("finish of all stupid tests"));
+    for (const XTimeSlot_Impl& s : records) {
+        EXPECT_EQ(s.getSlotType(), SLOT::TESTING);
+        EXPECT_TRUE(s.isValid());
+        EXPECT_NE(s.getThreadID(), 0);  // a pool thread
+    }
+    flush(log);
+    EXPECT_EQ(log->count(QStringLiteral("XTimeSlot_Impl::stop, already stopped!")), 1);
+    EXPECT_TRUE(log->contains(QStringLiteral("~someStupidThreadTest")));
 }
