@@ -17,6 +17,7 @@
 #include "vek/XDelimiter.h"
 #include "vek/XFunctionMapper.h"
 #include "vek/XLink.h"
+#include "vek/XMemoryWrapper.h"
 #include "vek/XMimeType.h"
 #include "vek/XNode.h"
 #include "vek/XNodeIterator.h"
@@ -187,5 +188,8 @@ XAtomic<bool> XProcess::atomicFlagDebug(false);
 XAtomic<bool> XNode::atomicFlagDebug(false);
 XAtomic<bool> XNode::atomicWriteFullEmptyTags(false);
 XNodeInfoCollectorStandard XNodeInfoCollectorStandard::collectorStandard;
+
+// ---- Group 20: memory device ---------------------------------------------------------------
+XAtomic<bool> XMemoryWrapper::atomicFlagDebug(false);
 
 }  // namespace vek
