@@ -532,6 +532,11 @@ TEST_F(TreeFiles, DamagedCompressedFormsFailTheirCheck) {
         EXPECT_FALSE(back.read_from_compressed_bytes(c.second, standard())) << c.first;
         EXPECT_TRUE(back.isEmpty()) << c.first;
     }
+    // A matching digest over a stream that claims 0 bytes but carries more is no empty tree.
+    const QByteArray zeroLength = QByteArray(4, '\0') + "garbage";
+    XTree signedGarbage;
+    EXPECT_FALSE(signedGarbage.read_from_compressed_bytes(vek::MD5::md5_16(zeroLength) + zeroLength, standard()));
+
     // One changed byte in the compressed part is caught by the digest.
     QByteArray flipped = good;
     flipped[good.size() / 2] = char(flipped[good.size() / 2] ^ 0x40);

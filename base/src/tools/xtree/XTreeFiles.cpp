@@ -27,13 +27,12 @@ bool readFromBytes(XTree& tree, const char* data, std::uint64_t size, const XTyp
 }
 
 // Checks and expands the compressed form. An empty result is only right for an empty tree,
-// whose form holds the length 0 under a matching digest.
+// whose compressed form is the length 0 alone, under a matching digest.
 bool expand(const QByteArray& bytes, XByteArray& out) {
     out = XByteArray::unCompress(XByteArray(bytes));
     if (!out.isEmpty()) return true;
     const QByteArray rest = bytes.mid(16);
-    return bytes.size() >= 20 && rest.startsWith(QByteArray(4, '\0')) &&
-           bytes.left(16) == MD5::md5_16(rest);
+    return bytes.size() == 20 && rest == QByteArray(4, '\0') && bytes.left(16) == MD5::md5_16(rest);
 }
 
 // The binary form written into a block of exactly its size.
