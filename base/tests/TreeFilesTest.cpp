@@ -367,7 +367,10 @@ TEST_F(TreeFiles, MissingEmptyAndUnboundFilesAreRefused) {
     EXPECT_EQ(tree.get<std::int32_t>("keep", 0), 5);
     lines = log.run([&] { EXPECT_FALSE(tree.load_from_compressed_file(path("zero"), standard())); });
     EXPECT_TRUE(lines.has(ERR, "XTree::load_from_compressed_file, problems")) << lines.dump();
-    EXPECT_FALSE(tree.load_from_compressed_file(path("missing"), standard()));
+    lines = log.run([&] { EXPECT_FALSE(tree.load_from_compressed_file(path("missing"), standard())); });
+    EXPECT_TRUE(lines.has(ERR, QString("XTree::load_from_compressed_file, cannot read file '%1'").arg(path("missing"))))
+        << lines.dump();
+    EXPECT_EQ(tree.get<std::int32_t>("keep", 0), 5);
     EXPECT_FALSE(tree.loadFromFile(dir.path(), standard()));  // a folder
 
     EXPECT_FALSE(tree.isBoundToFile(false));

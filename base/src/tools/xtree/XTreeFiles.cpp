@@ -149,6 +149,7 @@ bool XTree::load_from_compressed_file(const QString& path, const XTypeSupporter&
     XByteArray bytes;
     if (!bytes.loadFromFile(path, 0) || bytes.isEmpty()) {
         logErrorF("XTree::load_from_compressed_file, problems");
+        logErrorF("XTree::load_from_compressed_file, cannot read file '$'", path);
         return false;
     }
     if (!read_from_compressed_bytes(bytes, supporter)) {
