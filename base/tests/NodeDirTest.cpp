@@ -5,6 +5,7 @@
 #include "vek/SearchFilter.h"
 #include "vek/XNodeDir.h"
 #include "vek/XNodeFile.h"
+#include "vek/inline/Logger_inline.h"
 
 #include <QDir>
 #include <QFile>
@@ -373,4 +374,39 @@ TEST(NodeDir, UnlistableFolderGivesNoEntries) {
     EXPECT_EQ(tree->countChildren(), 0u);
     EXPECT_EQ(p.countDirs, 1u);
     EXPECT_EQ(p.countFiles, 0u);
+}
+
+TEST_F(NodeDirTree, ShowListsExpandedFoldersWithSizes) {
+    XDirScanParameter p;
+    p.maxDepth = 1;
+    auto tree = scan(p);
+    auto* sub = dynamic_cast<XNodeDir*>(child(tree.get(), "sub"));
+    ASSERT_NE(sub, nullptr);
+    vektest::CaptureLogger log;
+    sub->show(2);  // not read yet
+    tree->show(2);
+    tree->setCollapsed(true, false);
+    tree->show(2);
+    const QString aPath = QFileInfo(root + "/a.txt").absoluteFilePath();
+    vektest::expectLinesInOrder(
+        log,
+        {{0x20, "[ sub]", 2},
+         {0x20, "[-root]", 2},
+         {0x10, "<XNodeFile> [0] {name: 'a.txt', path: '" + aPath + "', size: 5 bytes}", 6},
+         {0x20, "[+root]", 2}},
+        true);
+
+    vek::SearchFileName none(QStringLiteral("nothing.here"), false, false);
+    tree->search(none);
+    none.show(0);
+    vek::SearchFileName one(QStringLiteral("a.txt"), false, false);
+    tree->search(one);
+    one.show(0);
+    vek::logInfoF("--- end of search listing ---");
+    vektest::expectLinesInOrder(log, {{0x20, "NO RESULT", 0},
+                                      {0x20, "results:1", 0},
+                                      {0x20, aPath, 4},
+                                      {0x20, "a.txt", 4},
+                                      {0x10, "--- end of search listing ---", 0}},
+                                true);
 }
