@@ -6,6 +6,7 @@
 #include "VekLibrariesTable.h"
 
 #include "vek/AbstractMemory.h"
+#include "vek/AbstractTask.h"
 #include "vek/ArgsEnv.h"
 #include "vek/ConsoleFilterQt.h"
 #include "vek/Kernel.h"
@@ -18,6 +19,7 @@
 #include "vek/XFunctionMapper.h"
 #include "vek/XLink.h"
 #include "vek/XMimeType.h"
+#include "vek/XNodeDir.h"
 #include "vek/XNode.h"
 #include "vek/XNodeIterator.h"
 #include "vek/XProcess.h"
@@ -187,5 +189,10 @@ XAtomic<bool> XProcess::atomicFlagDebug(false);
 XAtomic<bool> XNode::atomicFlagDebug(false);
 XAtomic<bool> XNode::atomicWriteFullEmptyTags(false);
 XNodeInfoCollectorStandard XNodeInfoCollectorStandard::collectorStandard;
+
+// ---- Group 23: folder-tree factory and task trace switch -----------------------------------
+XDirFileCreator XDirFileCreator::creatorStandard;
+XDirFileCreator* XNodeDir::creatorDirFile = &XDirFileCreator::creatorStandard;
+XAtomic<bool> AbstractTask::atomicFlagDebug(false);
 
 }  // namespace vek
