@@ -6,6 +6,7 @@
 #include "VekLibrariesTable.h"
 
 #include "vek/AbstractMemory.h"
+#include "vek/AbstractTask.h"
 #include "vek/ArgsEnv.h"
 #include "vek/ConsoleFilterQt.h"
 #include "vek/Kernel.h"
@@ -19,6 +20,7 @@
 #include "vek/XLink.h"
 #include "vek/XMemoryWrapper.h"
 #include "vek/XMimeType.h"
+#include "vek/XNodeDir.h"
 #include "vek/XNode.h"
 #include "vek/XNodeIterator.h"
 #include "vek/XProcess.h"
@@ -191,5 +193,10 @@ XNodeInfoCollectorStandard XNodeInfoCollectorStandard::collectorStandard;
 
 // ---- Group 20: memory device ---------------------------------------------------------------
 XAtomic<bool> XMemoryWrapper::atomicFlagDebug(false);
+
+// ---- Group 23: folder-tree factory and task trace switch -----------------------------------
+XDirFileCreator XDirFileCreator::creatorStandard;
+XDirFileCreator* XNodeDir::creatorDirFile = &XDirFileCreator::creatorStandard;
+XAtomic<bool> AbstractTask::atomicFlagDebug(false);
 
 }  // namespace vek
