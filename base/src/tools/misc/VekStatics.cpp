@@ -7,6 +7,7 @@
 
 #include "vek/AbstractMemory.h"
 #include "vek/ArgsEnv.h"
+#include "vek/CheckSum.h"
 #include "vek/ConsoleFilterQt.h"
 #include "vek/Kernel.h"
 #include "vek/MersenneTwister.h"
@@ -16,6 +17,7 @@
 #include "vek/XAtomic.h"
 #include "vek/XDelimiter.h"
 #include "vek/XFunctionMapper.h"
+#include "vek/XLineGenerator.h"
 #include "vek/XLink.h"
 #include "vek/XMimeType.h"
 #include "vek/XNode.h"
@@ -187,5 +189,30 @@ XAtomic<bool> XProcess::atomicFlagDebug(false);
 XAtomic<bool> XNode::atomicFlagDebug(false);
 XAtomic<bool> XNode::atomicWriteFullEmptyTags(false);
 XNodeInfoCollectorStandard XNodeInfoCollectorStandard::collectorStandard;
+
+// ---- Group 22: checksum switch, line generator sets ----------------------------------------
+XAtomic<bool> CheckSum::atomicFlagDebug(false);
+
+const QString XLineGenerator::sLineEndingASCII = QStringLiteral(".!?");
+// Fullwidth full stop, ideographic full stop, two horizontal ellipses.
+const QString XLineGenerator::sLineEndingChin = QStringLiteral("\uFF0E\u3002\u2026\u2026");
+const QString XLineGenerator::sLineEndingExt =
+    XLineGenerator::sLineEndingASCII + XLineGenerator::sLineEndingChin;
+const QString XLineGenerator::sWordDelimiterSpaceOnly = QStringLiteral(" ");
+// 27 characters; "/" occurs twice.
+const QString XLineGenerator::sWordDelimiterASCII =
+    QStringLiteral(" \t{,;:./}()[]\\+-*/#!?<>|&~=");
+const QString XLineGenerator::sWordDelimiterChin = QStringLiteral("\uFF0E\u3002\u2026");
+const QString XLineGenerator::sWordDelimiterExt =
+    XLineGenerator::sWordDelimiterASCII +
+    QStringLiteral("\uFF0E\u3002\uFF1A\u2026\u2026\u3002\uFF01\uFF1F");
+const QStringRef XLineGenerator::arWordDelims[4] = {
+    QStringRef(&XLineGenerator::sWordDelimiterSpaceOnly),
+    QStringRef(&XLineGenerator::sWordDelimiterASCII),
+    QStringRef(&XLineGenerator::sWordDelimiterChin),
+    QStringRef(&XLineGenerator::sWordDelimiterExt)};
+const QStringRef XLineGenerator::arSentenceEnding[3] = {
+    QStringRef(&XLineGenerator::sLineEndingASCII), QStringRef(&XLineGenerator::sLineEndingChin),
+    QStringRef(&XLineGenerator::sLineEndingExt)};
 
 }  // namespace vek
