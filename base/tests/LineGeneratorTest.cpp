@@ -175,12 +175,12 @@ TEST(LineGenerator, ValuesOutsideTheAllowedOnesGiveAnEmptyLine) {
         p.sequence = false;
         EXPECT_TRUE(gen.genLine(p).isEmpty());
     }
-    EXPECT_TRUE(XLineGenerator::getWordDelimiter(
-                    static_cast<XLineGenerator::WORD_DELIMITER::WordDelim>(4))
-                    .isEmpty());
-    EXPECT_TRUE(XLineGenerator::getSentenceEnding(
-                    static_cast<XLineGenerator::SENTENCE_ENDING::SE>(3))
-                    .isEmpty());
+    EXPECT_TRUE(
+        XLineGenerator::getWordDelimiter(static_cast<XLineGenerator::WORD_DELIMITER::WordDelim>(4))
+            .isEmpty());
+    EXPECT_TRUE(
+        XLineGenerator::getSentenceEnding(static_cast<XLineGenerator::SENTENCE_ENDING::SE>(3))
+            .isEmpty());
     int errors = 0;
     for (const auto& line : loggedLines(log))
         if (line.level == vek::LOG_ERROR) ++errors;
@@ -199,8 +199,9 @@ TEST(LineGenerator, SetsAndTexts) {
     EXPECT_EQ(XLineGenerator::getSentenceEnding(XLineGenerator::SENTENCE_ENDING::EXT),
               QStringLiteral(".!?\uFF0E\u3002\u2026\u2026"));
 
-    EXPECT_EQ(Params().toString(),
-              QStringLiteral("lineLen:80, wordLen:12, uppercase:true, sequence:true, lang:ASCII, "));
+    EXPECT_EQ(
+        Params().toString(),
+        QStringLiteral("lineLen:80, wordLen:12, uppercase:true, sequence:true, lang:ASCII, "));
     Params p;
     p.lineLen = 7;
     p.wordLen = 3;
@@ -208,8 +209,9 @@ TEST(LineGenerator, SetsAndTexts) {
     p.sequence = false;
     p.lang = XLineGenerator::GREEK;
     p.wordDelimiter = 2;
-    EXPECT_EQ(p.toString(),
-              QStringLiteral("lineLen:7, wordLen:3, uppercase:false, sequence:false, lang:GREEK, "));
+    EXPECT_EQ(
+        p.toString(),
+        QStringLiteral("lineLen:7, wordLen:3, uppercase:false, sequence:false, lang:GREEK, "));
 
     struct Elide {
         unsigned head, tail;
@@ -225,8 +227,9 @@ TEST(LineGenerator, SetsAndTexts) {
         unsigned width;
         const char* expected;
     };
-    for (const Index& i : {Index{42, 5, "00.042"}, Index{7, 2, "07"}, Index{12344, 5, "12.344"},
-                           Index{3, 1, "3"}, Index{1234567, 7, "1.234.567"}, Index{5, 6, "000.005"}})
+    for (const Index& i :
+         {Index{42, 5, "00.042"}, Index{7, 2, "07"}, Index{12344, 5, "12.344"}, Index{3, 1, "3"},
+          Index{1234567, 7, "1.234.567"}, Index{5, 6, "000.005"}})
         EXPECT_EQ(XLineGenerator::indexText(i.index, i.width), QLatin1String(i.expected));
 }
 
@@ -248,13 +251,16 @@ TEST(LineGenerator, ShowLinesLogsAllOrHeadAndTail) {
         expected.append({vek::LOG_DEBUG, QStringLiteral("[%1] line...%1   len:13").arg(i), 0});
     for (int i : {0, 1, 2})
         expected.append({vek::LOG_DEBUG, QStringLiteral("[0%1] line number %1").arg(i), 2});
-    expected.append({vek::LOG_DEBUG, QStringLiteral("... ... ... ... ... ... ... ... ... ... .. ."), 2});
+    expected.append(
+        {vek::LOG_DEBUG, QStringLiteral("... ... ... ... ... ... ... ... ... ... .. ."), 2});
     for (int i : {7, 8, 9})
         expected.append({vek::LOG_DEBUG, QStringLiteral("[0%1] line number %1").arg(i), 2});
     // An empty list with no head or tail: only the separator.
-    expected.append({vek::LOG_DEBUG, QStringLiteral("... ... ... ... ... ... ... ... ... ... .. ."), 0});
+    expected.append(
+        {vek::LOG_DEBUG, QStringLiteral("... ... ... ... ... ... ... ... ... ... .. ."), 0});
     expected.append({vek::LOG_DEBUG, QStringLiteral("[00.000] x"), 0});
-    expected.append({vek::LOG_DEBUG, QStringLiteral("... ... ... ... ... ... ... ... ... ... .. ."), 0});
+    expected.append(
+        {vek::LOG_DEBUG, QStringLiteral("... ... ... ... ... ... ... ... ... ... .. ."), 0});
     expected.append({vek::LOG_DEBUG, QStringLiteral("[12.344] x"), 0});
     vektest::expectLinesInOrder(log, expected, true);
     const auto all = loggedLines(log);

@@ -23,7 +23,8 @@ TEST(XFile, TemporaryNameShapes) {
         bool suffix;
         const char* pattern;
     };
-    const Case cases[] = {{16, true, "^[A-Z]{16}\\.txt$"}, {8, false, "^[A-Z]{8}$"}, {0, true, "^\\.txt$"}};
+    const Case cases[] = {
+        {16, true, "^[A-Z]{16}\\.txt$"}, {8, false, "^[A-Z]{8}$"}, {0, true, "^\\.txt$"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
         const QString name = XFile::createTmpFileName(c.letters, c.suffix);
@@ -117,7 +118,8 @@ TEST(XFile, WrittenBytes) {
         EXPECT_TRUE(file.write_cstring("raw"));
         EXPECT_TRUE(file.write(QStringLiteral(" end"), false));
     }
-    EXPECT_EQ(readFile(path), QByteArray("Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC\ncut\nraw end"));
+    EXPECT_EQ(readFile(path), QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                         "e \xE6\x97\xA5\xE6\x9C\xAC\ncut\nraw end"));
 }
 
 TEST(XFile, RandomLines) {

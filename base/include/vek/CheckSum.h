@@ -38,7 +38,8 @@ public:
     CheckSum& operator=(const CheckSum& other);
     virtual ~CheckSum();
 
-    // Set-ups; refused (with an ERROR line) while calc runs on this job.
+    // Set-ups; refused (with an ERROR line) while calc runs on this job, as are reset and
+    // assignment.
     void set_file(const QFileInfo& file);
     void set_file_algo(const QFileInfo& file, ALGO algo);
     // Takes effect at the next set_file.
@@ -79,7 +80,7 @@ public:
     static void setDebug(bool on) { atomicFlagDebug.set(on); }
 
 private:
-    bool refuseWhileRunning(const QFileInfo& file, const char* who) const;
+    bool refuseWhileRunning(const char* who, const QFileInfo* file) const;
     void setUp(const QFileInfo& file, ALGO algo);
     void releaseHash();
     // calc's end: the run flag cleared, the end time taken.

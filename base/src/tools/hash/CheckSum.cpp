@@ -66,19 +66,16 @@ CheckSum::CheckSum() : timeStart_(getMicroseconds()), timeEnd_(timeStart_) {}
 
 CheckSum::CheckSum(const QFileInfo& file, ALGO algo) : CheckSum() { set_file_algo(file, algo); }
 
-CheckSum::CheckSum(const CheckSum& other)
-    : timeStart_(other.timeStart_),
-      timeEnd_(other.timeEnd_),
-      file_(other.file_),
-      algo_(other.algo_),
-      checksum_(other.checksum_),
-      err_(other.err_) {
-    if (other.pHash != nullptr) pHash = new QCryptographicHash(quietAlgo(other.algo_));
-}
+// A copy of a job whose calc runs stays fresh (see operator=).
+CheckSum::CheckSum(const CheckSum& other) : CheckSum() { *this = other; }
 
 CheckSum& CheckSum::operator=(const CheckSum& other) {
     if (this == &other) return *this;
-    if (refuseWhileRunning(other.file_, "operator=")) return *this;
+    if (refuseWhileRunning("operator=", nullptr)) return *this;
+    if (other.running_.load()) {
+        logErrorF("CheckSum::operator=, the source's calc still runs - refused");
+        return *this;
+    }
     releaseHash();
     timeStart_ = other.timeStart_;
     timeEnd_ = other.timeEnd_;
@@ -97,11 +94,15 @@ void CheckSum::releaseHash() {
     pHash = nullptr;
 }
 
-bool CheckSum::refuseWhileRunning(const QFileInfo& file, const char* who) const {
+bool CheckSum::refuseWhileRunning(const char* who, const QFileInfo* file) const {
     if (!running_.load()) return false;
-    // The hash object belongs to the running calc; nothing of the job may change now.
-    logErrorF("CheckSum::$, <<<$>>> err == ERR::UNFINIHED, calc still runs - refused", who,
-              qt::toString(file));
+    // The hash object and the fields belong to the running calc; nothing may change now.
+    // Only the caller's own file information is read here, never the job's.
+    if (file != nullptr)
+        logErrorF("CheckSum::$, <<<$>>> err == ERR::UNFINIHED, calc still runs - refused", who,
+                  qt::toString(*file));
+    else
+        logErrorF("CheckSum::$, err == ERR::UNFINIHED, calc still runs - refused", who);
     return true;
 }
 
@@ -118,12 +119,12 @@ void CheckSum::setUp(const QFileInfo& file, ALGO algo) {
 }
 
 void CheckSum::set_file_algo(const QFileInfo& file, ALGO algo) {
-    if (refuseWhileRunning(file, "set_file_algo")) return;
+    if (refuseWhileRunning("set_file_algo", &file)) return;
     setUp(file, algo);
 }
 
 void CheckSum::set_file(const QFileInfo& file) {
-    if (refuseWhileRunning(file, "set_file")) return;
+    if (refuseWhileRunning("set_file", &file)) return;
     if (algo_ == ALGO::NOT_DEFINED) {
         file_ = file;
         logErrorF("CheckSum::set_file, algo == ALGO::NOT_DEFINED");
@@ -134,7 +135,7 @@ void CheckSum::set_file(const QFileInfo& file) {
 }
 
 void CheckSum::reset() {
-    if (refuseWhileRunning(file_, "reset")) return;
+    if (refuseWhileRunning("reset", nullptr)) return;
     err_ = ERR::NO_ERROR;
     if (pHash != nullptr) pHash->reset();
 }
