@@ -473,3 +473,34 @@ TEST(CheckSum, FileBeyondFourGiBIsHashedToItsEnd) {
     // MD5 of the zeros and the tail, computed once with another MD5 implementation.
     EXPECT_EQ(job.get_checksum().toHex(), QByteArray("462f12c16b60319c89f3409751f11e0e"));
 }
+
+TEST(CheckSum, DebugTraceOfARun) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("trace.bin"));
+    writeFile(path, QByteArray(70000, 'x'));  // one full block and a short one
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
+    CheckSum job(QFileInfo(path), ALGO::SHA1);
+    {
+        DebugMode debug;
+        XAtomic<bool> run(true);
+        XAtomic<int> percent(0);
+        job.calc(run, percent);
+    }
+    ASSERT_TRUE(job.isValid());
+    const QString info = vek::qt::toString(QFileInfo(path));
+    vektest::expectLinesInOrder(
+        log,
+        {
+            {vek::LOG_DEBUG,
+             QStringLiteral("CheckSum::calc, <<<%1>>>, algo:SHA1, len:70.000").arg(info), 0},
+            {vek::LOG_DEBUG, QStringLiteral("CheckSum::calc, step:93"), 4},
+            {vek::LOG_DEBUG, QStringLiteral("CheckSum::calc, step:100"), 4},
+            {vek::LOG_DEBUG, QStringLiteral("CheckSum::calc, atomicRun:true"), 0},
+            {vek::LOG_DEBUG, QStringLiteral("CheckSum::calc, countBlocks:2"), 0},
+            {vek::LOG_DEBUG, QStringLiteral("CheckSum::calc, crc:") + job.toString(true), 0},
+            {vek::LOG_DEBUG, QStringLiteral("CheckSum::~calc, err:NO_ERROR"), 0},
+        },
+        true);
+}
