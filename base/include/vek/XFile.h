@@ -33,9 +33,6 @@ public:
     bool is_valid() const { return fp != nullptr; }
     explicit operator bool() const { return is_valid(); }
 
-    const QString& path() const { return path_; }
-    MODE mode() const { return mode_; }
-
     // The text's UTF-8 bytes up to a first zero character, with a line feed when asked;
     // true when the stream reports no error. Without a file the process ends (test
     // is_valid first).
