@@ -127,6 +127,21 @@ public:
 
     XTree_View treeView() const;
 
+    // Text dumps for the log and test output. One line: type, nested-tree count and the
+    // simple values.
+    QString toString(const XTypeSupporter& supporter) const override;
+    // One line with every entry in key order.
+    QString toStringExtended(const XTypeSupporter& supporter) const;
+    // Indented DEBUG lines: header, nested trees, link targets and arrays. A link back into
+    // a tree that is being shown prints only that tree's header.
+    void show(const XTypeSupporter& supporter, unsigned int indent, const QString& title,
+              bool isLink, int index) const override;
+    // The number of links (recursively, link-array elements included) and each one's target.
+    void showLinks(unsigned int indent) const;
+    // The dump of show as text lines; single links are not followed.
+    void toStream(QTextStream& stream, const XTypeSupporter& supporter, unsigned int indent,
+                  const QString& title, bool isLink, int index) const override;
+
     // The document form: type string, then the body, over a device the caller opened for
     // writing. False when the device refused bytes.
     bool writeToDevice(QIODevice* device, const XTypeSupporter& supporter) const;

@@ -6,6 +6,7 @@
 #include "VekLibrariesTable.h"
 
 #include "vek/AbstractMemory.h"
+#include "vek/AbstractTask.h"
 #include "vek/ArgsEnv.h"
 #include "vek/CheckSum.h"
 #include "vek/ConsoleFilterQt.h"
@@ -20,6 +21,7 @@
 #include "vek/XLineGenerator.h"
 #include "vek/XLink.h"
 #include "vek/XMimeType.h"
+#include "vek/XNodeDir.h"
 #include "vek/XNode.h"
 #include "vek/XNodeIterator.h"
 #include "vek/XProcess.h"
@@ -214,5 +216,10 @@ const QStringRef XLineGenerator::arWordDelims[4] = {
 const QStringRef XLineGenerator::arSentenceEnding[3] = {
     QStringRef(&XLineGenerator::sLineEndingASCII), QStringRef(&XLineGenerator::sLineEndingChin),
     QStringRef(&XLineGenerator::sLineEndingExt)};
+
+// ---- Group 23: folder-tree factory and task trace switch -----------------------------------
+XDirFileCreator XDirFileCreator::creatorStandard;
+XDirFileCreator* XNodeDir::creatorDirFile = &XDirFileCreator::creatorStandard;
+XAtomic<bool> AbstractTask::atomicFlagDebug(false);
 
 }  // namespace vek
