@@ -1,10 +1,10 @@
 // The task base: error texts, cancel, state, the result holder's waits, the time-out and the
 // progress listeners that run in the GUI thread, also when the task is gone first.
+#include "EventLoop.h"
 #include "CaptureAppender.h"
 #include "vek/AbstractTask.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -23,16 +23,6 @@ public:
     using AbstractTask::setResult;
 };
 
-bool processUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 10000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 // Lets every event posted so far run: a marker posted from another thread comes after them.
 void drainPostedEvents() {
     std::atomic<bool> marker{false};
@@ -40,7 +30,7 @@ void drainPostedEvents() {
     probe.listenerProgress += [&](std::uint32_t) { marker = true; };
     std::thread poster([&] { probe.fireProgress(0); });
     poster.join();
-    ASSERT_TRUE(processUntil([&] { return marker.load(); }));
+    ASSERT_TRUE(vektest::processUntil([&] { return marker.load(); }));
 }
 
 }  // namespace
@@ -176,7 +166,7 @@ TEST(AbstractTask, ProgressRunsInTheGuiThread) {
     });
     worker.join();
     EXPECT_EQ(values.size(), 1u);  // waits for the event loop
-    ASSERT_TRUE(processUntil([&] { return texts.size() == 1; }));
+    ASSERT_TRUE(vektest::processUntil([&] { return texts.size() == 1; }));
     EXPECT_EQ(values, std::vector<std::uint32_t>({1, 50}));
     EXPECT_EQ(texts, QStringList({"half"}));
     EXPECT_TRUE(allInGui.load());

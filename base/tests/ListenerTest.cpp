@@ -1,3 +1,4 @@
+#include "EventLoop.h"
 #include "vek/AtomicBits.h"
 #include "vek/AtomicBitsWatcher.h"
 #include "vek/GuiThread.h"
@@ -7,7 +8,6 @@
 #include "vek/XEventListener.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -21,21 +21,6 @@
 using vek::AtomicBits;
 using vek::BitFlags;
 using IntListener = vek::XEventListener<std::function<void(int)>>;
-
-namespace {
-
-// Processes events until the condition holds; false when it never does (about 10 s).
-bool processUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 10000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-}  // namespace
 
 TEST(XEventListener, IdsRemovalAndSet) {
     IntListener list;
@@ -328,7 +313,7 @@ TEST(AtomicBits, GuiFiringFromAWorkerReachesTheMainThread) {
     worker.join();
     EXPECT_EQ(changedThreadHits.load(), 1u);  // change listeners ran in the worker
     EXPECT_EQ(guiCalls.load(), 0);            // the GUI firing waits for the event loop
-    ASSERT_TRUE(processUntil([&] { return guiCalls.load() == 1; }));
+    ASSERT_TRUE(vektest::processUntil([&] { return guiCalls.load() == 1; }));
     EXPECT_TRUE(inMain.load());
 }
 
@@ -346,7 +331,7 @@ TEST(AtomicBits, WordDestroyedBeforeItsPostedFiringRan) {
     std::atomic<bool> marker{false};
     std::thread poster([&] { vek::qt::run_in_Gui_Thread([&] { marker = true; }, 0); });
     poster.join();
-    ASSERT_TRUE(processUntil([&] { return marker.load(); }));
+    ASSERT_TRUE(vektest::processUntil([&] { return marker.load(); }));
     EXPECT_EQ(guiCalls.load(), 0);
 }
 
@@ -382,7 +367,7 @@ TEST(GuiThread, HandOverRules) {
     std::atomic<bool> delayed{false};
     vek::qt::run_in_Gui_Thread([&] { delayed = true; }, 50);
     EXPECT_FALSE(delayed.load());
-    ASSERT_TRUE(processUntil([&] { return delayed.load(); }));
+    ASSERT_TRUE(vektest::processUntil([&] { return delayed.load(); }));
 
     std::atomic<bool> workerSawGui{true};
     std::vector<int> order;
@@ -392,7 +377,7 @@ TEST(GuiThread, HandOverRules) {
     });
     worker.join();
     EXPECT_FALSE(workerSawGui.load());
-    ASSERT_TRUE(processUntil([&] { return order.size() == 5; }));
+    ASSERT_TRUE(vektest::processUntil([&] { return order.size() == 5; }));
     EXPECT_EQ(order, std::vector<int>({0, 1, 2, 3, 4}));  // posting order kept
 }
 

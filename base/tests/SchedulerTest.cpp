@@ -1,4 +1,5 @@
 // The calendar scheduler and the timers.
+#include "EventLoop.h"
 #include "CaptureAppender.h"
 #include "vek/VekTime.h"
 #include "vek/XCalendarUTC.h"
@@ -6,7 +7,6 @@
 #include "vek/XTimer.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMutex>
 #include <QThread>
@@ -38,16 +38,6 @@ private:
     mutable QMutex _mutex;
     QList<Call> _calls;
 };
-
-template <typename Pred>
-bool waitUntil(Pred pred, int timeoutMs = 10000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!pred()) {
-        if (deadline.hasExpired()) return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -82,7 +72,7 @@ TEST(Scheduler, SecondPeriodCallsOnlyAfterAChangeOfSecond) {
     EXPECT_EQ(int(scheduler.schedule), 6);
     scheduler.setSchedAction(&action);
     scheduler.start();
-    ASSERT_TRUE(waitUntil([&] { return action.calls().size() >= 2; }));
+    ASSERT_TRUE(vektest::waitUntil([&] { return action.calls().size() >= 2; }));
     scheduler.stopJoin();
     EXPECT_TRUE(scheduler.isFinished());
 
@@ -124,7 +114,7 @@ TEST(Scheduler, PeriodZeroNeverFires) {
     scheduler.setSchedAction(&action);
     scheduler.start();
     // Six checks of 200 ms span a change of second.
-    ASSERT_TRUE(waitUntil([&] { return logger->count("wrong place here,2 !") >= 6; }));
+    ASSERT_TRUE(vektest::waitUntil([&] { return logger->count("wrong place here,2 !") >= 6; }));
     scheduler.stopJoin();
     EXPECT_TRUE(action.calls().isEmpty());
     EXPECT_EQ(logger->count("XScheduler::run - wrong place here !"), 1);
@@ -142,21 +132,6 @@ TEST(Scheduler, RunningSchedulerDestroyedIsStoppedAndJoined) {
     EXPECT_TRUE(logger->waitFor("XScheduler::~run"));
 }
 
-namespace {
-
-// Runs the event loop until the condition holds or 10 s passed.
-template <typename Pred>
-bool processUntil(Pred pred) {
-    QDeadlineTimer deadline(10000);
-    while (!pred()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
-}
-
-}  // namespace
-
 TEST(Timer, DisabledListCallsNothing) {
     vek::XTimer timer;
     int calls = 0;
@@ -166,12 +141,12 @@ TEST(Timer, DisabledListCallsNothing) {
     timer.listenerTimeout.enable(false);
     timer.setInterval(1);
     timer.start();
-    ASSERT_TRUE(processUntil([&] { return ticks >= 3; }));
+    ASSERT_TRUE(vektest::processUntil([&] { return ticks >= 3; }));
     EXPECT_EQ(calls, 0);
 
     timer.listenerTimeout.enable(true);
     const int from = ticks;
-    ASSERT_TRUE(processUntil([&] { return ticks >= from + 3; }));
+    ASSERT_TRUE(vektest::processUntil([&] { return ticks >= from + 3; }));
     EXPECT_EQ(calls, ticks - from);
     timer.stop();
 }
@@ -191,13 +166,13 @@ TEST(Timer, OneTimeShotFiresOnceWhenStarted) {
         QTimer probe;
         QObject::connect(&probe, &QTimer::timeout, [&] { ++other; });
         probe.start(5);
-        ASSERT_TRUE(processUntil([&] { return other >= 2; }));
+        ASSERT_TRUE(vektest::processUntil([&] { return other >= 2; }));
         EXPECT_EQ(fired, 0);
 
         shot.timer().start();
-        ASSERT_TRUE(processUntil([&] { return fired == 1; }));
+        ASSERT_TRUE(vektest::processUntil([&] { return fired == 1; }));
         const int from = other;
-        ASSERT_TRUE(processUntil([&] { return other >= from + 3; }));
+        ASSERT_TRUE(vektest::processUntil([&] { return other >= from + 3; }));
         EXPECT_EQ(fired, 1);
     }
     ASSERT_TRUE(logger->waitFor("XTimerOneTimeShot::~XTimerOneTimeShot()"));

@@ -1,4 +1,5 @@
 // Pool tasks with GUI notification, the pool, dedicated threads and the worker threads.
+#include "EventLoop.h"
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
 #include "vek/BaseThread.h"
@@ -10,7 +11,6 @@
 #include "vek/XThreadWorker.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSemaphore>
 #include <QSet>
 #include <QThread>
@@ -20,28 +20,6 @@
 #include <atomic>
 
 namespace {
-
-// Runs the GUI thread's event loop until the condition holds or 10 s passed.
-template <typename Pred>
-bool processUntil(Pred pred, int timeoutMs = 10000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!pred()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-// Polls without an event loop until the condition holds or 10 s passed.
-template <typename Pred>
-bool waitUntil(Pred pred, int timeoutMs = 10000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!pred()) {
-        if (deadline.hasExpired()) return false;
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 class CountingTask : public vek::XLightweightThread {
 public:
@@ -101,7 +79,7 @@ TEST(LightweightThread, StartedAndFinishedFireOnceInGuiThread) {
     task.enableListener(true);
 
     vek::XThreadPool::start_global(&task, false);
-    ASSERT_TRUE(processUntil([&] { return firings.finished == 1; }));
+    ASSERT_TRUE(vektest::processUntil([&] { return firings.finished == 1; }));
     ASSERT_TRUE(vek::XThreadPool::wait_for_all(10000));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(firings.started, 1);
@@ -111,7 +89,7 @@ TEST(LightweightThread, StartedAndFinishedFireOnceInGuiThread) {
     // After reuse the callbacks stay registered and fire once more each.
     task.reuse();
     vek::XThreadPool::start_global(&task, false);
-    ASSERT_TRUE(processUntil([&] { return firings.finished == 2; }));
+    ASSERT_TRUE(vektest::processUntil([&] { return firings.finished == 2; }));
     ASSERT_TRUE(vek::XThreadPool::wait_for_all(10000));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(firings.started, 2);
@@ -306,7 +284,7 @@ TEST(XThread, JoinAndStartOnRunningThreadDoNothing) {
     LoopThread thread(true);
     thread.start();
     EXPECT_TRUE(thread.isRunning());
-    ASSERT_TRUE(waitUntil([&] { return thread.seenThread != nullptr; }));
+    ASSERT_TRUE(vektest::waitUntil([&] { return thread.seenThread != nullptr; }));
     QThread* const first = thread.seenThread;
 
     thread.join();  // returns at once
@@ -329,7 +307,7 @@ TEST(XThread, JoinAndStartOnRunningThreadDoNothing) {
 TEST(XThread, FinishedThreadRunsAgainOnlyAfterJoin) {
     LoopThread thread(false);
     thread.start();
-    ASSERT_TRUE(waitUntil([&] { return thread.afterRuns == 1; }));
+    ASSERT_TRUE(vektest::waitUntil([&] { return thread.afterRuns == 1; }));
     EXPECT_EQ(thread.toString().left(9), "XTHREAD [");
 
     thread.start();  // finished but not joined: nothing
@@ -340,7 +318,7 @@ TEST(XThread, FinishedThreadRunsAgainOnlyAfterJoin) {
     thread.stopJoin();
     EXPECT_TRUE(thread.isJoined());
     thread.start();  // a fresh toolkit thread
-    ASSERT_TRUE(waitUntil([&] { return thread.afterRuns == 2; }));
+    ASSERT_TRUE(vektest::waitUntil([&] { return thread.afterRuns == 2; }));
     EXPECT_EQ(thread.runs.load(), 2);
     thread.join();
     EXPECT_TRUE(thread.isJoined());
@@ -370,7 +348,7 @@ TEST(XThread, WorkMayStopAndJoinItsOwnThread) {
     };
     SelfStopping thread;
     thread.start();
-    ASSERT_TRUE(waitUntil([&] { return thread.isFinished(); }));
+    ASSERT_TRUE(vektest::waitUntil([&] { return thread.isFinished(); }));
     EXPECT_TRUE(thread.done.load());
     thread.join();
     EXPECT_TRUE(thread.isJoined());
@@ -423,7 +401,7 @@ TEST(ThreadWorker, SpinsWhileWorkerSetAndSleepsWithout) {
     EXPECT_TRUE(thread.isWorking());
     EXPECT_EQ(thread.worker(), &worker);
     // work() returns at once, so it is called again and again.
-    ASSERT_TRUE(waitUntil([&] { return worker.calls > 100; }));
+    ASSERT_TRUE(vektest::waitUntil([&] { return worker.calls > 100; }));
 
     thread.setWorker(nullptr);
     EXPECT_FALSE(thread.isWorking());
@@ -460,7 +438,7 @@ TEST(ThreadWorker, RunningWorkerThreadDestroyedIsStopped) {
         vek::XThreadWorker thread;
         thread.setWorker(&worker);
         thread.startThreadInitial();
-        ASSERT_TRUE(waitUntil([&] { return worker.calls > 0; }));
+        ASSERT_TRUE(vektest::waitUntil([&] { return worker.calls > 0; }));
     }
     // Destroying a running toolkit thread would abort the process; reaching here is the check.
     EXPECT_GT(worker.calls.load(), 0);
@@ -482,7 +460,7 @@ TEST(FunctionWorker, RunsFunctionUntilReplacedOrStopped) {
 
     thread.setWorker([&] { return ++a; });
     EXPECT_TRUE(thread.isWorking());
-    ASSERT_TRUE(waitUntil([&] { return a > 100; }));
+    ASSERT_TRUE(vektest::waitUntil([&] { return a > 100; }));
 
     // A function may replace itself: it is called outside the worker's mutex.
     thread.setWorker([&] {
@@ -490,7 +468,7 @@ TEST(FunctionWorker, RunsFunctionUntilReplacedOrStopped) {
         thread.setWorker(std::function<int()>());
         return 0;
     });
-    ASSERT_TRUE(waitUntil([&] { return !thread.isWorking(); }));
+    ASSERT_TRUE(vektest::waitUntil([&] { return !thread.isWorking(); }));
     QThread::msleep(20);
     EXPECT_EQ(b.load(), 1);
     EXPECT_FALSE(bool(thread.worker()));
@@ -508,7 +486,7 @@ TEST(FunctionWorker, TraceLinesFollowTheLoop) {
         thread.setTrace(true);
         thread.startThreadInitial();
         thread.setWorker([&] { return ++calls; });
-        ASSERT_TRUE(waitUntil([&] { return calls >= 3; }));
+        ASSERT_TRUE(vektest::waitUntil([&] { return calls >= 3; }));
         thread.stopThread();
         ASSERT_TRUE(thread.wait(10000));
     }

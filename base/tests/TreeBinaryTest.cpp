@@ -1,11 +1,6 @@
 // The binary form of a tree: golden bytes, round trips, derived supporters and damaged input.
+#include "RichTree.h"
 #include "XTreeTestLog.h"
-#include "vek/Matrix2.h"
-#include "vek/Matrix3.h"
-#include "vek/Matrix4.h"
-#include "vek/Vector2.h"
-#include "vek/Vector3.h"
-#include "vek/Vector4.h"
 #include "vek/XDataStream.h"
 #include "vek/XLink.h"
 #include "vek/XTree.h"
@@ -14,10 +9,6 @@
 #include "vek/XVal.h"
 
 #include <QBuffer>
-#include <QMargins>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 
 #include <gtest/gtest.h>
 
@@ -51,17 +42,6 @@ bool load(XTree& tree, const QByteArray& bytes,
     return tree.readFromDevice(&buffer, supporter);
 }
 
-template <typename T>
-void putArray(XTree& tree, const QString& key, std::initializer_list<T> elements) {
-    XTreeArray array;
-    T* data = array.createArray<T>(elements.size());
-    std::copy(elements.begin(), elements.end(), data);
-    XVal value;
-    value.setValMove(std::move(array));
-    value.setCategory(vek::CAT_ARRAY);
-    tree.getMap()[key] = std::move(value);
-    tree.set_parent_recursive();
-}
 
 const QByteArray& nameTree() {
     static const QByteArray bytes = hex(
@@ -110,60 +90,7 @@ TEST(TreeBinary, GoldenDocumentsWriteAndReadBack) {
 
 TEST(TreeBinary, EveryKindOfValueRoundTrips) {
     XTree tree;
-    tree.set<bool>("bool", true);
-    tree.set<std::int8_t>("int8", -8);
-    tree.set<std::uint8_t>("uint8", 200);
-    tree.set<std::int16_t>("int16", -1600);
-    tree.set<std::uint16_t>("uint16", 60000);
-    tree.set<std::int32_t>("int32", -320000);
-    tree.set<std::uint32_t>("uint32", 4000000000u);
-    tree.set<std::int64_t>("int64", -(std::int64_t(1) << 40));
-    tree.set<std::uint64_t>("uint64", ~std::uint64_t(0));
-    tree.set<float>("float", 1.5f);
-    tree.set<double>("double", -2.25);
-    tree.set("Vector2", vek::Vector2(1, 2));
-    tree.set("Vector3", vek::Vector3(1, 2, 3));
-    tree.set("Vector4", vek::Vector4(1, 2, 3, 4));
-    tree.set("Matrix2", vek::Matrix2());
-    tree.set("Matrix3", vek::Matrix3());
-    tree.set("Matrix4", vek::Matrix4());
-    tree.setString("QString", QString::fromUtf8("\xC3\xA4 text"));
-    tree.set("QPoint", QPoint(3, -4));
-    tree.set("QPointF", QPointF(0.5, 1.5));
-    tree.set("QSize", QSize(7, 8));
-    tree.set("QSizeF", QSizeF(7.5, 8.5));
-    tree.set("QRect", QRect(1, 2, 3, 4));
-    tree.set("QRectF", QRectF(1.5, 2, 3, 4));
-    tree.set("QMargins", QMargins(1, 2, 3, 4));
-    tree.set("QMarginsF", QMarginsF(1, 2, 3, 4.5));
-    XTree* sub = tree.moveTree("sub", XTree());
-    sub->set<std::int32_t>("inner", 7);
-    sub->moveTree("deeper", XTree())->setString("leaf", "x");
-    tree.setLink("link", sub);
-    putArray<std::int32_t>(tree, "ints", {1, 2, 3});
-    putArray<vek::Vector3>(tree, "vectors", {vek::Vector3(1, 2, 3), vek::Vector3(4, 5, 6)});
-    {
-        XTreeArray trees;
-        XTree* elements = trees.createArray<XTree>(2);
-        elements[0].set<std::int32_t>("a", 1);
-        elements[1].setString("b", "two");
-        XVal value;
-        value.setValMove(std::move(trees));
-        value.setCategory(vek::CAT_ARRAY);
-        tree.getMap()["trees"] = std::move(value);
-    }
-    {
-        XTreeArray links;
-        XLink* elements = links.createArray<XLink>(2);
-        links.setCategory(vek::CAT_LINK);
-        elements[0].setURL("/sub");
-        elements[1].setURL("/sub/deeper");
-        XVal value;
-        value.setValMove(std::move(links));
-        value.setCategory(vek::CAT_ARRAY);
-        tree.getMap()["links"] = std::move(value);
-    }
-    tree.set_parent_recursive();
+    fillRichTree(tree);
 
     const QByteArray bytes = save(tree);
     XTree back;

@@ -1,5 +1,6 @@
 // The parse record: progress, the end notification in the GUI thread, cancelling from
 // another thread, and notifications that arrive after the record is gone.
+#include "EventLoop.h"
 #include "vek/XNode.h"
 #include "vek/XNode_Parse_Control.h"
 #include "vek/XmlNodeCreator.h"
@@ -23,16 +24,6 @@ using vek::XNode;
 using vek::XNode_Parse_Control;
 
 namespace {
-
-bool processUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 20000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // Delivers what was posted to the GUI thread so far.
 void drainEvents() {
@@ -201,7 +192,7 @@ TEST(XmlParseControl, CancelFromTheGuiThreadStopsAWorkerAtTheNextCheckpoint) {
         result = XNode::parseFile(path, &pausing, &record);
         finished = true;
     });
-    EXPECT_TRUE(processUntil([&] { return finished.load(); }));
+    EXPECT_TRUE(vektest::processUntil([&] { return finished.load(); }, 20000));
     worker.join();
     drainEvents();
 
