@@ -149,6 +149,16 @@ void closeDescriptor(int fd) {
     if (fd >= 0) ::close(fd);
 }
 
+qint64 readDescriptor(int fd, void* buffer, std::size_t count, int* err) {
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, count);
+        if (n >= 0) return static_cast<qint64>(n);
+        if (errno == EINTR) continue;
+        if (err != nullptr) *err = errno;
+        return -1;
+    }
+}
+
 int lastErrno() { return errno; }
 
 int notRegularFileError() { return EINVAL; }

@@ -41,6 +41,8 @@ bool streamAtEnd(FileStream* s);
 // when missing. Anything else is refused without blocking; -1 with *err set on failure.
 int openRegularFile(const QByteArray& encodedPath, bool readWrite, int* err);
 void closeDescriptor(int fd);
+// Reads up to count bytes (interrupted reads are resumed); 0 at the end, -1 with *err set.
+qint64 readDescriptor(int fd, void* buffer, std::size_t count, int* err);
 
 // The calling thread's errno.
 int lastErrno();

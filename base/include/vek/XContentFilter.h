@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace vek {
@@ -65,9 +66,17 @@ public:
         qint32 maxNesting = MAX_NESTING;
     };
     Limits limits;
-    // Skips files and paragraphs whose bytes hold no term, where that cannot change the marks
-    // (no NOT, no regular expression, every term compared with case).
+    // Skips files and paragraphs whose bytes hold nothing the expression needs, where that
+    // cannot change the marks (see XContentPrefilter).
     bool prefilter = true;
+
+    // Whether a file with these bytes may give marks: false only when the screening is on and
+    // active and finds nothing, so the line index and the evaluation can be spared. The read
+    // is guarded (a mapped file that shrinks answers true; the evaluation reports it).
+    bool may_match(const char* bytes, std::uint64_t size) const;
+    // The same for a file, read in blocks into buffer (kept by the caller for its next file).
+    // A file that cannot be read answers true, so that opening it reports why.
+    bool may_match_file(const QString& path, std::vector<char>& buffer) const;
 
     // Evaluates the expression over a file open in a line index; the hits as one layer (id 0).
     // Marks are file byte offsets. A set cancel flag (polled per paragraph or entry) gives an

@@ -1,16 +1,22 @@
 // Evaluation of a compiled content expression over a line-indexed file, by scope.
 #include "vek/XContentFilter.h"
 
-#include "vek/MemSearch.h"
+#include "vek/XContentPrefilter.h"
 #include "vek/XDelimiter.h"
 #include "vek/XLineInfo.h"
 #include "vek/XLineReaderDA.h"
 #include "vek/inline/Logger_inline.h"
 #include "vek/inline/MappedReadGuard_inline.h"
 
+#include "PlatformFile.h"
+
+#include <QFile>
+
 #include <QRegularExpressionMatchIterator>
 #include <QStringMatcher>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace vek {
@@ -31,7 +37,7 @@ struct FindRun {
     std::vector<QStringMatcher> matchers;   // by symbol index, FIND symbols only
     std::vector<XRamLayer> fileOperand;     // File scope: the hits of every term
     QString fileName;
-    std::vector<QByteArray> rawTerms;       // prefilter: the terms' bytes; empty = off
+    XContentPrefilter screen;               // inactive when off or not provably safe
     qint64 marks = 0;                       // marks already in the result
     bool stop = false;                      // the evaluation of this file ends
     bool failed = false;                    // ... with an empty result
@@ -120,13 +126,6 @@ void offsetsOfText(const QString& text, std::vector<qint32>& offs) {
         }
     }
     offs[text.size()] = b;
-}
-
-bool holdsAnyTerm(const char* bytes, std::uint64_t size, const std::vector<QByteArray>& terms) {
-    for (const QByteArray& t : terms)
-        if (memSearch(bytes, size, t.constData(), static_cast<std::uint64_t>(t.size()), false))
-            return true;
-    return false;
 }
 
 XRamLayer emptyLayer(XLineReaderDA* reader) {
@@ -377,32 +376,17 @@ XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
         return layer;
     }
     buildMatchers(arSymbol, run);
-    if (prefilter && !regExMode) {
-        bool eligible = true;
-        std::vector<QByteArray> raw;
-        for (const XSymbol& sym : arSymbol) {
-            if (sym.is_op_NOT()) eligible = false;
-            if (!sym.isFind()) continue;
-            const QByteArray bytes = sym.text.toUtf8();
-            // A term that is empty, compared without case or holding U+FFFD (which stands for
-            // invalid bytes) may match text whose bytes differ from its own.
-            if (sym.ignoreCase || bytes.isEmpty() || sym.text.contains(QChar(0xFFFD)) ||
-                QString::fromUtf8(bytes) != sym.text)
-                eligible = false;
-            raw.push_back(bytes);
-        }
-        if (eligible && !raw.empty()) run.rawTerms = std::move(raw);
-    }
-    if (!run.rawTerms.empty()) {
+    if (prefilter) run.screen = XContentPrefilter(*this);
+    if (run.screen.isActive()) {
         const char* memory = reader.getMemory();
         const std::uint64_t size = reader.getMemorySize();
         bool any = false;
         // A fault (file shrank) lets the normal walk find and report it.
         if (memory != nullptr && size > 0 &&
-            !guardedRead(memory, size, [&] { any = holdsAnyTerm(memory, size, run.rawTerms); }))
+            !guardedRead(memory, size, [&] { any = run.screen.mayMatch(memory, size); }))
             any = true;
         if (!any) {
-            XRamLayer layer = emptyLayer(scope == File ? nullptr : &reader);
+            XRamLayer layer = emptyLayer(scope == File && !regExMode ? nullptr : &reader);
             layer.id = id;
             layer.binaryFile = reader.binaryFile;
             return layer;
@@ -422,6 +406,47 @@ XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
     result.id = id;
     result.binaryFile = reader.binaryFile;
     return result;
+}
+
+bool XContentFilter::may_match(const char* bytes, std::uint64_t size) const {
+    if (!prefilter || bytes == nullptr) return true;
+    const XContentPrefilter screen(*this);
+    if (!screen.isActive()) return true;
+    bool any = true;
+    if (!guardedRead(bytes, size, [&] { any = screen.mayMatch(bytes, size); })) return true;
+    return any;
+}
+
+bool XContentFilter::may_match_file(const QString& path, std::vector<char>& buffer) const {
+    if (!prefilter) return true;
+    const XContentPrefilter screen(*this);
+    if (!screen.isActive()) return true;
+    int err = 0;
+    const int fd = platform::openRegularFile(QFile::encodeName(path), false, &err);
+    if (fd < 0) return true;
+    constexpr std::size_t block = 1u << 20;
+    const auto overlap = static_cast<std::size_t>(screen.overlap());
+    if (buffer.size() < block + overlap) buffer.resize(block + overlap);
+    // The tail of one block is kept before the next, so nothing is missed at the seam.
+    std::size_t kept = 0;
+    bool any = false;
+    for (;;) {
+        const qint64 n = platform::readDescriptor(fd, buffer.data() + kept, block, &err);
+        if (n < 0) {
+            any = true;
+            break;
+        }
+        if (n == 0) break;
+        const std::size_t total = kept + static_cast<std::size_t>(n);
+        if (screen.mayMatch(buffer.data(), total)) {
+            any = true;
+            break;
+        }
+        kept = std::min(total, overlap);
+        std::memmove(buffer.data(), buffer.data() + (total - kept), kept);
+    }
+    platform::closeDescriptor(fd);
+    return any;
 }
 
 XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
@@ -451,7 +476,7 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
         }
         const char* bytes = reader.cStringAt(paragraph);
         if (reader.countLines() == 0) return emptyLayer(&reader);  // the file shrank; logged
-        if (!run.rawTerms.empty() && !holdsAnyTerm(bytes, paragraph.len, run.rawTerms)) continue;
+        if (run.screen.isActive() && !run.screen.mayMatch(bytes, paragraph.len)) continue;
         decodeUtf8(reinterpret_cast<const unsigned char*>(bytes),
                    static_cast<qint32>(paragraph.len), text, offs);
         if (!sentences) {
@@ -504,7 +529,7 @@ void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
             run.stop = true;
             return;
         }
-        if (!run.rawTerms.empty() && !holdsAnyTerm(bytes, copy.len, run.rawTerms)) continue;
+        if (run.screen.isActive() && !run.screen.mayMatch(bytes, copy.len)) continue;
         decodeUtf8(reinterpret_cast<const unsigned char*>(bytes), static_cast<qint32>(copy.len),
                    text, offs);
         const FindPiece piece{&text, offs.data(), static_cast<qint64>(copy.posMemory),
