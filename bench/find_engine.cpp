@@ -10,6 +10,7 @@
 
 #include "vek/XContentFilter.h"
 #include "vek/XDirInfo.h"
+#include "vek/XByteArray.h"
 #include "vek/XCacheDirInfo.h"
 #include "vek/XFileFilter.h"
 #include "vek/XLineReaderDA.h"
@@ -141,6 +142,7 @@ EngineRun runEngine(const QString& root, const Search& s, int threads) {
             pool.start([&] {
                 vek::find::XContentFilter f = proto;
                 std::vector<char> buffer;
+                vek::XByteArray data;
                 std::set<QString> found;
                 qint64 screenNs = 0, indexNs = 0, evalNs = 0;
                 int screened = 0;
@@ -154,11 +156,19 @@ EngineRun runEngine(const QString& root, const Search& s, int threads) {
                     screenNs += step.nsecsElapsed();
                     if (!may) continue;
                     ++screened;
+                    // The few files left are read into one reused block rather than
+                    // mapped: mapping and unmapping on many threads at once contend in the
+                    // kernel. The line index and the marks are the same either way.
                     step.start();
-                    vek::XLineReaderDA reader;
-                    const bool open = reader.openFile(path, 65536, true);
+                    QFile file(path);
+                    if (!file.open(QIODevice::ReadOnly)) continue;
+                    const qint64 size = file.size();
+                    if (size <= 0 || size > (1 << 30)) continue;
+                    data.resize(static_cast<int>(size));
+                    if (file.read(data.data(), size) != size) continue;
+                    file.close();
+                    vek::XLineReaderDA reader(data, 65536, true);
                     indexNs += step.nsecsElapsed();
-                    if (!open) continue;
                     step.start();
                     const bool hit = f.find(0, reader).size() > 0;
                     evalNs += step.nsecsElapsed();

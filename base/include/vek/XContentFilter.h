@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,8 @@ namespace find {
 
 struct FindPiece;
 struct FindRun;
+struct FindScreenCache;
+class XContentPrefilter;
 
 class VEK_BASE_EXPORT XContentFilter {
 public:
@@ -116,6 +119,10 @@ protected:
     void remove_Char34_from_FindString();
 
 private:
+    // The screening of the expression as it stands, built once and rebuilt when it changed.
+    const XContentPrefilter& screening() const;
+    mutable std::shared_ptr<const FindScreenCache> screenCache;
+
     // Skips the rest of the current bracket level, inner brackets included, and its ")".
     void skipLevel() const;
     XRamLayer findRun(XLineReaderDA& reader, FindRun& run) const;

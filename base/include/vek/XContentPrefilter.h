@@ -40,8 +40,12 @@ private:
         QByteArray plain;    // every unit has a single form: their concatenation
         int anchor = 0;      // plain: the offset of its rarest byte
         bool word = false;   // ASCII word bytes must not touch it
-        std::array<bool, 256> firstBytes{};  // first bytes of the first unit's forms
-        int firstCount = 0;
+        // Search anchor of a needle with choices: the bytes found at a fixed offset from
+        // its start in every form.
+        std::array<bool, 256> anchorBytes{};
+        int anchorCount = 0;
+        unsigned char anchorByte = 0;  // the byte when there is only one
+        std::uint64_t anchorOffset = 0;
     };
 
     bool addTerm(const QString& text, bool ignoreCase, bool word);

@@ -31,13 +31,23 @@ struct FindPiece {
     qint32 lenBytes = 0;
 };
 
+// The screening with what it was built from.
+struct FindScreenCache {
+    std::vector<XSymbol> symbols;
+    QString pattern;
+    int options = 0;
+    bool regExMode = false;
+    bool fileScope = false;
+    XContentPrefilter screen;
+};
+
 struct FindRun {
     XLineReaderDA* reader = nullptr;
     const std::atomic<bool>* cancel = nullptr;
     std::vector<QStringMatcher> matchers;   // by symbol index, FIND symbols only
     std::vector<XRamLayer> fileOperand;     // File scope: the hits of every term
     QString fileName;
-    XContentPrefilter screen;               // inactive when off or not provably safe
+    const XContentPrefilter* screen = nullptr;  // active screening, or null
     qint64 marks = 0;                       // marks already in the result
     bool stop = false;                      // the evaluation of this file ends
     bool failed = false;                    // ... with an empty result
@@ -376,14 +386,15 @@ XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
         return layer;
     }
     buildMatchers(arSymbol, run);
-    if (prefilter) run.screen = XContentPrefilter(*this);
-    if (run.screen.isActive()) {
+    if (prefilter && screening().isActive()) run.screen = &screening();
+    if (run.screen != nullptr) {
         const char* memory = reader.getMemory();
         const std::uint64_t size = reader.getMemorySize();
-        bool any = false;
-        // A fault (file shrank) lets the normal walk find and report it.
-        if (memory != nullptr && size > 0 &&
-            !guardedRead(memory, size, [&] { any = run.screen.mayMatch(memory, size); }))
+        // Without mapped bytes (a reader of a memory block) the paragraphs are screened one
+        // by one; a fault (file shrank) lets the normal walk find and report it.
+        bool any = memory == nullptr || size == 0;
+        if (!any &&
+            !guardedRead(memory, size, [&] { any = run.screen->mayMatch(memory, size); }))
             any = true;
         if (!any) {
             XRamLayer layer = emptyLayer(scope == File && !regExMode ? nullptr : &reader);
@@ -408,9 +419,34 @@ XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
     return result;
 }
 
+const XContentPrefilter& XContentFilter::screening() const {
+    const FindScreenCache* c = screenCache.get();
+    const int options = static_cast<int>(regEx.patternOptions());
+    bool same = c != nullptr && c->regExMode == regExMode && c->fileScope == (scope == File) &&
+                c->options == options && c->pattern == regEx.pattern() &&
+                c->symbols.size() == arSymbol.size();
+    for (std::size_t i = 0; same && i < arSymbol.size(); ++i) {
+        const XSymbol& a = arSymbol[i];
+        const XSymbol& b = c->symbols[i];
+        same = a.type == b.type && a.ignoreCase == b.ignoreCase && a.word == b.word &&
+               a.text == b.text;
+    }
+    if (!same) {
+        auto fresh = std::make_shared<FindScreenCache>();
+        fresh->symbols = arSymbol;
+        fresh->pattern = regEx.pattern();
+        fresh->options = options;
+        fresh->regExMode = regExMode;
+        fresh->fileScope = scope == File;
+        fresh->screen = XContentPrefilter(*this);
+        screenCache = std::move(fresh);
+    }
+    return screenCache->screen;
+}
+
 bool XContentFilter::may_match(const char* bytes, std::uint64_t size) const {
     if (!prefilter || bytes == nullptr) return true;
-    const XContentPrefilter screen(*this);
+    const XContentPrefilter& screen = screening();
     if (!screen.isActive()) return true;
     bool any = true;
     if (!guardedRead(bytes, size, [&] { any = screen.mayMatch(bytes, size); })) return true;
@@ -419,7 +455,7 @@ bool XContentFilter::may_match(const char* bytes, std::uint64_t size) const {
 
 bool XContentFilter::may_match_file(const QString& path, std::vector<char>& buffer) const {
     if (!prefilter) return true;
-    const XContentPrefilter screen(*this);
+    const XContentPrefilter& screen = screening();
     if (!screen.isActive()) return true;
     int err = 0;
     const int fd = platform::openRegularFile(QFile::encodeName(path), false, &err);
@@ -476,7 +512,7 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
         }
         const char* bytes = reader.cStringAt(paragraph);
         if (reader.countLines() == 0) return emptyLayer(&reader);  // the file shrank; logged
-        if (run.screen.isActive() && !run.screen.mayMatch(bytes, paragraph.len)) continue;
+        if (run.screen != nullptr && !run.screen->mayMatch(bytes, paragraph.len)) continue;
         decodeUtf8(reinterpret_cast<const unsigned char*>(bytes),
                    static_cast<qint32>(paragraph.len), text, offs);
         if (!sentences) {
@@ -529,7 +565,7 @@ void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
             run.stop = true;
             return;
         }
-        if (run.screen.isActive() && !run.screen.mayMatch(bytes, copy.len)) continue;
+        if (run.screen != nullptr && !run.screen->mayMatch(bytes, copy.len)) continue;
         decodeUtf8(reinterpret_cast<const unsigned char*>(bytes), static_cast<qint32>(copy.len),
                    text, offs);
         const FindPiece piece{&text, offs.data(), static_cast<qint64>(copy.posMemory),

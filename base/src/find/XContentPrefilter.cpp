@@ -305,10 +305,36 @@ void XContentPrefilter::addNeedle(Needle n) {
             }
         }
     }
-    for (const QByteArray& f : n.units.front().forms) {
-        const auto b = static_cast<unsigned char>(f.at(0));
-        if (!n.firstBytes[b]) ++n.firstCount;
-        n.firstBytes[b] = true;
+    // Choices: anchor on the byte position (at a fixed distance from the start) whose byte
+    // set is smallest and rarest; the first byte of the first unit is always such a position.
+    int bestScore = -1000;
+    std::uint64_t offset = 0;
+    for (const Unit& u : n.units) {
+        const int width = u.forms.front().size();
+        bool even = true;
+        for (const QByteArray& f : u.forms) even = even && f.size() == width;
+        for (int j = 0; j < (even ? width : 1); ++j) {
+            std::array<bool, 256> set{};
+            int count = 0;
+            int rarest = 1000;
+            for (const QByteArray& f : u.forms) {
+                const auto b = static_cast<unsigned char>(f.at(j));
+                if (!set[b]) ++count;
+                set[b] = true;
+                rarest = std::min(rarest, rarity(b));
+            }
+            const int score = rarest - 12 * (count - 1);
+            if (score > bestScore) {
+                bestScore = score;
+                n.anchorBytes = set;
+                n.anchorCount = count;
+                n.anchorOffset = offset + static_cast<std::uint64_t>(j);
+                for (int b = 0; b < 256; ++b)
+                    if (set[static_cast<std::size_t>(b)]) n.anchorByte = static_cast<unsigned char>(b);
+            }
+        }
+        if (!even) break;  // later offsets vary
+        offset += static_cast<std::uint64_t>(width);
     }
     needles.push_back(std::move(n));
 }
@@ -329,7 +355,9 @@ bool XContentPrefilter::unitsAt(const Needle& n, const unsigned char* p, std::ui
         // UTF-8 forms are prefix-free: at most one form fits here.
         for (const QByteArray& f : u.forms) {
             const auto fl = static_cast<std::uint64_t>(f.size());
-            if (fl <= rest - used && std::memcmp(p + used, f.constData(), fl) == 0) {
+            const char* fd = f.constData();
+            if (fl > rest - used || p[used] != static_cast<unsigned char>(fd[0])) continue;
+            if (fl == 1 || std::memcmp(p + used + 1, fd + 1, fl - 1) == 0) {
                 used += fl;
                 matched = true;
                 break;
@@ -363,23 +391,22 @@ bool XContentPrefilter::find(const Needle& n, const unsigned char* p, std::uint6
         }
         return false;
     }
-    std::uint64_t i = 0;
-    unsigned char only = 0;
-    if (n.firstCount == 1)
-        for (int b = 0; b < 256; ++b)
-            if (n.firstBytes[static_cast<std::size_t>(b)]) only = static_cast<unsigned char>(b);
+    // Anchor positions run from anchorOffset; a candidate starts anchorOffset bytes before.
+    std::uint64_t i = n.anchorOffset;
     while (i < size) {
-        if (n.firstCount == 1) {
+        if (n.anchorCount == 1) {
             const auto* hit = static_cast<const unsigned char*>(
-                std::memchr(p + i, only, static_cast<std::size_t>(size - i)));
+                std::memchr(p + i, n.anchorByte, static_cast<std::size_t>(size - i)));
             if (hit == nullptr) return false;
             i = static_cast<std::uint64_t>(hit - p);
         } else {
-            while (i < size && !n.firstBytes[p[i]]) ++i;
+            while (i < size && !n.anchorBytes[p[i]]) ++i;
             if (i >= size) return false;
         }
+        const std::uint64_t start = i - n.anchorOffset;
         std::uint64_t length = 0;
-        if (unitsAt(n, p + i, size - i, &length) && (!n.word || boundaryOk(p, size, i, length)))
+        if (unitsAt(n, p + start, size - start, &length) &&
+            (!n.word || boundaryOk(p, size, start, length)))
             return true;
         ++i;
     }
