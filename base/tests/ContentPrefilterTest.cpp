@@ -108,6 +108,8 @@ TEST(ContentPrefilter, ScreeningNeverChangesTheMarks) {
          "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82{i}", false, P, 65536},
         {"Kelvin sign folds to k", "\xE2\x84\xAA" "elvin\n", "kelvin{i}", false, P, 65536},
         {"long s folds to s", "\xC5\xBF" "top\n", "stop{i}", false, P, 65536},
+        {"final sigma", "\xCF\x82 \xCE\xA3\n", "\xCF\x83{i}", false, P, 65536},
+        {"dotted capital I", "\xC4\xB0 I i\n", "i{i}", false, P, 65536},
         {"term with the Kelvin sign", "kelvin KELVIN\n", "\xE2\x84\xAA" "elvin{i}", false, P, 65536},
         {"whole word at line starts and ends", "stop\nstopped nonstop\n(stop)\nstop_it\n", "stop{w}",
          false, P, 65536},

@@ -458,7 +458,8 @@ bool XContentFilter::may_match_file(const QString& path, std::vector<char>& buff
     const XContentPrefilter& screen = screening();
     if (!screen.isActive()) return true;
     int err = 0;
-    const int fd = platform::openRegularFile(QFile::encodeName(path), false, &err);
+    qint64 size = 0;
+    const int fd = platform::openRegularFileForReading(QFile::encodeName(path), &size, &err);
     if (fd < 0) return true;
     constexpr std::size_t block = 1u << 20;
     const auto overlap = static_cast<std::size_t>(screen.overlap());
@@ -466,6 +467,7 @@ bool XContentFilter::may_match_file(const QString& path, std::vector<char>& buff
     // The tail of one block is kept before the next, so nothing is missed at the seam.
     std::size_t kept = 0;
     bool any = false;
+    qint64 done = 0;
     for (;;) {
         const qint64 n = platform::readDescriptor(fd, buffer.data() + kept, block, &err);
         if (n < 0) {
@@ -473,11 +475,14 @@ bool XContentFilter::may_match_file(const QString& path, std::vector<char>& buff
             break;
         }
         if (n == 0) break;
+        done += n;
         const std::size_t total = kept + static_cast<std::size_t>(n);
         if (screen.mayMatch(buffer.data(), total)) {
             any = true;
             break;
         }
+        // A file that has not grown since it was opened ends here (saves one read).
+        if (done >= size && static_cast<std::size_t>(n) < block) break;
         kept = std::min(total, overlap);
         std::memmove(buffer.data(), buffer.data() + (total - kept), kept);
     }
