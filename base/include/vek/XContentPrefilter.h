@@ -44,7 +44,6 @@ private:
         // its start in every form.
         std::array<bool, 256> anchorBytes{};
         int anchorCount = 0;
-        unsigned char anchorByte = 0;  // the byte when there is only one
         std::uint64_t anchorOffset = 0;
     };
 

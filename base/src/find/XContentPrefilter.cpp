@@ -329,8 +329,6 @@ void XContentPrefilter::addNeedle(Needle n) {
                 n.anchorBytes = set;
                 n.anchorCount = count;
                 n.anchorOffset = offset + static_cast<std::uint64_t>(j);
-                for (int b = 0; b < 256; ++b)
-                    if (set[static_cast<std::size_t>(b)]) n.anchorByte = static_cast<unsigned char>(b);
             }
         }
         if (!even) break;  // later offsets vary
@@ -392,13 +390,33 @@ bool XContentPrefilter::find(const Needle& n, const unsigned char* p, std::uint6
         return false;
     }
     // Anchor positions run from anchorOffset; a candidate starts anchorOffset bytes before.
+    // A few anchor bytes are each found with memchr, keeping the next place of every one.
+    constexpr int kFew = 4;
+    unsigned char keys[kFew] = {};
+    std::uint64_t next[kFew] = {};
+    int keyCount = 0;
+    if (n.anchorCount <= kFew)
+        for (int b = 0; b < 256; ++b)
+            if (n.anchorBytes[static_cast<std::size_t>(b)]) {
+                keys[keyCount] = static_cast<unsigned char>(b);
+                next[keyCount++] = n.anchorOffset;  // not yet searched from here
+            }
+    bool searched[kFew] = {};
     std::uint64_t i = n.anchorOffset;
     while (i < size) {
-        if (n.anchorCount == 1) {
-            const auto* hit = static_cast<const unsigned char*>(
-                std::memchr(p + i, n.anchorByte, static_cast<std::size_t>(size - i)));
-            if (hit == nullptr) return false;
-            i = static_cast<std::uint64_t>(hit - p);
+        if (keyCount > 0) {
+            std::uint64_t best = size;
+            for (int k = 0; k < keyCount; ++k) {
+                if (!searched[k] || next[k] < i) {
+                    const auto* hit = static_cast<const unsigned char*>(
+                        std::memchr(p + i, keys[k], static_cast<std::size_t>(size - i)));
+                    next[k] = hit == nullptr ? size : static_cast<std::uint64_t>(hit - p);
+                    searched[k] = true;
+                }
+                best = std::min(best, next[k]);
+            }
+            if (best >= size) return false;
+            i = best;
         } else {
             while (i < size && !n.anchorBytes[p[i]]) ++i;
             if (i >= size) return false;
