@@ -388,10 +388,10 @@ XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
     buildMatchers(arSymbol, run);
     if (prefilter && screening().isActive()) run.screen = &screening();
     if (run.screen != nullptr) {
-        const char* memory = reader.getMemory();
+        const char* memory = reader.indexedBytes();
         const std::uint64_t size = reader.getMemorySize();
-        // Without mapped bytes (a reader of a memory block) the paragraphs are screened one
-        // by one; a fault (file shrank) lets the normal walk find and report it.
+        // Without bytes the paragraphs are screened one by one; a fault (file shrank) lets
+        // the normal walk find and report it.
         bool any = memory == nullptr || size == 0;
         if (!any &&
             !guardedRead(memory, size, [&] { any = run.screen->mayMatch(memory, size); }))
@@ -499,7 +499,38 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
     QString sentence;
     std::vector<qint32> sentenceOffs;
     indexSymbol = 0;
+    // The paragraphs are screened in place, under one guard, before any is copied out: only those that may match (or must be reported as too long) are visited.
+    std::vector<unsigned int> candidates;
+    bool prescreened = false;
+    const char* memory = reader.indexedBytes();
+    const std::uint64_t memorySize = reader.getMemorySize();
+    if (run.screen != nullptr && memory != nullptr && memorySize > 0) {
+        const std::uint64_t count = reader.countLines();
+        const qint64 longest = limits.maxParagraphBytes;
+        prescreened = guardedRead(memory, memorySize, [&] {
+            for (std::uint64_t i = 0; i < count;) {
+                XLineInfo paragraph;
+                const unsigned int first = static_cast<unsigned int>(i);
+                i = static_cast<std::uint64_t>(accumulate_line_info(reader, first, paragraph)) + 1;
+                if (paragraph.len == 0) continue;
+                if (static_cast<qint64>(paragraph.len) > longest ||
+                    paragraph.posMemory + paragraph.len > memorySize ||
+                    run.screen->mayMatch(memory + paragraph.posMemory, paragraph.len))
+                    candidates.push_back(first);
+            }
+        });
+        // A fault: the walk below meets it again and reports it.
+        if (run.cancel != nullptr && run.cancel->load()) {
+            logInfoF("XContentFilter::find, cancelled, file:$", run.fileName);
+            return emptyLayer(&reader);
+        }
+    }
+    std::size_t nextCandidate = 0;
     for (std::uint64_t i = 0; i < reader.countLines();) {
+        if (prescreened) {
+            if (nextCandidate >= candidates.size()) break;
+            i = candidates[nextCandidate++];
+        }
         if (run.cancel != nullptr && run.cancel->load()) {
             logInfoF("XContentFilter::find, cancelled, file:$", run.fileName);
             return emptyLayer(&reader);
@@ -517,7 +548,8 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
         }
         const char* bytes = reader.cStringAt(paragraph);
         if (reader.countLines() == 0) return emptyLayer(&reader);  // the file shrank; logged
-        if (run.screen != nullptr && !run.screen->mayMatch(bytes, paragraph.len)) continue;
+        if (run.screen != nullptr && !prescreened && !run.screen->mayMatch(bytes, paragraph.len))
+            continue;
         decodeUtf8(reinterpret_cast<const unsigned char*>(bytes),
                    static_cast<qint32>(paragraph.len), text, offs);
         if (!sentences) {
