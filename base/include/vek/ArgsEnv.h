@@ -8,7 +8,7 @@ class QString;
 namespace vek {
 
 class CommandLine;
-class XRecord;
+struct XRecord;
 
 class VEK_BASE_EXPORT ArgsEnv {
 public:

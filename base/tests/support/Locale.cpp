@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -34,9 +35,18 @@ bool setDecimalCommaLocale() {
                          QString::fromLocal8Bit(qgetenv("USER"));
     const QString target = root + QLatin1Char('/') + QLatin1String(kLocaleName);
     if (!QFileInfo::exists(target + QStringLiteral("/LC_NUMERIC"))) {
-        QDir().mkpath(root);
+        // Test processes run in parallel: each compiles into its own folder and renames it into
+        // place, so no process ever reads a half-written locale.
+        const QString scratch =
+            root + QStringLiteral("/.build-") + QString::number(QCoreApplication::applicationPid());
+        const QString built = scratch + QLatin1Char('/') + QLatin1String(kLocaleName);
+        QDir(scratch).removeRecursively();
+        QDir().mkpath(scratch);
         runProcess(localedef, {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                               QStringLiteral("UTF-8"), target});
+                               QStringLiteral("UTF-8"), built});
+        // Losing the race to another process is fine: its copy is complete.
+        QDir().rename(built, target);
+        QDir(scratch).removeRecursively();
     }
     setenv("LOCPATH", QFile::encodeName(root).constData(), 1);
     return commaLocaleActive();
