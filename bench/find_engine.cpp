@@ -242,6 +242,7 @@ int main(int argc, char** argv) {
                 files, static_cast<unsigned long long>(mb), qPrintable(root), threads, cores);
     if (!generate(root, mb * 1000000ull, files, written)) return 1;
     const double totalMb = static_cast<double>(written) / 1e6;
+    std::printf("written: %.0f MB\n", totalMb);
 
     const char* peersEnv = std::getenv("VEK_BENCH_PEERS");
     const bool peers = peersEnv == nullptr || std::strcmp(peersEnv, "0") != 0;
