@@ -211,6 +211,12 @@ TEST(ContentPrefilter, SkipsOnlyFilesWithoutTheNeededBytes) {
     std::vector<char> buffer;
     EXPECT_TRUE(f.may_match_file(dir.path() + QStringLiteral("/missing.txt"), buffer));
     EXPECT_TRUE(f.may_match_file(dir.path(), buffer));
+    // A file too large for marks is not read through: opening it reports the size.
+    QFile sparse(dir.path() + QStringLiteral("/sparse.txt"));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    if (!sparse.resize((qint64(1) << 31) + 1)) GTEST_SKIP() << "no sparse file of 2 GiB here";
+    sparse.close();
+    EXPECT_TRUE(f.may_match_file(sparse.fileName(), buffer));
 }
 
 // The file is read in blocks of 1 MiB: a term or a word edge across the seam is not lost.

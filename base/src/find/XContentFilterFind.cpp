@@ -460,7 +460,12 @@ bool XContentFilter::may_match_file(const QString& path, std::vector<char>& buff
     int err = 0;
     qint64 size = 0;
     const int fd = platform::openRegularFileForReading(QFile::encodeName(path), &size, &err);
+    // Too large for marks: not read through; the evaluation reports it.
     if (fd < 0) return true;
+    if (size > static_cast<qint64>(std::numeric_limits<qint32>::max())) {
+        platform::closeDescriptor(fd);
+        return true;
+    }
     constexpr std::size_t block = 1u << 20;
     const auto overlap = static_cast<std::size_t>(screen.overlap());
     if (buffer.size() < block + overlap) buffer.resize(block + overlap);
