@@ -44,6 +44,7 @@ private:
         // its start in every form.
         std::array<bool, 256> anchorBytes{};
         int anchorCount = 0;
+        std::array<unsigned char, 4> anchorKeys{};  // the bytes themselves, when that few
         std::uint64_t anchorOffset = 0;
     };
 

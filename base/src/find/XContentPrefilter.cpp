@@ -329,6 +329,10 @@ void XContentPrefilter::addNeedle(Needle n) {
                 n.anchorBytes = set;
                 n.anchorCount = count;
                 n.anchorOffset = offset + static_cast<std::uint64_t>(j);
+                int k = 0;
+                for (int b = 0; b < 256 && k < static_cast<int>(n.anchorKeys.size()); ++b)
+                    if (set[static_cast<std::size_t>(b)])
+                        n.anchorKeys[static_cast<std::size_t>(k++)] = static_cast<unsigned char>(b);
             }
         }
         if (!even) break;  // later offsets vary
@@ -353,9 +357,11 @@ bool XContentPrefilter::unitsAt(const Needle& n, const unsigned char* p, std::ui
         // UTF-8 forms are prefix-free: at most one form fits here.
         for (const QByteArray& f : u.forms) {
             const auto fl = static_cast<std::uint64_t>(f.size());
-            const char* fd = f.constData();
-            if (fl > rest - used || p[used] != static_cast<unsigned char>(fd[0])) continue;
-            if (fl == 1 || std::memcmp(p + used + 1, fd + 1, fl - 1) == 0) {
+            const auto* fd = reinterpret_cast<const unsigned char*>(f.constData());
+            if (fl > rest - used) continue;
+            std::uint64_t k = 0;
+            while (k < fl && p[used + k] == fd[k]) ++k;
+            if (k == fl) {
                 used += fl;
                 matched = true;
                 break;
@@ -392,15 +398,9 @@ bool XContentPrefilter::find(const Needle& n, const unsigned char* p, std::uint6
     // Anchor positions run from anchorOffset; a candidate starts anchorOffset bytes before.
     // A few anchor bytes are each found with memchr, keeping the next place of every one.
     constexpr int kFew = 4;
-    unsigned char keys[kFew] = {};
+    const unsigned char* keys = n.anchorKeys.data();
+    const int keyCount = n.anchorCount <= kFew ? n.anchorCount : 0;
     std::uint64_t next[kFew] = {};
-    int keyCount = 0;
-    if (n.anchorCount <= kFew)
-        for (int b = 0; b < 256; ++b)
-            if (n.anchorBytes[static_cast<std::size_t>(b)]) {
-                keys[keyCount] = static_cast<unsigned char>(b);
-                next[keyCount++] = n.anchorOffset;  // not yet searched from here
-            }
     bool searched[kFew] = {};
     std::uint64_t i = n.anchorOffset;
     while (i < size) {
