@@ -22,13 +22,14 @@ namespace {
 // *err set. With regularOnly, anything but a regular file is refused; a path that already
 // names something else is refused before it is opened at all. Close-on-exec, so started
 // programs never inherit it.
-int openDescriptor(const QByteArray& path, int flags, bool regularOnly, int* err) {
+int openDescriptor(const QByteArray& path, int flags, bool regularOnly, int* err,
+                   mode_t permissions = 0666) {
     struct stat st;
     if (regularOnly && ::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
         *err = notRegularFileError();
         return -1;
     }
-    const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC, permissions);
     if (fd < 0) {
         *err = errno;
         return -1;
@@ -54,11 +55,11 @@ int openDescriptor(const QByteArray& path, int flags, bool regularOnly, int* err
 
 // The descriptor of openDescriptor handed to a buffered stream.
 FileStream* openStream(const QByteArray& path, int flags, const char* mode, bool regularOnly,
-                       int* err) {
+                       int* err, mode_t permissions = 0666) {
     int dummy = 0;
     if (err == nullptr) err = &dummy;
     *err = 0;
-    const int fd = openDescriptor(path, flags, regularOnly, err);
+    const int fd = openDescriptor(path, flags, regularOnly, err, permissions);
     if (fd < 0) return nullptr;
     FILE* fp = ::fdopen(fd, mode);
     if (fp == nullptr) {
@@ -77,6 +78,13 @@ FileStream* streamOpenRead(const QByteArray& encodedPath, int* err) {
 
 FileStream* streamOpenWrite(const QByteArray& encodedPath, int* err) {
     return openStream(encodedPath, O_WRONLY | O_CREAT | O_TRUNC, "wb", false, err);
+}
+
+FileStream* streamCreateNew(const QByteArray& encodedPath, int* err) {
+    // O_EXCL with O_CREAT also fails on a link in place of the file, even a dangling one;
+    // O_NOFOLLOW says so outright.
+    return openStream(encodedPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, "wb", false, err,
+                      0600);
 }
 
 bool streamClose(FileStream* s, int* err) {

@@ -20,6 +20,10 @@ FileStream* streamOpenRead(const QByteArray& encodedPath, int* err);
 // instead of waiting for one.
 FileStream* streamOpenWrite(const QByteArray& encodedPath, int* err);
 
+// Creates a new file for writing, readable by its owner only. Fails (EEXIST) when anything is
+// already there, a symbolic link included: nothing is truncated and no link is followed.
+FileStream* streamCreateNew(const QByteArray& encodedPath, int* err);
+
 // Closes and frees the stream; false when pending data could not be written (*err set).
 bool streamClose(FileStream* s, int* err);
 

@@ -14,6 +14,8 @@ class QStringList;
 
 namespace vek {
 
+class XRamInfo;
+
 class VEK_BASE_EXPORT XMem : public AbstractMemory {
 public:
     XMem();
@@ -79,6 +81,8 @@ public:
     bool setCharAtPos(char c, std::uint64_t pos);       // 130 without buffer, 140 past the end
     // The copy carries this block's number; this block draws a new one.
     XMem copy();
+    // Size, MD5 and counting time of the used bytes.
+    XRamInfo createRamInfo() const;
 
     bool loadFromFileAsString(const QString& path);  // contents and a terminating zero
     bool loadMem(const QString& path);

@@ -14,11 +14,16 @@
 #include <vector>
 
 QT_FORWARD_DECLARE_CLASS(QByteArray)
+QT_FORWARD_DECLARE_CLASS(QFileInfo)
 QT_FORWARD_DECLARE_CLASS(QIODevice)
 
 namespace vek {
 
+class AbstractMemory;
+class MD5;
 class XByteArray;
+class XMem;
+class XRamInfo;
 class XTreeArray;
 class XLink;
 class XDataStream;
@@ -127,6 +132,21 @@ public:
 
     XTree_View treeView() const;
 
+    // Text dumps for the log and test output. One line: type, nested-tree count and the
+    // simple values.
+    QString toString(const XTypeSupporter& supporter) const override;
+    // One line with every entry in key order.
+    QString toStringExtended(const XTypeSupporter& supporter) const;
+    // Indented DEBUG lines: header, nested trees, link targets and arrays. A link back into
+    // a tree that is being shown prints only that tree's header.
+    void show(const XTypeSupporter& supporter, unsigned int indent, const QString& title,
+              bool isLink, int index) const override;
+    // The number of links (recursively, link-array elements included) and each one's target.
+    void showLinks(unsigned int indent) const;
+    // The dump of show as text lines; single links are not followed.
+    void toStream(QTextStream& stream, const XTypeSupporter& supporter, unsigned int indent,
+                  const QString& title, bool isLink, int index) const override;
+
     // The document form: type string, then the body, over a device the caller opened for
     // writing. False when the device refused bytes.
     bool writeToDevice(QIODevice* device, const XTypeSupporter& supporter) const;
@@ -139,6 +159,53 @@ public:
     // Reads a body and adds its entries; stops at the first damaged value and then leaves
     // the tree empty and answers false.
     bool readFromStream(XDataStream& stream);
+
+    // ---- Files and encodings of the binary form. Loads answer false (logged) for a missing,
+    // empty or damaged source; once the bytes are read, a failure leaves the tree empty.
+    // Saves replace the file only when every byte was written.
+
+    // The plain file: exactly the binary form. On success the tree is bound to the path.
+    bool saveAsFile(const QString& path, const XTypeSupporter& supporter);
+    // Reads a plain file; a missing file leaves the tree unchanged. The file name stays.
+    bool loadFromFile(const QString& path, const XTypeSupporter& supporter);
+    // A new tree loaded from the plain file, bound to the path whatever the outcome.
+    static XTree load(const QString& path, const XTypeSupporter& supporter);
+    // saveAsFile to the bound file name; false (logged) without one.
+    bool save(const XTypeSupporter& supporter);
+    bool isBoundToFile(bool checkExists) const;
+
+    // The compressed file: 16-byte MD5 of the rest, then the toolkit's compressed form.
+    bool save_as_compressed_file(const QString& path, const XTypeSupporter& supporter) const;
+    bool save_as_compressed_file(const QFileInfo& info, const XTypeSupporter& supporter) const;
+    bool load_from_compressed_file(const QString& path, const XTypeSupporter& supporter);
+    bool load_from_compressed_file(const QFileInfo& info, const XTypeSupporter& supporter);
+    XByteArray write_to_compressed_bytes(const XTypeSupporter& supporter) const;
+    // Clears the tree, checks and expands the bytes and reads the tree from them; false for a
+    // digest mismatch or damaged contents.
+    bool read_from_compressed_bytes(const QByteArray& bytes, const XTypeSupporter& supporter);
+
+    // The binary form in memory; an empty tree gives an empty block.
+    XMem createMem(const XTypeSupporter& supporter) const;
+    XByteArray createByteArray(const XTypeSupporter& supporter) const;
+    // A new tree read from a block (an empty block gives an empty tree).
+    static XTree load(const AbstractMemory& block, const XTypeSupporter& supporter);
+
+    // Base64 of the compressed bytes written as decimal numbers joined by ", ". Always with
+    // the standard supporter.
+    QString create_string_base64(const XTypeSupporter& supporter) const;
+    static XTree create_tree_from_base64(const QString& text, const XTypeSupporter& supporter);
+
+    // Size, time and (withDigest) MD5 of the binary form, counted without storing it.
+    XRamInfo createRamInfo(const XTypeSupporter& supporter, bool withDigest) const;
+    std::uint64_t calc_mem_size(const XTypeSupporter& supporter) const;
+    MD5 calc_MD5(const XTypeSupporter& supporter) const;
+    // The digest as 16 upper-case hex pairs separated by blanks (47 characters).
+    QString calc_MD5Sum(const XTypeSupporter& supporter) const;
+
+    // Deep copies through the binary form. The target is cleared first and must be of this
+    // tree's type; create_copy gives a plain tree (empty for a derived record type).
+    bool copy(XTree& target, const XTypeSupporter& supporter) const;
+    XTree create_copy(const XTypeSupporter& supporter) const;
 
     static const QString str_XTree;
     static std::atomic<bool> flagDebug;

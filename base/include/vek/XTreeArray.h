@@ -59,6 +59,25 @@ public:
     // Tree and link elements get this array as parent; trees re-parent their own content.
     void setParentToChildren();
 
+    // Text dumps. Element type, category name and plain count.
+    QString toString(const XTypeSupporter& supporter) const override;
+    // Element type and plain count: "int32 [3]".
+    QString toStringExtended(const XTypeSupporter& supporter) const;
+    void show(const XTypeSupporter& supporter, unsigned int indent, const QString& title,
+              bool isLink, int index) const override;
+    // One DEBUG line: title, element type, count and the supporter's text of the elements.
+    void showExtended(unsigned int indent, const QString& title,
+                      const XTypeSupporter& supporter) const;
+    void showExtended(unsigned int indent, const XTypeSupporter& supporter) const;
+    // A header line, then the first count element trees shown one level deeper.
+    void showTrees(unsigned int indent, const QString& title, std::uint64_t count,
+                   const XTypeSupporter& supporter) const;
+    // The stream forms of showTrees and showExtended.
+    void toStreamTrees(QTextStream& stream, unsigned int indent, const QString& title,
+                       std::uint64_t count, const XTypeSupporter& supporter) const;
+    void toStream_Extended(QTextStream& stream, unsigned int indent, const QString& title,
+                           const XTypeSupporter& supporter) const;
+
     static const QString str_XTreeArray;
 
 protected:

@@ -52,6 +52,13 @@ public:
     // "SIMPLE", "TREE", "ARRAY", "LINK" or "UNKNOWN-CATEGORY".
     static QString categoryToString(std::uint8_t category);
 
+    // One-line text for logs: the type name, ", " and the value's text from the supporter.
+    QString toStringExtended(const XTypeSupporter& supporter) const;
+    // toStringExtended with the standard supporter.
+    QString toString() const;
+    // Dumps a tree or array payload into the log (DEBUG); other values print nothing.
+    void showExtended(unsigned int indent, const XTypeSupporter& supporter) const;
+
     static bool flagDebug;
     static bool isDebug() { return flagDebug; }
     static void setDebug(bool on) { flagDebug = on; }

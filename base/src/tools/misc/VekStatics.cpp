@@ -6,7 +6,9 @@
 #include "VekLibrariesTable.h"
 
 #include "vek/AbstractMemory.h"
+#include "vek/AbstractTask.h"
 #include "vek/ArgsEnv.h"
+#include "vek/CheckSum.h"
 #include "vek/ConsoleFilterQt.h"
 #include "vek/Kernel.h"
 #include "vek/MersenneTwister.h"
@@ -16,8 +18,11 @@
 #include "vek/XAtomic.h"
 #include "vek/XDelimiter.h"
 #include "vek/XFunctionMapper.h"
+#include "vek/XLineGenerator.h"
 #include "vek/XLink.h"
+#include "vek/XMemoryWrapper.h"
 #include "vek/XMimeType.h"
+#include "vek/XNodeDir.h"
 #include "vek/XNode.h"
 #include "vek/XNodeIterator.h"
 #include "vek/XProcess.h"
@@ -187,5 +192,38 @@ XAtomic<bool> XProcess::atomicFlagDebug(false);
 XAtomic<bool> XNode::atomicFlagDebug(false);
 XAtomic<bool> XNode::atomicWriteFullEmptyTags(false);
 XNodeInfoCollectorStandard XNodeInfoCollectorStandard::collectorStandard;
+
+// ---- Group 20: memory device ---------------------------------------------------------------
+XAtomic<bool> XMemoryWrapper::atomicFlagDebug(false);
+
+// ---- Group 22: checksum switch, line generator sets ----------------------------------------
+XAtomic<bool> CheckSum::atomicFlagDebug(false);
+
+const QString XLineGenerator::sLineEndingASCII = QStringLiteral(".!?");
+// Fullwidth full stop, ideographic full stop, two horizontal ellipses.
+const QString XLineGenerator::sLineEndingChin = QStringLiteral("\uFF0E\u3002\u2026\u2026");
+const QString XLineGenerator::sLineEndingExt =
+    XLineGenerator::sLineEndingASCII + XLineGenerator::sLineEndingChin;
+const QString XLineGenerator::sWordDelimiterSpaceOnly = QStringLiteral(" ");
+// 27 characters; "/" occurs twice.
+const QString XLineGenerator::sWordDelimiterASCII =
+    QStringLiteral(" \t{,;:./}()[]\\+-*/#!?<>|&~=");
+const QString XLineGenerator::sWordDelimiterChin = QStringLiteral("\uFF0E\u3002\u2026");
+const QString XLineGenerator::sWordDelimiterExt =
+    XLineGenerator::sWordDelimiterASCII +
+    QStringLiteral("\uFF0E\u3002\uFF1A\u2026\u2026\u3002\uFF01\uFF1F");
+const QStringRef XLineGenerator::arWordDelims[4] = {
+    QStringRef(&XLineGenerator::sWordDelimiterSpaceOnly),
+    QStringRef(&XLineGenerator::sWordDelimiterASCII),
+    QStringRef(&XLineGenerator::sWordDelimiterChin),
+    QStringRef(&XLineGenerator::sWordDelimiterExt)};
+const QStringRef XLineGenerator::arSentenceEnding[3] = {
+    QStringRef(&XLineGenerator::sLineEndingASCII), QStringRef(&XLineGenerator::sLineEndingChin),
+    QStringRef(&XLineGenerator::sLineEndingExt)};
+
+// ---- Group 23: folder-tree factory and task trace switch -----------------------------------
+XDirFileCreator XDirFileCreator::creatorStandard;
+XDirFileCreator* XNodeDir::creatorDirFile = &XDirFileCreator::creatorStandard;
+XAtomic<bool> AbstractTask::atomicFlagDebug(false);
 
 }  // namespace vek
