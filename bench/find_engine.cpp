@@ -1,18 +1,21 @@
-// The find engine end to end: folder scan (cache cleared), file filter, line index and
-// evaluation in Paragraph scope on N threads, beside `grep -rl` and `rg -l`, for a literal, an
-// ignore-case Cyrillic term, a whole word and a regular expression.
+// The find engine end to end: folder scan (cache cleared), file filter, raw-byte screening,
+// line index and evaluation in Paragraph scope on N pool threads, beside `grep -rl` and
+// `rg -l`, for a literal, an ignore-case Cyrillic term, a whole word and a regular expression.
 //
 //   bench_find_engine [MB] [threads]     (or VEK_BENCH_MB; default 1024 MB, ~20 files per MB)
+//   VEK_BENCH_PEERS=0 leaves the peers out (for profiling runs).
 //
 // It reports figures; it exits non-zero only when a matching-file set differs from a peer's.
 #include "BenchRandom.h"
 
 #include "vek/XContentFilter.h"
 #include "vek/XDirInfo.h"
+#include "vek/XByteArray.h"
 #include "vek/XCacheDirInfo.h"
 #include "vek/XFileFilter.h"
 #include "vek/XLineReaderDA.h"
 #include "vek/XRamLayer.h"
+#include "vek/XThreadPool.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,16 +24,19 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
+#include <QMutex>
+#include <QMutexLocker>
 #include <vector>
 
 namespace {
@@ -54,7 +60,7 @@ void appendLine(std::string& out, Random& rnd, std::size_t length) {
     const std::size_t start = out.size();
     while (out.size() - start < length) {
         if (out.size() != start) out += (rnd.below(20) == 0) ? ", " : " ";
-        if (rnd.below(4000) == 0)
+        if (rnd.below(40000) == 0)
             out += kPlant[rnd.below(5)];
         else if (cyr)
             out += kCyr[rnd.below(5)];
@@ -102,6 +108,9 @@ struct Search {
 
 struct EngineRun {
     double scan = 0, filter = 0, find = 0, total = 0;
+    // Thread-seconds spent per step of the file loop, summed over the workers.
+    double screenCpu = 0, indexCpu = 0, evalCpu = 0;
+    int screened = 0;  // files the raw-byte screening let through
     std::set<QString> files;
 };
 
@@ -125,25 +134,56 @@ EngineRun runEngine(const QString& root, const Search& s, int threads) {
     proto.createSymbols(s.ours, s.regEx);
     proto.scope = vek::find::XContentFilter::Paragraph;
     std::atomic<std::size_t> next{0};
-    std::mutex lock;
-    std::vector<std::thread> pool;
-    for (int i = 0; i < threads; ++i) {
-        pool.emplace_back([&] {
-            vek::find::XContentFilter f = proto;
-            for (;;) {
-                const std::size_t k = next.fetch_add(1);
-                if (k >= info.arFiltered.size()) return;
-                const QString path = info.arFiltered[k]->absoluteFilePath();
-                vek::XLineReaderDA reader;
-                if (!reader.openFile(path, 65536, true)) continue;
-                if (f.find(0, reader).size() > 0) {
-                    std::lock_guard<std::mutex> g(lock);
-                    r.files.insert(path);
+    QMutex lock;
+    {
+        vek::XThreadPool pool;
+        pool.setMaxThreadCount(threads);
+        for (int i = 0; i < threads; ++i) {
+            pool.start([&] {
+                vek::find::XContentFilter f = proto;
+                std::vector<char> buffer;
+                vek::XByteArray data;
+                std::set<QString> found;
+                qint64 screenNs = 0, indexNs = 0, evalNs = 0;
+                int screened = 0;
+                QElapsedTimer step;
+                for (;;) {
+                    const std::size_t k = next.fetch_add(1);
+                    if (k >= info.arFiltered.size()) break;
+                    const QString path = info.arFiltered[k]->absoluteFilePath();
+                    step.start();
+                    const bool may = f.may_match_file(path, buffer);
+                    screenNs += step.nsecsElapsed();
+                    if (!may) continue;
+                    ++screened;
+                    // The few files left are read into one reused block rather than
+                    // mapped: mapping and unmapping on many threads at once contend in the
+                    // kernel. The line index and the marks are the same either way.
+                    step.start();
+                    QFile file(path);
+                    if (!file.open(QIODevice::ReadOnly)) continue;
+                    const qint64 size = file.size();
+                    if (size <= 0 || size > (1 << 30)) continue;
+                    data.resize(static_cast<int>(size));
+                    if (file.read(data.data(), size) != size) continue;
+                    file.close();
+                    vek::XLineReaderDA reader(data, 65536, true);
+                    indexNs += step.nsecsElapsed();
+                    step.start();
+                    const bool hit = f.find(0, reader).size() > 0;
+                    evalNs += step.nsecsElapsed();
+                    if (hit) found.insert(path);
                 }
-            }
-        });
+                QMutexLocker g(&lock);
+                r.files.insert(found.begin(), found.end());
+                r.screenCpu += screenNs / 1e9;
+                r.indexCpu += indexNs / 1e9;
+                r.evalCpu += evalNs / 1e9;
+                r.screened += screened;
+            });
+        }
+        pool.waitForDone();
     }
-    for (std::thread& th : pool) th.join();
     r.find = t.nsecsElapsed() / 1e9;
     r.total = all.nsecsElapsed() / 1e9;
     return r;
@@ -189,7 +229,7 @@ int main(int argc, char** argv) {
     else if (const char* env = std::getenv("VEK_BENCH_MB"))
         mb = std::strtoull(env, nullptr, 10);
     if (mb == 0) mb = 1;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
     int threads = static_cast<int>(std::min(8u, cores));
     if (argc > 2) threads = std::max(1, std::atoi(argv[2]));
     const int files = static_cast<int>(std::max<std::uint64_t>(50, mb * 20));
@@ -202,9 +242,12 @@ int main(int argc, char** argv) {
                 files, static_cast<unsigned long long>(mb), qPrintable(root), threads, cores);
     if (!generate(root, mb * 1000000ull, files, written)) return 1;
     const double totalMb = static_cast<double>(written) / 1e6;
+    std::printf("written: %.0f MB\n", totalMb);
 
-    const QString grep = QStandardPaths::findExecutable(QStringLiteral("grep"));
-    const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
+    const char* peersEnv = std::getenv("VEK_BENCH_PEERS");
+    const bool peers = peersEnv == nullptr || std::strcmp(peersEnv, "0") != 0;
+    const QString grep = peers ? QStandardPaths::findExecutable(QStringLiteral("grep")) : QString();
+    const QString rg = peers ? QStandardPaths::findExecutable(QStringLiteral("rg")) : QString();
     const QString n = QString::number(threads);
     const QStringList rgBase = {QStringLiteral("-l"), QStringLiteral("-j"), n,
                                 QStringLiteral("--no-ignore"), QStringLiteral("--hidden")};
@@ -236,9 +279,10 @@ int main(int argc, char** argv) {
         const EngineRun e = medianOf3(ours, &EngineRun::total);
         std::printf("%s\n", s.label);
         std::printf("  trovex  %.3f s  %.0f files/s  %.0f MB/s  (scan %.3f, filter %.3f, "
-                    "open+find %.3f)  %zu matching files\n",
+                    "files %.3f s: thread-seconds screen %.3f, open+index %.3f, find %.3f; "
+                    "%d of %d files past the screen)  %zu matching files\n",
                     e.total, files / e.total, totalMb / e.total, e.scan, e.filter, e.find,
-                    e.files.size());
+                    e.screenCpu, e.indexCpu, e.evalCpu, e.screened, files, e.files.size());
         auto peer = [&](const char* name, const std::vector<PeerRun>& runs) {
             if (runs.empty() || runs[0].seconds < 0) {
                 std::printf("  %-6s  not available\n", name);

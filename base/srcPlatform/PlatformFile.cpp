@@ -157,6 +157,45 @@ void closeDescriptor(int fd) {
     if (fd >= 0) ::close(fd);
 }
 
+int openRegularFileForReading(const QByteArray& encodedPath, qint64* size, int* err) {
+    int dummy = 0;
+    if (err == nullptr) err = &dummy;
+    *err = 0;
+    struct stat st;
+    if (::stat(encodedPath.constData(), &st) != 0) {
+        *err = errno;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *err = notRegularFileError();
+        return -1;
+    }
+    // Non-blocking in case the path was swapped for a FIFO after the check; reads of a
+    // regular file are not affected by the flag.
+    const int fd = ::open(encodedPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *err = errno;
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *err = notRegularFileError();
+        ::close(fd);
+        return -1;
+    }
+    if (size != nullptr) *size = static_cast<qint64>(st.st_size);
+    return fd;
+}
+
+qint64 readDescriptor(int fd, void* buffer, std::size_t count, int* err) {
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, count);
+        if (n >= 0) return static_cast<qint64>(n);
+        if (errno == EINTR) continue;
+        if (err != nullptr) *err = errno;
+        return -1;
+    }
+}
+
 int lastErrno() { return errno; }
 
 int notRegularFileError() { return EINVAL; }

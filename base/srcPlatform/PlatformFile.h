@@ -45,6 +45,11 @@ bool streamAtEnd(FileStream* s);
 // when missing. Anything else is refused without blocking; -1 with *err set on failure.
 int openRegularFile(const QByteArray& encodedPath, bool readWrite, int* err);
 void closeDescriptor(int fd);
+// A regular file opened read-only for a quick look at its bytes, its size in *size. Anything
+// else is refused without being opened (FIFOs, devices, sockets); -1 with *err set.
+int openRegularFileForReading(const QByteArray& encodedPath, qint64* size, int* err);
+// Reads up to count bytes (interrupted reads are resumed); 0 at the end, -1 with *err set.
+qint64 readDescriptor(int fd, void* buffer, std::size_t count, int* err);
 
 // The calling thread's errno.
 int lastErrno();

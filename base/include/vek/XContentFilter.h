@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
+#include <cstdint>
 #include <vector>
 
 namespace vek {
@@ -21,6 +23,8 @@ namespace find {
 
 struct FindPiece;
 struct FindRun;
+struct FindScreenCache;
+class XContentPrefilter;
 
 class VEK_BASE_EXPORT XContentFilter {
 public:
@@ -65,9 +69,17 @@ public:
         qint32 maxNesting = MAX_NESTING;
     };
     Limits limits;
-    // Skips files and paragraphs whose bytes hold no term, where that cannot change the marks
-    // (no NOT, no regular expression, every term compared with case).
+    // Skips files and paragraphs whose bytes hold nothing the expression needs, where that
+    // cannot change the marks (see XContentPrefilter).
     bool prefilter = true;
+
+    // Whether a file with these bytes may give marks: false only when the screening is on and
+    // active and finds nothing, so the line index and the evaluation can be spared. The read
+    // is guarded (a mapped file that shrinks answers true; the evaluation reports it).
+    bool may_match(const char* bytes, std::uint64_t size) const;
+    // The same for a file, read in blocks into buffer (kept by the caller for its next file).
+    // A file that cannot be read answers true, so that opening it reports why.
+    bool may_match_file(const QString& path, std::vector<char>& buffer) const;
 
     // Evaluates the expression over a file open in a line index; the hits as one layer (id 0).
     // Marks are file byte offsets. A set cancel flag (polled per paragraph or entry) gives an
@@ -107,6 +119,10 @@ protected:
     void remove_Char34_from_FindString();
 
 private:
+    // The screening of the expression as it stands, built once and rebuilt when it changed.
+    const XContentPrefilter& screening() const;
+    mutable std::shared_ptr<const FindScreenCache> screenCache;
+
     // Skips the rest of the current bracket level, inner brackets included, and its ")".
     void skipLevel() const;
     XRamLayer findRun(XLineReaderDA& reader, FindRun& run) const;

@@ -72,6 +72,9 @@ public:
     std::uint64_t longestLine() override;
     std::uint64_t countAllBytes() override;
     const char* getMemory() const;
+    // The bytes the index describes, of a mapped file or of a memory block; null without any.
+    // Reads of a mapped file must be guarded.
+    const char* indexedBytes() const;
     std::uint64_t getMemorySize() const { return lineReader.getMemorySize(); }
     XUTF8_Detector detect_UTF8(std::uint64_t n);
     bool isWrappedUTF8Extended() const { return wrappedUtf8Extended; }

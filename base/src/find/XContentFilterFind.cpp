@@ -1,16 +1,22 @@
 // Evaluation of a compiled content expression over a line-indexed file, by scope.
 #include "vek/XContentFilter.h"
 
-#include "vek/MemSearch.h"
+#include "vek/XContentPrefilter.h"
 #include "vek/XDelimiter.h"
 #include "vek/XLineInfo.h"
 #include "vek/XLineReaderDA.h"
 #include "vek/inline/Logger_inline.h"
 #include "vek/inline/MappedReadGuard_inline.h"
 
+#include "PlatformFile.h"
+
+#include <QFile>
+
 #include <QRegularExpressionMatchIterator>
 #include <QStringMatcher>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace vek {
@@ -25,13 +31,23 @@ struct FindPiece {
     qint32 lenBytes = 0;
 };
 
+// The screening with what it was built from.
+struct FindScreenCache {
+    std::vector<XSymbol> symbols;
+    QString pattern;
+    int options = 0;
+    bool regExMode = false;
+    bool fileScope = false;
+    XContentPrefilter screen;
+};
+
 struct FindRun {
     XLineReaderDA* reader = nullptr;
     const std::atomic<bool>* cancel = nullptr;
     std::vector<QStringMatcher> matchers;   // by symbol index, FIND symbols only
     std::vector<XRamLayer> fileOperand;     // File scope: the hits of every term
     QString fileName;
-    std::vector<QByteArray> rawTerms;       // prefilter: the terms' bytes; empty = off
+    const XContentPrefilter* screen = nullptr;  // active screening, or null
     qint64 marks = 0;                       // marks already in the result
     bool stop = false;                      // the evaluation of this file ends
     bool failed = false;                    // ... with an empty result
@@ -120,13 +136,6 @@ void offsetsOfText(const QString& text, std::vector<qint32>& offs) {
         }
     }
     offs[text.size()] = b;
-}
-
-bool holdsAnyTerm(const char* bytes, std::uint64_t size, const std::vector<QByteArray>& terms) {
-    for (const QByteArray& t : terms)
-        if (memSearch(bytes, size, t.constData(), static_cast<std::uint64_t>(t.size()), false))
-            return true;
-    return false;
 }
 
 XRamLayer emptyLayer(XLineReaderDA* reader) {
@@ -377,32 +386,18 @@ XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
         return layer;
     }
     buildMatchers(arSymbol, run);
-    if (prefilter && !regExMode) {
-        bool eligible = true;
-        std::vector<QByteArray> raw;
-        for (const XSymbol& sym : arSymbol) {
-            if (sym.is_op_NOT()) eligible = false;
-            if (!sym.isFind()) continue;
-            const QByteArray bytes = sym.text.toUtf8();
-            // A term that is empty, compared without case or holding U+FFFD (which stands for
-            // invalid bytes) may match text whose bytes differ from its own.
-            if (sym.ignoreCase || bytes.isEmpty() || sym.text.contains(QChar(0xFFFD)) ||
-                QString::fromUtf8(bytes) != sym.text)
-                eligible = false;
-            raw.push_back(bytes);
-        }
-        if (eligible && !raw.empty()) run.rawTerms = std::move(raw);
-    }
-    if (!run.rawTerms.empty()) {
-        const char* memory = reader.getMemory();
+    if (prefilter && screening().isActive()) run.screen = &screening();
+    if (run.screen != nullptr) {
+        const char* memory = reader.indexedBytes();
         const std::uint64_t size = reader.getMemorySize();
-        bool any = false;
-        // A fault (file shrank) lets the normal walk find and report it.
-        if (memory != nullptr && size > 0 &&
-            !guardedRead(memory, size, [&] { any = holdsAnyTerm(memory, size, run.rawTerms); }))
+        // Without bytes the paragraphs are screened one by one; a fault (file shrank) lets
+        // the normal walk find and report it.
+        bool any = memory == nullptr || size == 0;
+        if (!any &&
+            !guardedRead(memory, size, [&] { any = run.screen->mayMatch(memory, size); }))
             any = true;
         if (!any) {
-            XRamLayer layer = emptyLayer(scope == File ? nullptr : &reader);
+            XRamLayer layer = emptyLayer(scope == File && !regExMode ? nullptr : &reader);
             layer.id = id;
             layer.binaryFile = reader.binaryFile;
             return layer;
@@ -424,6 +419,82 @@ XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
     return result;
 }
 
+const XContentPrefilter& XContentFilter::screening() const {
+    const FindScreenCache* c = screenCache.get();
+    const int options = static_cast<int>(regEx.patternOptions());
+    bool same = c != nullptr && c->regExMode == regExMode && c->fileScope == (scope == File) &&
+                c->options == options && c->pattern == regEx.pattern() &&
+                c->symbols.size() == arSymbol.size();
+    for (std::size_t i = 0; same && i < arSymbol.size(); ++i) {
+        const XSymbol& a = arSymbol[i];
+        const XSymbol& b = c->symbols[i];
+        same = a.type == b.type && a.ignoreCase == b.ignoreCase && a.word == b.word &&
+               a.text == b.text;
+    }
+    if (!same) {
+        auto fresh = std::make_shared<FindScreenCache>();
+        fresh->symbols = arSymbol;
+        fresh->pattern = regEx.pattern();
+        fresh->options = options;
+        fresh->regExMode = regExMode;
+        fresh->fileScope = scope == File;
+        fresh->screen = XContentPrefilter(*this);
+        screenCache = std::move(fresh);
+    }
+    return screenCache->screen;
+}
+
+bool XContentFilter::may_match(const char* bytes, std::uint64_t size) const {
+    if (!prefilter || bytes == nullptr) return true;
+    const XContentPrefilter& screen = screening();
+    if (!screen.isActive()) return true;
+    bool any = true;
+    if (!guardedRead(bytes, size, [&] { any = screen.mayMatch(bytes, size); })) return true;
+    return any;
+}
+
+bool XContentFilter::may_match_file(const QString& path, std::vector<char>& buffer) const {
+    if (!prefilter) return true;
+    const XContentPrefilter& screen = screening();
+    if (!screen.isActive()) return true;
+    int err = 0;
+    qint64 size = 0;
+    const int fd = platform::openRegularFileForReading(QFile::encodeName(path), &size, &err);
+    // Too large for marks: not read through; the evaluation reports it.
+    if (fd < 0) return true;
+    if (size > static_cast<qint64>(std::numeric_limits<qint32>::max())) {
+        platform::closeDescriptor(fd);
+        return true;
+    }
+    constexpr std::size_t block = 1u << 20;
+    const auto overlap = static_cast<std::size_t>(screen.overlap());
+    if (buffer.size() < block + overlap) buffer.resize(block + overlap);
+    // The tail of one block is kept before the next, so nothing is missed at the seam.
+    std::size_t kept = 0;
+    bool any = false;
+    qint64 done = 0;
+    for (;;) {
+        const qint64 n = platform::readDescriptor(fd, buffer.data() + kept, block, &err);
+        if (n < 0) {
+            any = true;
+            break;
+        }
+        if (n == 0) break;
+        done += n;
+        const std::size_t total = kept + static_cast<std::size_t>(n);
+        if (screen.mayMatch(buffer.data(), total)) {
+            any = true;
+            break;
+        }
+        // A file that has not grown since it was opened ends here (saves one read).
+        if (done >= size && static_cast<std::size_t>(n) < block) break;
+        kept = std::min(total, overlap);
+        std::memmove(buffer.data(), buffer.data() + (total - kept), kept);
+    }
+    platform::closeDescriptor(fd);
+    return any;
+}
+
 XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
     XRamLayer result = emptyLayer(&reader);
     if (!regExMode && scope != Paragraph && scope != Sentence) return result;
@@ -433,7 +504,38 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
     QString sentence;
     std::vector<qint32> sentenceOffs;
     indexSymbol = 0;
+    // The paragraphs are screened in place, under one guard, before any is copied out: only those that may match (or must be reported as too long) are visited.
+    std::vector<unsigned int> candidates;
+    bool prescreened = false;
+    const char* memory = reader.indexedBytes();
+    const std::uint64_t memorySize = reader.getMemorySize();
+    if (run.screen != nullptr && memory != nullptr && memorySize > 0) {
+        const std::uint64_t count = reader.countLines();
+        const qint64 longest = limits.maxParagraphBytes;
+        prescreened = guardedRead(memory, memorySize, [&] {
+            for (std::uint64_t i = 0; i < count;) {
+                XLineInfo paragraph;
+                const unsigned int first = static_cast<unsigned int>(i);
+                i = static_cast<std::uint64_t>(accumulate_line_info(reader, first, paragraph)) + 1;
+                if (paragraph.len == 0) continue;
+                if (static_cast<qint64>(paragraph.len) > longest ||
+                    paragraph.posMemory + paragraph.len > memorySize ||
+                    run.screen->mayMatch(memory + paragraph.posMemory, paragraph.len))
+                    candidates.push_back(first);
+            }
+        });
+        // A fault: the walk below meets it again and reports it.
+        if (run.cancel != nullptr && run.cancel->load()) {
+            logInfoF("XContentFilter::find, cancelled, file:$", run.fileName);
+            return emptyLayer(&reader);
+        }
+    }
+    std::size_t nextCandidate = 0;
     for (std::uint64_t i = 0; i < reader.countLines();) {
+        if (prescreened) {
+            if (nextCandidate >= candidates.size()) break;
+            i = candidates[nextCandidate++];
+        }
         if (run.cancel != nullptr && run.cancel->load()) {
             logInfoF("XContentFilter::find, cancelled, file:$", run.fileName);
             return emptyLayer(&reader);
@@ -451,7 +553,8 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
         }
         const char* bytes = reader.cStringAt(paragraph);
         if (reader.countLines() == 0) return emptyLayer(&reader);  // the file shrank; logged
-        if (!run.rawTerms.empty() && !holdsAnyTerm(bytes, paragraph.len, run.rawTerms)) continue;
+        if (run.screen != nullptr && !prescreened && !run.screen->mayMatch(bytes, paragraph.len))
+            continue;
         decodeUtf8(reinterpret_cast<const unsigned char*>(bytes),
                    static_cast<qint32>(paragraph.len), text, offs);
         if (!sentences) {
@@ -504,7 +607,7 @@ void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
             run.stop = true;
             return;
         }
-        if (!run.rawTerms.empty() && !holdsAnyTerm(bytes, copy.len, run.rawTerms)) continue;
+        if (run.screen != nullptr && !run.screen->mayMatch(bytes, copy.len)) continue;
         decodeUtf8(reinterpret_cast<const unsigned char*>(bytes), static_cast<qint32>(copy.len),
                    text, offs);
         const FindPiece piece{&text, offs.data(), static_cast<qint64>(copy.posMemory),

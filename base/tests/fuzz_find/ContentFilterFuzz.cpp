@@ -1,7 +1,9 @@
 // Fuzz target over the content expression: any bytes, read as UTF-8, compiled as terms and as
 // a regular expression, walked to the end in every way the evaluation walks, copied and
 // written out. Bad input must give false or the stand-by symbol, never a crash; the checks
-// below abort (a finding) when a compiled filter breaks what the compiler promises.
+// below abort (a finding) when a compiled filter breaks what the compiler promises. The same
+// bytes are then searched as the text of a file, with the raw-byte screening on and off.
+#include "vek/XByteArray.h"
 #include "vek/XContentFilter.h"
 #include "vek/XFileFilter.h"
 #include "vek/XFilter.h"
@@ -17,6 +19,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 using vek::find::XContentFilter;
 using vek::find::XSymbol;
@@ -100,16 +105,58 @@ const QString& sampleFile() {
     return path;
 }
 
-void evaluate(XContentFilter& f, const QString& input) {
-    vek::XLineReaderDA reader;
-    if (!reader.openFile(sampleFile(), 16, true)) return;
+std::vector<std::tuple<int, int, int>> marksOf(const vek::find::XRamLayer& layer) {
+    std::vector<std::tuple<int, int, int>> out;
+    for (const vek::find::XRam& m : layer) out.emplace_back(m.start, m.end, m.category);
+    return out;
+}
+
+// The raw-byte screening may only skip what gives no marks: the same marks with it on and
+// off, and a "no" from may_match only where there are none.
+void evaluateOver(XContentFilter& f, vek::XLineReaderDA& reader, const QByteArray& bytes,
+                  const QString& input) {
     const auto size = static_cast<qint32>(reader.getMemorySize());
     for (auto scope : {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence}) {
         f.scope = scope;
+        f.prefilter = true;
         const vek::find::XRamLayer layer = f.find(0, reader);
         for (const vek::find::XRam& m : layer) {
             check(m.start >= 0 && m.start <= m.end && m.end <= size, "mark inside the file",
                   input);
+        }
+        f.prefilter = false;
+        const vek::find::XRamLayer plain = f.find(0, reader);
+        f.prefilter = true;
+        check(marksOf(layer) == marksOf(plain), "same marks with and without screening", input);
+        if (!bytes.isEmpty() && plain.size() > 0)
+            check(f.may_match(bytes.constData(), static_cast<std::uint64_t>(bytes.size())),
+                  "screening keeps files with marks", input);
+    }
+}
+
+void evaluate(XContentFilter& f, const QString& input) {
+    vek::XLineReaderDA reader;
+    if (!reader.openFile(sampleFile(), 16, true)) return;
+    QFile file(sampleFile());
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    evaluateOver(f, reader, bytes, input);
+}
+
+// The input as the text of a file, searched with fixed expressions that reach every branch
+// of the screening (case-blind forms of other lengths, whole words, regular expressions).
+void evaluateText(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    const vek::XByteArray block(bytes);
+    const QString label = QStringLiteral("text input");
+    static const std::pair<const char*, bool> expressions[] = {
+        {"ab", false}, {"stop{w}", false}, {"sk{i}", false}, {"st{w,i} | ab", false},
+        {"\xD0\xBF\xD1\x80{i}", false}, {"a+b[0-9]", true}, {"x\\.y?z", true}};
+    for (const auto& e : expressions) {
+        XContentFilter f;
+        if (!f.createSymbols(QString::fromUtf8(e.first), e.second)) continue;
+        for (unsigned maxLine : {8u, 65536u}) {
+            vek::XLineReaderDA reader(block, maxLine, true);
+            evaluateOver(f, reader, bytes, label + QLatin1String(e.first));
         }
     }
 }
@@ -153,5 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "pattern split", text);
     }
     request.toString();
+
+    if (size > 0) evaluateText(data, size);
     return 0;
 }

@@ -439,6 +439,11 @@ const char* XLineReaderDA::getMemory() const {
     return openedFromFile && fileMapper.isMapped() ? fileMapper.mem() : nullptr;
 }
 
+const char* XLineReaderDA::indexedBytes() const {
+    if (openedFromFile) return getMemory();
+    return lineReader.memory != nullptr ? lineReader.pMem : nullptr;
+}
+
 int XLineReaderDA::file_to_screen(unsigned int index) const {
     if (index >= arLines.size()) {
         logErrorF("XLineReaderDA::file_to_screen, range problem, index >= arLines.size(), $ >=$",

@@ -1,0 +1,443 @@
+// Raw-byte screening of files and paragraphs before they are decoded.
+//
+// Why skipping is safe: the evaluation decodes UTF-8 so that every valid character comes from
+// exactly its shortest encoding and every invalid byte becomes U+FFFD. A term (no U+FFFD, no
+// surrogates) that matches the decoded text therefore also matches the raw bytes, character
+// by character, in one of the encodings of the characters it accepts there: itself, or
+// without case every BMP character with the same case folding (what the case-blind matcher
+// compares). A whole-word hit has a delimiter, a piece start or a piece end on either side;
+// none of these is an ASCII byte outside the delimiters, except where a wrapped line piece
+// begins, which only the File scope searches by itself. A regular expression is screened by
+// a literal run it cannot match without.
+#include "vek/XContentPrefilter.h"
+
+#include "vek/XContentFilter.h"
+#include "vek/XDelimiter.h"
+#include "vek/XSymbol.h"
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace vek {
+namespace find {
+
+namespace {
+
+// BMP characters grouped by their case folding: sorted (fold, character) pairs.
+struct FoldTable {
+    std::vector<std::pair<char16_t, char16_t>> byFold;
+    FoldTable() {
+        byFold.reserve(0x10000 - 0x800);
+        for (unsigned c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            const uint folded = QChar::toCaseFolded(c);
+            if (folded > 0xFFFF) continue;  // never for BMP characters; kept apart if it were
+            byFold.emplace_back(static_cast<char16_t>(folded), static_cast<char16_t>(c));
+        }
+        std::sort(byFold.begin(), byFold.end());
+    }
+};
+
+const FoldTable& foldTable() {
+    static const FoldTable table;
+    return table;
+}
+
+QByteArray utf8Of(char16_t c) { return QString(QChar(c)).toUtf8(); }
+
+// Rough commonness of a byte in text; the rarest byte of a needle anchors its search.
+int rarity(unsigned char b) {
+    static const char common[] = " etaoinsrhldcumfpgwybvkxjqz";
+    if (b >= 0x80) return (b == 0xD0 || b == 0xD1) ? 0 : 25;
+    const char lower = static_cast<char>((b >= 'A' && b <= 'Z') ? b + 32 : b);
+    const char* at = std::strchr(common, lower);
+    if (at != nullptr && lower != '\0') return static_cast<int>(at - common) + ((b >= 'A' && b <= 'Z') ? 5 : 0);
+    return 30;
+}
+
+// ASCII bytes that are neither delimiters nor line ends: a whole word never touches them.
+struct WordBytes {
+    std::array<bool, 256> is{};
+    WordBytes() {
+        for (int c = 0; c < 0x80; ++c) {
+            const QChar ch(static_cast<ushort>(c));
+            is[static_cast<std::size_t>(c)] = c != '\n' && !XDelimiter::sDelimAll.contains(ch) &&
+                                              !XDelimiter::sDelimAll_Sentence.contains(ch);
+        }
+    }
+};
+
+const WordBytes& wordBytes() {
+    static const WordBytes table;
+    return table;
+}
+
+}  // namespace
+
+XContentPrefilter::XContentPrefilter(const XContentFilter& filter) {
+    bool ok = true;
+    if (filter.is_reg_ex()) {
+        ok = filter.regEx.isValid() &&
+             addRegularExpression(filter.regEx.pattern(), static_cast<int>(filter.regEx.patternOptions()));
+    } else {
+        bool anyTerm = false;
+        for (const XSymbol& s : filter.arSymbol) {
+            if (s.is_op_NOT()) ok = false;
+            if (!ok) break;
+            if (!s.isFind()) continue;
+            anyTerm = true;
+            // Whole words rely on piece starts, which wrapped pieces break in the File scope.
+            ok = addTerm(s.text, s.ignoreCase, s.word && filter.scope != XContentFilter::File);
+        }
+        ok = ok && anyTerm;
+    }
+    if (!ok) {
+        needles.clear();
+        longest = 0;
+    }
+}
+
+bool XContentPrefilter::addTerm(const QString& text, bool ignoreCase, bool word) {
+    if (text.isEmpty()) return false;  // matches everywhere
+    Needle n;
+    n.word = word;
+    const auto& byFold = foldTable().byFold;
+    for (const QChar c : text) {
+        if (c.isSurrogate() || c.unicode() == 0xFFFD) return false;
+        Unit u;
+        if (!ignoreCase) {
+            u.forms.push_back(utf8Of(c.unicode()));
+        } else {
+            const auto folded = static_cast<char16_t>(QChar::toCaseFolded(c.unicode()));
+            auto range = std::equal_range(
+                byFold.begin(), byFold.end(), std::make_pair(folded, char16_t(0)),
+                [](const std::pair<char16_t, char16_t>& a, const std::pair<char16_t, char16_t>& b) {
+                    return a.first < b.first;
+                });
+            for (auto it = range.first; it != range.second; ++it) {
+                if (it->second == 0xFFFD) return false;
+                u.forms.push_back(utf8Of(it->second));
+            }
+            if (u.forms.empty()) return false;
+        }
+        n.units.push_back(std::move(u));
+    }
+    addNeedle(std::move(n));
+    return true;
+}
+
+// Finds a run of literal characters every match must contain, reading the pattern
+// conservatively: anything not plainly understood (groups, alternatives, escapes other than
+// the common classes, options that change literals) turns the screening off.
+bool XContentPrefilter::addRegularExpression(const QString& pattern, int options) {
+    // Options that leave literal characters as they are.
+    const QRegularExpression::PatternOptions harmless =
+        QRegularExpression::DontCaptureOption | QRegularExpression::UseUnicodePropertiesOption |
+        QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption |
+        QRegularExpression::InvertedGreedinessOption;
+    if ((options & ~static_cast<int>(harmless)) != 0) return false;
+    std::vector<std::vector<Unit>> runs;
+    std::vector<Unit> run;
+    const int n = pattern.size();
+    int i = 0;
+    auto flush = [&] {
+        if (!run.empty()) runs.push_back(run);
+        run.clear();
+    };
+    while (i < n) {
+        const QChar c = pattern.at(i);
+        Unit literal;  // no forms: the atom is not a literal
+        if (c == QLatin1Char('\\')) {
+            if (i + 1 >= n) return false;
+            const QChar e = pattern.at(i + 1);
+            if (e.unicode() < 0x80 && !e.isLetterOrNumber()) {
+                literal.forms.push_back(QByteArray(1, static_cast<char>(e.unicode())));
+            } else if (e.unicode() >= 0x80 ||
+                       !QStringLiteral("dDwWsShHvVRbBAzZG").contains(e)) {
+                return false;
+            }
+            i += 2;
+        } else if (c == QLatin1Char('[')) {
+            int j = i + 1;
+            const bool negated = j < n && pattern.at(j) == QLatin1Char('^');
+            if (negated) ++j;
+            const int first = j;
+            if (j < n && pattern.at(j) == QLatin1Char(']')) ++j;
+            bool simple = !negated;  // plain ASCII characters and ranges only
+            while (j < n && pattern.at(j) != QLatin1Char(']')) {
+                if (pattern.at(j) == QLatin1Char('\\')) {
+                    simple = false;
+                    j += 2;
+                } else if (pattern.at(j) == QLatin1Char('[') && j + 1 < n &&
+                           QStringLiteral(":.=").contains(pattern.at(j + 1))) {
+                    return false;  // POSIX classes: not worth the reading
+                } else {
+                    if (pattern.at(j).unicode() >= 0x80) simple = false;
+                    ++j;
+                }
+            }
+            if (j >= n) return false;
+            if (simple) {
+                // The members of [a-z0-9_] as one-byte forms; "-" at an end is itself.
+                std::array<bool, 128> member{};
+                for (int k = first; k < j; ++k) {
+                    const ushort lo = pattern.at(k).unicode();
+                    if (k + 2 < j && pattern.at(k + 1) == QLatin1Char('-')) {
+                        const ushort hi = pattern.at(k + 2).unicode();
+                        if (hi < lo) return false;
+                        for (ushort v = lo; v <= hi; ++v) member[v] = true;
+                        k += 2;
+                    } else {
+                        member[lo] = true;
+                    }
+                }
+                for (int b = 0; b < 128; ++b)
+                    if (member[static_cast<std::size_t>(b)])
+                        literal.forms.push_back(QByteArray(1, static_cast<char>(b)));
+                if (literal.forms.size() > 64) literal.forms.clear();
+            }
+            i = j + 1;
+        } else if (c == QLatin1Char('.') || c == QLatin1Char('^') || c == QLatin1Char('$')) {
+            ++i;
+        } else if (QStringLiteral("|()*+?{}").contains(c)) {
+            return false;
+        } else if (c.isHighSurrogate()) {
+            if (i + 1 >= n || !pattern.at(i + 1).isLowSurrogate()) return false;
+            literal.forms.push_back(pattern.mid(i, 2).toUtf8());
+            i += 2;
+        } else if (c.isSurrogate() || c.unicode() == 0xFFFD) {
+            return false;
+        } else {
+            literal.forms.push_back(QString(c).toUtf8());
+            ++i;
+        }
+        // A quantifier after the atom.
+        int minimum = 1;
+        bool repeated = false;
+        if (i < n) {
+            const QChar q = pattern.at(i);
+            if (q == QLatin1Char('*') || q == QLatin1Char('?')) {
+                minimum = 0;
+                repeated = true;
+                ++i;
+            } else if (q == QLatin1Char('+')) {
+                repeated = true;
+                ++i;
+            } else if (q == QLatin1Char('{')) {
+                int j = i + 1;
+                int value = 0;
+                int digits = 0;
+                while (j < n && pattern.at(j).unicode() >= '0' && pattern.at(j).unicode() <= '9') {
+                    value = std::min(value * 10 + (pattern.at(j).unicode() - '0'), 100000);
+                    ++j;
+                    ++digits;
+                }
+                if (digits == 0) return false;
+                if (j < n && pattern.at(j) == QLatin1Char(',')) {
+                    ++j;
+                    while (j < n && pattern.at(j).unicode() >= '0' && pattern.at(j).unicode() <= '9')
+                        ++j;
+                }
+                if (j >= n || pattern.at(j) != QLatin1Char('}')) return false;
+                minimum = value;
+                repeated = true;
+                i = j + 1;
+            }
+            if (repeated && i < n &&
+                (pattern.at(i) == QLatin1Char('?') || pattern.at(i) == QLatin1Char('+')))
+                ++i;
+        }
+        if (literal.forms.empty()) {
+            flush();
+        } else if (!repeated) {
+            run.push_back(std::move(literal));
+        } else if (minimum == 0) {
+            flush();
+        } else {
+            run.push_back(std::move(literal));  // at least once; what follows need not touch it
+            flush();
+        }
+    }
+    flush();
+    if (runs.empty()) return false;
+    // The run with the most bytes every match holds.
+    auto weight = [](const std::vector<Unit>& r) {
+        int w = 0;
+        for (const Unit& u : r) {
+            int shortest = 4;
+            for (const QByteArray& f : u.forms) shortest = std::min(shortest, f.size());
+            w += shortest;
+        }
+        return w;
+    };
+    const std::vector<Unit>* best = &runs.front();
+    for (const std::vector<Unit>& r : runs)
+        if (weight(r) > weight(*best)) best = &r;
+    Needle needle;
+    needle.units = *best;
+    addNeedle(std::move(needle));
+    return true;
+}
+
+void XContentPrefilter::addNeedle(Needle n) {
+    bool single = true;
+    std::uint64_t length = 0;
+    for (const Unit& u : n.units) {
+        single = single && u.forms.size() == 1;
+        std::uint64_t widest = 0;
+        for (const QByteArray& f : u.forms)
+            widest = std::max<std::uint64_t>(widest, static_cast<std::uint64_t>(f.size()));
+        length += widest;
+    }
+    longest = std::max(longest, length);
+    if (single) {
+        for (const Unit& u : n.units) n.plain += u.forms.front();
+        int best = -1;
+        for (int k = 0; k < n.plain.size(); ++k) {
+            const int r = rarity(static_cast<unsigned char>(n.plain.at(k)));
+            if (r > best) {
+                best = r;
+                n.anchor = k;
+            }
+        }
+    }
+    // Choices: anchor on the byte position (at a fixed distance from the start) whose byte
+    // set is smallest and rarest; the first byte of the first unit is always such a position.
+    int bestScore = -1000;
+    std::uint64_t offset = 0;
+    for (const Unit& u : n.units) {
+        const int width = u.forms.front().size();
+        bool even = true;
+        for (const QByteArray& f : u.forms) even = even && f.size() == width;
+        for (int j = 0; j < (even ? width : 1); ++j) {
+            std::array<bool, 256> set{};
+            int count = 0;
+            int rarest = 1000;
+            for (const QByteArray& f : u.forms) {
+                const auto b = static_cast<unsigned char>(f.at(j));
+                if (!set[b]) ++count;
+                set[b] = true;
+                rarest = std::min(rarest, rarity(b));
+            }
+            const int score = rarest - 12 * (count - 1);
+            if (score > bestScore) {
+                bestScore = score;
+                n.anchorBytes = set;
+                n.anchorCount = count;
+                n.anchorOffset = offset + static_cast<std::uint64_t>(j);
+                int k = 0;
+                for (int b = 0; b < 256 && k < static_cast<int>(n.anchorKeys.size()); ++b)
+                    if (set[static_cast<std::size_t>(b)])
+                        n.anchorKeys[static_cast<std::size_t>(k++)] = static_cast<unsigned char>(b);
+            }
+        }
+        if (!even) break;  // later offsets vary
+        offset += static_cast<std::uint64_t>(width);
+    }
+    needles.push_back(std::move(n));
+}
+
+bool XContentPrefilter::boundaryOk(const unsigned char* p, std::uint64_t size, std::uint64_t at,
+                                   std::uint64_t length) const {
+    const auto& word = wordBytes().is;
+    if (at > 0 && word[p[at - 1]]) return false;
+    if (at + length < size && word[p[at + length]]) return false;
+    return true;
+}
+
+bool XContentPrefilter::unitsAt(const Needle& n, const unsigned char* p, std::uint64_t rest,
+                                std::uint64_t* length) const {
+    std::uint64_t used = 0;
+    for (const Unit& u : n.units) {
+        bool matched = false;
+        // UTF-8 forms are prefix-free: at most one form fits here.
+        for (const QByteArray& f : u.forms) {
+            const auto fl = static_cast<std::uint64_t>(f.size());
+            const auto* fd = reinterpret_cast<const unsigned char*>(f.constData());
+            if (fl > rest - used) continue;
+            std::uint64_t k = 0;
+            while (k < fl && p[used + k] == fd[k]) ++k;
+            if (k == fl) {
+                used += fl;
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) return false;
+    }
+    *length = used;
+    return true;
+}
+
+bool XContentPrefilter::find(const Needle& n, const unsigned char* p, std::uint64_t size) const {
+    if (!n.plain.isEmpty()) {
+        const auto len = static_cast<std::uint64_t>(n.plain.size());
+        if (size < len) return false;
+        const auto* pat = reinterpret_cast<const unsigned char*>(n.plain.constData());
+        const auto anchor = static_cast<std::uint64_t>(n.anchor);
+        const unsigned char key = pat[anchor];
+        // Candidate starts are 0..size-len; the anchor byte sits at start+anchor.
+        const unsigned char* from = p + anchor;
+        const unsigned char* last = p + (size - len) + anchor;
+        while (from <= last) {
+            const auto* hit = static_cast<const unsigned char*>(
+                std::memchr(from, key, static_cast<std::size_t>(last - from) + 1));
+            if (hit == nullptr) return false;
+            const std::uint64_t start = static_cast<std::uint64_t>(hit - p) - anchor;
+            if (std::memcmp(p + start, pat, static_cast<std::size_t>(len)) == 0 &&
+                (!n.word || boundaryOk(p, size, start, len)))
+                return true;
+            from = hit + 1;
+        }
+        return false;
+    }
+    // Anchor positions run from anchorOffset; a candidate starts anchorOffset bytes before.
+    // A few anchor bytes are each found with memchr, keeping the next place of every one.
+    constexpr int kFew = 4;
+    const unsigned char* keys = n.anchorKeys.data();
+    const int keyCount = n.anchorCount <= kFew ? n.anchorCount : 0;
+    std::uint64_t next[kFew] = {};
+    bool searched[kFew] = {};
+    std::uint64_t i = n.anchorOffset;
+    while (i < size) {
+        if (keyCount > 0) {
+            std::uint64_t best = size;
+            for (int k = 0; k < keyCount; ++k) {
+                if (!searched[k] || next[k] < i) {
+                    const auto* hit = static_cast<const unsigned char*>(
+                        std::memchr(p + i, keys[k], static_cast<std::size_t>(size - i)));
+                    next[k] = hit == nullptr ? size : static_cast<std::uint64_t>(hit - p);
+                    searched[k] = true;
+                }
+                best = std::min(best, next[k]);
+            }
+            if (best >= size) return false;
+            i = best;
+        } else {
+            while (i < size && !n.anchorBytes[p[i]]) ++i;
+            if (i >= size) return false;
+        }
+        const std::uint64_t start = i - n.anchorOffset;
+        std::uint64_t length = 0;
+        if (unitsAt(n, p + start, size - start, &length) &&
+            (!n.word || boundaryOk(p, size, start, length)))
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+bool XContentPrefilter::mayMatch(const char* bytes, std::uint64_t size) const {
+    if (needles.empty()) return true;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    for (const Needle& n : needles)
+        if (find(n, p, size)) return true;
+    return false;
+}
+
+}  // namespace find
+}  // namespace vek

@@ -1,0 +1,258 @@
+// Raw-byte screening before the line index: a skipped file or paragraph must be one that could
+// not have given marks, so every case is evaluated with the screening on and off, over a
+// mapped file and over a memory block, and the file-level answers are checked against it.
+#include "vek/XByteArray.h"
+#include "vek/XContentFilter.h"
+#include "vek/XContentPrefilter.h"
+#include "vek/XLineReaderDA.h"
+#include "vek/XRamLayer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+using vek::XLineReaderDA;
+using vek::find::XContentFilter;
+using vek::find::XContentPrefilter;
+using vek::find::XRam;
+using vek::find::XRamLayer;
+
+namespace {
+
+using Mark = std::tuple<int, int, int>;
+
+std::vector<Mark> marksOf(const XRamLayer& layer) {
+    std::vector<Mark> out;
+    for (const XRam& m : layer) out.emplace_back(m.start, m.end, m.category);
+    return out;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes, const char* name = "f.txt") {
+    const QString path = dir.path() + QLatin1Char('/') + QLatin1String(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+XContentFilter compile(const char* expression, bool regEx, XContentFilter::Scope scope) {
+    XContentFilter f;
+    EXPECT_TRUE(f.createSymbols(QString::fromUtf8(expression), regEx)) << expression;
+    f.scope = scope;
+    return f;
+}
+
+std::vector<Mark> findInFile(XContentFilter f, const QString& path, unsigned maxLine, bool screen) {
+    f.prefilter = screen;
+    XLineReaderDA reader;
+    if (!reader.openFile(path, maxLine, true)) return {};
+    return marksOf(f.find(0, reader));
+}
+
+std::vector<Mark> findInMemory(XContentFilter f, const QByteArray& bytes, unsigned maxLine,
+                               bool screen) {
+    f.prefilter = screen;
+    const vek::XByteArray block(bytes);
+    XLineReaderDA reader(block, maxLine, true);
+    return marksOf(f.find(0, reader));
+}
+
+// Everything the screening may change, checked for one file and one expression.
+void expectSameMarks(const QTemporaryDir& dir, const QByteArray& content, const char* expression,
+                     bool regEx, XContentFilter::Scope scope, unsigned maxLine,
+                     const std::string& label) {
+    SCOPED_TRACE(label);
+    const XContentFilter f = compile(expression, regEx, scope);
+    const QString path = writeFile(dir, content);
+    const std::vector<Mark> reference = findInFile(f, path, maxLine, false);
+    EXPECT_EQ(findInFile(f, path, maxLine, true), reference);
+    EXPECT_EQ(findInMemory(f, content, maxLine, true), reference);
+    EXPECT_EQ(findInMemory(f, content, maxLine, false), reference);
+    std::vector<char> buffer;
+    if (!reference.empty()) {
+        EXPECT_TRUE(f.may_match_file(path, buffer));
+        EXPECT_TRUE(f.may_match(content.constData(), static_cast<std::uint64_t>(content.size())));
+    }
+}
+
+struct Case {
+    const char* name;
+    QByteArray content;
+    const char* expression;
+    bool regEx;
+    XContentFilter::Scope scope;
+    unsigned maxLine;
+};
+
+}  // namespace
+
+TEST(ContentPrefilter, ScreeningNeverChangesTheMarks) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto P = XContentFilter::Paragraph;
+    const auto S = XContentFilter::Sentence;
+    const auto F = XContentFilter::File;
+    const std::vector<Case> cases = {
+        {"literal", "one zqx two\nnone here\nzqxzqx\n", "zqx", false, P, 65536},
+        {"literal absent", "one two\n", "zqx", false, P, 65536},
+        {"and of two terms", "a b\nonly a\nb only\n", "a & b", false, P, 65536},
+        {"or", "x y\ny\n", "x | y", false, S, 65536},
+        {"case-blind ASCII", "Stop STOP stop sToP\n", "stop{i}", false, P, 65536},
+        {"case-blind Cyrillic", "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2 x\n"
+                                "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n",
+         "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82{i}", false, P, 65536},
+        {"Kelvin sign folds to k", "\xE2\x84\xAA" "elvin\n", "kelvin{i}", false, P, 65536},
+        {"long s folds to s", "\xC5\xBF" "top\n", "stop{i}", false, P, 65536},
+        {"final sigma", "\xCF\x82 \xCE\xA3\n", "\xCF\x83{i}", false, P, 65536},
+        {"dotted capital I", "\xC4\xB0 I i\n", "i{i}", false, P, 65536},
+        {"term with the Kelvin sign", "kelvin KELVIN\n", "\xE2\x84\xAA" "elvin{i}", false, P, 65536},
+        {"whole word at line starts and ends", "stop\nstopped nonstop\n(stop)\nstop_it\n", "stop{w}",
+         false, P, 65536},
+        {"whole word only after a line end", "stopped\nstop\nnonstop\n", "stop{w}", false, P, 65536},
+        {"whole word only before a line end", "nonstop\nx stop\r\ny stop\n", "stop{w}", false, P, 65536},
+        {"whole word after a sentence end", "x.stop y!stop?\n", "stop{w}", false, S, 65536},
+        {"whole word beside Cyrillic and CRLF", "\xD1\x8F" "stop stop\r\nstop \r\n", "stop{w}", false, P,
+         65536},
+        {"whole word in wrapped pieces, File scope", "aaaastop stop\n", "stop{w}", false, F, 4},
+        {"whole word in a wrapped paragraph", "aaaastop xstop\n", "stop{w}", false, P, 4},
+        {"whole word, case-blind", "STOP stopped Stop\n", "stop{w,i}", false, P, 65536},
+        {"invalid bytes before a term", "\xE9" "abc \xFF\xFE" "abc\n", "abc", false, P, 65536},
+        {"non-BMP characters", "\xF0\x9F\x98\x80" "ab\xF0\x9F\x98\x80\n", "ab", false, P, 65536},
+        {"count minimum", "ab ab\nab\n", "ab{2}", false, P, 65536},
+        {"NOT turns the screening off", "abc\nxyz\n", "~abc", false, P, 65536},
+        {"bracket", "a c\nb c\n", "(a | b) & c", false, P, 65536},
+        {"regex with a literal run", "foobar1 fobar fooooobar9x\n", "fo+bar[0-9]", true, P, 65536},
+        {"regex without the run", "foobar fobaz\n", "fo+bar[0-9]", true, P, 65536},
+        {"regex optional part", "colr color colour\n", "colou?r", true, P, 65536},
+        {"regex counted repeat", "aab ab aaab\n", "a{2}b", true, P, 65536},
+        {"regex zero repeats", "b\n", "xa{0}b", true, P, 65536},
+        {"regex escapes and classes", "a.b a-b 1.5\n", "[0-9]\\.[0-9]", true, P, 65536},
+        {"regex alternatives", "cat dog\n", "cat|dog", true, P, 65536},
+        {"regex empty matches", "abc\n", "x*", true, P, 65536},
+        {"regex, File scope", "ab\nab\n", "a.", true, F, 65536},
+        {"regex case-blind option inside", "ABC abc\n", "(?i)abc", true, P, 65536},
+        {"regex over Cyrillic", "\xD0\xBC\xD0\xB8\xD1\x80 1\n", "\xD0\xBC\xD0\xB8\xD1\x80 [0-9]",
+         true, P, 65536},
+    };
+    for (const Case& c : cases) expectSameMarks(dir, c.content, c.expression, c.regEx, c.scope, c.maxLine, c.name);
+}
+
+// Many small random files over an alphabet built to hit the seams of the screening: case
+// variants with other byte lengths, delimiters, line ends, invalid and multi-byte bytes.
+TEST(ContentPrefilter, RandomTextsGiveTheSameMarks) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const char* const pieces[] = {"st", "op", "S", "T", "\xC5\xBF", "k", "K", "\xE2\x84\xAA", " ",
+                                  ".", "\n", "\r\n", "_", "(", "\xD0\xBF", "\xD0\x9F",
+                                  "\xD1\x80", "\xE9", "\xF0\x9F\x98\x80", "ab", "1"};
+    const char* const expressions[] = {"stop", "stop{i}", "stop{w}", "stop{w,i}", "sk{i}",
+                                       "\xD0\xBF\xD1\x80{i}", "k{i} & op", "st | ab{w}"};
+    std::uint64_t state = 0x2545F4914F6CDD1Dull;
+    auto next = [&](int n) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<int>(state % static_cast<std::uint64_t>(n));
+    };
+    for (int round = 0; round < 60; ++round) {
+        QByteArray text;
+        const int count = 5 + next(60);
+        for (int i = 0; i < count; ++i) text += pieces[next(static_cast<int>(sizeof(pieces) / sizeof(pieces[0])))];
+        for (const char* e : expressions)
+            for (auto scope : {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence})
+                expectSameMarks(dir, text, e, false, scope, round % 3 == 0 ? 6 : 65536,
+                                "round " + std::to_string(round) + ", " + e);
+    }
+}
+
+TEST(ContentPrefilter, SkipsOnlyFilesWithoutTheNeededBytes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Skip {
+        const char* expression;
+        bool regEx;
+        QByteArray content;
+        bool mayMatch;
+    };
+    const std::vector<Skip> table = {
+        {"zqxjkv", false, "nothing of the kind\n", false},
+        {"zqxjkv", false, "it is zqxjkv here\n", true},
+        {"stop{w}", false, "stopped nonstop stops\n", false},
+        {"stop{w}", false, "stopped, stop.\n", true},
+        {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82{i}", false, "\xD0\xBF\xD1\x80\xD0\xB8\n", false},
+        {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82{i}", false,
+         "x \xD0\x9F\xD1\x80\xD0\x98\xD0\xB2\xD0\x95\xD1\x82\n", true},
+        {"fo+bar[0-9]", true, "foobar fobar\n", false},
+        {"fo+bar[0-9]", true, "foobar7\n", true},
+        {"a | b", false, "xyz\n", false},
+        // Not provably safe: always "may match".
+        {"~zzz", false, "abc\n", true},
+        {"cat|dog", true, "xyz\n", true},
+        {"(?i)zzz", true, "xyz\n", true},
+    };
+    for (const Skip& s : table) {
+        SCOPED_TRACE(s.expression);
+        XContentFilter f = compile(s.expression, s.regEx, XContentFilter::Paragraph);
+        const QString path = writeFile(dir, s.content);
+        std::vector<char> buffer;
+        EXPECT_EQ(f.may_match_file(path, buffer), s.mayMatch);
+        EXPECT_EQ(f.may_match(s.content.constData(), static_cast<std::uint64_t>(s.content.size())),
+                  s.mayMatch);
+        f.prefilter = false;
+        EXPECT_TRUE(f.may_match_file(path, buffer));
+    }
+    // What cannot be read is left to the opening, which reports it.
+    XContentFilter f = compile("zqxjkv", false, XContentFilter::Paragraph);
+    std::vector<char> buffer;
+    EXPECT_TRUE(f.may_match_file(dir.path() + QStringLiteral("/missing.txt"), buffer));
+    EXPECT_TRUE(f.may_match_file(dir.path(), buffer));
+    // A file too large for marks is not read through: opening it reports the size.
+    QFile sparse(dir.path() + QStringLiteral("/sparse.txt"));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    if (!sparse.resize((qint64(1) << 31) + 1)) GTEST_SKIP() << "no sparse file of 2 GiB here";
+    sparse.close();
+    EXPECT_TRUE(f.may_match_file(sparse.fileName(), buffer));
+}
+
+// The file is read in blocks of 1 MiB: a term or a word edge across the seam is not lost.
+TEST(ContentPrefilter, TermsAcrossBlockSeamsAreFound) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int seam = 1 << 20;
+    for (int shift = -6; shift <= 1; ++shift) {
+        QByteArray content(seam + shift, 'x');
+        content += " stop ";
+        content += QByteArray(100, 'y');
+        for (const char* e : {"stop", "stop{w}", "STOP{i}"}) {
+            SCOPED_TRACE(std::string(e) + " at shift " + std::to_string(shift));
+            const XContentFilter f = compile(e, false, XContentFilter::Paragraph);
+            std::vector<char> buffer;
+            EXPECT_TRUE(f.may_match_file(writeFile(dir, content), buffer));
+        }
+    }
+    // A word glued to the previous block's last bytes is still not a word.
+    QByteArray glued(seam - 2, ' ');
+    glued += "xxstop yy";
+    const XContentFilter f = compile("stop{w}", false, XContentFilter::Paragraph);
+    std::vector<char> buffer;
+    EXPECT_FALSE(f.may_match_file(writeFile(dir, glued), buffer));
+}
+
+TEST(ContentPrefilter, InactiveWithoutSafeNeedles) {
+    const auto P = XContentFilter::Paragraph;
+    EXPECT_TRUE(XContentPrefilter(compile("abc", false, P)).isActive());
+    EXPECT_FALSE(XContentPrefilter(compile("abc & ~d", false, P)).isActive());
+    EXPECT_FALSE(XContentPrefilter(compile("", false, P)).isActive());
+    EXPECT_FALSE(XContentPrefilter(compile("a(b|c)", true, P)).isActive());
+    EXPECT_FALSE(XContentPrefilter(compile(".*", true, P)).isActive());
+    EXPECT_TRUE(XContentPrefilter(compile("^ab+c$", true, P)).isActive());
+    XContentFilter blind;
+    ASSERT_TRUE(blind.createSymbols(QStringLiteral("abc"), true));
+    blind.regEx.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
+    EXPECT_FALSE(XContentPrefilter(blind).isActive());
+}
