@@ -21,9 +21,9 @@ namespace {
 // Opens without blocking on FIFOs and returns the descriptor in blocking mode, or -1 with
 // *err set. With regularOnly, anything but a regular file is refused; a path that already
 // names something else is refused before it is opened at all. Close-on-exec, so started
-// programs never inherit it.
+// programs never inherit it. The size of what was opened goes to *size when asked.
 int openDescriptor(const QByteArray& path, int flags, bool regularOnly, int* err,
-                   mode_t permissions = 0666) {
+                   mode_t permissions = 0666, qint64* size = nullptr) {
     struct stat st;
     if (regularOnly && ::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
         *err = notRegularFileError();
@@ -50,6 +50,7 @@ int openDescriptor(const QByteArray& path, int flags, bool regularOnly, int* err
         ::close(fd);
         return -1;
     }
+    if (size != nullptr) *size = static_cast<qint64>(st.st_size);
     return fd;
 }
 
@@ -161,29 +162,7 @@ int openRegularFileForReading(const QByteArray& encodedPath, qint64* size, int* 
     int dummy = 0;
     if (err == nullptr) err = &dummy;
     *err = 0;
-    struct stat st;
-    if (::stat(encodedPath.constData(), &st) != 0) {
-        *err = errno;
-        return -1;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        *err = notRegularFileError();
-        return -1;
-    }
-    // Non-blocking in case the path was swapped for a FIFO after the check; reads of a
-    // regular file are not affected by the flag.
-    const int fd = ::open(encodedPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        *err = errno;
-        return -1;
-    }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *err = notRegularFileError();
-        ::close(fd);
-        return -1;
-    }
-    if (size != nullptr) *size = static_cast<qint64>(st.st_size);
-    return fd;
+    return openDescriptor(encodedPath, O_RDONLY | O_NOCTTY, true, err, 0666, size);
 }
 
 qint64 readDescriptor(int fd, void* buffer, std::size_t count, int* err) {
