@@ -32,10 +32,11 @@ struct Listing {
     QStringList chain;
 };
 
-void listDir(XNodeDir* node, const QString& path, std::int32_t depth, Listing& run) {
+// canonical: the folder's canonical path, empty when it cannot be resolved.
+void listDir(XNodeDir* node, const QString& path, const QString& canonical, std::int32_t depth,
+             Listing& run) {
     if (depth == 0) return;
     node->setDirRead(true);
-    const QString canonical = QFileInfo(path).canonicalFilePath();
     if (!canonical.isEmpty()) run.chain.append(canonical);
 
     const QDir::Filters filter = run.withFiles
@@ -60,7 +61,7 @@ void listDir(XNodeDir* node, const QString& path, std::int32_t depth, Listing& r
                             entry.absoluteFilePath(), target);
                 continue;
             }
-            listDir(dir, entry.absoluteFilePath(), depth - 1, run);
+            listDir(dir, entry.absoluteFilePath(), target, depth - 1, run);
             continue;
         }
         if (!run.extensions.isEmpty() && !run.extensions.contains(entry.suffix().toLower())) continue;
@@ -152,7 +153,7 @@ XNodeDir* XNodeDir::scanDir(const QString& path, XDirScanParameter& parameter) {
         parameter.creator != nullptr ? *parameter.creator : XDirFileCreator::creatorStandard;
     XNodeDir* root = makeRoot(creator, path);
     Listing run{!parameter.dirsOnly, parameter.extensions, creator, 1, 0, {}};
-    listDir(root, path, parameter.maxDepth, run);
+    listDir(root, path, QFileInfo(path).canonicalFilePath(), parameter.maxDepth, run);
     parameter.countDirs = run.dirs;
     parameter.countFiles = run.files;
     logDebugF("XDir::scanDir, directories:$, files:$", run.dirs, run.files);
@@ -166,7 +167,8 @@ XNodeDir* XNodeDir::scanDir(const QString& path, std::uint32_t* dirCount, std::u
         creatorDirFile != nullptr ? creatorDirFile : &XDirFileCreator::creatorStandard;
     XNodeDir* root = makeRoot(*rootCreator, path);
     Listing run{withFiles, extensions, XDirFileCreator::creatorStandard, 1, 0, {}};
-    listDir(root, path, depth != nullptr ? *depth : 1000, run);
+    listDir(root, path, QFileInfo(path).canonicalFilePath(), depth != nullptr ? *depth : 1000,
+            run);
     if (dirCount != nullptr) *dirCount = run.dirs;
     if (fileCount != nullptr) *fileCount = run.files;
     return root;
