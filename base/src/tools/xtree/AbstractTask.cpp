@@ -87,32 +87,31 @@ bool AbstractTask::isOK() const {
     return error_.load() == 0;
 }
 
-void AbstractTask::fireProgress(std::uint32_t value) {
-    std::weak_ptr<detail::AbstractTaskLife> weak = life_;
+namespace {
+// Posts one call of a task's listeners to the GUI thread; a task destroyed meanwhile is skipped.
+template <typename CallBack, typename Value>
+void fireInGuiThread(const std::shared_ptr<detail::AbstractTaskLife>& task,
+                     XEventListener<CallBack> AbstractTask::*listeners, Value value) {
+    std::weak_ptr<detail::AbstractTaskLife> weak = task;
     qt::run_in_Gui_Thread(
-        [weak, value]() {
+        [weak, listeners, value]() {
             const std::shared_ptr<detail::AbstractTaskLife> life = weak.lock();
             if (!life) return;
             std::lock_guard<std::recursive_mutex> lock(life->mutex);
             if (life->target == nullptr) return;
-            XEventListener<ProgressCallBack>& listeners = life->target->listenerProgress;
-            if (listeners.isEnabled()) listeners.fire(value);
+            XEventListener<CallBack>& list = life->target->*listeners;
+            if (list.isEnabled()) list.fire(value);
         },
         0);
 }
+}  // namespace
+
+void AbstractTask::fireProgress(std::uint32_t value) {
+    fireInGuiThread(life_, &AbstractTask::listenerProgress, value);
+}
 
 void AbstractTask::fireProgressString(const QString& text) {
-    std::weak_ptr<detail::AbstractTaskLife> weak = life_;
-    qt::run_in_Gui_Thread(
-        [weak, text]() {
-            const std::shared_ptr<detail::AbstractTaskLife> life = weak.lock();
-            if (!life) return;
-            std::lock_guard<std::recursive_mutex> lock(life->mutex);
-            if (life->target == nullptr) return;
-            XEventListener<ProgressStringCallBack>& listeners = life->target->listenerProgressString;
-            if (listeners.isEnabled()) listeners.fire(text);
-        },
-        0);
+    fireInGuiThread(life_, &AbstractTask::listenerProgressString, text);
 }
 
 QString AbstractTask::toString() const {
