@@ -5,6 +5,7 @@
 #include "vek/FormatHelpers.h"
 #include "vek/Logger.h"
 #include "vek/XByteArray.h"
+#include "vek/XRamInfo.h"
 #include "vek/inline/Logger_inline.h"
 
 #include <QByteArray>
@@ -342,6 +343,8 @@ XMem XMem::copy() {
     number_ = drawNumber();
     return result;
 }
+
+XRamInfo XMem::createRamInfo() const { return XRamInfo::ramInfoFromRawMemory(mem(), length()); }
 
 XByteArray XMem::createByteArray() const {
     if (data_ == nullptr) {

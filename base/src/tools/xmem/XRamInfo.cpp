@@ -1,7 +1,6 @@
 #include "vek/XRamInfo.h"
 
 #include "vek/FormatHelpers.h"
-#include "vek/XMem.h"
 #include "vek/XNullDevice.h"
 #include "vek/XTree.h"
 
@@ -62,10 +61,6 @@ XRamInfo XRamInfo::ramInfoFromRawMemory(const void* data, std::uint64_t size) {
     }
     device.finalizeWriting();
     return device.ramInfo();
-}
-
-XRamInfo XMem::createRamInfo() const {
-    return XRamInfo::ramInfoFromRawMemory(mem(), length());
 }
 
 }  // namespace vek
