@@ -386,7 +386,10 @@ XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
         return layer;
     }
     buildMatchers(arSymbol, run);
-    if (prefilter && screening().isActive()) run.screen = &screening();
+    if (prefilter) {
+        const XContentPrefilter& screen = screening();
+        if (screen.isActive()) run.screen = &screen;
+    }
     if (run.screen != nullptr) {
         const char* memory = reader.indexedBytes();
         const std::uint64_t size = reader.getMemorySize();
@@ -460,8 +463,8 @@ bool XContentFilter::may_match_file(const QString& path, std::vector<char>& buff
     int err = 0;
     qint64 size = 0;
     const int fd = platform::openRegularFileForReading(QFile::encodeName(path), &size, &err);
-    // Too large for marks: not read through; the evaluation reports it.
     if (fd < 0) return true;
+    // Too large for marks: not read through; the evaluation reports it.
     if (size > static_cast<qint64>(std::numeric_limits<qint32>::max())) {
         platform::closeDescriptor(fd);
         return true;
@@ -504,7 +507,8 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
     QString sentence;
     std::vector<qint32> sentenceOffs;
     indexSymbol = 0;
-    // The paragraphs are screened in place, under one guard, before any is copied out: only those that may match (or must be reported as too long) are visited.
+    // The paragraphs are screened in place, under one guard, before any is copied out: only
+    // those that may match (or must be reported as too long) are visited.
     std::vector<unsigned int> candidates;
     bool prescreened = false;
     const char* memory = reader.indexedBytes();
