@@ -78,15 +78,16 @@ QString XLineGenerator::genLine(const Params& params) {
     QChar* out = line.data();
 
     const CharRange range = rangeOf(params.lang, params.uppercase);
-    // wordLen 0 wraps to -1 here: a remainder of 0, so later runs have length 2.
-    const int divisor = static_cast<int>(params.wordLen - 1);
-    auto drawRun = [&] { return nextRandom() % divisor + 2; };
-    int w = params.wordLen == 0 ? 0 : drawRun();
+    // wordLen 0 gives -1 here: a remainder of 0, so later runs have length 2. 64 bits, so
+    // that any wordLen draws from 2..wordLen without overflow.
+    const std::int64_t divisor = static_cast<std::int64_t>(params.wordLen) - 1;
+    auto drawRun = [&] { return static_cast<std::int64_t>(nextRandom()) % divisor + 2; };
+    std::int64_t w = params.wordLen == 0 ? 0 : drawRun();
     const QStringRef& delims = arWordDelims[params.wordDelimiter];
     const QStringRef& endings = arSentenceEnding[params.sentenceEnding];
 
     int next = 0;  // position in the range, sequence mode
-    int j = 0;
+    std::int64_t j = 0;
     for (std::uint32_t i = 0; i + 1 < lineLen; ++i, ++j) {
         if (j == w && i + 2 < lineLen) {
             out[i] = params.sequence ? randChar(delims) : QChar(QLatin1Char(' '));
