@@ -51,14 +51,9 @@ XRamInfo XRamInfo::ramInfoFromTree(const XTree& tree, const XTypeSupporter& supp
 
 XRamInfo XRamInfo::ramInfoFromRawMemory(const void* data, std::uint64_t size) {
     XNullDevice device(true);
-    const char* p = static_cast<const char*>(data);
-    // write() takes signed 64-bit lengths; go in pieces to stay far from that edge.
-    while (p != nullptr && size > 0) {
-        const std::uint64_t piece = size < (std::uint64_t(1) << 30) ? size : (std::uint64_t(1) << 30);
-        device.write(p, static_cast<qint64>(piece));
-        p += piece;
-        size -= piece;
-    }
+    // The device splits large writes for the digest itself.
+    if (data != nullptr && size > 0)
+        device.write(static_cast<const char*>(data), static_cast<qint64>(size));
     device.finalizeWriting();
     return device.ramInfo();
 }
