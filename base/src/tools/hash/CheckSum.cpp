@@ -47,17 +47,9 @@ QCryptographicHash::Algorithm quietAlgo(CheckSum::ALGO algo) {
     return QCryptographicHash::Md5;
 }
 
+// Upper-case hex digits, a blank between bytes when asked.
 QString hexText(const QByteArray& bytes, bool blanks) {
-    QString out;
-    out.reserve(bytes.size() * 3);
-    static const char digits[] = "0123456789ABCDEF";
-    for (int i = 0; i < bytes.size(); ++i) {
-        if (blanks && i > 0) out += QLatin1Char(' ');
-        const auto b = static_cast<unsigned char>(bytes.at(i));
-        out += QLatin1Char(digits[b >> 4]);
-        out += QLatin1Char(digits[b & 0xF]);
-    }
-    return out;
+    return QString::fromLatin1(bytes.toHex(blanks ? ' ' : '\0').toUpper());
 }
 
 }  // namespace
