@@ -208,6 +208,11 @@ XRamLayer XContentFilter::termInPiece(const XSymbol& symbol, int symbolIndex, Fi
     const QString& text = *piece.text;
     const QStringMatcher& matcher = run.matchers[static_cast<std::size_t>(symbolIndex)];
     const int termLength = symbol.text.size();
+    // The carriage return of a CRLF line end stays in the content; for whole words it is the
+    // end of the text, not a letter that joins the word.
+    QString wordText;
+    if (symbol.word && text.endsWith(QLatin1Char('\r'))) wordText = text.left(text.size() - 1);
+    const QString& wordSpace = wordText.isNull() ? text : wordText;
     int from = 0;
     qint32 hits = 0;
     while (from <= text.size()) {
@@ -215,8 +220,8 @@ XRamLayer XContentFilter::termInPiece(const XSymbol& symbol, int symbolIndex, Fi
         if (pos < 0) break;
         from = pos + 1;  // hits may overlap
         if (symbol.word &&
-            (termLength == 0 ||
-             !XDelimiter::isWord(text, pos, pos + termLength - 1, XDelimiter::sDelimAll)))
+            (termLength == 0 || pos + termLength > wordSpace.size() ||
+             !XDelimiter::isWord(wordSpace, pos, pos + termLength - 1, XDelimiter::sDelimAll)))
             continue;
         ++hits;
         if (run.marks + operand.size() >= limits.maxMarks) {

@@ -59,13 +59,15 @@ int rarity(unsigned char b) {
     return 30;
 }
 
-// ASCII bytes that are neither delimiters nor line ends: a whole word never touches them.
+// ASCII bytes that are neither delimiters nor line ends (a CRLF's carriage return counts as one):
+// a whole word never touches them.
 struct WordBytes {
     std::array<bool, 256> is{};
     WordBytes() {
         for (int c = 0; c < 0x80; ++c) {
             const QChar ch(static_cast<ushort>(c));
-            is[static_cast<std::size_t>(c)] = c != '\n' && !XDelimiter::sDelimAll.contains(ch) &&
+            is[static_cast<std::size_t>(c)] = c != '\n' && c != '\r' &&
+                                              !XDelimiter::sDelimAll.contains(ch) &&
                                               !XDelimiter::sDelimAll_Sentence.contains(ch);
         }
     }
