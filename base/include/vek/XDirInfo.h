@@ -66,11 +66,10 @@ protected:
     void recursiveDirLoop(const QDir& dir, bool recurse);
 
 private:
-    struct FolderId {
-        quint64 device;
-        quint64 inode;
-    };
-    void loop(const QDir& dir, bool recurse, std::vector<FolderId>& path);
+    struct ScanNode;
+    class ScanWalk;
+    // Lists one folder into node; subfolders to enter become its children, in listing order.
+    void listFolder(ScanNode& node, bool recurse);
     void copyFrom(const XDirInfo& other);
 };
 
