@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -110,7 +111,7 @@ public:
         nodes.emplace_back(root);
         pending.push_back(root);
         const unsigned cores = std::thread::hardware_concurrency();
-        const unsigned maxHelpers = cores > 1 ? std::min(kMaxHelpers, cores - 1) : 0;
+        std::size_t maxHelpers = cores > 1 ? std::min(kMaxHelpers, cores - 1) : 0;
         std::vector<std::thread> helpers;
         for (;;) {
             if (helpers.size() < maxHelpers) {
@@ -119,9 +120,15 @@ public:
                     std::lock_guard<std::mutex> lock(mutex);
                     more = pending.size() >= 2;
                 }
-                if (more) helpers.emplace_back([this] {
-                    while (step()) {}
-                });
+                if (more) {
+                    try {
+                        helpers.emplace_back([this] {
+                            while (step()) {}
+                        });
+                    } catch (const std::system_error&) {
+                        maxHelpers = helpers.size();  // no more threads: go on with these
+                    }
+                }
             }
             if (!step()) break;
         }
