@@ -1,4 +1,5 @@
-// A tree holding every kind of value, for the round trips of the binary form and its files.
+// A tree holding every kind of value and a supporter of a program's own record type, for the
+// round trips of the binary form and its files.
 #pragma once
 
 #include "vek/Matrix2.h"
@@ -10,6 +11,9 @@
 #include "vek/XLink.h"
 #include "vek/XTree.h"
 #include "vek/XTreeArray.h"
+#include "vek/XDataStream.h"
+#include "vek/XTypeSet.h"
+#include "vek/XTypeSupporter.h"
 #include "vek/XVal.h"
 
 #include <QMargins>
@@ -91,5 +95,32 @@ inline void fillRichTree(vek::XTree& tree) {
     tree.set_parent_recursive();
     tree.URL_to_pointer();
 }
+
+// A program's own supporter: knows the record type Record (a tree type) and writes and reads it.
+template <typename Record>
+class RecordSupporter : public vek::XTypeSupporter {
+public:
+    explicit RecordSupporter(const QString& supporterName) {
+        setName(supporterName);
+        _addType(Record().getType(), vek::XTypeSet::INDEX_TREE);
+    }
+
+protected:
+    bool writeTree(vek::XDataStream& stream, const vek::XVal& value) const override {
+        if (vek::XTypeSupporter::writeTree(stream, value)) return true;
+        if (value.getType() != Record().getType()) return false;
+        return value.as<Record>()->writeToStream(stream);
+    }
+    bool readTree(vek::XDataStream& stream, vek::XVal& value,
+                  const QString& typeName) const override {
+        if (vek::XTypeSupporter::readTree(stream, value, typeName)) return true;
+        Record record;
+        if (typeName != record.getType()) return false;
+        if (!record.readFromStream(stream)) return false;
+        value.setValMove(std::move(record));
+        value.setCategory(vek::CAT_TREE);
+        return true;
+    }
+};
 
 }  // namespace xtreetest

@@ -153,28 +153,9 @@ public:
     QString getType() const override { return "Bookmark"; }
 };
 
-class BookmarkSupporter : public XTypeSupporter {
+class BookmarkSupporter : public RecordSupporter<Bookmark> {
 public:
-    BookmarkSupporter() {
-        setName("Bookmarks");
-        _addType("Bookmark", vek::XTypeSet::INDEX_TREE);
-    }
-
-protected:
-    bool writeTree(XDataStream& stream, const XVal& value) const override {
-        if (XTypeSupporter::writeTree(stream, value)) return true;
-        if (value.getType() != "Bookmark") return false;
-        return value.as<Bookmark>()->writeToStream(stream);
-    }
-    bool readTree(XDataStream& stream, XVal& value, const QString& typeName) const override {
-        if (XTypeSupporter::readTree(stream, value, typeName)) return true;
-        if (typeName != "Bookmark") return false;
-        Bookmark record;
-        if (!record.readFromStream(stream)) return false;
-        value.setValMove(std::move(record));
-        value.setCategory(vek::CAT_TREE);
-        return true;
-    }
+    BookmarkSupporter() : RecordSupporter("Bookmarks") {}
 };
 
 }  // namespace

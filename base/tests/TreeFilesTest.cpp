@@ -100,29 +100,9 @@ public:
     QString getType() const override { return "Launcher"; }
 };
 
-// A program's own supporter: knows its record type as a tree type.
-class LauncherSupporter : public XTypeSupporter {
+class LauncherSupporter : public RecordSupporter<Launcher> {
 public:
-    LauncherSupporter() {
-        setName("Launchers");
-        _addType("Launcher", vek::XTypeSet::INDEX_TREE);
-    }
-
-protected:
-    bool writeTree(XDataStream& stream, const XVal& value) const override {
-        if (XTypeSupporter::writeTree(stream, value)) return true;
-        if (value.getType() != "Launcher") return false;
-        return value.as<Launcher>()->writeToStream(stream);
-    }
-    bool readTree(XDataStream& stream, XVal& value, const QString& typeName) const override {
-        if (XTypeSupporter::readTree(stream, value, typeName)) return true;
-        if (typeName != "Launcher") return false;
-        Launcher record;
-        if (!record.readFromStream(stream)) return false;
-        value.setValMove(std::move(record));
-        value.setCategory(vek::CAT_TREE);
-        return true;
-    }
+    LauncherSupporter() : RecordSupporter("Launchers") {}
 };
 
 class TreeFiles : public ::testing::Test {
