@@ -1,6 +1,7 @@
 #pragma once
 // Lists a folder tree (through the process-wide listing cache), filters the listing and counts
-// what it saw. One thread scans; others may read the counters or set cancel meanwhile.
+// what it saw. A scan may list subtrees on a few threads of its own (counters are added
+// atomically); other threads may read the counters or set cancel meanwhile.
 #include "vek/ArrayView.h"
 #include "vek/BaseExport.h"
 #include "vek/QHashString.h"
