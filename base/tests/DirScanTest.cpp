@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -48,6 +50,111 @@ std::multiset<QString> names(const std::vector<QFileInfo>& list) {
     for (const QFileInfo& info : list) out.insert(info.fileName());
     return out;
 }
+
+std::vector<QString> paths(const std::vector<QFileInfo>& list) {
+    std::vector<QString> out;
+    for (const QFileInfo& info : list) out.push_back(info.absoluteFilePath());
+    return out;
+}
+
+bool isSubsequence(const std::vector<QString>& part, const std::vector<QString>& whole) {
+    auto at = whole.begin();
+    for (const QString& p : part) {
+        at = std::find(at, whole.end(), p);
+        if (at == whole.end()) return false;
+        ++at;
+    }
+    return true;
+}
+
+// A plain one-thread depth-first walk, folder by folder in the order the file system lists
+// them; a folder that is already on the way down (same real path) is counted, not entered.
+struct PlainWalk {
+    bool hidden = false;
+    std::vector<QString> files;
+    qint64 bytes = 0;
+    int dirs = 0;
+
+    void run(const QString& root) {
+        std::vector<QString> chain;
+        const QString canon = QFileInfo(root).canonicalFilePath();
+        if (!canon.isEmpty()) chain.push_back(canon);
+        walk(root, chain);
+    }
+    void walk(const QString& path, std::vector<QString>& chain) {
+        QDir::Filters filters = QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot;
+        if (hidden) filters |= QDir::Hidden;
+        for (const QFileInfo& entry : QDir(path).entryInfoList(filters, QDir::NoSort)) {
+            bytes += entry.size();
+            if (!entry.isDir()) {
+                files.push_back(entry.absoluteFilePath());
+                continue;
+            }
+            ++dirs;
+            const QString canon = QFileInfo(entry.absoluteFilePath()).canonicalFilePath();
+            if (!canon.isEmpty() && std::find(chain.begin(), chain.end(), canon) != chain.end())
+                continue;
+            if (!canon.isEmpty()) chain.push_back(canon);
+            walk(entry.absoluteFilePath(), chain);
+            if (!canon.isEmpty()) chain.pop_back();
+        }
+    }
+};
+
+// A seeded tree of about 300 folders, some hidden, with files of many sizes (some hidden),
+// links back to ancestors, links to leaf folders elsewhere, a broken link and a file link.
+struct WideTree {
+    QTemporaryDir tmp;
+    QString root;
+    WideTree() {
+        root = tmp.path() + QStringLiteral("/wide");
+        std::mt19937 rnd(20261214);
+        std::vector<QString> folders{root};
+        std::vector<int> parent{-1};
+        std::vector<int> depth{0};
+        std::vector<int> kids{0};
+        QDir().mkpath(root);
+        for (std::size_t i = 0; i < folders.size() && folders.size() < 300; ++i) {
+            const int n =
+                depth[i] < 5 ? (depth[i] < 2 ? 3 : 0) + static_cast<int>(rnd() % 5) : 0;
+            for (int k = 0; k < n && folders.size() < 300; ++k) {
+                const QString name = (rnd() % 8 == 0 ? QStringLiteral(".d%1") : QStringLiteral("d%1")).arg(k);
+                folders.push_back(folders[i] + QLatin1Char('/') + name);
+                parent.push_back(static_cast<int>(i));
+                depth.push_back(depth[i] + 1);
+                kids.push_back(0);
+                ++kids[i];
+                QDir().mkpath(folders.back());
+            }
+        }
+        std::vector<int> leaves, hosts;
+        for (std::size_t i = 1; i < folders.size(); ++i)
+            (kids[i] == 0 && leaves.size() < 6 ? leaves : hosts).push_back(static_cast<int>(i));
+        for (std::size_t i = 0; i < folders.size(); ++i) {
+            const int n = static_cast<int>(rnd() % 6);
+            for (int f = 0; f < n; ++f) {
+                const QString name =
+                    (rnd() % 6 == 0 ? QStringLiteral(".h%1") : QStringLiteral("f%1.txt")).arg(f);
+                writeFile(folders[i] + QLatin1Char('/') + name, static_cast<int>(rnd() % 3000));
+            }
+        }
+        for (int l = 0; l < 6; ++l) {
+            const int host = hosts[rnd() % hosts.size()];
+            int up = host;
+            for (int steps = static_cast<int>(rnd() % 4); steps >= 0 && parent[up] >= 0; --steps)
+                up = parent[up];
+            QFile::link(folders[up], folders[host] + QStringLiteral("/up%1").arg(l));
+        }
+        for (int l = 0; l < 4; ++l) {
+            const int host = hosts[rnd() % hosts.size()];
+            QFile::link(folders[leaves[rnd() % leaves.size()]],
+                        folders[host] + QStringLiteral("/side%1").arg(l));
+        }
+        QFile::link(root + QStringLiteral("/nowhere"), root + QStringLiteral("/broken"));
+        writeFile(root + QStringLiteral("/target.txt"), 12);
+        QFile::link(root + QStringLiteral("/target.txt"), folders[hosts[0]] + QStringLiteral("/lf"));
+    }
+};
 
 }  // namespace
 
@@ -276,4 +383,76 @@ TEST(DirScanStats, CopyAndText) {
     c.reset();
     EXPECT_EQ(c.hits.load(), 0);
     EXPECT_EQ(s.hits.load(), 5);
+}
+
+TEST(DirScan, WideTreeListsLikeAPlainWalk) {
+    WideTree t;
+    for (bool hidden : {false, true}) {
+        PlainWalk plain;
+        plain.hidden = hidden;
+        plain.run(t.root);
+        ASSERT_GT(plain.dirs, 150);
+        for (int round = 0; round < 3; ++round) {
+            XDirInfo::cacheDir.clear();
+            XDirInfo info;
+            info.setHiddenFiles(hidden);
+            info.scan_dir(t.root);
+            SCOPED_TRACE(testing::Message() << "hidden " << hidden << ", round " << round);
+            EXPECT_EQ(paths(info.arFile), plain.files);
+            EXPECT_EQ(info.countFiles.load(), static_cast<qint32>(plain.files.size()));
+            EXPECT_EQ(info.countDirs.load(), plain.dirs);
+            EXPECT_EQ(info.bytes.load(), plain.bytes);
+            EXPECT_EQ(paths(XDirInfo::cacheDir.get(t.root)), plain.files);
+        }
+    }
+}
+
+// Without descent, the top folder alone: its subfolders are listed as entries.
+TEST(DirScan, TopFolderOnlyListsSubfoldersAsEntries) {
+    struct TopOnly : XDirInfo {
+        void list(const QString& path) { recursiveDirLoop(QDir(path), false); }
+    };
+    Tree t;
+    TopOnly info;
+    info.list(t.root);
+    EXPECT_EQ(names(info.arFile), (std::multiset<QString>{"a.txt", "b.log", "sub"}));
+    EXPECT_EQ(info.countFiles.load(), 3);
+    EXPECT_EQ(info.countDirs.load(), 0);
+}
+
+TEST(DirScan, CancelFromAnotherThreadDuringAWideScan) {
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + QStringLiteral("/many");
+    for (int d = 0; d < 60; ++d) {
+        const QString folder = root + QStringLiteral("/d%1/e%2").arg(d % 12).arg(d);
+        QDir().mkpath(folder);
+        for (int f = 0; f < 40; ++f) writeFile(folder + QStringLiteral("/f%1").arg(f), 1);
+    }
+    PlainWalk plain;
+    plain.run(root);
+    ASSERT_EQ(plain.files.size(), 2400u);
+    for (int round = 0; round < 5; ++round) {
+        XDirInfo::cacheDir.clear();
+        XDirInfo info;
+        std::atomic<bool> started{false};
+        std::thread scanner([&] {
+            started = true;
+            info.scan_dir(root);
+        });
+        while (!started.load()) std::this_thread::yield();
+        while (info.countFiles.load() < 1 + round * 200 && info.countFiles.load() < 2400)
+            std::this_thread::yield();
+        info.cancel = true;
+        scanner.join();
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const std::vector<QString> got = paths(info.arFile);
+        EXPECT_EQ(info.countFiles.load(), static_cast<qint32>(got.size()));
+        if (XDirInfo::cacheDir.containsKey(root)) {
+            EXPECT_EQ(got, plain.files);  // finished before the cancel came
+            continue;
+        }
+        EXPECT_LT(got.size(), plain.files.size());
+        // What was listed keeps the order of the whole listing.
+        EXPECT_TRUE(isSubsequence(got, plain.files));
+    }
 }

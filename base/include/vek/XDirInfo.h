@@ -1,6 +1,7 @@
 #pragma once
 // Lists a folder tree (through the process-wide listing cache), filters the listing and counts
-// what it saw. One thread scans; others may read the counters or set cancel meanwhile.
+// what it saw. A scan may list subtrees on a few threads of its own (counters are added
+// atomically); other threads may read the counters or set cancel meanwhile.
 #include "vek/ArrayView.h"
 #include "vek/BaseExport.h"
 #include "vek/QHashString.h"
@@ -66,11 +67,10 @@ protected:
     void recursiveDirLoop(const QDir& dir, bool recurse);
 
 private:
-    struct FolderId {
-        quint64 device;
-        quint64 inode;
-    };
-    void loop(const QDir& dir, bool recurse, std::vector<FolderId>& path);
+    struct ScanNode;
+    class ScanWalk;
+    // Lists one folder into node; subfolders to enter become its children, in listing order.
+    void listFolder(ScanNode& node, bool recurse);
     void copyFrom(const XDirInfo& other);
 };
 

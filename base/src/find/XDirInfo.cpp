@@ -11,7 +11,15 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <random>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace vek {
 
@@ -79,43 +87,157 @@ void XDirInfo::scan_dir(const QString& path) {
     if (!cancel.load()) cacheDir.put(path, arFile, hiddenFiles);
 }
 
-void XDirInfo::recursiveDirLoop(const QDir& folder, bool recurse) {
-    std::vector<FolderId> descent;
+// One folder of a walk: its own files, and the subfolders to enter with the position in
+// files before which each one's listing belongs.
+struct XDirInfo::ScanNode {
+    QString path;
+    const ScanNode* parent = nullptr;
+    bool known = false;  // device and inode below are valid
     quint64 device = 0;
     quint64 inode = 0;
-    if (platform::fileIdentity(QFile::encodeName(folder.absolutePath()), &device, &inode))
-        descent.push_back({device, inode});
-    loop(folder, recurse, descent);
+    std::vector<QFileInfo> files;
+    std::vector<std::pair<std::size_t, ScanNode*>> children;
+};
+
+// Lists the folders of one tree on the calling thread and, once the tree shows several folders
+// waiting, on a few threads of its own (not a shared pool: the scan itself may run on one).
+// Each folder is listed into its own node; the nodes are joined in listing order at the end,
+// so the result does not depend on which thread listed what.
+class XDirInfo::ScanWalk {
+public:
+    ScanWalk(XDirInfo& owner, bool recurse) : owner(owner), recurse(recurse) {}
+
+    void run(ScanNode* root) {
+        nodes.emplace_back(root);
+        pending.push_back(root);
+        const unsigned cores = std::thread::hardware_concurrency();
+        std::size_t maxHelpers = cores > 1 ? std::min(kMaxHelpers, cores - 1) : 0;
+        std::vector<std::thread> helpers;
+        for (;;) {
+            if (helpers.size() < maxHelpers) {
+                bool more = false;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    more = pending.size() >= 2;
+                }
+                if (more) {
+                    try {
+                        helpers.emplace_back([this] {
+                            while (step()) {}
+                        });
+                    } catch (const std::system_error&) {
+                        maxHelpers = helpers.size();  // no more threads: go on with these
+                    }
+                }
+            }
+            if (!step()) break;
+        }
+        for (std::thread& t : helpers) t.join();
+    }
+
+    // Moves every listed file into out, depth first, each folder's own files interleaved with
+    // its subfolders' listings in listing order.
+    void join(std::vector<QFileInfo>& out) {
+        std::size_t total = 0;
+        for (const auto& node : nodes) total += node->files.size();
+        out.reserve(out.size() + total);
+        struct Frame {
+            ScanNode* node;
+            std::size_t child;
+            std::size_t pos;
+        };
+        std::vector<Frame> stack{{nodes.front().get(), 0, 0}};
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            ScanNode* node = f.node;
+            const std::size_t upTo =
+                f.child < node->children.size() ? node->children[f.child].first : node->files.size();
+            for (; f.pos < upTo; ++f.pos) out.push_back(std::move(node->files[f.pos]));
+            if (f.child == node->children.size()) {
+                stack.pop_back();
+                continue;
+            }
+            ScanNode* next = node->children[f.child++].second;
+            stack.push_back({next, 0, 0});
+        }
+    }
+
+private:
+    // With the calling thread at most eight walkers; fewer on smaller machines, none on one core.
+    static constexpr unsigned kMaxHelpers = 7;
+
+    // Lists one waiting folder; false when there is nothing left to list or the scan is
+    // cancelled.
+    bool step() {
+        ScanNode* node = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            while (pending.empty() && busy > 0 && !owner.cancel.load())
+                changed.wait(lock);
+            if (pending.empty() || owner.cancel.load()) return false;
+            node = pending.back();
+            pending.pop_back();
+            ++busy;
+        }
+        owner.listFolder(*node, recurse);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (auto& child : node->children) nodes.emplace_back(child.second);
+            // Last first: the first subfolder is listed next, as a plain descent would.
+            for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
+                pending.push_back(it->second);
+            --busy;
+        }
+        changed.notify_all();
+        return true;
+    }
+
+    XDirInfo& owner;
+    const bool recurse;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<ScanNode*> pending;
+    std::deque<std::unique_ptr<ScanNode>> nodes;  // every node, the root first
+    int busy = 0;
+};
+
+void XDirInfo::recursiveDirLoop(const QDir& folder, bool recurse) {
+    auto* root = new ScanNode;
+    root->path = folder.path();
+    root->known =
+        platform::fileIdentity(QFile::encodeName(folder.absolutePath()), &root->device, &root->inode);
+    ScanWalk walk(*this, recurse);
+    walk.run(root);
+    walk.join(arFile);
 }
 
-void XDirInfo::loop(const QDir& folder, bool recurse, std::vector<FolderId>& descent) {
+void XDirInfo::listFolder(ScanNode& node, bool recurse) {
     QDir::Filters filters = QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot;
     if (hiddenFiles) filters |= QDir::Hidden;
-    const QFileInfoList list = folder.entryInfoList(filters, QDir::NoSort);
+    const QFileInfoList list = QDir(node.path).entryInfoList(filters, QDir::NoSort);
+    node.files.reserve(static_cast<std::size_t>(list.size()));
     for (const QFileInfo& entry : list) {
         if (cancel.load()) return;
         if (entry.isDir() && recurse) {
-            bytes.store(bytes.load() + entry.size());
-            countDirs.store(countDirs.load() + 1);
-            quint64 device = 0;
-            quint64 inode = 0;
-            const bool known = platform::fileIdentity(
-                QFile::encodeName(entry.absoluteFilePath()), &device, &inode);
-            if (known) {
-                bool cycle = false;
-                for (const FolderId& id : descent)
-                    if (id.device == device && id.inode == inode) cycle = true;
-                // A link back to a folder on the way down would make the descent endless.
-                if (cycle) continue;
-                descent.push_back({device, inode});
-            }
-            loop(QDir(entry.absoluteFilePath()), true, descent);
-            if (known) descent.pop_back();
+            bytes.fetch_add(entry.size());
+            countDirs.fetch_add(1);
+            std::unique_ptr<ScanNode> child(new ScanNode);
+            child->path = entry.absoluteFilePath();
+            child->parent = &node;
+            child->known =
+                platform::fileIdentity(QFile::encodeName(child->path), &child->device, &child->inode);
+            bool cycle = false;
+            if (child->known)
+                for (const ScanNode* up = &node; up != nullptr && !cycle; up = up->parent)
+                    cycle = up->known && up->device == child->device && up->inode == child->inode;
+            // A link back to a folder on the way down would make the descent endless.
+            if (cycle) continue;
+            node.children.emplace_back(node.files.size(), child.release());
             continue;
         }
-        countFiles.store(countFiles.load() + 1);
-        bytes.store(bytes.load() + entry.size());
-        arFile.push_back(entry);
+        countFiles.fetch_add(1);
+        bytes.fetch_add(entry.size());
+        node.files.push_back(entry);
     }
 }
 
