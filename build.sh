@@ -47,7 +47,9 @@ case "$mode" in
   bench)
     configure build/bench -DCMAKE_BUILD_TYPE=Release -DVEK_BUILD_TESTS=OFF -DVEK_BUILD_BENCH=ON
     cmake --build build/bench -j "$jobs"
-    for b in build/bench/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    for b in build/bench/bench/bench_*; do
+      if [ -f "$b" ] && [ -x "$b" ]; then "$b"; fi
+    done
     ;;
   *)
     echo "usage: $0 [run|test|bench]" >&2
