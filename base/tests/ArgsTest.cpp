@@ -9,15 +9,6 @@
 
 #include <QMap>
 
-namespace {
-// Lets every line logged so far reach the capture; each call waits for a marker of its own.
-void flush(vektest::CaptureLogger& log) {
-    static int calls = 0;
-    const QString marker = QStringLiteral("-- flush %1 --").arg(++calls);
-    vek::logInfoF(marker);
-    ASSERT_TRUE(log->waitFor(marker));
-}
-}  // namespace
 
 TEST(XArgs, FromStringTable) {
     using Map = QMap<QString, QString>;
@@ -59,7 +50,7 @@ TEST(XArgs, BadTextsLogAndGoOn) {
     noKey.fromString(QStringLiteral("value --C 3"));
     EXPECT_EQ(noKey.getAttributes(), (QMap<QString, QString>{{"C", "3"}}));
 
-    flush(log);
+    log.flush();
     QStringList errors;
     for (const vektest::CapturedLine& line : log->lines())
         if (line.level == vek::LOG_ERROR) errors << line.text;
@@ -115,7 +106,7 @@ TEST(XArgs, ShowListsTheRecord) {
     vek::XArgs args;
     args.fromString(QStringLiteral("--A 1"));
     args.show(2);
-    flush(log);
+    log.flush();
     bool seen = false;
     for (const vektest::CapturedLine& line : log->lines()) {
         if (line.text != QLatin1String("A: '1'")) continue;

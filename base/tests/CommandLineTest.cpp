@@ -1,3 +1,4 @@
+#include "TestKernel.h"
 #include "vek/CommandLine.h"
 #include "vek/Kernel.h"
 
@@ -12,27 +13,8 @@
 namespace {
 
 using Items = QMap<QString, QString>;
-
-// An argument vector that outlives the kernel built on it.
-struct Args {
-    explicit Args(const QStringList& list) {
-        for (const QString& a : list) store.push_back(a.toUtf8());
-        for (QByteArray& a : store) pointers.push_back(a.data());
-        pointers.push_back(nullptr);
-        argc = static_cast<int>(store.size());
-    }
-    std::vector<QByteArray> store;
-    std::vector<char*> pointers;
-    int argc = 0;
-};
-
-class TestKernel : public vek::Kernel {
-public:
-    TestKernel(int& argc, char** argv, bool insertPlaceHolder = false)
-        : vek::Kernel(argc, argv, nullptr, insertPlaceHolder) {}
-    using vek::Kernel::toString;
-    QString toString() const override { return QStringLiteral("TestKernel"); }
-};
+using Args = vektest::ProgramArgs;
+using vektest::TestKernel;
 
 Items itemsOf(const vek::CommandLine& cl) {
     Items items;
@@ -65,7 +47,7 @@ TEST(CommandLine, FromMain) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        Args args(c.args);
+        Args args = Args::fromList(c.args);
         vek::CommandLine cl;
         cl.setString("old", "gone");
         cl.addMustHaveKeys("file");
@@ -210,7 +192,7 @@ TEST(CommandLine, CheckKeysExpandsOneLetterOptions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Args args(c.args);
+        Args args = Args::fromList(c.args);
         TestKernel kernel(args.argc, args.pointers.data());
         kernel.addMustHaveKeys(c.mustHave);
         kernel.addOptionalKeys(c.optional);

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "ChildProcess.h"
 #include "vek/FileReader.h"
 #include "vek/FileWriter.h"
@@ -25,17 +26,6 @@ protected:
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    void writeRaw(const QString& p, const QByteArray& bytes) {
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
-
-    static QByteArray readRaw(const QString& p) {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-    }
-
     QTemporaryDir dir;
 };
 
@@ -53,7 +43,7 @@ TEST_F(FileReaderWriter, BinaryFormBothWays) {
         EXPECT_TRUE(w.writeDouble(1.5));
         EXPECT_EQ(w.tell(), 23);
     }  // the destructor closes and flushes
-    EXPECT_EQ(readRaw(p).toHex(' '),
+    EXPECT_EQ(vektest::readFile(p).toHex(' '),
               QByteArray("01 fe ff 01 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 00 f8 3f"));
 
     FileReader r(p);
@@ -110,7 +100,7 @@ TEST_F(FileReaderWriter, EveryTypedFormRoundTrips) {
 
 TEST_F(FileReaderWriter, BoolIsTrueOnlyForOne) {
     const QString p = path(QStringLiteral("bools.bin"));
-    writeRaw(p, QByteArray("\x01\x02\x00\xFF", 4));
+    vektest::writeFile(p, QByteArray("\x01\x02\x00\xFF", 4));
     FileReader r(p);
     EXPECT_TRUE(r.readBool());
     EXPECT_FALSE(r.readBool());
@@ -126,7 +116,7 @@ TEST_F(FileReaderWriter, StringsAndLines) {
         EXPECT_TRUE(w.writeString(QStringLiteral("abc")));
         EXPECT_TRUE(w.writeLineAscii(QStringLiteral("abc")));
     }
-    EXPECT_EQ(readRaw(p), QByteArray("abc\0abc\n", 8));
+    EXPECT_EQ(vektest::readFile(p), QByteArray("abc\0abc\n", 8));
 
     FileReader r(p);
     EXPECT_EQ(r.readString(), QStringLiteral("abc"));
@@ -137,7 +127,7 @@ TEST_F(FileReaderWriter, StringsAndLines) {
 
     // readString at the end of the file stops with what it has; the reader closes itself.
     const QString q = path(QStringLiteral("unterminated.bin"));
-    writeRaw(q, "xy");
+    vektest::writeFile(q, "xy");
     FileReader s(q);
     EXPECT_EQ(s.readString(), QStringLiteral("xy"));
     EXPECT_FALSE(s.isOpen());
@@ -145,7 +135,7 @@ TEST_F(FileReaderWriter, StringsAndLines) {
 
 TEST_F(FileReaderWriter, LineEndingsPiecesAndUtf8) {
     const QString p = path(QStringLiteral("lines.txt"));
-    writeRaw(p, "one\r\ntwo\rthree\nGr\xC3\xBC\xC3\x9F" "e\nabcdefgh\nlast");
+    vektest::writeFile(p, "one\r\ntwo\rthree\nGr\xC3\xBC\xC3\x9F" "e\nabcdefgh\nlast");
     FileReader r(p);
     EXPECT_EQ(r.readAsciiLine(100), QStringLiteral("one"));
     EXPECT_EQ(r.readAsciiLine(100), QStringLiteral("two\rthree"));
@@ -175,7 +165,7 @@ TEST_F(FileReaderWriter, LineEndingsPiecesAndUtf8) {
 
 TEST_F(FileReaderWriter, ReadAllAsciiLines) {
     const QString p = path(QStringLiteral("all.txt"));
-    writeRaw(p, "  x  \n\n# comment\n");
+    vektest::writeFile(p, "  x  \n\n# comment\n");
     struct Row {
         int flags;
         QStringList expected;
@@ -202,17 +192,17 @@ TEST_F(FileReaderWriter, ReadAllAsciiLines) {
 
 TEST_F(FileReaderWriter, LastLongAndWholeFileBuffers) {
     const QString seven = path(QStringLiteral("seven.bin"));
-    writeRaw(seven, QByteArray(7, 'x'));
+    vektest::writeFile(seven, QByteArray(7, 'x'));
     FileReader r7(seven);
     EXPECT_EQ(r7.readLastLONG(), -1);
 
     const QString twelve = path(QStringLiteral("twelve.bin"));
-    writeRaw(twelve, QByteArray("abcd") + QByteArray("\x01\0\0\0\0\0\0\0", 8));
+    vektest::writeFile(twelve, QByteArray("abcd") + QByteArray("\x01\0\0\0\0\0\0\0", 8));
     FileReader r12(twelve);
     EXPECT_EQ(r12.readLastLONG(), 1);
 
     const QString ten = path(QStringLiteral("ten.bin"));
-    writeRaw(ten, "0123456789");
+    vektest::writeFile(ten, "0123456789");
     qint64 len = -5;
     char* none = FileReader::readBufferFromFile(ten, len, 9);
     EXPECT_EQ(none, nullptr);
@@ -227,7 +217,7 @@ TEST_F(FileReaderWriter, LastLongAndWholeFileBuffers) {
     EXPECT_EQ(len, 0);
 
     const QString empty = path(QStringLiteral("empty.bin"));
-    writeRaw(empty, QByteArray());
+    vektest::writeFile(empty, QByteArray());
     std::unique_ptr<char[]> zero(FileReader::readBufferFromFile(empty, len, 10));
     EXPECT_NE(zero, nullptr);
     EXPECT_EQ(len, 0);
@@ -242,7 +232,7 @@ TEST_F(FileReaderWriter, Utf8PathsAndEmptyWrites) {
     EXPECT_TRUE(w.writeInt(7));
     w.close();
     EXPECT_TRUE(QFile::exists(p));
-    EXPECT_EQ(readRaw(p), QByteArray("\x07\0\0\0", 4));
+    EXPECT_EQ(vektest::readFile(p), QByteArray("\x07\0\0\0", 4));
 
     FileReader r(p);
     ASSERT_TRUE(r.isOpen());
@@ -284,7 +274,7 @@ TEST_F(FileReaderWriter, ClosedAndFailedObjectsAnswerFalse) {
 
     // Too few bytes for a typed read: 0, the reader stays open until a read gets nothing.
     const QString three = path(QStringLiteral("three.bin"));
-    writeRaw(three, "abc");
+    vektest::writeFile(three, "abc");
     FileReader r(three);
     EXPECT_EQ(r.readInt(), 0);
     EXPECT_TRUE(r.isOpen());
@@ -348,7 +338,7 @@ TEST_F(FileReaderWriter, SeekBeyondFourGigabytesInASparseFile) {
 
 TEST_F(FileReaderWriter, StartedProgramsDoNotInheritOpenFiles) {
     const QString readPath = path(QStringLiteral("read-here.bin"));
-    writeRaw(readPath, "abc");
+    vektest::writeFile(readPath, "abc");
     FileReader r(readPath);
     FileWriter w;
     ASSERT_TRUE(r.isOpen());

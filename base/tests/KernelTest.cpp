@@ -1,5 +1,6 @@
 // The kernel under the test main's application object: its statics, its event hook and the
 // hand-over of functions and memory blocks in the GUI thread.
+#include "TestKernel.h"
 #include "CaptureAppender.h"
 
 #include "vek/ArgsEnv.h"
@@ -18,23 +19,12 @@
 
 namespace {
 
-class HookKernel : public vek::Kernel {
-public:
-    HookKernel(int& argc, char** argv) : vek::Kernel(argc, argv, nullptr, false) {}
-    using vek::Kernel::toString;
-    QString toString() const override { return QStringLiteral("HookKernel"); }
-    bool hook(QEvent* event) { return filterVekEvents(nullptr, event); }
-};
+using Args = vektest::ProgramArgs;
 
-struct Args {
-    explicit Args(std::vector<std::string> words) : storage(std::move(words)) {
-        for (std::string& s : storage) pointers.push_back(s.data());
-        pointers.push_back(nullptr);
-        argc = int(storage.size());
-    }
-    std::vector<std::string> storage;
-    std::vector<char*> pointers;
-    int argc = 0;
+class HookKernel : public vektest::TestKernel {
+public:
+    HookKernel(int& argc, char** argv) : vektest::TestKernel(argc, argv) {}
+    bool hook(QEvent* event) { return filterVekEvents(nullptr, event); }
 };
 
 }  // namespace

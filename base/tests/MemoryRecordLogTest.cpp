@@ -1,5 +1,6 @@
 // Log lines of the memory blocks, byte arrays, attribute records, enumerations and MIME types,
 // seen through a capture appender.
+#include "TestFiles.h"
 #include "CaptureAppender.h"
 #include "vek/FileReader.h"
 #include "vek/StringEnum.h"
@@ -25,12 +26,6 @@ void expectLines(vektest::CaptureLogger& log, const QList<Expected>& expected) {
 constexpr unsigned ERROR_BIT = 0x4, WARN_BIT = 0x8, INFO_BIT = 0x10, DEBUG_BIT = 0x20,
                    TEST_BIT = 0x40;
 
-void writeRaw(const QString& p, const QByteArray& bytes) {
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
 }  // namespace
 
 TEST(MemoryRecordLog, MemoryBlocks) {
@@ -39,7 +34,7 @@ TEST(MemoryRecordLog, MemoryBlocks) {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("missing"));
     const QString empty = dir.filePath(QStringLiteral("empty"));
-    writeRaw(empty, QByteArray());
+    vektest::writeFile(empty, QByteArray());
 
     vek::XMem none;
     none.createByteArray();
@@ -85,7 +80,7 @@ TEST(MemoryRecordLog, ByteArrays) {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("missing"));
     const QString five = dir.filePath(QStringLiteral("five"));
-    writeRaw(five, "12345");
+    vektest::writeFile(five, "12345");
 
     vek::XByteArray packed = vek::XByteArray::compress(vek::XByteArray(QByteArray("data")));
     packed.mem()[3] ^= 1;

@@ -21,14 +21,6 @@
 
 namespace {
 
-// Lets every line logged so far reach the capture; each call waits for a marker of its own.
-void flush(vektest::CaptureLogger& log) {
-    static int calls = 0;
-    const QString marker = QStringLiteral("-- flush %1 --").arg(++calls);
-    vek::logInfoF(marker);
-    ASSERT_TRUE(log->waitFor(marker));
-}
-
 // Runs the process to its end and returns its standard output.
 QByteArray runToEnd(vek::XProcess& p) {
     p.start();
@@ -129,7 +121,7 @@ TEST(XProcess, AddToPath) {
     EXPECT_EQ(qEnvironmentVariable("PATH"), old);
     p.addToPath(dir.path());
     EXPECT_EQ(qEnvironmentVariable("PATH"), dir.path() + ":" + old);
-    flush(log);
+    log.flush();
     EXPECT_EQ(log->count(QStringLiteral("pathOld:")), 1);  // the empty one logged nothing
     EXPECT_TRUE(log->contains("pathOld:'" + old + "'"));
     EXPECT_TRUE(log->contains("pathNew:'" + dir.path() + ":" + old + "'"));
@@ -248,7 +240,7 @@ TEST(XProcess, DebugTraceAndEnvironmentListing) {
         runToEnd(p);
     }
     vek::XProcess::atomicFlagDebug = false;
-    flush(log);
+    log.flush();
     const QStringList expected{
         "XProcess::XProcess",
         "XProcess::addEnv, strEnv:--A 1",
@@ -280,7 +272,7 @@ TEST(XProcess, DebugTraceAndEnvironmentListing) {
     e.insert("A", "1");
     env.setProcessEnvironment(e);
     env.showEnv(2);
-    flush(log);
+    log.flush();
     QStringList listing;
     for (const vektest::CapturedLine& line : log->lines())
         if (line.text.startsWith(QLatin1String("environment variables:")) || line.text.contains('='))
@@ -351,6 +343,6 @@ TEST(TerminalWrapper, ProcessRunsInTheTerminal) {
     direct.start(QStringLiteral("printenv"), {QStringLiteral("HOME")});
     ASSERT_TRUE(direct.waitForFinished(30000));
     EXPECT_EQ(direct.readAllStandardOutput(), qEnvironmentVariable("HOME").toUtf8() + "\n");
-    flush(log);
+    log.flush();
     EXPECT_TRUE(log->contains(QStringLiteral("XProcess::setWindowsConsoleWin, no display, 'printenv' starts without a terminal")));
 }

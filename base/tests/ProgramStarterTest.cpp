@@ -22,14 +22,6 @@
 
 namespace {
 
-// Lets every line logged so far reach the capture; each call waits for a marker of its own.
-void flush(vektest::CaptureLogger& log) {
-    static int calls = 0;
-    const QString marker = QStringLiteral("-- flush %1 --").arg(++calls);
-    vek::logInfoF(marker);
-    ASSERT_TRUE(log->waitFor(marker));
-}
-
 void writeFile(const QString& path, const QByteArray& content, bool executable) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -96,7 +88,7 @@ TEST(ProgramStarter, FindsTheProgramOnPathAndPassesWholeValues) {
 
     const qint64 pid = p->processId_past();
     EXPECT_TRUE(waitDeleted(p));  // the process deleted itself after its end
-    flush(log);
+    log.flush();
     const QString pids = QString::number(pid);
     for (const QString& text : {QStringLiteral("XProgramStraight::startProgram"),
                                 "XProgramStraight::startProgram, strPath '" + root + "/bin/vektest-tool'",
@@ -127,7 +119,7 @@ TEST(ProgramStarter, UnknownNameGoesToTheToolkitUnchanged) {
     EXPECT_TRUE(p->isNotRunning());
     EXPECT_EQ(p->workingDirectory(), QString());
     delete p;  // one that never started stays with the caller
-    flush(log);
+    log.flush();
     // The process id in the text is the toolkit's view at the time of the error.
     const QRegularExpression errLine(
         QStringLiteral("^XProgramStraight::startProgram, da proc err:\\[\\d+\\], NOT RUNNING err:FailedToStart$"));
@@ -166,7 +158,7 @@ TEST(ProgramStarter, KilledChildLogsTheCrash) {
     p->kill();
     ASSERT_TRUE(p->waitForFinished(30000));
     EXPECT_TRUE(waitDeleted(p));
-    flush(log);
+    log.flush();
     bool seen = false;
     for (const vektest::CapturedLine& line : log->lines())
         if (line.text.startsWith("XProgramStraight::startProgram, listenerExit, process [" + pid + "] exit, flagCrashed:")) {
@@ -187,7 +179,7 @@ TEST(ProgramStarter, ShowDescribesIt) {
     s.setCmd(cmd);
     s.setRecEnv(env);
     s.show(2);
-    flush(log);
+    log.flush();
     QStringList got;
     for (const vektest::CapturedLine& line : log->lines())
         if (line.text == QLatin1String("XProgramStraight") || line.text == QLatin1String("Environment") ||

@@ -1,4 +1,5 @@
 // The context registry: registration, lookup, filtering, listing, running and emptying.
+#include "TestKernel.h"
 #include "CaptureAppender.h"
 
 #include "vek/Kernel.h"
@@ -15,24 +16,8 @@ namespace {
 
 using vek::TestContext;
 using vek::TestContextAdder;
-
-class ArgsKernel : public vek::Kernel {
-public:
-    ArgsKernel(int& argc, char** argv) : vek::Kernel(argc, argv, nullptr, false) {}
-    using vek::Kernel::toString;
-    QString toString() const override { return QStringLiteral("ArgsKernel"); }
-};
-
-struct Args {
-    explicit Args(std::vector<std::string> words) : storage(std::move(words)) {
-        for (std::string& s : storage) pointers.push_back(s.data());
-        pointers.push_back(nullptr);
-        argc = int(storage.size());
-    }
-    std::vector<std::string> storage;
-    std::vector<char*> pointers;
-    int argc = 0;
-};
+using Args = vektest::ProgramArgs;
+using ArgsKernel = vektest::TestKernel;
 
 // Every case starts and ends with an empty registry.
 class Registry : public ::testing::Test {

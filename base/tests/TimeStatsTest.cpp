@@ -22,14 +22,6 @@ using SORT = vek::XTimeStats::SORT;
 
 namespace {
 
-// Lets every line logged so far reach the capture; each call waits for a marker of its own.
-void flush(vektest::CaptureLogger& log) {
-    static int calls = 0;
-    const QString marker = QStringLiteral("-- flush %1 --").arg(++calls);
-    vek::logInfoF(marker);
-    ASSERT_TRUE(log->waitFor(marker));
-}
-
 QStringList parts(const QString& line) { return line.split(QStringLiteral(", ")); }
 
 }  // namespace
@@ -54,7 +46,7 @@ TEST(TimeStats, NumbersThreadsAndTheLimit) {
     EXPECT_EQ(parts(b->toString(0))[1], vek::formatFillZero(6, b->getThreadID()));
 
     XTimeSlot d = stats.startSlot(QStringLiteral("d"));  // refused again
-    flush(log);
+    log.flush();
     EXPECT_EQ(log->count(QStringLiteral("XTimeStats::createSlotImpl - maximum Slots size_range is:2")), 2);
 
     stats.clear();
@@ -66,7 +58,7 @@ TEST(TimeStats, NumbersThreadsAndTheLimit) {
     stats.setMaxSlots(3);
     for (const char* m : {"f", "g", "h"}) stats.startSlot(QLatin1String(m));
     EXPECT_EQ(stats.toString(), QLatin1String("3 timeSlots"));
-    flush(log);
+    log.flush();
     EXPECT_TRUE(log->contains(QStringLiteral("XTimeStats::clear, maxCountSlots:2")));
     EXPECT_TRUE(log->contains(QStringLiteral("XTimeStats::setMaxSlots, maxSlots:3")));
 }
@@ -97,7 +89,7 @@ TEST(TimeStats, EndingSlots) {
     EXPECT_TRUE(record->isValid());
     record->stop();
     record->start();
-    flush(log);
+    log.flush();
     EXPECT_EQ(log->count(QStringLiteral("XTimeSlot_Impl::stop, already stopped!")), 1);
     EXPECT_EQ(log->count(QStringLiteral("XTimeSlot_Impl::start_global, already started!, msg 'scoped'")), 1);
 
@@ -110,7 +102,7 @@ TEST(TimeStats, EndingSlots) {
     EXPECT_EQ(s->getStopwatch().getTimeStop(), stop);
     EXPECT_EQ(s->messageEnd(), QLatin1String("again"));
     EXPECT_EQ(s->getSlotType(), SLOT::READ);
-    flush(log);
+    log.flush();
     EXPECT_EQ(log->count(QStringLiteral("XTimeSlot_Impl::stop, already stopped!")), 1);
 }
 
@@ -272,7 +264,7 @@ TEST(TimeStats, ShowWritesTheReport) {
     XTimeSlot a = stats.startSlot(QStringLiteral("alpha"));
     a->setMessageEnd(QStringLiteral("omega"));
     stats.show(2, SORT::THREAD);
-    flush(log);
+    log.flush();
     const QList<vektest::CapturedLine> lines = log->lines();
     int head = -1;
     for (int i = 0; i < lines.size(); ++i)
@@ -338,7 +330,7 @@ TEST(TimeStats, DemonstrationOnAPoolThread) {
         EXPECT_TRUE(s.isValid());
         EXPECT_NE(s.getThreadID(), 0);  // a pool thread
     }
-    flush(log);
+    log.flush();
     EXPECT_EQ(log->count(QStringLiteral("XTimeSlot_Impl::stop, already stopped!")), 1);
     EXPECT_TRUE(log->contains(QStringLiteral("~someStupidThreadTest")));
 }

@@ -1,5 +1,5 @@
 // The binary form of a tree: golden bytes, round trips, derived supporters and damaged input.
-#include "RichTree.h"
+#include "TreeFixtures.h"
 #include "XTreeTestLog.h"
 #include "vek/XDataStream.h"
 #include "vek/XLink.h"
@@ -24,8 +24,6 @@ using vek::XVal;
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
-
 QByteArray save(const XTree& tree, const XTypeSupporter& supporter = XTypeSupporter::basicTypes()) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -42,23 +40,6 @@ bool load(XTree& tree, const QByteArray& bytes,
     return tree.readFromDevice(&buffer, supporter);
 }
 
-
-const QByteArray& nameTree() {
-    static const QByteArray bytes = hex(
-        "00 00 00 00 00 00 00 05 58 54 72 65 65 00 00 00 01 00 00 00 00 00 00 00 04 6E 61 6D 65"
-        "01 07 51 53 74 72 69 6E 67 00 00 00 00 00 00 00 02 61 62");
-    return bytes;
-}
-
-const QByteArray& arrayTree() {
-    static const QByteArray bytes = hex(
-        "00 00 00 00 00 00 00 05 58 54 72 65 65 00 00 00 01"
-        "00 00 00 00 00 00 00 01 76 03 0A 58 54 72 65 65 41 72 72 61 79"
-        "00 00 00 0A 00 69 00 6E 00 74 00 33 00 32 00 00 00 00 00 00 00 02"
-        "01 00 00 00 02 00 00 00");
-    return bytes;
-}
-
 }  // namespace
 
 TEST(TreeBinary, GoldenDocumentsWriteAndReadBack) {
@@ -73,7 +54,7 @@ TEST(TreeBinary, GoldenDocumentsWriteAndReadBack) {
 
     XTree empty;
     const QByteArray emptyBytes = save(empty);
-    EXPECT_EQ(emptyBytes, hex("00 00 00 00 00 00 00 05 58 54 72 65 65 00 00 00 00"));
+    EXPECT_EQ(emptyBytes, emptyTree());
 
     XTree back;
     ASSERT_TRUE(load(back, nameTree()));

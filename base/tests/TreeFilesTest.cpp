@@ -2,7 +2,7 @@
 // text, sizes, digests and copies, with damaged and failing sources.
 #include "ChildProcess.h"
 #include "TestFiles.h"
-#include "RichTree.h"
+#include "TreeFixtures.h"
 #include "XTreeTestLog.h"
 #include "vek/Base64.h"
 #include "vek/MD5.h"
@@ -45,29 +45,6 @@ using vektest::writeFile;
 namespace {
 
 const XTypeSupporter& standard() { return XTypeSupporter::basicTypes(); }
-
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
-
-const QByteArray& nameTree() {
-    static const QByteArray bytes = hex(
-        "00 00 00 00 00 00 00 05 58 54 72 65 65 00 00 00 01 00 00 00 00 00 00 00 04 6E 61 6D 65"
-        "01 07 51 53 74 72 69 6E 67 00 00 00 00 00 00 00 02 61 62");
-    return bytes;
-}
-
-const QByteArray& arrayTree() {
-    static const QByteArray bytes = hex(
-        "00 00 00 00 00 00 00 05 58 54 72 65 65 00 00 00 01"
-        "00 00 00 00 00 00 00 01 76 03 0A 58 54 72 65 65 41 72 72 61 79"
-        "00 00 00 0A 00 69 00 6E 00 74 00 33 00 32 00 00 00 00 00 00 00 02"
-        "01 00 00 00 02 00 00 00");
-    return bytes;
-}
-
-const QByteArray& emptyTree() {
-    static const QByteArray bytes = hex("00 00 00 00 00 00 00 05 58 54 72 65 65 00 00 00 00");
-    return bytes;
-}
 
 // The binary form as bytes, for comparing trees.
 QByteArray form(const XTree& tree, const XTypeSupporter& supporter = standard()) {

@@ -1,5 +1,6 @@
 // The console runner's parts that need no process of their own: level names, appender list,
 // help detection and the logger start of a run.
+#include "TestKernel.h"
 #include "CaptureAppender.h"
 
 #include "vek/Abstract_VEK_Program.h"
@@ -19,23 +20,8 @@
 
 namespace {
 
-class RunKernel : public vek::Kernel {
-public:
-    RunKernel(int& argc, char** argv) : vek::Kernel(argc, argv, nullptr, false) {}
-    using vek::Kernel::toString;
-    QString toString() const override { return QStringLiteral("RunKernel"); }
-};
-
-struct Args {
-    explicit Args(std::vector<std::string> words) : storage(std::move(words)) {
-        for (std::string& s : storage) pointers.push_back(s.data());
-        pointers.push_back(nullptr);
-        argc = int(storage.size());
-    }
-    std::vector<std::string> storage;
-    std::vector<char*> pointers;
-    int argc = 0;
-};
+using Args = vektest::ProgramArgs;
+using RunKernel = vektest::TestKernel;
 
 }  // namespace
 

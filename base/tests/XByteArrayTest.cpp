@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
 #include "vek/FileReader.h"
@@ -21,17 +22,6 @@ using vek::XByteArray;
 namespace {
 
 constexpr std::uint64_t notFound = std::numeric_limits<std::uint64_t>::max();
-
-QByteArray readRaw(const QString& p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeRaw(const QString& p, const QByteArray& bytes) {
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // A sparse file: its size costs no disk and no memory until read.
 bool makeSparse(const QString& p, qint64 size) {
@@ -283,7 +273,7 @@ protected:
 
 TEST_F(XByteArrayFiles, LoadWholeAndPart) {
     const QString p = path(QStringLiteral("five"));
-    writeRaw(p, "12345");
+    vektest::writeFile(p, "12345");
 
     XByteArray whole;
     ASSERT_TRUE(whole.loadFromFile(p, 0));
@@ -300,7 +290,7 @@ TEST_F(XByteArrayFiles, LoadWholeAndPart) {
     EXPECT_FALSE(missing.loadFromFile(path(QStringLiteral("missing")), 0));
     EXPECT_TRUE(missing.isOK());
 
-    writeRaw(path(QStringLiteral("empty")), QByteArray());
+    vektest::writeFile(path(QStringLiteral("empty")), QByteArray());
     XByteArray empty;
     EXPECT_FALSE(empty.loadFromFile(path(QStringLiteral("empty")), 0));
     EXPECT_TRUE(empty.isVekError(vek::VEK_ERROR_CANNOT_READ_RESOURCE));
@@ -335,14 +325,14 @@ TEST_F(XByteArrayFiles, SaveRoundTripAndRefusedCounts) {
     const QString p = path(QStringLiteral("out.bin"));
     XByteArray a(randomBytes(30000, 3));
     ASSERT_TRUE(a.saveToFile(p, 0));
-    EXPECT_EQ(readRaw(p), QByteArray(a));
+    EXPECT_EQ(vektest::readFile(p), QByteArray(a));
     ASSERT_TRUE(a.saveToFile(p, 10));
-    EXPECT_EQ(readRaw(p), a.left(10));
+    EXPECT_EQ(vektest::readFile(p), a.left(10));
 
     XByteArray small(QByteArray("abc"));
     EXPECT_FALSE(small.saveToFile(p, 4));
     EXPECT_TRUE(small.isVekError(vek::VEK_ERROR_OUT_OF_RANGE));
-    EXPECT_EQ(readRaw(p), a.left(10));  // untouched
+    EXPECT_EQ(vektest::readFile(p), a.left(10));  // untouched
 
     XByteArray nowhere(QByteArray("abc"));
     EXPECT_FALSE(nowhere.saveToFile(path(QStringLiteral("no/folder/x")), 0));
@@ -352,10 +342,10 @@ TEST_F(XByteArrayFiles, SaveRoundTripAndRefusedCounts) {
 TEST_F(XByteArrayFiles, WholeFileReadOfTheFileReader) {
     const QString p = path(QStringLiteral("data"));
     const QByteArray payload = randomBytes(5000, 11);
-    writeRaw(p, payload);
+    vektest::writeFile(p, payload);
     EXPECT_EQ(QByteArray(vek::FileReader::readXByteArrayFromFile(p, 5000)), payload);
     EXPECT_TRUE(vek::FileReader::readXByteArrayFromFile(p, 4999).isEmpty());
     EXPECT_TRUE(vek::FileReader::readXByteArrayFromFile(path(QStringLiteral("none")), 10).isEmpty());
-    writeRaw(path(QStringLiteral("empty")), QByteArray());
+    vektest::writeFile(path(QStringLiteral("empty")), QByteArray());
     EXPECT_TRUE(vek::FileReader::readXByteArrayFromFile(path(QStringLiteral("empty")), 10).isEmpty());
 }

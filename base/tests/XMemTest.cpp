@@ -38,17 +38,6 @@ QByteArray bytesOf(const XMem& m) {
                               : QByteArray(m.mem(), static_cast<int>(m.length()));
 }
 
-QByteArray readRaw(const QString& p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeRaw(const QString& p, const QByteArray& bytes) {
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
 QByteArray le64(qint64 v) {
     QByteArray b(8, '\0');
     qToLittleEndian<qint64>(v, b.data());
@@ -436,7 +425,7 @@ TEST_F(XMemFiles, SaveAndLoadRoundTrip) {
     XMem m(payload);
     const QString p = path(QStringLiteral("block.bin"));
     ASSERT_TRUE(m.saveMem(p));
-    EXPECT_EQ(readRaw(p), payload);
+    EXPECT_EQ(vektest::readFile(p), payload);
 
     XMem loaded;
     ASSERT_TRUE(loaded.loadMem(p));
@@ -455,11 +444,11 @@ TEST_F(XMemFiles, SaveAndLoadRoundTrip) {
 
     XMem first(payload);
     ASSERT_TRUE(first.saveToFile(p, 3));
-    EXPECT_EQ(readRaw(p), payload.left(3));
+    EXPECT_EQ(vektest::readFile(p), payload.left(3));
     ASSERT_TRUE(first.saveToFile(p, 0));
-    EXPECT_EQ(readRaw(p), payload);
+    EXPECT_EQ(vektest::readFile(p), payload);
 
-    writeRaw(path(QStringLiteral("t.txt")), "line");
+    vektest::writeFile(path(QStringLiteral("t.txt")), "line");
     XMem text;
     ASSERT_TRUE(text.loadFromFileAsString(path(QStringLiteral("t.txt"))));
     EXPECT_EQ(bytesOf(text), QByteArray("line", 5));
@@ -470,11 +459,11 @@ TEST_F(XMemFiles, SaveAndLoadRoundTrip) {
 
 TEST_F(XMemFiles, SaveWithTooManyBytesLeavesTheOldFile) {
     const QString p = path(QStringLiteral("keep.bin"));
-    writeRaw(p, "previous contents");
+    vektest::writeFile(p, "previous contents");
     XMem m(QByteArray("abc"));
     EXPECT_FALSE(m.saveToFile(p, 4));
     EXPECT_TRUE(m.isVekError(vek::VEK_ERROR_OUT_OF_RANGE));
-    EXPECT_EQ(readRaw(p), QByteArray("previous contents"));
+    EXPECT_EQ(vektest::readFile(p), QByteArray("previous contents"));
 }
 
 TEST_F(XMemFiles, SaveIntoAMissingFolderFails) {
@@ -489,7 +478,7 @@ TEST_F(XMemFiles, SaveIntoAMissingFolderFails) {
 
 TEST_F(XMemFiles, LoadFailures) {
     const QString empty = path(QStringLiteral("empty"));
-    writeRaw(empty, QByteArray());
+    vektest::writeFile(empty, QByteArray());
 
     XMem a;
     EXPECT_FALSE(a.loadFromFile(empty, 0));
@@ -528,9 +517,9 @@ TEST_F(XMemFiles, AFifoIsRefusedAtOnce) {
 TEST_F(XMemFiles, CompiledInResources) {
     const QString rcc = QStandardPaths::findExecutable(QStringLiteral("rcc"));
     if (rcc.isEmpty()) GTEST_SKIP() << "the resource compiler rcc is not installed";
-    writeRaw(path(QStringLiteral("data.txt")), "resource bytes");
-    writeRaw(path(QStringLiteral("empty.txt")), QByteArray());
-    writeRaw(path(QStringLiteral("r.qrc")),
+    vektest::writeFile(path(QStringLiteral("data.txt")), "resource bytes");
+    vektest::writeFile(path(QStringLiteral("empty.txt")), QByteArray());
+    vektest::writeFile(path(QStringLiteral("r.qrc")),
              "<RCC><qresource prefix=\"/t\"><file>data.txt</file><file>empty.txt</file>"
              "</qresource></RCC>");
     const QString out = path(QStringLiteral("r.rcc"));
@@ -600,11 +589,11 @@ TEST_F(XMemFiles, ASaveStoppedBySizeLimitReportsFailure) {
     for (const char* kind : {"mem", "array"}) {
         SCOPED_TRACE(kind);
         const QString p = path(QStringLiteral("old.bin"));
-        writeRaw(p, "the old file");
+        vektest::writeFile(p, "the old file");
         const vektest::ChildResult r = vektest::runChild("xmemSaveOverSizeLimit", {p, QString::fromLatin1(kind)});
         EXPECT_FALSE(r.crashed) << r.all().toStdString();
         EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
-        EXPECT_EQ(readRaw(p), QByteArray("the old file"));
+        EXPECT_EQ(vektest::readFile(p), QByteArray("the old file"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     }
 }

@@ -1,5 +1,6 @@
 // The console kernel as the application object: each test builds its own (this suite's main
 // builds none).
+#include "TestKernel.h"
 #include "ChildProcess.h"
 
 #include "vek/ArgsEnv.h"
@@ -27,17 +28,7 @@
 
 namespace {
 
-// Arguments that outlive the kernel, as main's do.
-struct Args {
-    explicit Args(std::vector<std::string> words) : storage(std::move(words)) {
-        for (std::string& s : storage) pointers.push_back(s.data());
-        pointers.push_back(nullptr);
-        argc = int(storage.size());
-    }
-    std::vector<std::string> storage;
-    std::vector<char*> pointers;
-    int argc = 0;
-};
+using Args = vektest::ProgramArgs;
 
 // Runs the kernel's event loop until it quits; a timer ends a loop that would hang.
 int runLoop(vek::KernelTerminal& kernel) {

@@ -5,6 +5,7 @@
 #include "vek/CommandLine.h"
 #include "vek/LogMessage.h"
 #include "vek/Logger.h"
+#include "vek/inline/Logger_inline.h"
 
 #include <QDeadlineTimer>
 
@@ -83,6 +84,13 @@ bool startConsoleLogger() {
     vek::CommandLine cmd;
     cmd.fromString(QStringLiteral("test"));
     return vek::Logger::ini(cmd, nullptr, 0x1FFE);
+}
+
+void CaptureLogger::flush() {
+    static int calls = 0;
+    const QString marker = QStringLiteral("-- flush %1 --").arg(++calls);
+    vek::logInfoF(marker);
+    ASSERT_TRUE(_capture->waitFor(marker));
 }
 
 void expectLinesInOrder(CaptureLogger& log, const QList<ExpectedLine>& expected,

@@ -53,6 +53,9 @@ public:
     CaptureAppender& capture() { return *_capture; }
     CaptureAppender* operator->() { return _capture; }
     bool ok() const { return _ok; }
+    // Lets every line logged so far reach the capture: logs a marker of its own and waits for
+    // it (fails the calling test when it never arrives).
+    void flush();
 
 private:
     CaptureAppender* _capture;  // stays alive with the logger
