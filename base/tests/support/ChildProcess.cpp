@@ -1,5 +1,7 @@
 #include "ChildProcess.h"
 
+#include "TestMain.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 
@@ -76,7 +78,7 @@ bool runRequestedChild(int argc, char** argv, int& exitCode) {
         static int childArgc;
         childArgc = int(childArgv.size()) - 1;
         if (it->second.withApp) {
-            QCoreApplication app(childArgc, childArgv.data());
+            std::unique_ptr<QCoreApplication> app = makeApplication(childArgc, childArgv.data());
             exitCode = it->second.fn(childArgc, childArgv.data());
         } else {
             exitCode = it->second.fn(childArgc, childArgv.data());

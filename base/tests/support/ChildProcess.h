@@ -40,7 +40,8 @@ bool runRequestedChild(int argc, char** argv, int& exitCode);
 
 }  // namespace vektest
 
-// A child function with a QCoreApplication already built; its return value is the exit code.
+// A child function with the suite's application object already built; its return value is
+// the exit code.
 #define VEK_TEST_CHILD(name)                                                        \
     static int vekChild_##name(int argc, char** argv);                             \
     static ::vektest::ChildRegistrar vekChildReg_##name(#name, &vekChild_##name, true); \

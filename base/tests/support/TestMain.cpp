@@ -25,6 +25,17 @@ VEK_SANITIZER_HOOK __ubsan_default_options() {
 
 namespace vektest {
 
+namespace {
+AppFactory g_factory = nullptr;
+}
+
+void setApplicationFactory(AppFactory factory) { g_factory = factory; }
+
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
+    if (g_factory) return g_factory(argc, argv);
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 int testMain(int argc, char** argv, bool withApplication) {
     setenv("TZ", "UTC", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -50,7 +61,7 @@ int testMain(int argc, char** argv, bool withApplication) {
 
     ::testing::InitGoogleTest(&argc, argv);
     if (!withApplication) return RUN_ALL_TESTS();
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     return RUN_ALL_TESTS();
 }
 

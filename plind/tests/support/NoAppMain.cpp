@@ -1,0 +1,10 @@
+// Main of the suites that build their own application object (the GUI kernel is one): the
+// common test environment without one. Children registered with VEK_TEST_CHILD still get a
+// QApplication.
+#include "Screens.h"
+#include "TestMain.h"
+
+int main(int argc, char** argv) {
+    vektest::setApplicationFactory(&vektest::makeGuiApplication);
+    return vektest::testMain(argc, argv, false);
+}
