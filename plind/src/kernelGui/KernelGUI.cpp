@@ -48,7 +48,8 @@ const QString typeTesting = QStringLiteral("Testing");
 
 KernelGUI::KernelGUI(int& argc, char** argv, char** envp, bool insertPlaceHolder)
     : QApplication(argc, argv), Kernel(argc, argv, envp, insertPlaceHolder) {
-    argsEnv.fromMain(argc, argv, envp);
+    // The base kernel has filled the arguments and environment already, from the vector with
+    // the placeholder when there is one; argv here is still the one without it.
     mainThreadID = getCurrentThreadID();
 
     filter_.setParent(this);

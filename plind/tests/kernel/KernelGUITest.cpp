@@ -53,6 +53,13 @@ TEST(KernelGUI, OwnsTheInstalledFilterWithItsKeyWatcher) {
     EXPECT_EQ(edit.text(), "");
 }
 
+TEST(KernelGUI, PlaceHolderGoesToTheBaseKernel) {
+    GuiKernel gui({"plind_kernel_tests", "--key", "v"}, true);
+    EXPECT_EQ(gui.kernel->testName(), "PlaceHolder");
+    EXPECT_EQ(gui.kernel->getString("key", ""), "v");
+    EXPECT_EQ(QCoreApplication::arguments().value(0), "plind_kernel_tests");
+}
+
 TEST(KernelGUI, KeyBurstsFireOnceEach) {
     GuiKernel gui;
     Counter presses(gui.kernel->listenerKeyPress);
