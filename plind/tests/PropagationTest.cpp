@@ -311,6 +311,7 @@ TEST_F(PropagationTest, TapBecomesALeftClickAtThePointer) {
     EXPECT_TRUE(probe.testAttribute(Qt::WA_AcceptTouchEvents));
     probe.listenerTouch += [](const XTouchEvent& e) { e.setConsumed(e.is_Begin()); };
     QTouchDevice* device = QTest::createTouchDevice();
+    EXPECT_TRUE(XTouchEvent::hasTouchDevice());
     QCursor::setPos(probe.mapToGlobal(QPoint(30, 40)));
     QCoreApplication::processEvents();  // the pointer's own enter and move
     journal.entries.clear();
@@ -362,6 +363,8 @@ TEST_F(PropagationTest, FocusAfterADelayAndBorderStyle) {
     EXPECT_FALSE(probe.hasFocus());
     EXPECT_TRUE(QTest::qWaitFor([&] { return probe.hasFocus(); }, 5000));
     EXPECT_EQ(probe.toString(), QStringLiteral("XEventPropagation<Probe>"));
+    probe.setXStyle("QWidget { color: #123456; }");
+    EXPECT_EQ(probe.styleSheet(), QStringLiteral("QWidget { color: #123456; }"));
 
 
     // The border on a frame, which paints its style sheet.
