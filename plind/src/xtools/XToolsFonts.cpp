@@ -1,5 +1,6 @@
 // Fonts of vek::XTools: size, weight and slant of widgets (and of the widgets inside a panel),
 // resized and fixed-width fonts, text widths and the application's font files.
+#include "vek/plind/Vekron.h"
 #include "vek/plind/XTools.h"
 
 #include "vek/ExitHandling.h"
@@ -137,6 +138,13 @@ bool XTools::isMonoFont(QWidget* widget) {
     return isMonoFont(widget->font());
 }
 
+double XTools::get_font_scale_factor() { return Vekron::getFontScaleFactor(); }
+
+void XTools::set_font_scale_factor(double factor) {
+    logDebugF("XTools::set_font_scale_factor, factor:$", factor);
+    Vekron::setFontScaleFactor(factor);
+}
+
 int XTools::width_str_pixel(const QFontMetrics& metrics, const QString& text, int length) {
     return metrics.horizontalAdvance(text, length);
 }
@@ -159,6 +167,8 @@ void XTools::loadGUIFonts(const QString& family, int pointSize, bool antialias,
         if (QFontDatabase::addApplicationFont(path) < 0) {
             logDebugF("loadTTF: QFontDatabase::addApplicationFont: Can not load the font '$'",
                       path);
+        } else if (isDebug()) {
+            logDebugF("added '$'", path);
         }
     }
     logDebugF("XTools::loadGUIFonts, '$', $ fonts loaded in $ sec", family, count,
