@@ -236,7 +236,9 @@ public:
     static void flash_widget(QWidget* widget, const QColor& start, const QColor& end,
                              unsigned int ms);
 
-    // ---- Widgets and panels ----
+    // ---- Labels, buttons and combo boxes ----
+
+    // ---- Panels, splitters and widget information ----
 
     // ---- Desktop integration, images and small dialogs ----
 
