@@ -1,7 +1,7 @@
 // The built program: started as a user starts it (offscreen, private HOME and XDG folders),
 // with the run-state dialog switched off.
 #include "ChildProcess.h"
-#include "QtPrinters.h"
+#include "QtPrint.h"
 
 #include "vek/XNode.h"
 #include "vek/XRunGuard.h"

@@ -10,6 +10,7 @@
 #include "vek/plind/Vekron.h"
 #include "vek/plind/XBox.h"
 #include "vek/plind/XLogWindow.h"
+#include "vek/plind/XPanel.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/event/XFilterQEvents.h"
 
@@ -182,6 +183,7 @@ int PlindTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
 
     if (result == 0) {
         app->setBool(QStringLiteral("VEKDEBUG_EVENT"), XTools::isDebug());
+        app->setBool(QStringLiteral("VEKDEBUG_DRAW_LAYOUT"), XPanel::atomicFlagDrawDebugRect);
         app->setString(QStringLiteral("VEKSTYLE"), KernelGUI::vekStyleNew());
         XCalendarUTC now;
         now.fromNow();

@@ -1,6 +1,7 @@
 // Fonts of vek::XTools: size, weight and slant of widgets (and of the widgets inside a panel),
 // resized and fixed-width fonts, text widths and the application's font files.
 #include "vek/plind/Vekron.h"
+#include "vek/plind/XPanel.h"
 #include "vek/plind/XTools.h"
 
 #include "vek/ExitHandling.h"
@@ -34,7 +35,7 @@ const char* const kDefaultFontFiles[] = {
 // The toolkit's weight scale ends at 99.
 int boundedWeight(int weight) { return qBound(0, weight, 99); }
 
-bool isPanel(QWidget* widget) { return widget->inherits("vek::XPanel"); }
+bool isPanel(QWidget* widget) { return qobject_cast<XPanel*>(widget) != nullptr; }
 
 [[noreturn]] void nullWidget(int line, const char* text) {
     nullPointerHandling(kSource, line, QString::fromLatin1(text));

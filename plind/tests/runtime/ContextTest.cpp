@@ -1,7 +1,7 @@
 // GUI contexts on the two kinds of kernel, their registration, the GUI test object, the
 // runtime object and its log-message painter hook.
 #include "CaptureAppender.h"
-#include "QtPrinters.h"
+#include "QtPrint.h"
 #include "TestKernel.h"
 
 #include "vek/KernelTerminal.h"

@@ -2,7 +2,7 @@
 // entry is run as a child process with its own HOME and XDG folders, and the tests read its
 // exit code, its console output and the configuration file it leaves.
 #include "ChildProcess.h"
-#include "QtPrinters.h"
+#include "QtPrint.h"
 
 #include "vek/XNode.h"
 #include "vek/plind/event/XFilterQEvents.h"
@@ -143,12 +143,36 @@ TEST(RunnerTest, FailedRunLeavesTheFileAndGoodRunWritesTheSettings) {
     vek::XNode* app = root->getCreateNode(kApp, QString());
     EXPECT_EQ(app->getString(QStringLiteral("VEKDEBUG_EVENT"), QStringLiteral("none")),
               QStringLiteral("false"));
+    EXPECT_EQ(app->getString(QStringLiteral("VEKDEBUG_DRAW_LAYOUT"), QStringLiteral("none")),
+              QStringLiteral("false"));
     EXPECT_TRUE(app->hasAttribute(QStringLiteral("VEKSTYLE")));
     const QString version = root->getString(QStringLiteral("version"), QString());
     EXPECT_TRUE(version.contains(QLatin1Char('.'))) << version.toStdString();
     EXPECT_FALSE(version.contains(QLatin1Char(',')));
     // The log window's node of this run, with its default look.
     EXPECT_NE(app->query(QStringLiteral("Testing/app/XTools/AppenderGUI/LogWindow/RendererLine")), nullptr);
+}
+
+TEST(RunnerTest, RunStateDialogAfterAFailedRunOrWhenAlwaysAsked) {
+    const vektest::ChildResult failed =
+        probe({}, {{QStringLiteral("PROBE_RESULT"), QStringLiteral("3")},
+                   {QStringLiteral("PROBE_MODAL"), QStringLiteral("1")},
+                   {QStringLiteral("vekShowState"), QStringLiteral("0")}});
+    EXPECT_EQ(failed.exitCode, 3) << show(failed);
+    EXPECT_EQ(said(failed, QStringLiteral("modal")), QStringLiteral("DiaVekState"));
+    EXPECT_TRUE(QString::fromUtf8(failed.out).contains(QStringLiteral("EXIT_VEK_ERROR 3 - '")));
+
+    const vektest::ChildResult always =
+        probe({}, {{QStringLiteral("PROBE_MODAL"), QStringLiteral("1")},
+                   {QStringLiteral("vekShowState"), QStringLiteral("1")}});
+    EXPECT_EQ(always.exitCode, 0) << show(always);
+    EXPECT_EQ(said(always, QStringLiteral("modal")), QStringLiteral("DiaVekState"));
+
+    // Never: the summary lines instead.
+    const vektest::ChildResult never = probe({}, {{QStringLiteral("PROBE_RESULT"), QStringLiteral("3")}});
+    EXPECT_EQ(never.exitCode, 3) << show(never);
+    EXPECT_TRUE(said(never, QStringLiteral("modal")).isNull());
+    EXPECT_TRUE(QString::fromUtf8(never.out).contains(QStringLiteral("*** 'app' executed in ")));
 }
 
 TEST(RunnerTest, CfgKeyReadsAndWritesAnotherFile) {

@@ -6,6 +6,8 @@
 //                  sees it and ends with 7
 //   PROBE_BEFORE   result of the hook before the main method
 //   PROBE_HELP     a program help text instead of the default usage text
+//   PROBE_MODAL    a timer ends the first modal dialog shown after "app" (run-state dialog)
+//                  and names it
 #include "vek/plind/KernelGUI.h"
 #include "vek/plind/KernelGUIConfig.h"
 #include "vek/plind/PlindTesting.h"
@@ -17,8 +19,11 @@
 #include "vek/Kernel.h"
 #include "vek/Platform.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLocale>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +54,18 @@ int app(vek::KernelGUI& kernel) {
     std::snprintf(number, sizeof number, "%.2f", 1.5);
     say(QStringLiteral("number"), QString::fromLatin1(number));
     say(QStringLiteral("title"), vek::XLogWindow::logWinTitle());
+
+    if (qEnvironmentVariableIsSet("PROBE_MODAL")) {
+        auto* timer = new QTimer(qApp);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer]() {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr) return;
+            timer->stop();
+            say(QStringLiteral("modal"), modal->objectName());
+            modal->close();
+        });
+        timer->start(50);
+    }
 
     const QString marker = qEnvironmentVariable("PROBE_MARKER");
     if (!marker.isEmpty()) {
