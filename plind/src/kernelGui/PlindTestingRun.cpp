@@ -41,6 +41,19 @@ const char* const kSource = "plind/src/kernelGui/PlindTesting";
 
 QString stars(int n) { return QString(n, QLatin1Char('*')); }
 
+// The application node is set in the kernel while the runner's tree lives; the kernel never
+// keeps a node of a tree that is gone.
+class NodeAppScope {
+public:
+    NodeAppScope(KernelGUI& kernel, XNode* app) : kernel_(kernel) { kernel_.setNodeApp(app); }
+    ~NodeAppScope() { kernel_.setNodeApp(nullptr); }
+    NodeAppScope(const NodeAppScope&) = delete;
+    NodeAppScope& operator=(const NodeAppScope&) = delete;
+
+private:
+    KernelGUI& kernel_;
+};
+
 QString configPathOf(const KernelGUI& kernel) {
     return kernel.getString(QStringLiteral("cfg"), QString()).isEmpty()
                ? PlindTesting::getAppConfigPath()
@@ -116,7 +129,7 @@ int PlindTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
         Logger::printToCout("node <XApplication> not found below root node");
         return 1;
     }
-    kernel.setNodeApp(app);
+    const NodeAppScope nodeApp(kernel, app);
     if (KernelGUIConfig::lang_ini) KernelGUIConfig::lang_ini(kernel);
     kernel.setupXToolsDebugFlag();
     kernel.setupVekStyle();
@@ -235,7 +248,7 @@ int PlindTesting::mainTestConsole(KernelGUI& kernel, bool, const QStringList&) {
         Logger::printToCout("Delete the file and restart again please!");
         return 1;
     }
-    kernel.setNodeApp(app);
+    const NodeAppScope nodeApp(kernel, app);
     PlindTesting framework(kernel);
 
     const QString command = kernel.getCommand();
