@@ -32,10 +32,7 @@ case "$mode" in
   run)
     configure build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEK_BUILD_TESTS=OFF
     cmake --build build/run -j "$jobs"
-    if [ -x build/run/trovex/trovex ]; then
-      exec build/run/trovex/trovex "${@:2}"
-    fi
-    echo "Built the libraries; the program trovex is not part of the build yet."
+    exec build/run/trovex/trovex "${@:2}"
     ;;
   test)
     configure build/test -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON -DVEK_BUILD_TESTS=ON -DVEK_BUILD_BENCH=ON \

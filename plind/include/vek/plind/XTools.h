@@ -219,6 +219,7 @@ public:
     static void setBackgroundColor(QWidget* widget, const QColor& color);
     // Style-sheet selector class of the widget ("QFrame" for every frame but labels).
     static QString get_first_QType_from_XType(QWidget* widget);
+    static bool isVekStyleDark();
     // Modal colour chooser; true and out set when the user accepts.
     static bool getTheColor(const QColor& initial, QColor& out, QWidget* parent);
     // The pixel at the global position of the primary screen; invalid without a screen.
