@@ -1,4 +1,5 @@
 #include "CaptureAppender.h"
+#include "ChildProcess.h"
 #include "Loopback.h"
 #include "vek/HttpHeader.h"
 #include "vek/ReadStream.h"
@@ -188,6 +189,11 @@ TEST(OsSocket, ConnectFailures) {
     log.flush();
     EXPECT_EQ(log->count(QStringLiteral("Socket::createSocket, 127.0.0.1:%1 FD_ISSET failed").arg(closedPort)), 2);
     EXPECT_TRUE(log->contains(QStringLiteral("BasicSocket::connectToHost, port '-1'")));
+    // https only picks the port; the connection would be plain TCP.
+    log->clear();
+    EXPECT_EQ(Socket::createSocket(QUrl(QStringLiteral("https://127.0.0.1/"))), nullptr);
+    log.flush();
+    EXPECT_TRUE(log->contains(QStringLiteral("Socket::createSocket, 127.0.0.1:443 FD_ISSET failed")));
 
     Pair pair;
     ASSERT_TRUE(pair.open());
@@ -305,4 +311,18 @@ TEST(OsSocket, PortInUseAndDescriptorsStayBalanced) {
     }
     Socket::createSocket(QStringLiteral("127.0.0.1"), vektest::freeLoopbackPort());  // refused
     EXPECT_EQ(openDescriptors(), before);
+}
+
+VEK_TEST_CHILD(osSocketBlockingModeFails) {
+    vektest::startConsoleLogger();
+    vek::WinSocket broken(987654);  // no such descriptor
+    broken.setNonblocking();
+    return 0;
+}
+
+TEST(OsSocket, BlockingModeFailureEndsTheProcess) {
+    const vektest::ChildResult r = vektest::runChild("osSocketBlockingModeFails");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_TRUE(r.all().contains(QStringLiteral("WinSocket::setNonblocking - problems")));
 }

@@ -9,6 +9,7 @@
 
 #include <QSslCertificate>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
@@ -78,6 +79,32 @@ TEST(ToolkitSocket, ServerListensOnLoopbackByDefault) {
     ASSERT_TRUE(server.listen());
     EXPECT_EQ(server.serverAddress(), QHostAddress(QHostAddress::LocalHost));
     EXPECT_EQ(server.pollForNextSocket(50), nullptr);
+}
+
+namespace {
+// Queues plain toolkit sockets, as a server of another kind might.
+class ForeignServer : public XServer {
+public:
+    QPointer<QTcpSocket> queued;
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* s = new QTcpSocket();
+        s->setSocketDescriptor(descriptor);
+        queued = s;
+        addPendingConnection(s);
+    }
+};
+}  // namespace
+
+TEST(ToolkitSocket, ForeignPendingSocketsAreFreed) {
+    ForeignServer server;
+    ASSERT_TRUE(server.listen());
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    EXPECT_EQ(server.pollForNextSocket(5000), nullptr);
+    EXPECT_TRUE(server.queued.isNull());  // deleted, not leaked
 }
 
 TEST(ToolkitSocket, SendAndReceiveLines) {
