@@ -398,6 +398,10 @@ TEST(XSerialMachine, PeerVanishingMidRun) {
     m.work();
     EXPECT_EQ(m.getBits() & S::SER_ERROR, unsigned(S::SER_ERROR));
     log.flush();
-    EXPECT_TRUE(log->contains("XSerialMachine::_sendMessage - not all byte were written") ||
-                log->contains("XSerialMachine::_openConnection, cannot open serial"));
+    // Each send fails on the dead line; reopening the vanished link fails.
+    EXPECT_EQ(log->count("XSerialMachine::_sendMessage - not all byte were written"), 3);
+    vektest::expectLinesInOrder(
+        log, {ExpectedLine{vek::LOG_WARN, "XSerialMachine::_sendMessage - not all byte were written"},
+              ExpectedLine{vek::LOG_ERROR, "XSerialMachine::_openConnection, cannot open serial '" +
+                                               pty.a + "' 19200/8/N/1 "}});
 }
