@@ -3,23 +3,169 @@
 // hand-over to the GUI thread, configuration and cache folders, translation, fonts, colours
 // and style sheets, desktop integration. The members are defined in plind/src/xtools/, one
 // source file per group.
+#include "vek/XAtomic.h"
 #include "vek/plind/PlindExport.h"
+#include "vek/plind/VekShowState.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRect>
 #include <QString>
+#include <QStringList>
+#include <Qt>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QBuffer;
+class QColor;
+class QEvent;
+class QFont;
+class QIcon;
+class QImage;
+class QKeySequence;
+class QLayout;
+class QLine;
+class QLineF;
+class QMargins;
+class QObject;
+class QPixmap;
+class QPoint;
+class QScreen;
+class QTimeZone;
+class QVector2D;
+class QVector3D;
+class QWidget;
 
 namespace vek {
+
+class XNode;
 
 class VEK_PLIND_EXPORT XTools {
 public:
     XTools() = delete;
 
     // ---- Text forms for logs and event names ----
+    static QString Vector2D_as_string(const QVector2D& v);
+    static QString Vector3D_as_string(const QVector3D& v);
+    // "(255, 0, 0, [255]) - #ff0000"
+    static QString colorAsString(const QColor& colour);
+    static QString fontAsString(const QFont& font);
+    static QString iconToString(const QIcon& icon);
+    static QString imageToString(const QImage& image);
+    static QString pixmapToString(const QPixmap& pixmap);
+    static QString lineAsString(const QLine& line);
+    static QString lineFAsString(const QLineF& line);
+    // Left, top, bottom, right: bottom comes before right.
+    static QString marginAsString(const QMargins& margins);
+    static QString bufferToString(const QBuffer& buffer);
+    static QString screenToString(const QScreen* screen);
+    static QString stringListAsString(const QStringList& list);
+    static QString stringVectorAsString(const std::vector<QString>& list);
+    // Short: the part after the last "/" of the identifier.
+    static QString timeZoneAsString(const QTimeZone& zone, bool shortForm);
+    // Plain class name of the dynamic type, "@" and the object name when it has one.
+    static QString toString(const QObject* object);
+    static QString role_to_string(int role);
+    static QString drop_action_to_string(Qt::DropAction action);
+    // The toolkit's name of an event type; "Q-X-Event" from 1001 up, "Q-Other-Event" for
+    // numbers the toolkit does not name.
+    static QString qEventToString(int type);
+    static QString qEventToString(const QEvent* event);
+    // "MouseButtonPress (2)"
+    static QString toString(const QEvent* event);
+    // Every named event type but "None", by number; filled on the first call.
+    static const std::map<int, QString>& qevent_map_info();
+    static void show_qevent_map(unsigned int indent);
 
     // ---- Screen, input, GUI-thread and application helpers ----
+    // The general GUI debug switch for optional trace lines.
+    static XAtomic<bool> atomicFlagDebug;
+
+    // The virtual geometry of the primary screen.
+    static QRect screenRect();
+    // The rectangle when the screen holds it, else moved to the screen's top-left corner,
+    // else the screen itself.
+    static QRect adapt_to_screen_limits(const QRect& rect);
+    static QRect rect_widget_global(const QWidget* widget);
+    static bool is_cursor_inside_widget(const QWidget* widget);
+
+    // Position (0, 0) stands for the widget's centre.
+    static void sendMouseMove(QWidget* widget, const QPoint& pos);
+    static void sendMousePress(QWidget* widget, const QPoint& pos, Qt::MouseButton button);
+    static void sendMouseRelease(QWidget* widget, const QPoint& pos, Qt::MouseButton button);
+    // Left press, 50 ms, release, at the position as given; blocks the caller.
+    static void simulateMouseClickLeft(QWidget* widget, const QPoint& pos);
+
+    // The keyboard modifiers of the last key event the GUI kernel saw.
+    static unsigned int modifier();
+    static void set_modifier(unsigned int modifiers);
+    static bool is_modifier(unsigned int mask);  // exactly these
+    static bool is_modifier_shift();
+    static bool is_modifier_control();
+    static bool is_modifier_alt();
+    static bool is_modifier_meta();
+    static QString modifiers_as_string();  // "SHIFT | ALT"
+    static bool isValidKeySequence(const QKeySequence& sequence);
+
+    // From another thread posted at once; in the GUI thread after the delay (0: at once).
+    static void run_in_gui_thread(std::function<void()> fn, unsigned int delayMs);
+    // Repaints the widget in the GUI thread; nothing when the widget is gone by then.
+    static void run_update_in_gui_thread(QWidget* widget, unsigned int delayMs);
+    // Delivers what is queued for the calling thread.
+    static void syncEvents();
+
+    // Replaces the old widget by the new one in the layout or a nested one. False (WARN) when
+    // the old widget is not there; it then stays where it is.
+    static bool widgetReplace(QLayout* layout, QWidget* widgetOld, QWidget* widgetNew);
+    // Appends the layout's widgets in item order; the vector's size afterwards.
+    static int widgetsFromLayout(QLayout* layout, std::vector<QWidget*>& widgets);
+    static void exitGui(int code);
+    // The restart happens after the main method has returned.
+    static void reboot_program();
+    static bool isDebug();
+    static void setDebug(bool on);
+    static unsigned int guiHint();
+    static void setGuiHint(unsigned int hint);
+
+    // Run-state dialog at the end of a run, kept in the environment variable "vekShowState".
+    static VEK_SHOW_VEKSTATE getVekShowState();
+    static void setVekShowState(VEK_SHOW_VEKSTATE mode);
+    static void hideVekShowState();
+    static bool isShowVekStateAlways();
+    static bool isShowVekStateInCaseOfError();
+    static bool isShowVekStateNever();
 
     // ---- Configuration and cache folders ----
+    // The folder of the configuration file.
+    static QDir get_absolute_config_dir();
+    // The name in the configuration folder; an empty name gives the configuration file.
+    static QFileInfo get_absolute_config_file_path(const QString& name);
+    // The folder "cache" in the configuration folder, made when missing; failing that, the
+    // process ends.
+    static QDir get_create_cache_dir();
+    static QFileInfo get_absolute_cache_file_path(const QString& name);
+    // MD5 of "path,ms,n" in upper-case hex, then the suffix; empty for a missing file.
+    static QString make_cache_fileName(const QString& path, quint32 n, const QString& suffix);
+    // "cache" is gone when this returns; its contents are removed on the pool.
+    static void empty_out_cache_dir();
+    // Latin-1 text up to the first zero byte; empty when the file cannot be read.
+    static QString readFromAsciiFile(const QString& path);
 
     // ---- Translation and language file ----
+    // The language table (never freed) and the current language code.
+    static XNode* nGUI;
+    static QString lang;
+    // Loads the table once; with preferConfigCopy from "lang.xml" in the configuration
+    // folder, written from the built-in file when missing or damaged.
+    static XNode* lang_ini(bool preferConfigCopy);
+    static bool set_lang(const QString& code);
+    static bool is_lang_valid(const QString& code);
+    static std::vector<QString> get_ar_lang();
+    static std::vector<QString> get_ar_lang_from_node(const XNode* node);
+    static void set_lang_path(const QString& path);
+    static QString get_lang_path();
 
     // ---- Fonts ----
 
@@ -29,5 +175,9 @@ public:
 
     // ---- Desktop integration, images and small dialogs ----
 };
+
+// The translation of the English key into the current language, or the key itself.
+VEK_PLIND_EXPORT QString xt(const QString& key);
+VEK_PLIND_EXPORT QString xtFromNode(const XNode* node, const QString& key, const QString& code);
 
 }  // namespace vek

@@ -1,0 +1,30 @@
+#pragma once
+// Start-up switches and hooks a program fills before the runtime starts; read on the main
+// thread before the event loop runs.
+#include "vek/plind/PlindExport.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace vek {
+
+class KernelGUI;
+
+struct VEK_PLIND_EXPORT KernelGUIConfig {
+    static QString mainMethod;
+    static bool flagConsoleOnly;
+    static bool flagTesting;
+    static bool flagWindowsConsole;
+    static bool flagLoggerExit;
+    static bool flagLoggerApplicationQuit;
+    // Loads the program's translations once the application node is known.
+    static std::function<bool(KernelGUI&)> lang_ini;
+    // Called right after the kernel is built.
+    static std::function<bool(KernelGUI&)> extraInitialization;
+    // Called before the main method; a result other than 0 ends the process with it.
+    static std::function<int(KernelGUI&)> callBackBeforeTest;
+    static std::function<bool()> askShowConfigInfo;
+};
+
+}  // namespace vek
