@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <clocale>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -149,5 +150,15 @@ QString errnoText(int errorNumber) {
 }
 
 }  // namespace platform
+
+QString setLocaleEnglishUtf8() {
+    for (const char* name : {"en_US.UTF-8", "C.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name) != nullptr) {
+            std::setlocale(LC_NUMERIC, "C");
+            return QString::fromLatin1(name);
+        }
+    }
+    return QString();
+}
 
 }  // namespace vek

@@ -96,12 +96,99 @@ TEST(XEventListener, CallbacksChangeTheirOwnListWhileFiring) {
         if (v == 0) list.fire(1);  // fires again on the same thread
     };
     list.fire(0);
-    // Outer firing: 1, 2 (removes itself, adds 9), 3, which fires again: 1, 3 and 9 (added
-    // before the inner firing began). The outer firing does not reach 9.
-    EXPECT_EQ(order, std::vector<int>({1, 2, 3, 1, 3, 9}));
+    // Outer firing: 1, 2 (removes itself, adds 9), 3, which fires again: 1, 3, 9. The outer
+    // firing then goes on to the end of the list and calls 9 as well.
+    EXPECT_EQ(order, std::vector<int>({1, 2, 3, 1, 3, 9, 9}));
     order.clear();
     list.fire(1);
     EXPECT_EQ(order, std::vector<int>({1, 3, 9}));
+}
+
+TEST(XEventListener, IdSequenceAcrossRemoveAndSet) {
+    IntListener list;
+    std::vector<int> calls;
+    for (int i = 1; i <= 3; ++i) {
+        const unsigned int id = list += [&calls, i](int) { calls.push_back(i); };
+        EXPECT_EQ(id, unsigned(i));
+    }
+    EXPECT_TRUE(list.removeListener(2));
+    EXPECT_FALSE(list.removeListener(2));
+    list.fire(0);
+    EXPECT_EQ(calls, std::vector<int>({1, 3}));
+    EXPECT_EQ(list.addListener([](int) {}), 4u);  // 2 is not given out again
+
+    IntListener three;
+    for (int i = 0; i < 3; ++i) three += [](int) {};
+    calls.clear();
+    const unsigned int setId = three = [&calls](int) { calls.push_back(7); };
+    EXPECT_EQ(setId, 4u);
+    three.fire(0);
+    EXPECT_EQ(calls, std::vector<int>({7}));
+    IntListener fresh;
+    EXPECT_EQ(fresh.set([](int) {}), 1u);
+}
+
+TEST(XEventListener, CallbackAddedWhileFiringRunsAtTheEndOfTheSameFiring) {
+    IntListener list;
+    std::vector<int> order;
+    unsigned int addedId = 0;
+    list += [&](int v) {
+        order.push_back(1);
+        if (v == 0) addedId = list += [&](int) { order.push_back(3); };
+    };
+    list += [&](int) { order.push_back(2); };
+    list.fire(0);
+    EXPECT_EQ(addedId, 3u);
+    EXPECT_EQ(order, std::vector<int>({1, 2, 3}));
+}
+
+TEST(XEventListener, RecordListReturnsTheCallersRecord) {
+    struct Record : vek::XFiredRecord {
+        mutable bool consumed = false;
+        int value = 0;
+    };
+    vek::XEventListener<std::function<void(const Record&)>> list;
+    std::vector<bool> seenByLater;
+    list += [](const Record& r) { r.consumed = true; };
+    list += [&](const Record& r) { seenByLater.push_back(r.consumed); };
+    Record record;
+    const Record& back = list.fire(record);
+    EXPECT_EQ(&back, &record);
+    EXPECT_TRUE(record.consumed);
+    EXPECT_EQ(seenByLater, std::vector<bool>({true}));  // every callback ran
+    EXPECT_TRUE(list.fire(Record()).consumed);          // read in the same expression
+
+    list.enable(false);
+    Record silent;
+    EXPECT_FALSE(list.fire(silent).consumed);
+    EXPECT_EQ(&list.fire(silent), &silent);
+}
+
+TEST(XEventListener, EmptyCallbackIsSkipped) {
+    IntListener list;
+    int calls = 0;
+    list += std::function<void(int)>();
+    list += [&](int) { ++calls; };
+    list.fire(1);  // would throw bad_function_call if called
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(XEventListener, MoveAssignmentKeepsTheIdSequence) {
+    IntListener source;
+    int calls = 0;
+    source += [&](int) { ++calls; };
+    source += [&](int) { ++calls; };
+    IntListener target;
+    target += [](int) {};
+    target = std::move(source);
+    EXPECT_TRUE(target.isEnabled());
+    EXPECT_EQ(target.lastId(), 2u);
+    target.fire(0);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(target.addListener([](int) {}), 3u);
+    // The source got the target's old callbacks and stays a working list.
+    EXPECT_EQ(source.count(), 1u);
+    EXPECT_EQ(source.addListener([](int) {}), 2u);
 }
 
 TEST(XEventListener, WorkerAndMainThreadShareOneList) {

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <typeinfo>
@@ -81,6 +83,17 @@ TEST(Platform, ConsoleFlag) {
     vek::hideWindowsConsole();
     vek::hideWindowsConsole();
     EXPECT_TRUE(vek::isWindowsConsoleHidden());
+}
+
+TEST(Platform, EnglishUtf8LocaleKeepsCNumbers) {
+    const QString taken = vek::setLocaleEnglishUtf8();
+    ASSERT_TRUE(taken == QLatin1String("en_US.UTF-8") || taken == QLatin1String("C.UTF-8"))
+        << taken.toStdString();
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_NE(std::string(std::setlocale(LC_CTYPE, nullptr)).find("UTF-8"), std::string::npos);
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", 1.5);
+    EXPECT_STREQ(text, "1.50");
 }
 
 TEST(Platform, Adapters) {

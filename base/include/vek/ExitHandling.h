@@ -33,6 +33,10 @@ VEK_BASE_EXPORT QString exitVekErrorCodeToString(int code);
 // The fatal path: stops the logger, flushes standard output and error, ends with the code.
 [[noreturn]] VEK_BASE_EXPORT void fatalExit(int code);
 
+// Installs the handler for the system's low-memory alarm; this system sends none, so there is
+// nothing to install. Programs call it first in main.
+VEK_BASE_EXPORT void signal_handler_memory_alarm();
+
 }  // namespace vek
 
 // Broken invariants: print the place, wait 5 seconds and end the process with code 1.

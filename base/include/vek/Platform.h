@@ -35,4 +35,9 @@ VEK_BASE_EXPORT int* toUtcRecord(const long long* seconds, int* record);
 // With full the path of the running executable, else its absolute folder; "" on failure.
 VEK_BASE_EXPORT QString get_exe_path(bool full);
 
+// The process's C library locale becomes "en_US.UTF-8", or "C.UTF-8" where that one is not
+// installed; numbers stay in the C form (LC_NUMERIC "C") whatever the user's locale. The
+// name of the locale taken, empty when neither exists (then nothing changes).
+VEK_BASE_EXPORT QString setLocaleEnglishUtf8();
+
 }  // namespace vek

@@ -7,8 +7,26 @@
 
 #include <atomic>
 #include <map>
+#include <type_traits>
 
 namespace vek {
+
+// Marker base of the event records handed to listener lists: a list fired with one record
+// returns that very record, so the caller reads what the callbacks set in it (its consumed
+// flag) in the same expression.
+struct XFiredRecord {};
+
+namespace listenerdetail {
+template <typename... Args>
+struct FireResult {
+    using type = void;
+};
+template <typename A>
+struct FireResult<A> {
+    using Record = std::remove_cv_t<std::remove_reference_t<A>>;
+    using type = std::conditional_t<std::is_base_of_v<XFiredRecord, Record>, const Record&, void>;
+};
+}  // namespace listenerdetail
 
 class VEK_BASE_EXPORT AbstractXEventListener {
 public:
@@ -32,6 +50,11 @@ public:
     ~XEventListener() override = default;
     XEventListener(const XEventListener&) = delete;
     XEventListener& operator=(const XEventListener&) = delete;
+    // Exchanges callbacks and last ids with the source; enabled flags stay where they are.
+    XEventListener& operator=(XEventListener&& other) {
+        exchange(other);
+        return *this;
+    }
 
     unsigned int addListener(const T& callback);
     unsigned int operator+=(T callback) { return addListener(callback); }
@@ -40,10 +63,12 @@ public:
     unsigned int operator=(T callback) { return set(callback); }
     bool removeListener(unsigned int id);
 
-    // Calls every callback in ascending id order when the list is enabled. Callbacks may add,
-    // remove or fire on this list; one added while firing is first called at the next firing.
+    // Calls a copy of every callback in ascending id order when the list is enabled; an
+    // empty callback is skipped. Callbacks may add, remove or fire on this list; one added
+    // while firing runs at the end of the same firing. Fired with one event record, returns
+    // that record.
     template <typename... Args>
-    void fire(Args&&... args);
+    typename listenerdetail::FireResult<Args...>::type fire(Args&&... args);
 
     bool isEmpty() const;
     unsigned int count() const;
@@ -53,6 +78,9 @@ public:
     QMutex* mutex() const { return &mutex_; }
 
 private:
+    template <typename... Args>
+    void callAll(Args&... args);
+
     std::map<unsigned int, T> callbacks_;
     unsigned int lastId_ = 0;
     mutable QMutex mutex_{QMutex::Recursive};

@@ -44,16 +44,27 @@ bool XEventListener<T>::removeListener(unsigned int id) {
 
 template <typename T>
 template <typename... Args>
-void XEventListener<T>::fire(Args&&... args) {
+typename listenerdetail::FireResult<Args...>::type XEventListener<T>::fire(Args&&... args) {
+    callAll(args...);
+    if constexpr (!std::is_void_v<typename listenerdetail::FireResult<Args...>::type>) {
+        return (args, ...);
+    }
+}
+
+template <typename T>
+template <typename... Args>
+void XEventListener<T>::callAll(Args&... args) {
     if (!isEnabled()) return;
     XMutexLocker lock(&mutex_);
-    const unsigned int last = lastId_;
-    // Walk by id, not by iterator: a callback may remove itself or others meanwhile.
+    // Walk by id, not by iterator: a callback may remove itself or others meanwhile, and one
+    // it adds has the highest id, so it is reached at the end of this walk.
     auto it = callbacks_.begin();
-    while (it != callbacks_.end() && it->first <= last) {
+    while (it != callbacks_.end()) {
         const unsigned int id = it->first;
-        T callback = it->second;
-        callback(args...);
+        if (it->second) {
+            T callback = it->second;
+            callback(args...);
+        }
         it = callbacks_.upper_bound(id);
     }
 }

@@ -46,6 +46,8 @@ void exitApp(const QString& text, unsigned int seconds) {
     fatalExit(1);
 }
 
+void signal_handler_memory_alarm() {}
+
 }  // namespace vek
 
 namespace {

@@ -1,0 +1,123 @@
+// Message and input boxes: the answers for each way of ending them, ended by a timer as a
+// user would (button or Escape), and what the boxes show.
+#include "ModalBoxes.h"
+#include "QtPrinters.h"
+#include "Screens.h"
+
+#include "vek/plind/XBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+using vek::XBox;
+using vek::XBoxInput;
+
+namespace {
+
+struct AnswerCase {
+    const char* button;  // empty: Escape
+    XBox::YES_NO_CANCEL expected;
+};
+
+}  // namespace
+
+TEST(XBoxTest, YesNoAnswers) {
+    const AnswerCase cases[] = {{"", XBox::NO}, {"Yes", XBox::YES}, {"No", XBox::NO}};
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto seen = vektest::endModalLater(QString::fromLatin1(c.button));
+        EXPECT_EQ(XBox::ask_yes_no(nullptr, QStringLiteral("Delete"),
+                                   QStringLiteral("Delete the file?")),
+                  c.expected);
+        EXPECT_TRUE(seen->seen);
+    }
+}
+
+TEST(XBoxTest, YesNoCancelAnswers) {
+    const AnswerCase cases[] = {
+        {"", XBox::CANCEL}, {"Yes", XBox::YES}, {"No", XBox::NO}, {"Cancel", XBox::CANCEL}};
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto seen = vektest::endModalLater(QString::fromLatin1(c.button));
+        EXPECT_EQ(XBox::ask_yes_no_cancel(nullptr, QStringLiteral("Save"),
+                                          QStringLiteral("Save the changes?")),
+                  c.expected);
+        EXPECT_TRUE(seen->seen);
+    }
+}
+
+TEST(XBoxTest, YesNoBoxShowsTitleTextAndBothButtons) {
+    QWidget* yes = nullptr;
+    QWidget* no = nullptr;
+    QWidget* cancel = nullptr;
+    auto seen = vektest::endModalLater(
+        [&](QWidget* box) {
+            yes = vektest::findButton(box, QStringLiteral("Yes"));
+            no = vektest::findButton(box, QStringLiteral("No"));
+            cancel = vektest::findButton(box, QStringLiteral("Cancel"));
+            QTest::keyClick(box, Qt::Key_Escape);
+        },
+        QStringLiteral("box-yes-no"));
+    XBox::ask_yes_no(nullptr, QStringLiteral("Remove bookmark"),
+                     QStringLiteral("Remove the bookmark /home/user/projects?"));
+    ASSERT_TRUE(seen->seen);
+    EXPECT_EQ(seen->title, QStringLiteral("Remove bookmark"));
+    EXPECT_TRUE(seen->text.contains(QStringLiteral("Remove the bookmark /home/user/projects?")));
+    EXPECT_NE(yes, nullptr);
+    EXPECT_NE(no, nullptr);
+    EXPECT_EQ(cancel, nullptr);
+    EXPECT_FALSE(vektest::isBlank(seen->image));
+    EXPECT_GT(seen->image.width(), 200);
+}
+
+TEST(XBoxTest, InfoAndWarnEndWithOk) {
+    using Show = void (*)(QWidget*, const QString&, const QString&);
+    const Show shows[] = {&XBox::info, &XBox::warn};
+    for (Show show : shows) {
+        auto seen = vektest::endModalLater(QStringLiteral("OK"));
+        show(nullptr, QStringLiteral("Test not found"), QStringLiteral("Test Method 'x' not found"));
+        ASSERT_TRUE(seen->seen);
+        EXPECT_EQ(seen->title, QStringLiteral("Test not found"));
+        EXPECT_TRUE(seen->text.contains(QStringLiteral("Test Method 'x' not found")));
+    }
+}
+
+TEST(XBoxInputTest, AcceptedUneditedGivesThePresetText) {
+    auto seen = vektest::endModalLater(QStringLiteral("OK"), QStringLiteral("box-input"));
+    EXPECT_EQ(XBoxInput::get_text(QStringLiteral("Rename"), QStringLiteral("report.txt"),
+                                  QStringLiteral("New name:")),
+              QStringLiteral("report.txt"));
+    ASSERT_TRUE(seen->seen);
+    EXPECT_EQ(seen->title, QStringLiteral("Rename"));
+    EXPECT_TRUE(seen->text.contains(QStringLiteral("New name:")));
+    EXPECT_EQ(seen->field, QStringLiteral("report.txt"));
+    EXPECT_FALSE(vektest::isBlank(seen->image));
+}
+
+TEST(XBoxInputTest, CancelledGivesEmptyTextEvenWithAFilledField) {
+    for (const char* button : {"Cancel", ""}) {
+        SCOPED_TRACE(button);
+        auto seen = vektest::endModalLater(QString::fromLatin1(button));
+        QWidget parent;
+        EXPECT_EQ(XBoxInput::get_text(&parent, QStringLiteral("Rename"),
+                                      QStringLiteral("report.txt"), QString()),
+                  QString());
+        EXPECT_EQ(seen->field, QStringLiteral("report.txt"));
+    }
+}
+
+TEST(XBoxInputTest, EditedTextIsReturned) {
+    auto seen = vektest::endModalLater([](QWidget* box) {
+        QLineEdit* edit = box->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("summary.md"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(XBoxInput::get_text(QStringLiteral("Rename"), QStringLiteral("report.txt"),
+                                  QString()),
+              QStringLiteral("summary.md"));
+    EXPECT_TRUE(seen->seen);
+}
