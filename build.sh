@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 mode="${1:-run}"
-packages=(build-essential cmake ninja-build ccache qtbase5-dev libgtest-dev fonts-dejavu-core openssl)
+packages=(build-essential cmake ninja-build ccache qtbase5-dev libgtest-dev fonts-dejavu-core openssl
+          libqt5serialport5-dev libgl-dev libgl1-mesa-dri xvfb xauth socat)
 
 missing=()
 for p in "${packages[@]}"; do
