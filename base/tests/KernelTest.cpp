@@ -23,7 +23,7 @@ using Args = vektest::ProgramArgs;
 
 class HookKernel : public vektest::TestKernel {
 public:
-    HookKernel(int& argc, char** argv) : vektest::TestKernel(argc, argv) {}
+    HookKernel(int& count, char** vector) : vektest::TestKernel(count, vector) {}
     bool hook(QEvent* event) { return filterVekEvents(nullptr, event); }
 };
 

@@ -85,10 +85,10 @@ TEST(LogMessage, LevelTestsAndStamp) {
     EXPECT_FALSE(m.isDebug());
     EXPECT_FALSE(m.isWarning());
 
-    using Test = bool (LogMessage::*)() const;
+    using Probe = bool (LogMessage::*)() const;
     const struct {
         unsigned int bit;
-        Test test;
+        Probe test;
     } tests[] = {{0x2, &LogMessage::isFatal},     {0x4, &LogMessage::isError},
                  {0x8, &LogMessage::isWarning},   {0x10, &LogMessage::isInfo},
                  {0x20, &LogMessage::isDebug},    {0x40, &LogMessage::isTest},

@@ -194,4 +194,4 @@ TEST_P(ParserNullText, EndsTheProcess) {
 INSTANTIATE_TEST_SUITE_P(NumberParsers, ParserNullText,
                          ::testing::Values(NullCase{"stof", "c_str == NULL"}, NullCase{"stoi", "c_str == NULL"},
                                            NullCase{"pEnd", "pEnd == NULL"}),
-                         [](const ::testing::TestParamInfo<NullCase>& info) { return std::string(info.param.which); });
+                         [](const ::testing::TestParamInfo<NullCase>& row) { return std::string(row.param.which); });

@@ -239,4 +239,4 @@ INSTANTIATE_TEST_SUITE_P(MersenneTwister, RandomPrecondition,
                          ::testing::Values("nextInt0", "nextIntNegative", "rangeWidth0", "uintWidth0",
                                            "emptyDelimiters", "fillCharArray0", "fillWidth0", "randLineCount0",
                                            "randLineWord0", "unicodeBackwards", "gRand0", "gRandEmpty"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& row) { return std::string(row.param); });

@@ -19,7 +19,7 @@ namespace {
 
 class ListKernel : public vek::Kernel {
 public:
-    ListKernel(int& argc, char** argv) : vek::Kernel(argc, argv, nullptr, false) {}
+    ListKernel(int& count, char** vector) : vek::Kernel(count, vector, nullptr, false) {}
     using vek::Kernel::toString;
     QString toString() const override { return QStringLiteral("ListKernel"); }
 };

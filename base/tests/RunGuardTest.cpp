@@ -177,6 +177,6 @@ TEST(RunGuard, NewGuardAfterAKilledHolderClaims) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EndedOrKilled, RunGuardProcesses, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("Killed") : std::string("Ended");
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                             return row.param ? std::string("Killed") : std::string("Ended");
                          });

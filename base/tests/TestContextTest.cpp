@@ -39,7 +39,7 @@ protected:
 
 // Records which phases ran; the phase named by failAt returns its code.
 struct PhaseTest : vek::FullTest {
-    PhaseTest(QString failAt, int code) : failAt(std::move(failAt)), code(code) {}
+    PhaseTest(QString failing, int failCode) : failAt(std::move(failing)), code(failCode) {}
     int phase(const char* name) {
         ran << name;
         return failAt == name ? code : 0;

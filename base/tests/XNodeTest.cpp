@@ -493,7 +493,7 @@ TEST(XNode, DisplayTexts) {
 
 TEST(XNode, InitializeContentsStopsAtTheFirstFailure) {
     struct Init : XNode {
-        explicit Init(bool ok, int* calls) : ok(ok), calls(calls) {}
+        explicit Init(bool succeeds, int* counter) : ok(succeeds), calls(counter) {}
         bool initializeContents() override {
             ++*calls;
             return ok;

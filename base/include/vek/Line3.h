@@ -12,9 +12,8 @@ class VEK_BASE_EXPORT Line3 {
 public:
     Line3() = default;
     // Through the origin.
-    explicit Line3(const Vector3& direction) : direction(direction) {}
-    Line3(const Vector3& position, const Vector3& direction)
-        : position(position), direction(direction) {}
+    explicit Line3(const Vector3& along) : direction(along) {}
+    Line3(const Vector3& through, const Vector3& along) : position(through), direction(along) {}
     Line3(const Line3&) = default;
     Line3& operator=(const Line3&) = default;
     void set(const Vector3& p, const Vector3& d) {

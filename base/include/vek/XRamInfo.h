@@ -16,8 +16,8 @@ class XTypeSupporter;
 class VEK_BASE_EXPORT XRamInfo {
 public:
     XRamInfo() = default;
-    XRamInfo(const MD5& digest, std::int64_t size, std::uint64_t microseconds)
-        : md5(digest), size(size), time(microseconds) {}
+    XRamInfo(const MD5& digest, std::int64_t bytes, std::uint64_t microseconds)
+        : md5(digest), size(bytes), time(microseconds) {}
 
     explicit operator bool() const { return size != 0; }
     bool isValid() const { return size != 0; }

@@ -105,7 +105,7 @@ struct XDirInfo::ScanNode {
 // so the result does not depend on which thread listed what.
 class XDirInfo::ScanWalk {
 public:
-    ScanWalk(XDirInfo& owner, bool recurse) : owner(owner), recurse(recurse) {}
+    ScanWalk(XDirInfo& info, bool deep) : owner(info), recurse(deep) {}
 
     void run(ScanNode* root) {
         nodes.emplace_back(root);

@@ -105,7 +105,9 @@ void expectLinesInOrder(CaptureLogger& log, const QList<ExpectedLine>& expected,
         ASSERT_LT(at, lines.size()) << "missing in order: " << e.text.toStdString() << "\n"
                                     << log->texts().join('\n').toStdString();
         EXPECT_EQ(lines[at].level, e.level) << e.text.toStdString();
-        if (checkSpace) EXPECT_EQ(lines[at].space, e.space) << e.text.toStdString();
+        if (checkSpace) {
+            EXPECT_EQ(lines[at].space, e.space) << e.text.toStdString();
+        }
         from = at + 1;
     }
 }

@@ -24,9 +24,9 @@ bool existingFile(const QString& path) {
 
 }  // namespace
 
-VekSaxParser::VekSaxParser(const XmlNodeCreator& factory, XmlParseMode mode,
-                           const QStringList& includeChain, int depthBase)
-    : factory(factory), mode(mode), includeChain(includeChain) {
+VekSaxParser::VekSaxParser(const XmlNodeCreator& creator, XmlParseMode parseMode,
+                           const QStringList& chain, int depthBase)
+    : factory(creator), mode(parseMode), includeChain(chain) {
     depthBase_ = depthBase;
 }
 

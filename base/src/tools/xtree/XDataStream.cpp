@@ -77,10 +77,10 @@ bool XDataStream::readVal(XVal& value) {
 }
 
 qint64 XDataStream::bytesRemaining() const {
-    const QIODevice* dev = device();
-    if (dev == nullptr) return 0;
-    if (dev->isSequential()) return dev->bytesAvailable();
-    const qint64 rest = dev->size() - dev->pos();
+    const QIODevice* io = device();
+    if (io == nullptr) return 0;
+    if (io->isSequential()) return io->bytesAvailable();
+    const qint64 rest = io->size() - io->pos();
     return rest > 0 ? rest : 0;
 }
 

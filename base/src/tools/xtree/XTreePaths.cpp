@@ -134,8 +134,8 @@ void XTree::collectByType(const QString& typeName, bool recursive, bool includeA
             tree->collectByType(typeName, true, includeArrayElements, out);
         } else if (array != nullptr && array->isCategoryTree()) {
             for (std::uint64_t i = 0; i < array->size(); ++i) {
-                if (auto* tree = dynamic_cast<XTree*>(array->objectAt(i))) {
-                    tree->collectByType(typeName, true, includeArrayElements, out);
+                if (auto* subtree = dynamic_cast<XTree*>(array->objectAt(i))) {
+                    subtree->collectByType(typeName, true, includeArrayElements, out);
                 }
             }
         }
