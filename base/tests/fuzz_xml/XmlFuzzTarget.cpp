@@ -59,11 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first->getMD5(true) != second->getMD5(true)) fail("digest differs", input, written);
 
     // The text path of a node leads back to it when every step is the first of its type (and
-    // name) among its siblings, and no name holds "/" or "@", which a query cannot express.
+    // name) among its siblings, and no name on the path holds "/" or "@", which a query cannot
+    // express. The root's name is on the path too: a "/" in it splits its step in two.
     first->iterateTree([&](vek::XNode* node, unsigned int) {
-        for (const vek::XNode* n = node; n->parent() != nullptr; n = n->parent()) {
+        for (const vek::XNode* n = node; n != nullptr; n = n->parent()) {
             const QString name = n->getName();
             if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('@'))) return true;
+            if (n->parent() == nullptr) break;
             for (const vek::XNode* sibling : n->parent()->children()) {
                 if (sibling == n) break;
                 if (sibling->getType() == n->getType() && (!n->hasName() || sibling->isName(name)))
