@@ -50,8 +50,8 @@ void collect(Tree& tree, const std::string& top) {
     const fs::path dir = tree.root / top;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         if (it->is_regular_file(ec) && isSource(it->path())) {
             tree.files.insert(fs::relative(it->path(), tree.root).generic_string());
@@ -80,7 +80,9 @@ std::vector<Include> readIncludes(const fs::path& file) {
     return result;
 }
 
-std::string normalize(const std::string& rel) { return fs::path(rel).lexically_normal().generic_string(); }
+std::string normalize(const std::string& rel) {
+    return fs::path(rel).lexically_normal().generic_string();
+}
 
 std::string dirOf(const std::string& rel) {
     const std::size_t slash = rel.rfind('/');
@@ -90,10 +92,16 @@ std::string dirOf(const std::string& rel) {
 // The file an include names: the including file's folder first, then the include folders of all
 // deliverables (so a reach into a folder the build does not offer is found too).
 std::string resolve(const Tree& tree, const std::string& from, const std::string& name) {
-    static const char* const roots[] = {"base/include", "plind/include", "base/src",
-                                        "base/srcPlatform", "plind/src", "trovex/src",
-                                        "trovex/srcTesting", "base/tests/support",
-                                        "plind/tests/support", ""};
+    static const char* const roots[] = {"base/include",
+                                        "plind/include",
+                                        "base/src",
+                                        "base/srcPlatform",
+                                        "plind/src",
+                                        "trovex/src",
+                                        "trovex/srcTesting",
+                                        "base/tests/support",
+                                        "plind/tests/support",
+                                        ""};
     const std::string local = normalize(dirOf(from) + "/" + name);
     if (tree.has(local)) return local;
     for (const char* root : roots) {
@@ -105,15 +113,15 @@ std::string resolve(const Tree& tree, const std::string& from, const std::string
 
 bool isPosixHeader(const std::string& name) {
     static const std::set<std::string> headers = {
-        "unistd.h", "fcntl.h",   "pthread.h", "dirent.h", "dlfcn.h",    "poll.h",
-        "termios.h", "pwd.h",    "grp.h",     "spawn.h",  "sched.h",    "semaphore.h",
-        "netdb.h",  "syslog.h",  "glob.h",    "fnmatch.h", "langinfo.h", "iconv.h",
-        "utime.h",  "execinfo.h", "malloc.h", "link.h",   "ifaddrs.h",  "mntent.h",
-        "libgen.h", "strings.h", "signal.h",  "err.h",    "error.h",    "features.h",
-        "xlocale.h", "locale.h", "wordexp.h", "ftw.h",    "aio.h",      "mqueue.h",
-        "utmp.h",   "sysexits.h", "elf.h"};
-    static const char* const folders[] = {"sys/", "linux/", "asm/", "netinet/", "arpa/", "net/",
-                                          "bits/"};
+        "unistd.h",  "fcntl.h",    "pthread.h", "dirent.h",  "dlfcn.h",    "poll.h",
+        "termios.h", "pwd.h",      "grp.h",     "spawn.h",   "sched.h",    "semaphore.h",
+        "netdb.h",   "syslog.h",   "glob.h",    "fnmatch.h", "langinfo.h", "iconv.h",
+        "utime.h",   "execinfo.h", "malloc.h",  "link.h",    "ifaddrs.h",  "mntent.h",
+        "libgen.h",  "strings.h",  "signal.h",  "err.h",     "error.h",    "features.h",
+        "xlocale.h", "locale.h",   "wordexp.h", "ftw.h",     "aio.h",      "mqueue.h",
+        "utmp.h",    "sysexits.h", "elf.h"};
+    static const char* const folders[] = {"sys/",  "linux/", "asm/", "netinet/",
+                                          "arpa/", "net/",   "bits/"};
     if (headers.count(name) != 0) return true;
     return std::any_of(std::begin(folders), std::end(folders),
                        [&](const char* f) { return startsWith(name, f); });
@@ -231,8 +239,8 @@ int main(int argc, char** argv) {
         for (const Include& inc : readIncludes(tree.root / rel)) {
             if (inc.angled && isPosixHeader(inc.name)) {
                 if (!startsWith(rel, "base/srcPlatform/") && !test)
-                    fault(rel, inc.line, "system header <" + inc.name +
-                                             "> outside base/srcPlatform/");
+                    fault(rel, inc.line,
+                          "system header <" + inc.name + "> outside base/srcPlatform/");
                 continue;
             }
             const std::string target = resolve(tree, rel, inc.name);
@@ -254,8 +262,9 @@ int main(int argc, char** argv) {
                     if (unknownFolders.insert(a).second)
                         fault(rel, inc.line, "folder " + a + " is missing in ARCHITECTURE.md");
                 } else if (it->second.count(b) == 0) {
-                    fault(rel, inc.line, "folder " + a + " may not use " + b + " (" + target +
-                                             "); ARCHITECTURE.md lists what it may use");
+                    fault(rel, inc.line,
+                          "folder " + a + " may not use " + b + " (" + target +
+                              "); ARCHITECTURE.md lists what it may use");
                 }
             }
         }

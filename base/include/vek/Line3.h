@@ -33,7 +33,9 @@ public:
     // Distance of a point from a line; a zero direction gives the distance from the position.
     static float getDistance(const Vector3& position, const Vector3& direction,
                              const Vector3& point);
-    float getDistance(const Vector3& point) const { return getDistance(position, direction, point); }
+    float getDistance(const Vector3& point) const {
+        return getDistance(position, direction, point);
+    }
     static float getDistanceByPoints(const Vector3& a, const Vector3& b, const Vector3& point);
 
     // The direction should have length one (a different length is logged and used as it is).

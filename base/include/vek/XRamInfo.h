@@ -32,7 +32,8 @@ public:
     QString toString(bool withTime) const;
 
     // Writes the tree's binary form into a counting device.
-    static XRamInfo ramInfoFromTree(const XTree& tree, const XTypeSupporter& supporter, bool withMD5);
+    static XRamInfo ramInfoFromTree(const XTree& tree, const XTypeSupporter& supporter,
+                                    bool withMD5);
     // Size, digest and time of size bytes at data.
     static XRamInfo ramInfoFromRawMemory(const void* data, std::uint64_t size);
 

@@ -167,7 +167,8 @@ public:
     bool containsPoint(float px, float py) const;
     bool containsPoint(double px, double py) const;
     // Other integer types go to the 64-bit form instead of being ambiguous.
-    template <typename I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, qint64>, int> = 0>
+    template <typename I,
+              std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, qint64>, int> = 0>
     bool containsPoint(I px, I py) const {
         return containsPoint(static_cast<qint64>(px), static_cast<qint64>(py));
     }

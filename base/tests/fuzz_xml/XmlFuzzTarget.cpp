@@ -54,8 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<vek::XNode> second(
         vek::XNode::parseQByteArray(written.toUtf8(), nullptr, vek::XmlParseMode::Data));
     if (!second) fail("written tree does not read back", input, written);
-    if (!sameTree(first.get(), second.get())) fail("tree changed by writing and reading", input, written);
-    if (vek::XNode::saveNodeToString(second.get()) != written) fail("second write differs", input, written);
+    if (!sameTree(first.get(), second.get()))
+        fail("tree changed by writing and reading", input, written);
+    if (vek::XNode::saveNodeToString(second.get()) != written)
+        fail("second write differs", input, written);
     if (first->getMD5(true) != second->getMD5(true)) fail("digest differs", input, written);
 
     // The text path of a node leads back to it when every step is the first of its type (and
@@ -72,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     return true;
             }
         }
-        if (first->query(node->getQuery()) != node) fail("text path misses its node", input, written);
+        if (first->query(node->getQuery()) != node)
+            fail("text path misses its node", input, written);
         return true;
     });
     first->query(QString::fromUtf8(input.left(64)));

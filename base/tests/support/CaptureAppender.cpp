@@ -93,8 +93,7 @@ void CaptureLogger::flush() {
     ASSERT_TRUE(_capture->waitFor(marker));
 }
 
-void expectLinesInOrder(CaptureLogger& log, const QList<ExpectedLine>& expected,
-                        bool checkSpace) {
+void expectLinesInOrder(CaptureLogger& log, const QList<ExpectedLine>& expected, bool checkSpace) {
     if (expected.isEmpty()) return;
     ASSERT_TRUE(log->waitFor(expected.back().text)) << log->texts().join('\n').toStdString();
     const QList<CapturedLine> lines = log->lines();

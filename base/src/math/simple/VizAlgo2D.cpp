@@ -6,7 +6,6 @@
 
 #include "IntNarrowing.h"
 
-
 namespace vek {
 
 namespace {

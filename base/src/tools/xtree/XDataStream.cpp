@@ -192,7 +192,8 @@ qint64 XDataStream::writeBigData(const AbstractMemory& memory) {
 
 qint64 XDataStream::readBigData(void* data, qint64 length) {
     if (length < 0 || length > bytesRemaining()) {
-        logErrorF("XDataStream::readBigData, len:$ refused, $ bytes left", length, bytesRemaining());
+        logErrorF("XDataStream::readBigData, len:$ refused, $ bytes left", length,
+                  bytesRemaining());
         markCorrupt();
         return -1;
     }
@@ -226,7 +227,8 @@ qint64 XDataStream::readBigData(void* data, qint64 length) {
 
 XMem XDataStream::readBigData(qint64 length) {
     if (length < 0 || length > bytesRemaining()) {
-        logErrorF("XDataStream::readBigData, len:$ refused, $ bytes left", length, bytesRemaining());
+        logErrorF("XDataStream::readBigData, len:$ refused, $ bytes left", length,
+                  bytesRemaining());
         markCorrupt();
         return XMem();
     }

@@ -68,7 +68,8 @@ XTree* XTree::pointerFromPath(const QString& path) {
             bool ok = false;
             const std::uint64_t index = token.toULongLong(&ok, 10);
             if (!ok) {
-                logErrorF("XTreeArray::getPointer, index:'$' must be a number 0...$", token, highest);
+                logErrorF("XTreeArray::getPointer, index:'$' must be a number 0...$", token,
+                          highest);
                 return nullptr;
             }
             if (index >= array->size()) {
