@@ -4,12 +4,14 @@
 #   ./build.sh          build the run build (RelWithDebInfo) and start the program
 #   ./build.sh test     build the test build (sanitizers on) and run every test
 #   ./build.sh bench    build the benchmarks and run them
+#   ./build.sh format   check that the sources follow .clang-format (changes nothing)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode="${1:-run}"
-packages=(build-essential cmake ninja-build ccache qtbase5-dev libgtest-dev fonts-dejavu-core openssl
-          libqt5serialport5-dev libgl-dev libgl1-mesa-dri xvfb xauth socat)
+# locales: localedef and the locale sources, so the tests under a decimal-comma locale run.
+packages=(build-essential cmake ninja-build ccache qtbase5-dev libgtest-dev fonts-dejavu-core locales
+          openssl libqt5serialport5-dev libgl-dev libgl1-mesa-dri xvfb xauth socat)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,6 +26,18 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs="${VEK_JOBS:-$(nproc)}"
+# Every C++ source of ours (deliverables, tests, benchmarks, checks) follows .clang-format.
+format_check() {
+  if ! command -v clang-format >/dev/null; then
+    echo "clang-format not found (Debian package clang-format)" >&2
+    return 2
+  fi
+  local dirs=()
+  for d in base plind trovex bench checks; do [ -d "$d" ] && dirs+=("$d"); done
+  find "${dirs[@]}" \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 -r clang-format --dry-run -Werror
+}
+
 configure() {  # dir, extra cmake arguments
   local dir="$1"; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
@@ -38,6 +52,11 @@ case "$mode" in
   test)
     configure build/test -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON -DVEK_BUILD_TESTS=ON -DVEK_BUILD_BENCH=ON \
       -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1"
+    if command -v clang-format >/dev/null; then
+      format_check
+    else
+      echo "clang-format not installed: formatting not checked"
+    fi
     cmake --build build/test -j "$jobs"
     cd build/test
     ctest --output-on-failure -j "$jobs" --timeout 300
@@ -49,8 +68,12 @@ case "$mode" in
       if [ -f "$b" ] && [ -x "$b" ]; then "$b"; fi
     done
     ;;
+  format)
+    format_check
+    echo "Formatting matches .clang-format."
+    ;;
   *)
-    echo "usage: $0 [run|test|bench]" >&2
+    echo "usage: $0 [run|test|bench|format]" >&2
     exit 2
     ;;
 esac

@@ -43,11 +43,13 @@ namespace {
 
 using bench::Random;
 
-const char* const kLatin[] = {"the", "search", "finds", "text", "inside", "files", "line",
-                              "index", "maps", "every", "quickly", "and", "reads", "stopped",
-                              "nonstop", "walk", "folders", "pattern", "match", "result",
-                              "foo", "bar", "a", "of", "to", "in", "is", "for", "with"};
-const char* const kCyr[] = {"\xD0\xBF\xD0\xBE\xD0\xB8\xD1\x81\xD0\xBA", "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB",
+const char* const kLatin[] = {"the",   "search",  "finds",   "text",  "inside",  "files",
+                              "line",  "index",   "maps",    "every", "quickly", "and",
+                              "reads", "stopped", "nonstop", "walk",  "folders", "pattern",
+                              "match", "result",  "foo",     "bar",   "a",       "of",
+                              "to",    "in",      "is",      "for",   "with"};
+const char* const kCyr[] = {"\xD0\xBF\xD0\xBE\xD0\xB8\xD1\x81\xD0\xBA",
+                            "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB",
                             "\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB0", "\xD0\xB8",
                             "\xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82"};
 // Planted rarely: the terms of the four searches.
@@ -73,7 +75,8 @@ void appendLine(std::string& out, Random& rnd, std::size_t length) {
 bool generate(const QString& root, std::uint64_t bytes, int files, std::uint64_t& written) {
     Random rnd(20261214);
     written = 0;
-    const std::uint64_t mean = std::max<std::uint64_t>(bytes / static_cast<std::uint64_t>(files), 64);
+    const std::uint64_t mean =
+        std::max<std::uint64_t>(bytes / static_cast<std::uint64_t>(files), 64);
     std::string data;
     for (int i = 0; i < files; ++i) {
         const QString folder = root + QStringLiteral("/d%1/e%2").arg(i % 97).arg(i % 7);
@@ -203,8 +206,7 @@ PeerRun runPeer(const QString& program, const QStringList& args) {
     QElapsedTimer t;
     t.start();
     p.start(program, args);
-    if (!p.waitForFinished(1800000) || p.exitStatus() != QProcess::NormalExit ||
-        p.exitCode() > 1)
+    if (!p.waitForFinished(1800000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() > 1)
         return r;
     r.seconds = t.nsecsElapsed() / 1e9;
     for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
@@ -238,8 +240,8 @@ int main(int argc, char** argv) {
     if (!dir.isValid()) return 1;
     const QString root = QDir::cleanPath(dir.path() + QStringLiteral("/tree"));
     std::uint64_t written = 0;
-    std::printf("bench_find_engine: %d files, about %llu MB in %s, %d threads (%u cores)\n",
-                files, static_cast<unsigned long long>(mb), qPrintable(root), threads, cores);
+    std::printf("bench_find_engine: %d files, about %llu MB in %s, %d threads (%u cores)\n", files,
+                static_cast<unsigned long long>(mb), qPrintable(root), threads, cores);
     if (!generate(root, mb * 1000000ull, files, written)) return 1;
     const double totalMb = static_cast<double>(written) / 1e6;
     std::printf("written: %.0f MB\n", totalMb);
@@ -253,16 +255,24 @@ int main(int argc, char** argv) {
                                 QStringLiteral("--no-ignore"), QStringLiteral("--hidden")};
     const QString cyr = QString::fromUtf8("\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
     const std::vector<Search> searches = {
-        {"literal", QStringLiteral("zqxjkv"), false,
+        {"literal",
+         QStringLiteral("zqxjkv"),
+         false,
          {QStringLiteral("-rl"), QStringLiteral("-F"), QStringLiteral("zqxjkv"), root},
          rgBase + QStringList{QStringLiteral("-F"), QStringLiteral("zqxjkv"), root}},
-        {"ignore-case Cyrillic", cyr + QStringLiteral("{i}"), false,
+        {"ignore-case Cyrillic",
+         cyr + QStringLiteral("{i}"),
+         false,
          {QStringLiteral("-rl"), QStringLiteral("-i"), cyr, root},
          rgBase + QStringList{QStringLiteral("-i"), cyr, root}},
-        {"whole word", QStringLiteral("stop{w}"), false,
+        {"whole word",
+         QStringLiteral("stop{w}"),
+         false,
          {QStringLiteral("-rl"), QStringLiteral("-w"), QStringLiteral("stop"), root},
          rgBase + QStringList{QStringLiteral("-w"), QStringLiteral("stop"), root}},
-        {"regular expression", QStringLiteral("fo+bar[0-9]"), true,
+        {"regular expression",
+         QStringLiteral("fo+bar[0-9]"),
+         true,
          {QStringLiteral("-rl"), QStringLiteral("-E"), QStringLiteral("fo+bar[0-9]"), root},
          rgBase + QStringList{QStringLiteral("fo+bar[0-9]"), root}},
     };
@@ -278,11 +288,12 @@ int main(int argc, char** argv) {
         }
         const EngineRun e = medianOf3(ours, &EngineRun::total);
         std::printf("%s\n", s.label);
-        std::printf("  trovex  %.3f s  %.0f files/s  %.0f MB/s  (scan %.3f, filter %.3f, "
-                    "files %.3f s: thread-seconds screen %.3f, open+index %.3f, find %.3f; "
-                    "%d of %d files past the screen)  %zu matching files\n",
-                    e.total, files / e.total, totalMb / e.total, e.scan, e.filter, e.find,
-                    e.screenCpu, e.indexCpu, e.evalCpu, e.screened, files, e.files.size());
+        std::printf(
+            "  trovex  %.3f s  %.0f files/s  %.0f MB/s  (scan %.3f, filter %.3f, "
+            "files %.3f s: thread-seconds screen %.3f, open+index %.3f, find %.3f; "
+            "%d of %d files past the screen)  %zu matching files\n",
+            e.total, files / e.total, totalMb / e.total, e.scan, e.filter, e.find, e.screenCpu,
+            e.indexCpu, e.evalCpu, e.screened, files, e.files.size());
         auto peer = [&](const char* name, const std::vector<PeerRun>& runs) {
             if (runs.empty() || runs[0].seconds < 0) {
                 std::printf("  %-6s  not available\n", name);

@@ -29,11 +29,13 @@ namespace {
 using bench::Random;
 
 const char* const kWords[] = {
-    "the", "search", "finds", "text", "inside", "files", "line", "index", "maps", "every",
-    "candidate", "quickly", "and", "reads", "entries", "without", "copying", "them", "while",
-    "threads", "walk", "folders", "pattern", "match", "result", "viewer", "preview", "UTF-8",
-    "bytes", "offset", "position", "length", "wrapped", "pieces", "delimiter", "word", "stop",
-    "a", "of", "to", "in", "is", "for", "on", "with", "as", "by", "at", "from", "Trovex",
+    "the",     "search", "finds",     "text",    "inside", "files",   "line",     "index",
+    "maps",    "every",  "candidate", "quickly", "and",    "reads",   "entries",  "without",
+    "copying", "them",   "while",     "threads", "walk",   "folders", "pattern",  "match",
+    "result",  "viewer", "preview",   "UTF-8",   "bytes",  "offset",  "position", "length",
+    "wrapped", "pieces", "delimiter", "word",    "stop",   "a",       "of",       "to",
+    "in",      "is",     "for",       "on",      "with",   "as",      "by",       "at",
+    "from",    "Trovex",
 };
 constexpr int kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
@@ -58,8 +60,11 @@ bool generate(const QString& path, std::uint64_t bytes, std::size_t minLen, std:
     while (written < bytes) {
         chunk.clear();
         while (chunk.size() < (8u << 20) && written + chunk.size() < bytes)
-            appendLine(chunk, rnd, minLen + static_cast<std::size_t>(rnd.below(static_cast<int>(maxLen - minLen + 1))));
-        if (file.write(chunk.data(), static_cast<qint64>(chunk.size())) != static_cast<qint64>(chunk.size()))
+            appendLine(chunk, rnd,
+                       minLen + static_cast<std::size_t>(
+                                    rnd.below(static_cast<int>(maxLen - minLen + 1))));
+        if (file.write(chunk.data(), static_cast<qint64>(chunk.size())) !=
+            static_cast<qint64>(chunk.size()))
             return false;
         written += chunk.size();
     }
@@ -154,7 +159,8 @@ void report(const char* name, const QString& path) {
     std::printf("%s\n", name);
     std::printf("  size                 %.1f MB\n", mb);
     std::printf("  lines                %llu (wc -l: %llu)\n",
-                static_cast<unsigned long long>(idx.lines), static_cast<unsigned long long>(wc.lines));
+                static_cast<unsigned long long>(idx.lines),
+                static_cast<unsigned long long>(wc.lines));
     std::printf("  entries              %llu%s\n", static_cast<unsigned long long>(idx.entries),
                 idx.ok ? "" : "  (openFile failed)");
     std::printf("  index, best of 3     %.3f s   %.0f MB/s\n", idx.seconds, mb / idx.seconds);

@@ -33,11 +33,12 @@ int main(int argc, char** argv) {
         if (!file.open(QIODevice::WriteOnly)) return 1;
         file.write("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Config version=\"2\">\n");
         for (int i = 0; i < 200000; ++i) {
-            file.write(QStringLiteral("    <Item name=\"item%1\" size=\"%2\" path=\"/data/files/f%1.txt\" "
-                                      "enabled=\"true\" >Größe &amp; Text %1</Item>\n")
-                           .arg(i)
-                           .arg(i * 37)
-                           .toUtf8());
+            file.write(
+                QStringLiteral("    <Item name=\"item%1\" size=\"%2\" path=\"/data/files/f%1.txt\" "
+                               "enabled=\"true\" >Größe &amp; Text %1</Item>\n")
+                    .arg(i)
+                    .arg(i * 37)
+                    .toUtf8());
         }
         file.write("</Config>\n");
     }
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
 
     QElapsedTimer timer;
     timer.start();
-    const std::unique_ptr<vek::XNode> root(vek::XNode::parseFile(path, nullptr, nullptr, vek::XmlParseMode::Data));
+    const std::unique_ptr<vek::XNode> root(
+        vek::XNode::parseFile(path, nullptr, nullptr, vek::XmlParseMode::Data));
     report("parseFile", size, timer.elapsed());
     if (!root) return 1;
     std::printf("%u elements\n", root->sizeRecursive(true));

@@ -61,8 +61,7 @@ void install() {
 
 }  // namespace
 
-bool runGuardedRead(const void* begin, std::uint64_t length, void (*body)(void*),
-                    void* context) {
+bool runGuardedRead(const void* begin, std::uint64_t length, void (*body)(void*), void* context) {
     std::call_once(installOnce, &install);
     GuardFrame frame;
     frame.begin = static_cast<const char*>(begin);

@@ -67,7 +67,8 @@ QString deMangle(const char* typeName, bool) {
     }
     for (int i = end - 1; i > 0; --i) {
         const char c = buffer[i];
-        if (c == ' ' || c == '\t' || c == ':') return QString::fromUtf8(buffer + i + 1, end - i - 1);
+        if (c == ' ' || c == '\t' || c == ':')
+            return QString::fromUtf8(buffer + i + 1, end - i - 1);
     }
     return QString::fromUtf8(buffer, end);
 }

@@ -12,8 +12,8 @@ namespace platform {
 int replaceProcess(const char* path, char* const* argv, char* const* envp, int& errorNumber) {
     std::fflush(nullptr);
     char* const emptyEnvironment[] = {nullptr};
-    const int result = ::execve(path != nullptr ? path : "", argv,
-                                envp != nullptr ? envp : emptyEnvironment);
+    const int result =
+        ::execve(path != nullptr ? path : "", argv, envp != nullptr ? envp : emptyEnvironment);
     errorNumber = errno;
     return result;
 }

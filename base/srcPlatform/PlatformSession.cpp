@@ -9,8 +9,8 @@ namespace platform {
 
 unsigned int currentUserID() { return static_cast<unsigned int>(getuid()); }
 
-TerminalResult terminalCommand(const QString& program, const QStringList& args,
-                               QString& outProgram, QStringList& outArgs) {
+TerminalResult terminalCommand(const QString& program, const QStringList& args, QString& outProgram,
+                               QStringList& outArgs) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return TerminalResult::NO_DISPLAY;
     // Each terminal takes the program and its arguments as separate words after its marker,

@@ -41,9 +41,14 @@ TEST(AbstractTask, ErrorTexts) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "UNKNOWN-TASK-ERROR:0"}, {1, "TIMEOUT"},     {4, "FILE_NOT_FOUND"},
-        {6, "READ_RESOURCE"},        {7, "READ_EOF"},    {10, "CANCEL"},
-        {11, "UNKNOWN-TASK-ERROR:11"}, {-2, "UNKNOWN-TASK-ERROR:-2"},
+        {0, "UNKNOWN-TASK-ERROR:0"},
+        {1, "TIMEOUT"},
+        {4, "FILE_NOT_FOUND"},
+        {6, "READ_RESOURCE"},
+        {7, "READ_EOF"},
+        {10, "CANCEL"},
+        {11, "UNKNOWN-TASK-ERROR:11"},
+        {-2, "UNKNOWN-TASK-ERROR:-2"},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(AbstractTask::errorToString(k.code), QString::fromLatin1(k.text)) << k.code;

@@ -67,20 +67,18 @@ TEST(Algo2DOrientation, CcwTable) {
         int expected;
     };
     const Case cases[] = {
-        {{0, 0}, {1, 0}, {0, 1}, 1},    // left turn
-        {{0, 0}, {0, 1}, {1, 0}, -1},   // right turn
-        {{0, 0}, {1, 0}, {2, 0}, 1},    // p2 beyond p1
-        {{0, 0}, {2, 0}, {1, 0}, 0},    // p2 on the segment p0 p1
-        {{1, 0}, {0, 0}, {2, 0}, -1},   // p0 between p1 and p2
-        {{0, 0}, {1, 1}, {1, 1}, 0},    // p1 equals p2
-        {{0, 0}, {0, 0}, {0, 0}, 0},
-        {{5, 5}, {5, 9}, {5, 7}, 0},
-        {{0, 0}, {0, -1}, {0, 1}, -1},
+        {{0, 0}, {1, 0}, {0, 1}, 1},   // left turn
+        {{0, 0}, {0, 1}, {1, 0}, -1},  // right turn
+        {{0, 0}, {1, 0}, {2, 0}, 1},   // p2 beyond p1
+        {{0, 0}, {2, 0}, {1, 0}, 0},   // p2 on the segment p0 p1
+        {{1, 0}, {0, 0}, {2, 0}, -1},  // p0 between p1 and p2
+        {{0, 0}, {1, 1}, {1, 1}, 0},   // p1 equals p2
+        {{0, 0}, {0, 0}, {0, 0}, 0},  {{5, 5}, {5, 9}, {5, 7}, 0}, {{0, 0}, {0, -1}, {0, 1}, -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "(" << c.p0.x << "," << c.p0.y << ") (" << c.p1.x
-                                          << "," << c.p1.y << ") (" << c.p2.x << "," << c.p2.y
-                                          << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "(" << c.p0.x << "," << c.p0.y << ") (" << c.p1.x << "," << c.p1.y << ") ("
+                     << c.p2.x << "," << c.p2.y << ")");
         EXPECT_EQ(VizAlgo2D::ccw(c.p0, c.p1, c.p2), c.expected);
     }
     // Products beyond 64 bits wrap without undefined behaviour.
@@ -95,9 +93,15 @@ TEST(Algo2DOrientation, ThetaTable) {
         float expected;
     };
     const Case cases[] = {
-        {{0, 0}, {1, 0}, 0},      {{0, 0}, {0, 1}, 90},    {{0, 0}, {-1, 0}, 180},
-        {{0, 0}, {0, -1}, 270},   {{3, 3}, {3, 3}, 0},     {{0, 0}, {1, 1}, 45},
-        {{0, 0}, {-1, 1}, 135},   {{0, 0}, {-1, -1}, 225}, {{0, 0}, {1, -1}, 315},
+        {{0, 0}, {1, 0}, 0},
+        {{0, 0}, {0, 1}, 90},
+        {{0, 0}, {-1, 0}, 180},
+        {{0, 0}, {0, -1}, 270},
+        {{3, 3}, {3, 3}, 0},
+        {{0, 0}, {1, 1}, 45},
+        {{0, 0}, {-1, 1}, 135},
+        {{0, 0}, {-1, -1}, 225},
+        {{0, 0}, {1, -1}, 315},
         {{2, 2}, {5, 2}, 0},
         // Only the low 32 bits of the coordinates count.
         {{TWO_32, 0}, {TWO_32 + 1, 0}, 0},
@@ -109,8 +113,8 @@ TEST(Algo2DOrientation, ThetaTable) {
         EXPECT_FLOAT_EQ(VizAlgo2D::theta(c.from, c.to), c.expected);
     }
     // Monotone in the true angle around the circle.
-    const GPoint ring[] = {{10, 0}, {10, 3}, {3, 10}, {0, 10}, {-3, 10}, {-10, 3}, {-10, 0},
-                           {-10, -3}, {-3, -10}, {0, -10}, {3, -10}, {10, -3}};
+    const GPoint ring[] = {{10, 0},  {10, 3},   {3, 10},   {0, 10},  {-3, 10}, {-10, 3},
+                           {-10, 0}, {-10, -3}, {-3, -10}, {0, -10}, {3, -10}, {10, -3}};
     for (std::size_t i = 1; i < sizeof ring / sizeof ring[0]; ++i)
         EXPECT_LT(VizAlgo2D::theta({0, 0}, ring[i - 1]), VizAlgo2D::theta({0, 0}, ring[i])) << i;
     const float extreme = VizAlgo2D::theta({-2147483648LL, 0}, {2147483647, 0});
@@ -147,9 +151,9 @@ TEST(Algo2DInside, SquareCentreEdgesAndCorners) {
     };
     // Left and top edges (small x, small y) belong to the square, right and bottom do not.
     const Case cases[] = {
-        {5, 5, true},    {0, 5, true},    {10, 5, false},  {5, 0, true},   {5, 10, false},
-        {0, 0, true},    {10, 0, false},  {10, 10, false}, {0, 10, false}, {-1, 5, false},
-        {11, 5, false},  {5, -1, false},  {5, 11, false},  {9, 9, true},
+        {5, 5, true},   {0, 5, true},   {10, 5, false},  {5, 0, true},   {5, 10, false},
+        {0, 0, true},   {10, 0, false}, {10, 10, false}, {0, 10, false}, {-1, 5, false},
+        {11, 5, false}, {5, -1, false}, {5, 11, false},  {9, 9, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
@@ -164,12 +168,14 @@ TEST(Algo2DInside, SquareCentreEdgesAndCorners) {
 TEST(Algo2DInside, ConcavePolygonAndShortLists) {
     // A U shape: the notch between x = 10 and x = 20 beyond y = 10 is outside, and so is the
     // notch's floor, a bottom edge of the solid part below it.
-    const std::vector<GPoint> u{{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}};
+    const std::vector<GPoint> u{{0, 0},   {30, 0},  {30, 30}, {20, 30},
+                                {20, 10}, {10, 10}, {10, 30}, {0, 30}};
     struct Case {
         qint64 x, y;
         bool inside;
     };
-    const Case cases[] = {{15, 20, false}, {5, 20, true}, {25, 20, true}, {15, 5, true}, {15, 10, false}};
+    const Case cases[] = {
+        {15, 20, false}, {5, 20, true}, {25, 20, true}, {15, 5, true}, {15, 10, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
         const InsideAnswers a = insideAll(u, c.x, c.y);
@@ -199,11 +205,13 @@ TEST(Algo2DInside, VerticesBeyondThe32BitRange) {
     EXPECT_EQ(VizAlgo2D::inside(GPoint(5 + TWO_32, 5), moved), 0);
 
     // A span beyond 2^31 - 1 wraps the 32-bit bounds to a negative size: nothing is inside.
-    const std::vector<GPoint> wide{{-2000000000, 0}, {2000000000, 0}, {2000000000, 10}, {-2000000000, 10}};
+    const std::vector<GPoint> wide{
+        {-2000000000, 0}, {2000000000, 0}, {2000000000, 10}, {-2000000000, 10}};
     EXPECT_EQ(VizAlgo2D::inside(GPoint(0, 5), wide), 0);
-    EXPECT_TRUE(sameRect(VizAlgo2D::calculateBounds(std::vector<int>{-2000000000, 2000000000}.data(),
-                                                    std::vector<int>{0, 10}.data(), 2),
-                         GRect(-2000000000, 0, 4000000000LL - TWO_32, 10)));
+    EXPECT_TRUE(
+        sameRect(VizAlgo2D::calculateBounds(std::vector<int>{-2000000000, 2000000000}.data(),
+                                            std::vector<int>{0, 10}.data(), 2),
+                 GRect(-2000000000, 0, 4000000000LL - TWO_32, 10)));
 
     // Float vertices outside the 32-bit range become -2^31, so the square reaching to 3e9
     // turns into one reaching to -2^31 and no longer holds (5, 5); to 2e9 it still does.
@@ -287,7 +295,9 @@ TEST(Algo2DIterator, ReadsInOrderAndReportsOutOfBound) {
 
     EXPECT_EQ(it.nextPoint(), Vector2(0, 0));
     EXPECT_FALSE(it.hasMorePoints());
-    EXPECT_EQ(log.count(QStringLiteral("PointIteratorByArray::nextPoint, out of bound"), vek::LOG_DEBUG), 1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("PointIteratorByArray::nextPoint, out of bound"), vek::LOG_DEBUG),
+        1);
     it.reset();
     EXPECT_EQ(it.nextPoint(), Vector2(1, 2));
 
@@ -297,9 +307,15 @@ TEST(Algo2DIterator, ReadsInOrderAndReportsOutOfBound) {
     EXPECT_EQ(empty.firstPoint(), Vector2(0, 0));
     EXPECT_EQ(empty.lastPoint(), Vector2(0, 0));
     EXPECT_EQ(empty.nextPoint(), Vector2(0, 0));
-    EXPECT_EQ(log.count(QStringLiteral("PointIteratorByArray::firstPoint, out of bound"), vek::LOG_DEBUG), 1);
-    EXPECT_EQ(log.count(QStringLiteral("PointIteratorByArray::lastPoint, out of bound"), vek::LOG_DEBUG), 1);
-    EXPECT_EQ(log.count(QStringLiteral("PointIteratorByArray::nextPoint, out of bound"), vek::LOG_DEBUG), 2);
+    EXPECT_EQ(
+        log.count(QStringLiteral("PointIteratorByArray::firstPoint, out of bound"), vek::LOG_DEBUG),
+        1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("PointIteratorByArray::lastPoint, out of bound"), vek::LOG_DEBUG),
+        1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("PointIteratorByArray::nextPoint, out of bound"), vek::LOG_DEBUG),
+        2);
 }
 
 VEK_TEST_CHILD(geometryIteratorNull) {
@@ -330,9 +346,8 @@ TEST(Triangulation, AreaAndInsideTriangle) {
     };
     // Counter-clockwise triangle (0, 0), (10, 0), (0, 10); the border belongs to it.
     const Case cases[] = {
-        {"inside", 2, 2, true},         {"on an edge", 5, 0, true},
-        {"on the hypotenuse", 5, 5, true}, {"at a corner", 0, 10, true},
-        {"outside", 6, 6, false},       {"below", 5, -0.1f, false},
+        {"inside", 2, 2, true},       {"on an edge", 5, 0, true}, {"on the hypotenuse", 5, 5, true},
+        {"at a corner", 0, 10, true}, {"outside", 6, 6, false},   {"below", 5, -0.1f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,7 +367,9 @@ TEST(Triangulation, MeshOfSimplePolygons) {
         {"clockwise square", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 100},
         {"counter-clockwise square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 100},
         {"triangle", {{0, 0}, {4, 0}, {0, 3}}, 6},
-        {"U shape", {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}}, 700},
+        {"U shape",
+         {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}},
+         700},
         {"arrow", {{0, 0}, {5, 2}, {10, 0}, {5, 10}}, 40},
     };
     for (const Case& c : cases) {

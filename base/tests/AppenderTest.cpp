@@ -65,15 +65,18 @@ TEST(AppenderConsole, TrailerOfMainThreadMessage) {
         unsigned int format;
         const char* time;
     } formats[] = {
-        {0, R"(\d\d:\d\d,\d{3})"},       {1, R"(\d\d:\d\d:\d\d,\d{3})"},
-        {2, R"(\d\d:\d\d,\d{6})"},       {3, R"(\d\d:\d\d:\d\d,\d{6})"},
+        {0, R"(\d\d:\d\d,\d{3})"},
+        {1, R"(\d\d:\d\d:\d\d,\d{3})"},
+        {2, R"(\d\d:\d\d,\d{6})"},
+        {3, R"(\d\d:\d\d:\d\d,\d{6})"},
         {7, ""},
     };
     for (const auto& f : formats) {
         vek::AppenderConsole::atomicTimeFormat = f.format;
         const QString line = vek::AppenderConsole::lineFromLogMessage(m.get(), true);
-        const QRegularExpression expected(QStringLiteral(R"(^\[000042\] \[DEBUG\] \[%1\] \[000000\]   some text$)")
-                                              .arg(QString::fromLatin1(f.time)));
+        const QRegularExpression expected(
+            QStringLiteral(R"(^\[000042\] \[DEBUG\] \[%1\] \[000000\]   some text$)")
+                .arg(QString::fromLatin1(f.time)));
         EXPECT_TRUE(expected.match(line).hasMatch()) << f.format << ": " << line.toStdString();
     }
     vek::AppenderConsole::atomicTimeFormat = 1;
@@ -141,7 +144,8 @@ TEST(AppenderFile, LimitStopsWritingAndReportsEachLostMessage) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString logDir = dir.path() + "/new/folder";
-    std::unique_ptr<vek::AppenderFile> file(vek::AppenderFile::createAppenderFile(logDir, "limit.txt", 1000));
+    std::unique_ptr<vek::AppenderFile> file(
+        vek::AppenderFile::createAppenderFile(logDir, "limit.txt", 1000));
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->isAppenderFile());
     EXPECT_EQ(file->getMaxLen(), 1000u);
@@ -172,7 +176,8 @@ TEST(AppenderFile, LineFormatUtf8AndAppending) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.path() + "/run.txt";
     {
-        std::unique_ptr<vek::AppenderFile> file(vek::AppenderFile::createAppenderFile(dir.path(), "run.txt", 0));
+        std::unique_ptr<vek::AppenderFile> file(
+            vek::AppenderFile::createAppenderFile(dir.path(), "run.txt", 0));
         ASSERT_TRUE(file);
         auto m = message(QStringLiteral("Привет, мир"), 7, 0x10, 3);
         m->attach(new vek::LogAttachment(vek::XMemFile(4, 'a')));
@@ -188,7 +193,8 @@ TEST(AppenderFile, LineFormatUtf8AndAppending) {
 
     // A second appender on the same file keeps the earlier lines.
     {
-        std::unique_ptr<vek::AppenderFile> again(vek::AppenderFile::createAppenderFile(dir.path(), "run.txt", 0));
+        std::unique_ptr<vek::AppenderFile> again(
+            vek::AppenderFile::createAppenderFile(dir.path(), "run.txt", 0));
         ASSERT_TRUE(again);
         again->append(message("second run", 0, 0x8).get());
     }
@@ -214,12 +220,14 @@ TEST(AppenderFile, FailuresGiveNoAppender) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     // The folder cannot be made below a file.
-    EXPECT_EQ(vek::AppenderFile::createAppenderFile(dir.path() + "/plain/sub", "a.txt", 0), nullptr);
+    EXPECT_EQ(vek::AppenderFile::createAppenderFile(dir.path() + "/plain/sub", "a.txt", 0),
+              nullptr);
     // The "file" is a folder.
     QDir(dir.path()).mkdir("folder");
     EXPECT_EQ(vek::AppenderFile::createAppenderFile(dir.path(), "folder", 0), nullptr);
     EXPECT_EQ(debugCount("cannot log to file:"), 1);
-    EXPECT_EQ(vek::SchedulerFileSystemAction::createAppenderFile(vek::SCHEDULE_DAY, dir.path() + "/plain/sub", "a", 0),
+    EXPECT_EQ(vek::SchedulerFileSystemAction::createAppenderFile(vek::SCHEDULE_DAY,
+                                                                 dir.path() + "/plain/sub", "a", 0),
               nullptr);
     EXPECT_EQ(debugCount("SchedulerFileSystemAction::createAppenderFile, mkdir failed, NIX"), 1);
     qInstallMessageHandler(nullptr);
@@ -229,7 +237,9 @@ TEST(AppenderLimitMemory, KeepsFirstEntriesAndMarksGaps) {
     vek::AppenderLimitMemory memory;
     EXPECT_EQ(memory.name(), "limitMemory");
     for (unsigned int n = 0; n < 150; ++n)
-        memory.append(message(QStringLiteral("m%1").arg(n), n, n % 50 == 0 ? 0x4 : (n == 77 ? 0x2 : 0x10)).get());
+        memory.append(
+            message(QStringLiteral("m%1").arg(n), n, n % 50 == 0 ? 0x4 : (n == 77 ? 0x2 : 0x10))
+                .get());
     const QList<vek::LogMessage*>& kept = memory.getLogMessages();
     ASSERT_EQ(kept.size(), 100);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(kept[i]->getSequenceNumber(), unsigned(i));
@@ -303,7 +313,8 @@ TEST(Rotation, FileNamesCarryThePeriodStamp) {
         ASSERT_TRUE(file) << int(c.period);
         const QStringList names = QDir(sub).entryList(QDir::Files);
         ASSERT_EQ(names.size(), 1);
-        EXPECT_TRUE(QRegularExpression(c.pattern).match(names[0]).hasMatch()) << names[0].toStdString();
+        EXPECT_TRUE(QRegularExpression(c.pattern).match(names[0]).hasMatch())
+            << names[0].toStdString();
         EXPECT_EQ(QFileInfo(file->fileName()).fileName(), names[0]);
     }
 }
@@ -333,7 +344,8 @@ TEST(Rotation, EachMessageInExactlyOneFile) {
     // Two rotations.
     const bool rotated = [&] {
         for (int i = 0; i < 1000; ++i) {
-            if (capture->count("SchedulerFileSystemAction::schedule, *** schedule:6") >= 2) return true;
+            if (capture->count("SchedulerFileSystemAction::schedule, *** schedule:6") >= 2)
+                return true;
             QThread::msleep(10);
         }
         return false;
@@ -352,7 +364,9 @@ TEST(Rotation, EachMessageInExactlyOneFile) {
     QMap<int, int> seen;
     const QRegularExpression msg(R"(\] msg (\d+)$)");
     for (const QString& name : names) {
-        EXPECT_TRUE(QRegularExpression(R"(^app_\d{4}_\d\d_\d\d___\d\d_\d\d_\d\d\.txt$)").match(name).hasMatch())
+        EXPECT_TRUE(QRegularExpression(R"(^app_\d{4}_\d\d_\d\d___\d\d_\d\d_\d\d\.txt$)")
+                        .match(name)
+                        .hasMatch())
             << name.toStdString();
         for (const QString& line : fileLines(logDir + "/" + name)) {
             const QRegularExpressionMatch m = msg.match(line);
@@ -360,5 +374,6 @@ TEST(Rotation, EachMessageInExactlyOneFile) {
         }
     }
     ASSERT_EQ(seen.size(), count.load());
-    for (auto it = seen.cbegin(); it != seen.cend(); ++it) EXPECT_EQ(it.value(), 1) << "msg " << it.key();
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << "msg " << it.key();
 }

@@ -26,7 +26,8 @@ QStringList argsOf(const vek::ArgsEnv& a) {
 
 QStringList envOf(const vek::ArgsEnv& a) {
     QStringList list;
-    for (int i = 0; a.getEnvp() != nullptr && a.getEnvp()[i] != nullptr; ++i) list << a.getEnvp()[i];
+    for (int i = 0; a.getEnvp() != nullptr && a.getEnvp()[i] != nullptr; ++i)
+        list << a.getEnvp()[i];
     return list;
 }
 
@@ -144,7 +145,7 @@ TEST(ArgsEnv, FromRecordBuildsTheEnvironmentOnly) {
     vek::ArgsEnv env = sample();
     env.fromRecord(record);
     EXPECT_EQ(envOf(env), QStringList({"ALPHA=a=b c", "EMPTY=", "ZED=last"}));  // key order
-    EXPECT_EQ(argsOf(env), QStringList({"prog", "run"}));                    // unchanged
+    EXPECT_EQ(argsOf(env), QStringList({"prog", "run"}));                       // unchanged
 
     env.fromRecord(vek::XRecord());
     ASSERT_NE(env.getEnvp(), nullptr);
@@ -161,7 +162,8 @@ TEST(ArgsEnv, ShowListsArgumentsAndEnvironment) {
     vek::logDebugF("end of lines");
     ASSERT_TRUE(log->waitFor("end of lines"));
     QStringList lines;
-    for (const vektest::CapturedLine& l : log->lines()) lines << QString::number(l.space) + "|" + l.text;
+    for (const vektest::CapturedLine& l : log->lines())
+        lines << QString::number(l.space) + "|" + l.text;
     for (const char* expected :
          {"4|ArgsEnv is *EMPTY*", "2|ArgsEnv - no args", "1|ArgsEnv::showInfo", "5|argc:2",
           "9|argv[1] 'run'", "5|env variables:2", "9|env[0] 'A=1'", "3|argc:2",

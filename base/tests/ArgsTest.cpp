@@ -9,7 +9,6 @@
 
 #include <QMap>
 
-
 TEST(XArgs, FromStringTable) {
     using Map = QMap<QString, QString>;
     const struct {
@@ -18,10 +17,10 @@ TEST(XArgs, FromStringTable) {
     } cases[] = {
         {"--PATH /usr/bin --DEBUG", Map{{"PATH", "/usr/bin"}, {"DEBUG", "NIX"}}},
         {"--A \"x y\"", Map{{"A", "x y"}}},
-        {"--A 'x y'", Map{{"A", "'x y'"}}},  // single quotes protect but stay
-        {"--A 1 2", Map{{"A", "2"}}},        // a later value replaces
-        {"--A \"x\ty\"", Map{{"A", "x y"}}},  // a quoted tab comes back as a blank
-        {"--A \"", Map{{"A", ""}}},           // a lone quote: an empty value
+        {"--A 'x y'", Map{{"A", "'x y'"}}},                    // single quotes protect but stay
+        {"--A 1 2", Map{{"A", "2"}}},                          // a later value replaces
+        {"--A \"x\ty\"", Map{{"A", "x y"}}},                   // a quoted tab comes back as a blank
+        {"--A \"", Map{{"A", ""}}},                            // a lone quote: an empty value
         {"--A \"x y' --B 1", Map{{"A", "x y'"}, {"B", "1"}}},  // either quote closes the other
         {"\t--K\t\tv  ", Map{{"K", "v"}}},
         {"", Map{}},
@@ -54,8 +53,9 @@ TEST(XArgs, BadTextsLogAndGoOn) {
     QStringList errors;
     for (const vektest::CapturedLine& line : log->lines())
         if (line.level == vek::LOG_ERROR) errors << line.text;
-    EXPECT_EQ(errors, (QStringList{"***", "XArgs::from_String_old, string not closed '--A \"x y'", "***",
-                                   "XArgv::from_String_old, -- without key is not allowed !"}));
+    EXPECT_EQ(errors,
+              (QStringList{"***", "XArgs::from_String_old, string not closed '--A \"x y'", "***",
+                           "XArgv::from_String_old, -- without key is not allowed !"}));
     EXPECT_TRUE(log->contains(QStringLiteral("XRecord::setString, key == ''")));
 }
 
@@ -87,17 +87,18 @@ TEST(XArgs, ReplacedEnvironment) {
         const char* want;
     } cases[] = {
         {"a$(K)b", "avb"},
-        {"a$(X)b", "a$(X)b"},       // unknown names stay
+        {"a$(X)b", "a$(X)b"},  // unknown names stay
         {"$(K)$(K)", "vv"},
         {"[$(EMPTY)]", "[]"},
         {"cost $5 (net)", "cost $5 (net)"},  // "$" without "(" is copied
         {"end$", "end$"},
         {"$$(K)", "$v"},
-        {"a$(K", "a"},              // an unclosed reference ends the text
+        {"a$(K", "a"},  // an unclosed reference ends the text
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(args.replacedEnvironment(QString::fromUtf8(c.text)), QString::fromUtf8(c.want)) << c.text;
+        EXPECT_EQ(args.replacedEnvironment(QString::fromUtf8(c.text)), QString::fromUtf8(c.want))
+            << c.text;
 }
 
 TEST(XArgs, ShowListsTheRecord) {

@@ -35,7 +35,7 @@ TEST(ArrayTools, ByteStuffing) {
         {hex("0000"), hex("010101")},
         {hex("11"), hex("0211")},
         {hex("1100"), hex("021101")},
-        {ones254, hex("ff") + ones254},                       // a full block at the end: nothing more
+        {ones254, hex("ff") + ones254},  // a full block at the end: nothing more
         {ones253, hex("fe") + ones253},
         {ones254 + hex("00"), hex("ff") + ones254 + hex("0101")},
         {ones254 + hex("02"), hex("ff") + ones254 + hex("0202")},
@@ -56,7 +56,8 @@ TEST(ArrayTools, RawStuffingStaysInItsBuffers) {
         QByteArray in(n, '\x07');
         const size_t bound = size_t(n) + size_t(n) / 254 + 1;
         std::vector<uchar> dst(bound + 1, 0xEE);
-        const size_t len = ArrayTools::stuffData(reinterpret_cast<const uchar*>(in.constData()), size_t(n), dst.data());
+        const size_t len = ArrayTools::stuffData(reinterpret_cast<const uchar*>(in.constData()),
+                                                 size_t(n), dst.data());
         EXPECT_LE(len, bound);
         EXPECT_EQ(dst[bound], 0xEE) << n;
         std::vector<uchar> back(len + 1, 0xEE);
@@ -74,7 +75,8 @@ TEST(ArrayTools, DecodingStopsAtZeroCodeAndAtTheEnd) {
 TEST(ArrayTools, Framing) {
     const QByteArray payload = hex("11220033");
     EXPECT_EQ(ArrayTools::frameQByteArray(payload), hex("00031122023300"));
-    for (const QByteArray& framed : {hex("00031122023300"), hex("000000031122023300"), hex("0311220233000000")})
+    for (const QByteArray& framed :
+         {hex("00031122023300"), hex("000000031122023300"), hex("0311220233000000")})
         EXPECT_EQ(ArrayTools::unFrameQByteArray(framed), payload) << framed.toHex().toStdString();
     EXPECT_EQ(ArrayTools::unFrameQByteArray(QByteArray()), QByteArray());
     EXPECT_EQ(ArrayTools::unFrameQByteArray(hex("0000")), QByteArray());
@@ -100,7 +102,8 @@ TEST(ArrayTools, FramingWithCheck) {
 
     // An empty payload cannot pass; neither can a frame cut short.
     QByteArray none;
-    EXPECT_FALSE(ArrayTools::unFrameQByteArray_MD5(ArrayTools::frameQByteArray_MD5(QByteArray()), none));
+    EXPECT_FALSE(
+        ArrayTools::unFrameQByteArray_MD5(ArrayTools::frameQByteArray_MD5(QByteArray()), none));
     EXPECT_FALSE(ArrayTools::unFrameQByteArray_MD5(framed.left(framed.size() / 2), none));
     EXPECT_FALSE(ArrayTools::unFrameQByteArray_MD5(QByteArray(), none));
     EXPECT_TRUE(none.isEmpty());
@@ -112,13 +115,13 @@ TEST(ArrayTools, FramingWithCheck) {
 }
 
 TEST(ArrayTools, ChecksumByteMakesTheSumZero) {
-    for (const QByteArray& in : {hex("010203"), QByteArray(), hex("ff"), hex("80800101"), QByteArray(1000, '\x55')}) {
+    for (const QByteArray& in :
+         {hex("010203"), QByteArray(), hex("ff"), hex("80800101"), QByteArray(1000, '\x55')}) {
         QByteArray a = in;
         ArrayTools::addChecksumByte(a);
         ASSERT_EQ(a.size(), in.size() + 1);
         uchar sum = 0;
-        for (char c : a)
-            sum = uchar(sum + uchar(c));
+        for (char c : a) sum = uchar(sum + uchar(c));
         EXPECT_EQ(sum, 0) << in.toHex().toStdString();
     }
     QByteArray a = hex("010203");
@@ -134,13 +137,11 @@ TEST(ArrayTools, RemoveRanges) {
     };
     const QByteArray src = hex("0a0b0c0d");
     const Case cases[] = {
-        {1, 2, hex("0b0c"), hex("0a0d"), true},
-        {0, 4, src, QByteArray(), true},
-        {3, 1, hex("0d"), hex("0a0b0c"), true},
-        {0, 0, QByteArray(), src, false},           // len 0
-        {4, 1, QByteArray(), src, false},           // pos at the end
-        {2, 3, QByteArray(), src, false},           // past the end: rejected, array whole
-        {1, 0xFFFFFFFFu, QByteArray(), src, false}, // no wrap of pos + len
+        {1, 2, hex("0b0c"), hex("0a0d"), true},     {0, 4, src, QByteArray(), true},
+        {3, 1, hex("0d"), hex("0a0b0c"), true},     {0, 0, QByteArray(), src, false},  // len 0
+        {4, 1, QByteArray(), src, false},            // pos at the end
+        {2, 3, QByteArray(), src, false},            // past the end: rejected, array whole
+        {1, 0xFFFFFFFFu, QByteArray(), src, false},  // no wrap of pos + len
     };
     for (const Case& c : cases) {
         QByteArray a = src;
@@ -167,8 +168,7 @@ TEST(ArrayTools, CountAndTestData) {
 
     const QByteArray r = ArrayTools::randQByteArray(500, 'a', 'f');
     ASSERT_EQ(r.size(), 500);
-    for (char c : r)
-        EXPECT_TRUE(c >= 'a' && c <= 'f');
+    for (char c : r) EXPECT_TRUE(c >= 'a' && c <= 'f');
     QByteArray filled("x");
     ArrayTools::randomfillQByteArray(filled, 3, 0, 255);
     EXPECT_EQ(filled.size(), 4);
@@ -176,12 +176,10 @@ TEST(ArrayTools, CountAndTestData) {
 
 TEST(ArrayTools, HexDumpElision) {
     QByteArray sixty;
-    for (int i = 0; i < 60; ++i)
-        sixty.append(char(i));
+    for (int i = 0; i < 60; ++i) sixty.append(char(i));
     const QString dump = ArrayTools::qByteArray_to_hex_string(sixty, 50, 5, 0);
     QString want;
-    for (int i = 0; i < 50; ++i)
-        want += QString::asprintf("%02X ", i);
+    for (int i = 0; i < 50; ++i) want += QString::asprintf("%02X ", i);
     want += " .. 37 38 39 3A 3B";
     EXPECT_EQ(dump, want);
 
@@ -191,12 +189,9 @@ TEST(ArrayTools, HexDumpElision) {
         QString want;
     };
     const Case cases[] = {
-        {hex("0102ff"), 10, 10, 0, "01 02 FF"},
-        {hex("0102ff"), 1, 1, 0, "01  .. FF"},
-        {hex("0102ff"), 1, 0, 0, "01  .. "},
-        {hex("0102ff"), 0, 0, 2, " .. "},
-        {hex("0102ff"), 10, 10, 2, "01 02"},
-        {QByteArray(), 5, 5, 0, ""},
+        {hex("0102ff"), 10, 10, 0, "01 02 FF"}, {hex("0102ff"), 1, 1, 0, "01  .. FF"},
+        {hex("0102ff"), 1, 0, 0, "01  .. "},    {hex("0102ff"), 0, 0, 2, " .. "},
+        {hex("0102ff"), 10, 10, 2, "01 02"},    {QByteArray(), 5, 5, 0, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ArrayTools::qByteArray_to_hex_string(c.a, c.head, c.tail, c.maxLen), c.want)
@@ -211,20 +206,26 @@ TEST(ArrayTools, TextDump) {
     EXPECT_EQ(ArrayTools::qByteArrayToString(abc, 10, 10, false, false, true, 1, 0, " "),
               QStringLiteral("[1] = MD5{FA003F8550108731DEC194A19139463F} "));
     // Groups of two with a separator; elided bytes in both texts.
-    EXPECT_EQ(ArrayTools::qByteArrayToString(QByteArray("abcdef"), 10, 10, true, true, false, 0, 2, " | "),
+    EXPECT_EQ(ArrayTools::qByteArrayToString(QByteArray("abcdef"), 10, 10, true, true, false, 0, 2,
+                                             " | "),
               QStringLiteral("[6] = {abcdef} HEX{61 62 | 63 64 | 65 66} "));
-    EXPECT_EQ(ArrayTools::qByteArrayToString(QByteArray("abcdef"), 2, 1, true, true, false, 0, 0, " "),
-              QStringLiteral("[6] = {ab .. f} HEX{61 62  .. 66} "));
+    EXPECT_EQ(
+        ArrayTools::qByteArrayToString(QByteArray("abcdef"), 2, 1, true, true, false, 0, 0, " "),
+        QStringLiteral("[6] = {ab .. f} HEX{61 62  .. 66} "));
     // The count is grouped by thousands; Latin-1 bytes show as their characters.
-    const QString big = ArrayTools::qByteArrayToString(QByteArray(1234, '\xE4'), 1, 1, true, false, false, 0, 0, " ");
+    const QString big = ArrayTools::qByteArrayToString(QByteArray(1234, '\xE4'), 1, 1, true, false,
+                                                       false, 0, 0, " ");
     EXPECT_EQ(big, QStringLiteral("[1.234] = {") + QChar(0xE4) + " .. " + QChar(0xE4) + "} ");
 }
 
 TEST(ArrayTools, FivePartDump) {
-    EXPECT_EQ(ArrayTools::showText(hex("01"), ArrayTools::BITS, 10, 10), QStringLiteral("[1] = BIN{*.......} "));
+    EXPECT_EQ(ArrayTools::showText(hex("01"), ArrayTools::BITS, 10, 10),
+              QStringLiteral("[1] = BIN{*.......} "));
     EXPECT_EQ(ArrayTools::showText(hex("0180"), 0x04 | 0x02 | 0x08 | 0x10, 10, 10),
-              QStringLiteral("[2] = ASC{.") + QChar(0x80) + "} HEX{01 80} DEC{001 128} BIN{*.......|.......*} ");
+              QStringLiteral("[2] = ASC{.") + QChar(0x80) +
+                  "} HEX{01 80} DEC{001 128} BIN{*.......|.......*} ");
     const QString md5 = ArrayTools::showText(QByteArray("abc"), ArrayTools::MD5SUM, 10, 10);
     EXPECT_EQ(md5, QStringLiteral("[3] = MD5{900150983CD24FB0D6963F7D28E17F72} "));
-    EXPECT_EQ(ArrayTools::showText(QByteArray("abcd"), ArrayTools::DEC, 1, 1), QStringLiteral("[4] = DEC{097  .. 100} "));
+    EXPECT_EQ(ArrayTools::showText(QByteArray("abcd"), ArrayTools::DEC, 1, 1),
+              QStringLiteral("[4] = DEC{097  .. 100} "));
 }

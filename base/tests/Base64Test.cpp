@@ -88,17 +88,14 @@ TEST(MemoryAllocator, CounterStaysExactUnderParallelUse) {
             for (int i = 0; i < 2000; ++i) {
                 const uint64_t size = 1 + uint64_t((i * 7 + t) % 64);
                 void* p = vek::MemoryAllocator::getMemory(size);
-                if (p)
-                    vek::MemoryAllocator::freeMemory(p, size);
+                if (p) vek::MemoryAllocator::freeMemory(p, size);
             }
             // One block per thread stays to show the sum.
             kept[t] = vek::MemoryAllocator::getMemory(10);
         });
     }
-    for (auto& th : threads)
-        th.join();
+    for (auto& th : threads) th.join();
     EXPECT_EQ(vek::MemoryAllocator::allocatedMemory(), before + 80);
-    for (void* p : kept)
-        EXPECT_TRUE(vek::MemoryAllocator::freeMemory(p, 10));
+    for (void* p : kept) EXPECT_TRUE(vek::MemoryAllocator::freeMemory(p, 10));
     EXPECT_EQ(vek::MemoryAllocator::allocatedMemory(), before);
 }

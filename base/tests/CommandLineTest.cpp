@@ -35,14 +35,20 @@ TEST(CommandLine, FromMain) {
         QString program, command;
         Items items;
     } cases[] = {
-        {{"prog", "run", "--verbose", "--file", "a.txt", "extra"}, "prog", "run", {{"verbose", ""}, {"file", "a.txt"}}},
+        {{"prog", "run", "--verbose", "--file", "a.txt", "extra"},
+         "prog",
+         "run",
+         {{"verbose", ""}, {"file", "a.txt"}}},
         {{"prog"}, "prog", "", {}},
         {{"prog", "--x"}, "prog", "--x", {}},
         {{"prog", "cmd", "--a", "x", "y", "--b"}, "prog", "cmd", {{"a", "x"}, {"b", ""}}},
         {{"prog", "cmd", "--n", "-5"}, "prog", "cmd", {{"n", "-5"}}},
         {{"prog", "cmd", "--a", "1", "--a", "2"}, "prog", "cmd", {{"a", "2"}}},
         {{"prog", "cmd", "--", "v"}, "prog", "cmd", {{"", ""}}},
-        {{"prog", "cmd", "--path", QStringLiteral("/tmp/Grüße")}, "prog", "cmd", {{"path", QStringLiteral("/tmp/Grüße")}}},
+        {{"prog", "cmd", "--path", QStringLiteral("/tmp/Grüße")},
+         "prog",
+         "cmd",
+         {{"path", QStringLiteral("/tmp/Grüße")}}},
         {{}, "", "", {}},
     };
     for (const auto& c : cases) {
@@ -57,23 +63,35 @@ TEST(CommandLine, FromMain) {
         EXPECT_EQ(cl.hasCommand(), !c.command.isEmpty());
         EXPECT_EQ(itemsOf(cl), c.items) << show(itemsOf(cl));
         // The declared keys stay.
-        EXPECT_EQ(cl.getFirstMissingKey(), c.items.contains("file") ? QString() : QStringLiteral("file"));
+        EXPECT_EQ(cl.getFirstMissingKey(),
+                  c.items.contains("file") ? QString() : QStringLiteral("file"));
     }
 }
 
 TEST(CommandLine, TypedGetters) {
     qputenv("VEKT_CL", "/srv");
     vek::CommandLine cl;
-    const Items values{{"flag", ""}, {"True", "True"}, {"on", "on"}, {"ON", "ON"}, {"one", "1"},
-                       {"TRUE", "TRUE"}, {"yes", "yes"}, {"abc", "abc"}, {"neg", "-12"},
-                       {"minus1", "-1"}, {"float", "1.5"}, {"comma", "1,5"},
-                       {"ext", "$(VEKT_CL)/'x y'"}, {"big", "18446744073709551615"}};
+    const Items values{{"flag", ""},
+                       {"True", "True"},
+                       {"on", "on"},
+                       {"ON", "ON"},
+                       {"one", "1"},
+                       {"TRUE", "TRUE"},
+                       {"yes", "yes"},
+                       {"abc", "abc"},
+                       {"neg", "-12"},
+                       {"minus1", "-1"},
+                       {"float", "1.5"},
+                       {"comma", "1,5"},
+                       {"ext", "$(VEKT_CL)/'x y'"},
+                       {"big", "18446744073709551615"}};
     for (auto it = values.cbegin(); it != values.cend(); ++it) cl.setString(it.key(), it.value());
 
-    const std::tuple<const char*, bool, bool> bools[] = {  // key, default, expected
-        {"flag", true, false}, {"True", true, false}, {"absent", true, true}, {"absent", false, false},
-        {"on", false, true},   {"ON", false, true},   {"one", false, true},   {"TRUE", false, true},
-        {"yes", true, false},
+    const std::tuple<const char*, bool, bool> bools[] = {
+        // key, default, expected
+        {"flag", true, false},    {"True", true, false}, {"absent", true, true},
+        {"absent", false, false}, {"on", false, true},   {"ON", false, true},
+        {"one", false, true},     {"TRUE", false, true}, {"yes", true, false},
     };
     for (const auto& b : bools) {
         EXPECT_EQ(cl.isBool(std::get<0>(b), std::get<1>(b)), std::get<2>(b)) << std::get<0>(b);
@@ -173,21 +191,58 @@ TEST(CommandLine, CheckKeysExpandsOneLetterOptions) {
         bool result;
         Items items;
     } cases[] = {
-        {"letter for the one must-have key", {"prog", "run", "-f", "a.txt"}, "file", "", true, {{"file", "a.txt"}}},
+        {"letter for the one must-have key",
+         {"prog", "run", "-f", "a.txt"},
+         "file",
+         "",
+         true,
+         {{"file", "a.txt"}}},
         {"letter matches two keys", {"prog", "run", "-f", "a.txt"}, "file,folder", "", false, {}},
-        {"letter matches must-have and optional", {"prog", "run", "-f", "a.txt"}, "file", "force", false, {}},
-        {"key in both lists counts twice", {"prog", "run", "-f", "a.txt"}, "file", "file", false, {}},
+        {"letter matches must-have and optional",
+         {"prog", "run", "-f", "a.txt"},
+         "file",
+         "force",
+         false,
+         {}},
+        {"key in both lists counts twice",
+         {"prog", "run", "-f", "a.txt"},
+         "file",
+         "file",
+         false,
+         {}},
         {"letter at the end has no value", {"prog", "run", "-f"}, "file", "", true, {{"file", ""}}},
-        {"switch followed by another option", {"prog", "run", "-v", "-f", "a"}, "file", "verbose", true,
+        {"switch followed by another option",
+         {"prog", "run", "-v", "-f", "a"},
+         "file",
+         "verbose",
+         true,
          {{"file", "a"}, {"verbose", ""}}},
-        {"help key makes it false", {"prog", "run", "--file", "x", "--help"}, "file", "", false,
+        {"help key makes it false",
+         {"prog", "run", "--file", "x", "--help"},
+         "file",
+         "",
+         false,
          {{"file", "x"}, {"help", ""}}},
         {"nothing needed", {"prog", "run"}, "", "", true, {}},
-        {"missing must-have key", {"prog", "run", "--other", "1"}, "file", "", false, {{"other", "1"}}},
+        {"missing must-have key",
+         {"prog", "run", "--other", "1"},
+         "file",
+         "",
+         false,
+         {{"other", "1"}}},
         {"unknown letter is ignored", {"prog", "run", "-x", "1"}, "", "", true, {}},
-        {"letter replaces a long key's value", {"prog", "run", "--file", "long", "-f", "short"}, "file", "", true,
+        {"letter replaces a long key's value",
+         {"prog", "run", "--file", "long", "-f", "short"},
+         "file",
+         "",
+         true,
          {{"file", "short"}}},
-        {"last value of a letter counts", {"prog", "run", "-f", "1", "-f", "2"}, "file", "", true, {{"file", "2"}}},
+        {"last value of a letter counts",
+         {"prog", "run", "-f", "1", "-f", "2"},
+         "file",
+         "",
+         true,
+         {{"file", "2"}}},
         {"case-sensitive", {"prog", "run", "-F", "a"}, "file", "", false, {}},
     };
     for (const auto& c : cases) {
@@ -210,7 +265,8 @@ TEST(CommandLine, CheckKeysExpandsOneLetterOptions) {
 }
 
 TEST(CommandLine, KernelIsTheMainCommandLine) {
-    EXPECT_EQ(vek::CommandLine::getCMD().getCommand(), QString()) << "no kernel yet: an empty command line";
+    EXPECT_EQ(vek::CommandLine::getCMD().getCommand(), QString())
+        << "no kernel yet: an empty command line";
     {
         Args args({"prog", "a", "b"});
         TestKernel kernel(args.argc, args.pointers.data(), true);
@@ -233,7 +289,8 @@ TEST(CommandLine, KernelIsTheMainCommandLine) {
         TestKernel later(second.argc, second.pointers.data());
         EXPECT_EQ(&vek::CommandLine::getCMD(), &kernel) << "a later kernel does not take over";
     }
-    EXPECT_EQ(vek::CommandLine::getCMD().getCommand(), QString()) << "a destroyed kernel is not reachable";
+    EXPECT_EQ(vek::CommandLine::getCMD().getCommand(), QString())
+        << "a destroyed kernel is not reachable";
 }
 
 TEST(CommandLine, FromString) {
@@ -248,7 +305,10 @@ TEST(CommandLine, FromString) {
         {"--a 1", false, "", {}},
         {"-a 1", false, "", {}},
         {"run --a \"unclosed", false, "", {}},
-        {"run --p $(VEKT_CL)/x --q \"$(VEKT_CL) y\"", true, "run", {{"p", "/srv/x"}, {"q", "/srv y"}}},
+        {"run --p $(VEKT_CL)/x --q \"$(VEKT_CL) y\"",
+         true,
+         "run",
+         {{"p", "/srv/x"}, {"q", "/srv y"}}},
         {"\"quoted\" run --a 1", true, "run", {{"a", "1"}}},
         {"run extra --a", true, "run", {{"a", ""}}},
         {"run\t--a\t1", true, "run", {{"a", "1"}}},
@@ -283,16 +343,31 @@ TEST(CommandLine, FromURL) {
         QString program, command;
         Items items;
     } cases[] = {
-        {"vek://start?prog;cmd;a=1;b=\"two\"", true, "prog", "cmd", {{"a", "1"}, {"b", "two"}, {"old", "kept"}}},
-        {"vek://start?prog&cmd&a=1&b=2", true, "prog", "cmd", {{"a", "1"}, {"b", "2"}, {"old", "kept"}}},
-        {"vek://start?prog;cmd;flag&k=v", true, "prog", "cmd", {{"flag", ""}, {"k", "v"}, {"old", "kept"}}},
+        {"vek://start?prog;cmd;a=1;b=\"two\"",
+         true,
+         "prog",
+         "cmd",
+         {{"a", "1"}, {"b", "two"}, {"old", "kept"}}},
+        {"vek://start?prog&cmd&a=1&b=2",
+         true,
+         "prog",
+         "cmd",
+         {{"a", "1"}, {"b", "2"}, {"old", "kept"}}},
+        {"vek://start?prog;cmd;flag&k=v",
+         true,
+         "prog",
+         "cmd",
+         {{"flag", ""}, {"k", "v"}, {"old", "kept"}}},
         {"vek://start?a=1", true, "a=1", "maincmd", {{"old", "kept"}}},
         {"vek://start?p;c;a=\"x;y&z\"", true, "p", "c", {{"a", "x;y&z"}, {"old", "kept"}}},
         {"vek://start?p;c;a= 1 ;b", true, "p", "c", {{"a", "1"}, {"b", ""}, {"old", "kept"}}},
         {"vek://start?p;c;ok=1;a=\"open", true, "p", "c", {{"ok", "1"}, {"old", "kept"}}},
         {"vek://start?;;x=1", true, "/bin/mainprog", "maincmd", {{"x", "1"}, {"old", "kept"}}},
         {"vek://start?p;c;a=%C3%BC", true, "p", "c", {{"a", QStringLiteral("ü")}, {"old", "kept"}}},
-        {QStringLiteral("vek://start?p;c;path=/srv/日本"), true, "p", "c",
+        {QStringLiteral("vek://start?p;c;path=/srv/日本"),
+         true,
+         "p",
+         "c",
          {{"path", QStringLiteral("/srv/日本")}, {"old", "kept"}}},
         {"vek://start", false, "before", "", {{"old", "kept"}}},
         {"http://[::1", false, "before", "", {{"old", "kept"}}},
@@ -332,8 +407,13 @@ TEST(CommandLine, ToString) {
 TEST(CommandLine, ProgramName) {
     const QString before = QCoreApplication::applicationName();
     const std::pair<const char*, const char*> cases[] = {
-        {"tool.Exe", "tool"}, {"tool.exe", "tool"}, {"tool.EXE", "tool"},
-        {"tool.eXe", "tool.eXe"}, {"tool", "tool"}, {".exe", ""}, {"tool.exe.bak", "tool.exe.bak"},
+        {"tool.Exe", "tool"},
+        {"tool.exe", "tool"},
+        {"tool.EXE", "tool"},
+        {"tool.eXe", "tool.eXe"},
+        {"tool", "tool"},
+        {".exe", ""},
+        {"tool.exe.bak", "tool.exe.bak"},
     };
     for (const auto& c : cases) {
         QCoreApplication::setApplicationName(c.first);

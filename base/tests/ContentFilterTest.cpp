@@ -292,7 +292,8 @@ TEST(ContentFilterLog, BracketAtTheEndIsLookedAt) {
     const auto lines = loggedLines(log);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].level, vek::LOG_ERROR);
-    EXPECT_EQ(lines[0].text, QStringLiteral("Group::next_symbol, index:3, index+offset: 3, must be 0 ... 2"));
+    EXPECT_EQ(lines[0].text,
+              QStringLiteral("Group::next_symbol, index:3, index+offset: 3, must be 0 ... 2"));
     EXPECT_EQ(lines[1].text,
               QStringLiteral("Brackets open/close must be symmetric +( -) => 0, but we have:1"));
 }
@@ -335,10 +336,10 @@ TEST(ContentFilterLog, Show) {
     EXPECT_EQ(lines[1].text, QStringLiteral("[0] => a{i}"));
     EXPECT_EQ(lines[1].space, 6u);
     EXPECT_EQ(lines[3].text, QStringLiteral("[2] => b{}"));
-    EXPECT_EQ(lines[4].text, QStringLiteral("XContentFilter::show, Scope:'Paragraph', reg ex:'b+'"));
+    EXPECT_EQ(lines[4].text,
+              QStringLiteral("XContentFilter::show, Scope:'Paragraph', reg ex:'b+'"));
     EXPECT_EQ(lines[4].level, vek::LOG_DEBUG);
     EXPECT_EQ(lines[5].text,
               QStringLiteral("XContentFilter::show, Scope:'Paragraph', reg ex:'a(b' NOT VALID"));
     EXPECT_EQ(lines[5].level, vek::LOG_WARN);
 }
-

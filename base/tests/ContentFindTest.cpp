@@ -48,8 +48,8 @@ struct Case {
     std::vector<Mark> expected;
 };
 
-XRamLayer run(QTemporaryDir& dir, const QByteArray& content, const QString& expression,
-              bool regEx, XContentFilter::Scope scope, unsigned maxLine = 65536,
+XRamLayer run(QTemporaryDir& dir, const QByteArray& content, const QString& expression, bool regEx,
+              XContentFilter::Scope scope, unsigned maxLine = 65536,
               XContentFilter* filterOut = nullptr, bool prefilter = true) {
     XContentFilter local;
     XContentFilter& f = filterOut != nullptr ? *filterOut : local;
@@ -70,76 +70,186 @@ TEST(ContentFind, TableOfScopesAndOperators) {
     const auto F = XContentFilter::File;
     const auto S = XContentFilter::Sentence;
     const std::vector<Case> cases = {
-        {"and keeps both sets", "a b a\nonly a\n", "a & b", false, P, 65536,
+        {"and keeps both sets",
+         "a b a\nonly a\n",
+         "a & b",
+         false,
+         P,
+         65536,
          {{0, 1, 10}, {4, 5, 10}, {2, 3, 10}}},
         {"or keeps the left side alone", "a b\n", "a | b", false, P, 65536, {{0, 1, 10}}},
-        {"or takes the right side when the left is absent", "x b\n", "a | b", false, P, 65536,
+        {"or takes the right side when the left is absent",
+         "x b\n",
+         "a | b",
+         false,
+         P,
+         65536,
          {{2, 3, 10}}},
-        {"not marks each non-empty line without the term", "xyz\nabc\n\nqq", "~a", false, P,
-         65536, {{0, 3, 11}, {9, 11, 11}}},
+        {"not marks each non-empty line without the term",
+         "xyz\nabc\n\nqq",
+         "~a",
+         false,
+         P,
+         65536,
+         {{0, 3, 11}, {9, 11, 11}}},
         {"not in File scope gives no mark of its own", "xyz\nqq\n", "~a", false, F, 65536, {}},
-        {"and-not in File scope keeps the hits", "a x\nya\n", "a & ~b", false, F, 65536,
+        {"and-not in File scope keeps the hits",
+         "a x\nya\n",
+         "a & ~b",
+         false,
+         F,
+         65536,
          {{0, 1, 10}, {5, 6, 10}}},
-        {"and-not in File scope with the negated term present", "a x\nb\n", "a & ~b", false,
-         F, 65536, {}},
+        {"and-not in File scope with the negated term present",
+         "a x\nb\n",
+         "a & ~b",
+         false,
+         F,
+         65536,
+         {}},
         {"no precedence: a & b | c with b absent", "a c\n", "a & b | c", false, P, 65536, {}},
-        {"skipped alternatives hold brackets", "a c\n", "(a | (b & c)) & d", false, P,
-         65536, {}},
-        {"skipped alternatives hold brackets, all present", "a d\n", "(a | (b & c)) & d",
-         false, P, 65536, {{0, 1, 10}, {2, 3, 10}}},
+        {"skipped alternatives hold brackets", "a c\n", "(a | (b & c)) & d", false, P, 65536, {}},
+        {"skipped alternatives hold brackets, all present",
+         "a d\n",
+         "(a | (b & c)) & d",
+         false,
+         P,
+         65536,
+         {{0, 1, 10}, {2, 3, 10}}},
         {"brackets group", "a c\n", "a & (b | c)", false, P, 65536, {{0, 1, 10}, {2, 3, 10}}},
-        {"overlapping hits", "aaaa\n", "aa", false, P, 65536,
-         {{0, 2, 10}, {1, 3, 10}, {2, 4, 10}}},
-        {"minimum not reached in a paragraph", "a a\na a a\n", "a{3}", false, P, 65536,
+        {"overlapping hits", "aaaa\n", "aa", false, P, 65536, {{0, 2, 10}, {1, 3, 10}, {2, 4, 10}}},
+        {"minimum not reached in a paragraph",
+         "a a\na a a\n",
+         "a{3}",
+         false,
+         P,
+         65536,
          {{4, 5, 10}, {6, 7, 10}, {8, 9, 10}}},
-        {"minimum in File scope stops at the minimum", "a a a\na a\n", "a{3}", false, F, 65536,
+        {"minimum in File scope stops at the minimum",
+         "a a a\na a\n",
+         "a{3}",
+         false,
+         F,
+         65536,
          {{0, 1, 10}, {2, 3, 10}, {4, 5, 10}}},
         {"minimum in File scope not reached", "a\nb a\n", "a{3}", false, F, 65536, {}},
-        {"whole word", "cat concat cat.\n", "cat{w}", false, P, 65536,
-         {{0, 3, 10}, {11, 14, 10}}},
-        {"case-sensitive whole word", "Catalog cat Cat\n", "Cat{w}", false, P, 65536,
+        {"whole word", "cat concat cat.\n", "cat{w}", false, P, 65536, {{0, 3, 10}, {11, 14, 10}}},
+        {"case-sensitive whole word",
+         "Catalog cat Cat\n",
+         "Cat{w}",
+         false,
+         P,
+         65536,
          {{12, 15, 10}}},
-        {"whole word before a CRLF line end", "cat\r\nsee cat\r\ncatx\r\n", "cat{w}", false, P,
-         65536, {{0, 3, 10}, {9, 12, 10}}},
-        {"whole word before a CRLF line end in File scope", "a cat\r\n", "cat{w}", false, F,
-         65536, {{2, 5, 10}}},
-        {"whole word before a CRLF line end ends the last sentence", "A cat. The cat\r\n",
-         "cat{w}", false, S, 65536, {{2, 5, 10}, {11, 14, 10}}},
-        {"a carriage return inside a line still joins the word", "cat\rx\n", "cat{w}", false,
-         P, 65536, {}},
+        {"whole word before a CRLF line end",
+         "cat\r\nsee cat\r\ncatx\r\n",
+         "cat{w}",
+         false,
+         P,
+         65536,
+         {{0, 3, 10}, {9, 12, 10}}},
+        {"whole word before a CRLF line end in File scope",
+         "a cat\r\n",
+         "cat{w}",
+         false,
+         F,
+         65536,
+         {{2, 5, 10}}},
+        {"whole word before a CRLF line end ends the last sentence",
+         "A cat. The cat\r\n",
+         "cat{w}",
+         false,
+         S,
+         65536,
+         {{2, 5, 10}, {11, 14, 10}}},
+        {"a carriage return inside a line still joins the word",
+         "cat\rx\n",
+         "cat{w}",
+         false,
+         P,
+         65536,
+         {}},
         {"ignore case", "ABC abc\n", "abc{i}", false, P, 65536, {{0, 3, 10}, {4, 7, 10}}},
-        {"two-byte character before the hit", "x\n\xC3\xA9" "abc\n", "c", false, P, 65536,
+        {"two-byte character before the hit",
+         "x\n\xC3\xA9"
+         "abc\n",
+         "c",
+         false,
+         P,
+         65536,
          {{6, 7, 10}}},
-        {"line start offset with a two-byte first character", "\xC3\xA9" "ab\n", "b", false,
-         P, 65536, {{3, 4, 10}}},
-        {"regular expression per paragraph", "abbb\nbb", "b+", true, P, 65536,
+        {"line start offset with a two-byte first character",
+         "\xC3\xA9"
+         "ab\n",
+         "b",
+         false,
+         P,
+         65536,
+         {{3, 4, 10}}},
+        {"regular expression per paragraph",
+         "abbb\nbb",
+         "b+",
+         true,
+         P,
+         65536,
          {{1, 4, 10}, {5, 7, 10}}},
-        {"regular expression in File scope never spans paragraphs", "ab\nba\n", "b\\nb", true,
-         F, 65536, {}},
+        {"regular expression in File scope never spans paragraphs",
+         "ab\nba\n",
+         "b\\nb",
+         true,
+         F,
+         65536,
+         {}},
         {"wrapped line is one paragraph", "abcdefghijkl", "ghij", false, P, 8, {{6, 10, 10}}},
         {"wrapped line is one sentence", "abcdefghijkl", "ghij", false, S, 8, {{6, 10, 10}}},
-        {"wrapped pieces searched one by one in File scope", "abcdefghijkl", "ghij", false, F,
-         8, {}},
-        {"sentences judged alone", "a b. a c!\n", "a & b", false, S, 65536,
+        {"wrapped pieces searched one by one in File scope",
+         "abcdefghijkl",
+         "ghij",
+         false,
+         F,
+         8,
+         {}},
+        {"sentences judged alone",
+         "a b. a c!\n",
+         "a & b",
+         false,
+         S,
+         65536,
          {{0, 1, 10}, {2, 3, 10}}},
-        {"not per sentence", "One. Two! Three", "~Two", false, S, 65536,
-         {{0, 4, 11}, {9, 15, 11}}},
-        {"zero-length regular expression matches stay", "ab\n", "x*", true, P, 65536,
+        {"not per sentence", "One. Two! Three", "~Two", false, S, 65536, {{0, 4, 11}, {9, 15, 11}}},
+        {"zero-length regular expression matches stay",
+         "ab\n",
+         "x*",
+         true,
+         P,
+         65536,
          {{0, 0, 10}, {1, 1, 10}, {2, 2, 10}}},
         {"no term anywhere in the file", "xyz\nqq\n", "a | b", false, P, 65536, {}},
-        {"a term held by only some lines", "xyz\nqa\nq\n", "a & q", false, S, 65536,
+        {"a term held by only some lines",
+         "xyz\nqa\nq\n",
+         "a & q",
+         false,
+         S,
+         65536,
          {{5, 6, 10}, {4, 5, 10}}},
-        {"latin-1 byte counts as one byte", "\xE9" "abc\n", "c", false, P, 65536,
+        {"latin-1 byte counts as one byte",
+         "\xE9"
+         "abc\n",
+         "c",
+         false,
+         P,
+         65536,
          {{3, 4, 10}}},
     };
-    for (const Case& c : cases) for (bool prefilter : {true, false}) {
-        QTemporaryDir dir;
-        const XRamLayer layer = run(dir, c.content, QString::fromUtf8(c.expression), c.regEx,
-                                    c.scope, c.maxLine, nullptr, prefilter);
-        EXPECT_EQ(marksOf(layer), c.expected) << c.name << (prefilter ? "" : ", no prefilter");
-        EXPECT_EQ(layer.id, 0u) << c.name;
-        EXPECT_TRUE(layer.enabled) << c.name;
-    }
+    for (const Case& c : cases)
+        for (bool prefilter : {true, false}) {
+            QTemporaryDir dir;
+            const XRamLayer layer = run(dir, c.content, QString::fromUtf8(c.expression), c.regEx,
+                                        c.scope, c.maxLine, nullptr, prefilter);
+            EXPECT_EQ(marksOf(layer), c.expected) << c.name << (prefilter ? "" : ", no prefilter");
+            EXPECT_EQ(layer.id, 0u) << c.name;
+            EXPECT_TRUE(layer.enabled) << c.name;
+        }
 }
 
 TEST(ContentFind, EmptyExpressionGivesNoMarks) {
@@ -175,23 +285,23 @@ TEST(ContentFind, MarkBytesEqualTheTermOverMixedText) {
         content += "\xD0\xBC\xD0\xB8\xD1\x80";  // мир
         content += (i % 5 == 4) ? "\n" : " ";
     }
-    const std::vector<QByteArray> terms = {"\xD0\xBC\xD0\xB8\xD1\x80", "mir",
-                                           "\xF0\x9F\x98\x80", "\xD0\x9F\xD1\x80"};
+    const std::vector<QByteArray> terms = {"\xD0\xBC\xD0\xB8\xD1\x80", "mir", "\xF0\x9F\x98\x80",
+                                           "\xD0\x9F\xD1\x80"};
     for (bool prefilter : {true, false})
-    for (unsigned maxLine : {65536u, 64u}) {
-        for (auto scope : {XContentFilter::File, XContentFilter::Paragraph,
-                           XContentFilter::Sentence}) {
-            for (const QByteArray& term : terms) {
-                QTemporaryDir dir;
-                const XRamLayer layer = run(dir, content, QString::fromUtf8(term), false, scope,
-                                            maxLine, nullptr, prefilter);
-                ASSERT_GT(layer.size(), 0) << term.toStdString();
-                for (const XRam& m : layer)
-                    EXPECT_EQ(content.mid(m.start, m.end - m.start), term)
-                        << term.toStdString() << " at " << m.start;
+        for (unsigned maxLine : {65536u, 64u}) {
+            for (auto scope :
+                 {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence}) {
+                for (const QByteArray& term : terms) {
+                    QTemporaryDir dir;
+                    const XRamLayer layer = run(dir, content, QString::fromUtf8(term), false, scope,
+                                                maxLine, nullptr, prefilter);
+                    ASSERT_GT(layer.size(), 0) << term.toStdString();
+                    for (const XRam& m : layer)
+                        EXPECT_EQ(content.mid(m.start, m.end - m.start), term)
+                            << term.toStdString() << " at " << m.start;
+                }
             }
         }
-    }
 }
 
 TEST(ContentFind, LoweredMarkLimitWarnsAndStops) {
@@ -200,8 +310,8 @@ TEST(ContentFind, LoweredMarkLimitWarnsAndStops) {
     QTemporaryDir dir;
     XContentFilter f;
     f.limits.maxMarks = 5;
-    const XRamLayer layer = run(dir, "a a\na a a a a a\n", "a", false,
-                                XContentFilter::Paragraph, 65536, &f);
+    const XRamLayer layer =
+        run(dir, "a a\na a a a a a\n", "a", false, XContentFilter::Paragraph, 65536, &f);
     EXPECT_LE(layer.size(), 5);
     EXPECT_TRUE(log->waitFor(QStringLiteral("more than 5 marks")));
 }
@@ -224,8 +334,8 @@ TEST(ContentFind, DeepBracketsGiveAnEmptyLayerAndOneError) {
     vektest::CaptureLogger log;
     ASSERT_TRUE(log.ok());
     QTemporaryDir dir;
-    const QString expr = QString(10000, QLatin1Char('(')) + QStringLiteral("a") +
-                         QString(10000, QLatin1Char(')'));
+    const QString expr =
+        QString(10000, QLatin1Char('(')) + QStringLiteral("a") + QString(10000, QLatin1Char(')'));
     XContentFilter f;
     ASSERT_TRUE(f.createSymbols(expr, false));
     f.scope = XContentFilter::Paragraph;
@@ -236,9 +346,9 @@ TEST(ContentFind, DeepBracketsGiveAnEmptyLayerAndOneError) {
     EXPECT_EQ(log->count(QStringLiteral("brackets nested deeper")), 1);
     // Within the limit the same shape works.
     XContentFilter g;
-    ASSERT_TRUE(g.createSymbols(QString(200, QLatin1Char('(')) + QStringLiteral("a") +
-                                    QString(200, QLatin1Char(')')),
-                                false));
+    ASSERT_TRUE(g.createSymbols(
+        QString(200, QLatin1Char('(')) + QStringLiteral("a") + QString(200, QLatin1Char(')')),
+        false));
     g.scope = XContentFilter::Paragraph;
     EXPECT_EQ(g.find(0, reader).size(), 2);
 }

@@ -103,26 +103,47 @@ TEST(ContentPrefilter, ScreeningNeverChangesTheMarks) {
         {"and of two terms", "a b\nonly a\nb only\n", "a & b", false, P, 65536},
         {"or", "x y\ny\n", "x | y", false, S, 65536},
         {"case-blind ASCII", "Stop STOP stop sToP\n", "stop{i}", false, P, 65536},
-        {"case-blind Cyrillic", "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2 x\n"
-                                "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n",
+        {"case-blind Cyrillic",
+         "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2 x\n"
+         "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n",
          "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82{i}", false, P, 65536},
-        {"Kelvin sign folds to k", "\xE2\x84\xAA" "elvin\n", "kelvin{i}", false, P, 65536},
-        {"long s folds to s", "\xC5\xBF" "top\n", "stop{i}", false, P, 65536},
+        {"Kelvin sign folds to k",
+         "\xE2\x84\xAA"
+         "elvin\n",
+         "kelvin{i}", false, P, 65536},
+        {"long s folds to s",
+         "\xC5\xBF"
+         "top\n",
+         "stop{i}", false, P, 65536},
         {"final sigma", "\xCF\x82 \xCE\xA3\n", "\xCF\x83{i}", false, P, 65536},
         {"dotted capital I", "\xC4\xB0 I i\n", "i{i}", false, P, 65536},
-        {"term with the Kelvin sign", "kelvin KELVIN\n", "\xE2\x84\xAA" "elvin{i}", false, P, 65536},
-        {"whole word at line starts and ends", "stop\nstopped nonstop\n(stop)\nstop_it\n", "stop{w}",
+        {"term with the Kelvin sign", "kelvin KELVIN\n",
+         "\xE2\x84\xAA"
+         "elvin{i}",
          false, P, 65536},
-        {"whole word only after a line end", "stopped\nstop\nnonstop\n", "stop{w}", false, P, 65536},
-        {"whole word only before a line end", "nonstop\nx stop\r\ny stop\n", "stop{w}", false, P, 65536},
-        {"whole word after a sentence end", "x.stop y!stop?\n", "stop{w}", false, S, 65536},
-        {"whole word beside Cyrillic and CRLF", "\xD1\x8F" "stop stop\r\nstop \r\n", "stop{w}", false, P,
+        {"whole word at line starts and ends", "stop\nstopped nonstop\n(stop)\nstop_it\n",
+         "stop{w}", false, P, 65536},
+        {"whole word only after a line end", "stopped\nstop\nnonstop\n", "stop{w}", false, P,
          65536},
+        {"whole word only before a line end", "nonstop\nx stop\r\ny stop\n", "stop{w}", false, P,
+         65536},
+        {"whole word after a sentence end", "x.stop y!stop?\n", "stop{w}", false, S, 65536},
+        {"whole word beside Cyrillic and CRLF",
+         "\xD1\x8F"
+         "stop stop\r\nstop \r\n",
+         "stop{w}", false, P, 65536},
         {"whole word in wrapped pieces, File scope", "aaaastop stop\n", "stop{w}", false, F, 4},
         {"whole word in a wrapped paragraph", "aaaastop xstop\n", "stop{w}", false, P, 4},
         {"whole word, case-blind", "STOP stopped Stop\n", "stop{w,i}", false, P, 65536},
-        {"invalid bytes before a term", "\xE9" "abc \xFF\xFE" "abc\n", "abc", false, P, 65536},
-        {"non-BMP characters", "\xF0\x9F\x98\x80" "ab\xF0\x9F\x98\x80\n", "ab", false, P, 65536},
+        {"invalid bytes before a term",
+         "\xE9"
+         "abc \xFF\xFE"
+         "abc\n",
+         "abc", false, P, 65536},
+        {"non-BMP characters",
+         "\xF0\x9F\x98\x80"
+         "ab\xF0\x9F\x98\x80\n",
+         "ab", false, P, 65536},
         {"count minimum", "ab ab\nab\n", "ab{2}", false, P, 65536},
         {"NOT turns the screening off", "abc\nxyz\n", "~abc", false, P, 65536},
         {"bracket", "a c\nb c\n", "(a | b) & c", false, P, 65536},
@@ -139,7 +160,8 @@ TEST(ContentPrefilter, ScreeningNeverChangesTheMarks) {
         {"regex over Cyrillic", "\xD0\xBC\xD0\xB8\xD1\x80 1\n", "\xD0\xBC\xD0\xB8\xD1\x80 [0-9]",
          true, P, 65536},
     };
-    for (const Case& c : cases) expectSameMarks(dir, c.content, c.expression, c.regEx, c.scope, c.maxLine, c.name);
+    for (const Case& c : cases)
+        expectSameMarks(dir, c.content, c.expression, c.regEx, c.scope, c.maxLine, c.name);
 }
 
 // Many small random files over an alphabet built to hit the seams of the screening: case
@@ -147,11 +169,30 @@ TEST(ContentPrefilter, ScreeningNeverChangesTheMarks) {
 TEST(ContentPrefilter, RandomTextsGiveTheSameMarks) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const char* const pieces[] = {"st", "op", "S", "T", "\xC5\xBF", "k", "K", "\xE2\x84\xAA", " ",
-                                  ".", "\n", "\r\n", "_", "(", "\xD0\xBF", "\xD0\x9F",
-                                  "\xD1\x80", "\xE9", "\xF0\x9F\x98\x80", "ab", "1"};
-    const char* const expressions[] = {"stop", "stop{i}", "stop{w}", "stop{w,i}", "sk{i}",
-                                       "\xD0\xBF\xD1\x80{i}", "k{i} & op", "st | ab{w}"};
+    const char* const pieces[] = {"st",
+                                  "op",
+                                  "S",
+                                  "T",
+                                  "\xC5\xBF",
+                                  "k",
+                                  "K",
+                                  "\xE2\x84\xAA",
+                                  " ",
+                                  ".",
+                                  "\n",
+                                  "\r\n",
+                                  "_",
+                                  "(",
+                                  "\xD0\xBF",
+                                  "\xD0\x9F",
+                                  "\xD1\x80",
+                                  "\xE9",
+                                  "\xF0\x9F\x98\x80",
+                                  "ab",
+                                  "1"};
+    const char* const expressions[] = {"stop",      "stop{i}",   "stop{w}",
+                                       "stop{w,i}", "sk{i}",     "\xD0\xBF\xD1\x80{i}",
+                                       "k{i} & op", "st | ab{w}"};
     std::uint64_t state = 0x2545F4914F6CDD1Dull;
     auto next = [&](int n) {
         state ^= state << 13;
@@ -162,9 +203,11 @@ TEST(ContentPrefilter, RandomTextsGiveTheSameMarks) {
     for (int round = 0; round < 60; ++round) {
         QByteArray text;
         const int count = 5 + next(60);
-        for (int i = 0; i < count; ++i) text += pieces[next(static_cast<int>(sizeof(pieces) / sizeof(pieces[0])))];
+        for (int i = 0; i < count; ++i)
+            text += pieces[next(static_cast<int>(sizeof(pieces) / sizeof(pieces[0])))];
         for (const char* e : expressions)
-            for (auto scope : {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence})
+            for (auto scope :
+                 {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence})
                 expectSameMarks(dir, text, e, false, scope, round % 3 == 0 ? 6 : 65536,
                                 "round " + std::to_string(round) + ", " + e);
     }
@@ -184,7 +227,8 @@ TEST(ContentPrefilter, SkipsOnlyFilesWithoutTheNeededBytes) {
         {"zqxjkv", false, "it is zqxjkv here\n", true},
         {"stop{w}", false, "stopped nonstop stops\n", false},
         {"stop{w}", false, "stopped, stop.\n", true},
-        {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82{i}", false, "\xD0\xBF\xD1\x80\xD0\xB8\n", false},
+        {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82{i}", false, "\xD0\xBF\xD1\x80\xD0\xB8\n",
+         false},
         {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82{i}", false,
          "x \xD0\x9F\xD1\x80\xD0\x98\xD0\xB2\xD0\x95\xD1\x82\n", true},
         {"fo+bar[0-9]", true, "foobar fobar\n", false},

@@ -115,10 +115,10 @@ struct WideTree {
         std::vector<int> kids{0};
         QDir().mkpath(root);
         for (std::size_t i = 0; i < folders.size() && folders.size() < 300; ++i) {
-            const int n =
-                depth[i] < 5 ? (depth[i] < 2 ? 3 : 0) + static_cast<int>(rnd() % 5) : 0;
+            const int n = depth[i] < 5 ? (depth[i] < 2 ? 3 : 0) + static_cast<int>(rnd() % 5) : 0;
             for (int k = 0; k < n && folders.size() < 300; ++k) {
-                const QString name = (rnd() % 8 == 0 ? QStringLiteral(".d%1") : QStringLiteral("d%1")).arg(k);
+                const QString name =
+                    (rnd() % 8 == 0 ? QStringLiteral(".d%1") : QStringLiteral("d%1")).arg(k);
                 folders.push_back(folders[i] + QLatin1Char('/') + name);
                 parent.push_back(static_cast<int>(i));
                 depth.push_back(depth[i] + 1);
@@ -152,7 +152,8 @@ struct WideTree {
         }
         QFile::link(root + QStringLiteral("/nowhere"), root + QStringLiteral("/broken"));
         writeFile(root + QStringLiteral("/target.txt"), 12);
-        QFile::link(root + QStringLiteral("/target.txt"), folders[hosts[0]] + QStringLiteral("/lf"));
+        QFile::link(root + QStringLiteral("/target.txt"),
+                    folders[hosts[0]] + QStringLiteral("/lf"));
     }
 };
 
@@ -206,7 +207,7 @@ TEST(DirScan, HiddenFilesAreNotServedFromACacheMadeWithout) {
     info.setHiddenFiles(true);
     info.scan_dir(t.root);
     EXPECT_EQ(info.arFile.size(), 4u);
-    EXPECT_EQ(info.countFiles.load(), 4);  // walked, not cached
+    EXPECT_EQ(info.countFiles.load(), 4);                  // walked, not cached
     EXPECT_EQ(XDirInfo::cacheDir.get(t.root).size(), 4u);  // entry replaced
     info.setHiddenFiles(false);
     info.scan_dir(t.root);
@@ -245,8 +246,7 @@ TEST(DirScan, LinkToASiblingFolderIsDescended) {
     XDirInfo::cacheDir.clear();
     XDirInfo info;
     info.scan_dir(t.root);
-    EXPECT_EQ(names(info.arFile),
-              (std::multiset<QString>{"a.txt", "b.log", "c.txt", "c.txt"}));
+    EXPECT_EQ(names(info.arFile), (std::multiset<QString>{"a.txt", "b.log", "c.txt", "c.txt"}));
 }
 
 TEST(DirScan, EmptyAndUnreadableFolders) {

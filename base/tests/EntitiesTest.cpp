@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 TEST(Entities, Encode) {
     struct Case {
         QString text, extra, want;
@@ -37,8 +36,8 @@ TEST(Entities, Decode) {
         {"a&#228;b", QString("a") + QChar(0xE4) + "b"},
         {"&#;", "&#;"},
         {"&#65", "&#65"},
-        {"&#65601;", "A"},                                          // low 16 bits
-        {"&#99999999999999999999;", QString(QChar(0))},            // too long for a number
+        {"&#65601;", "A"},                               // low 16 bits
+        {"&#99999999999999999999;", QString(QChar(0))},  // too long for a number
         {QString(), QString()},
     };
     for (const Case& c : cases)
@@ -48,8 +47,7 @@ TEST(Entities, Decode) {
 TEST(Entities, RoundTrip) {
     const QString text = QString::fromUtf8("Grüße <b> & 世界 😀 100%");
     const QString encoded = vek::encode_entities(text, QStringLiteral("<>&"));
-    for (QChar c : encoded)
-        EXPECT_LE(c.unicode(), 128);
+    for (QChar c : encoded) EXPECT_LE(c.unicode(), 128);
     EXPECT_EQ(vek::decode_entities(encoded), text);
 }
 
@@ -69,8 +67,7 @@ TEST(PathTools, DirPath) {
         {"C:\\data\\x.txt", "C:\\data"},
         {"a\\b/c", "a\\b"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(vek::getDirPath(c.path), c.want) << c.path.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(vek::getDirPath(c.path), c.want) << c.path.toStdString();
     // Only the first 2047 characters count.
     const QString longPath = "/a/" + QString(3000, 'x') + "/y";
     EXPECT_EQ(vek::getDirPath(longPath), QStringLiteral("/a"));

@@ -29,7 +29,8 @@ TEST_F(EnvironmentTest, GetHasIsEnv) {
     set("VEKT_PATH", "/srv/data");
     qputenv("VEKT_QUOTED", "\"/a b/c\"");
     qputenv("VEKT_ONLYQUOTES", "\"\"");
-    names << "VEKT_QUOTED" << "VEKT_ONLYQUOTES";
+    names << "VEKT_QUOTED"
+          << "VEKT_ONLYQUOTES";
     const struct {
         const char* name;
         QString value;
@@ -46,8 +47,8 @@ TEST_F(EnvironmentTest, GetHasIsEnv) {
     }
 
     const std::pair<const char*, bool> switches[] = {
-        {"true", true}, {"1", true}, {"TRUE", true}, {"True", true},
-        {"yes", false}, {"on", false}, {"true ", false}, {"tRUE", false}, {"\"1\"", true},
+        {"true", true}, {"1", true},      {"TRUE", true},  {"True", true},  {"yes", false},
+        {"on", false},  {"true ", false}, {"tRUE", false}, {"\"1\"", true},
     };
     for (const auto& s : switches) {
         qputenv("VEKT_SWITCH", s.first);
@@ -103,11 +104,13 @@ TEST_F(EnvironmentTest, ReplaceEnv) {
         {QString::fromUtf8("x\0y $(DATA)", 11), QString::fromUtf8("x\0y /srv/data", 13)},
         {QString::fromUtf8("x$(DATA\0)", 9), QString::fromUtf8("x$(DATA\0)", 9)},
     };
-    for (const auto& c : cases) EXPECT_EQ(vek::replaceEnv(c.first), c.second) << c.first.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(vek::replaceEnv(c.first), c.second) << c.first.toStdString();
 }
 
 TEST(Environment, ReplaceVariables) {
-    const QMap<QString, QString> map{{"X", "1"}, {"Pfad", QStringLiteral("C:/Grüße")}, {"", "empty"}};
+    const QMap<QString, QString> map{
+        {"X", "1"}, {"Pfad", QStringLiteral("C:/Grüße")}, {"", "empty"}};
     const struct {
         QString text;
         bool remove;
@@ -143,10 +146,11 @@ TEST(Environment, ReplaceVariablesWithFunction) {
         {"color: $(BG);", "color: #ffffff;"},
         {"$A $ (A) $", "$A $ (A) $"},
         {"x$(A", "x"},
-        {"$((A))", "1)"},     // '(' inside a name is skipped
+        {"$((A))", "1)"},  // '(' inside a name is skipped
         {"$(A)$(A)", "11"},
     };
-    for (const auto& c : cases) EXPECT_EQ(vek::replace_variables(c.first, resolve), c.second) << c.first.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(vek::replace_variables(c.first, resolve), c.second) << c.first.toStdString();
     EXPECT_GT(calls, 0);
 
     EXPECT_EQ(vek::replace_variables(QString(), resolve), QString());
@@ -156,8 +160,8 @@ TEST(Environment, ReplaceVariablesWithFunction) {
 
 TEST_F(EnvironmentTest, RunningInsideVM) {
     const std::pair<const char*, bool> cases[] = {
-        {"1", true}, {"true", true}, {"TRUE", true}, {"On", true}, {"\"on\"", true},
-        {"yes", false}, {"0", false}, {"", false},
+        {"1", true},      {"true", true}, {"TRUE", true}, {"On", true},
+        {"\"on\"", true}, {"yes", false}, {"0", false},   {"", false},
     };
     names << "VEKVM";
     for (const auto& c : cases) {

@@ -65,10 +65,14 @@ TEST(XError, TextsOfCodes) {
     const struct {
         unsigned short code;
         const char* text;
-    } cases[] = {{100, "vek,cannot read resource"}, {110, "vek,timeout"},
-                 {120, "vek,buffer empty"},         {130, "vek,object not initialized"},
-                 {140, "vek,index out of range"},   {150, "vek,truncate"},
-                 {160, "vek,eof"},                  {170, "vek,number too big"}};
+    } cases[] = {{100, "vek,cannot read resource"},
+                 {110, "vek,timeout"},
+                 {120, "vek,buffer empty"},
+                 {130, "vek,object not initialized"},
+                 {140, "vek,index out of range"},
+                 {150, "vek,truncate"},
+                 {160, "vek,eof"},
+                 {170, "vek,number too big"}};
     for (const auto& c : cases) {
         XError e;
         e.setVekError(c.code);
@@ -86,7 +90,8 @@ TEST(XError, OsTextDescribesTheStoredNumber) {
     XError e;
     e.setErrno(ENOENT);
     errno = EACCES;  // whatever errno holds now does not matter
-    const QString want = QString::fromLocal8Bit(std::strerror(ENOENT)) + QStringLiteral(", errno:2");
+    const QString want =
+        QString::fromLocal8Bit(std::strerror(ENOENT)) + QStringLiteral(", errno:2");
     EXPECT_EQ(e.errAsString(), want);
 }
 
@@ -175,14 +180,13 @@ TEST(XErrorMap, FirstTextWinsAndShowListsInOrder) {
 
 VEK_TEST_CHILD(nullPointerInWorker) {
     // Ends from a worker thread while the main thread keeps running.
-    std::thread worker([] { nullPointerHandling("tools/demo/Place.cpp", 42, QStringLiteral("pObj == NULL")); });
+    std::thread worker(
+        [] { nullPointerHandling("tools/demo/Place.cpp", 42, QStringLiteral("pObj == NULL")); });
     for (;;) QThread::msleep(50);
     return 0;
 }
 
-VEK_TEST_CHILD(boolExpression) {
-    boolExpressionHandling("tools/demo/Check.cpp", 7);
-}
+VEK_TEST_CHILD(boolExpression) { boolExpressionHandling("tools/demo/Check.cpp", 7); }
 
 VEK_TEST_CHILD(exitAppNow) {
     vektest::startConsoleLogger();
@@ -198,14 +202,16 @@ TEST(FatalPath, BrokenInvariantsEndWithCodeOne) {
     const vektest::ChildResult np = vektest::runChild("nullPointerInWorker");
     EXPECT_EQ(np.exitCode, 1);
     EXPECT_FALSE(np.crashed);
-    EXPECT_TRUE(np.out.contains("nullptr:pObj == NULL\ntools/demo/Place.cpp\nLINE:42\n"
-                                "program will exit in 5 sec\n"))
+    EXPECT_TRUE(
+        np.out.contains("nullptr:pObj == NULL\ntools/demo/Place.cpp\nLINE:42\n"
+                        "program will exit in 5 sec\n"))
         << np.all().toStdString();
 
     const vektest::ChildResult be = vektest::runChild("boolExpression");
     EXPECT_EQ(be.exitCode, 1);
-    EXPECT_TRUE(be.out.contains("bool expression failure:\ntools/demo/Check.cpp\nLINE:7\n"
-                                "program will exit in 5 sec\nprogram exit !\n"))
+    EXPECT_TRUE(
+        be.out.contains("bool expression failure:\ntools/demo/Check.cpp\nLINE:7\n"
+                        "program will exit in 5 sec\nprogram exit !\n"))
         << be.all().toStdString();
 }
 

@@ -192,8 +192,8 @@ TEST_F(FileFilterTest, TextExtensions) {
         const char* name;
         bool pass;
     } cases[] = {
-        {"a.TXT", true}, {"b.txt", true}, {"c.md", true}, {"a", false},
-        {"a.txt.bak", false}, {"txt", false}, {"a.", false},
+        {"a.TXT", true},      {"b.txt", true}, {"c.md", true}, {"a", false},
+        {"a.txt.bak", false}, {"txt", false},  {"a.", false},
     };
     for (const auto& c : cases) {
         const QFileInfo info = makeFile(QString::fromUtf8(c.name), 1);
@@ -307,7 +307,8 @@ TEST(SearchRequest, Texts) {
     vek::find::XFilter rx;
     ASSERT_TRUE(rx.contentFilter.createSymbols(QString(), true));
     EXPECT_FALSE(rx.has_content_filter());
-    EXPECT_EQ(rx.toString(), QStringLiteral("file: \"\", content: \"scope:Paragraph, reg-ex pattern ''\""));
+    EXPECT_EQ(rx.toString(),
+              QStringLiteral("file: \"\", content: \"scope:Paragraph, reg-ex pattern ''\""));
     EXPECT_FALSE(rx.contentFilter.createSymbols(QStringLiteral("("), true));
     EXPECT_TRUE(rx.toString().isEmpty());
 
@@ -348,4 +349,3 @@ TEST_F(FileFilterTest, AfterLogsNegative) {
     EXPECT_EQ(lines[0].text, QStringLiteral("negative"));
     EXPECT_EQ(lines[0].level, vek::LOG_DEBUG);
 }
-

@@ -16,7 +16,6 @@
 using vektest::makeFifo;
 using vektest::writeFile;
 
-
 TEST(FileHelpers, WildcardMatchTable) {
     struct Row {
         QString path;
@@ -42,7 +41,7 @@ TEST(FileHelpers, WildcardMatchTable) {
         {QStringLiteral("/home/me/a.txt.bak"), QStringLiteral("*.txt"), false},
         {QStringLiteral("/abc"), QStringLiteral("*abc*abc"), false},
         {QStringLiteral("/abcabc"), QStringLiteral("*abc*abc"), true},
-        {QStringLiteral("/x/a?c.txt"), QStringLiteral("*a?c*"), true},   // "?" is literal
+        {QStringLiteral("/x/a?c.txt"), QStringLiteral("*a?c*"), true},  // "?" is literal
         {QStringLiteral("/x/abc.txt"), QStringLiteral("*a?c*"), false},
         {QStringLiteral("/x/**y"), QStringLiteral("/x/**y"), true},
         {QStringLiteral("/data/Отчёт.TXT"), QStringLiteral("*отчёт.txt"), true},
@@ -117,7 +116,8 @@ TEST(FileHelpers, ExtensionsNamesAndShortPaths) {
     const Short shorts[] = {
         {QStringLiteral("C:\\Users\\me\\docs\\file.txt"), 10, QStringLiteral("C:\\...\\file.txt")},
         {QStringLiteral("/home/user/docs/file.txt"), 10, QStringLiteral("/home/.../file.txt")},
-        {QStringLiteral("/home/user/docs/file.txt"), 24, QStringLiteral("/home/user/docs/file.txt")},
+        {QStringLiteral("/home/user/docs/file.txt"), 24,
+         QStringLiteral("/home/user/docs/file.txt")},
         {longName, 10, longName},
         {QStringLiteral("/") + longName, 10, QStringLiteral("/") + longName},
     };
@@ -136,9 +136,12 @@ TEST(FileHelpers, ExtensionsNamesAndShortPaths) {
         bool expected;
     };
     const Image images[] = {
-        {QStringLiteral("/p/a.PNG"), true},  {QStringLiteral("/p/a.jpeg"), true},
-        {QStringLiteral("/p/a.svg"), true},  {QStringLiteral("/p/a.ico"), true},
-        {QStringLiteral("/p/a.tif"), false}, {QStringLiteral("/p/jpg"), false},
+        {QStringLiteral("/p/a.PNG"), true},
+        {QStringLiteral("/p/a.jpeg"), true},
+        {QStringLiteral("/p/a.svg"), true},
+        {QStringLiteral("/p/a.ico"), true},
+        {QStringLiteral("/p/a.tif"), false},
+        {QStringLiteral("/p/jpg"), false},
         {QString(), false},
     };
     for (const Image& i : images)
@@ -299,9 +302,9 @@ TEST(FileHelpers, DebugLocationsGoToStandardOutput) {
     const QString out = QString::fromUtf8(r.out);
     EXPECT_TRUE(out.contains(QStringLiteral("home                 '") + QDir::homePath() + "'"))
         << out.toStdString();
-    for (const char* label : {"DataLocation         '", "AppDataLocation      '",
-                              "ApplicationsLocation '", "AppConfigLocation    '",
-                              "AppLocalDataLocation '"})
+    for (const char* label :
+         {"DataLocation         '", "AppDataLocation      '", "ApplicationsLocation '",
+          "AppConfigLocation    '", "AppLocalDataLocation '"})
         EXPECT_TRUE(out.contains(QLatin1String(label))) << label;
     EXPECT_TRUE(out.contains(QStringLiteral("/locations'"))) << out.toStdString();
 }

@@ -66,7 +66,8 @@ TEST(FileMapper, ReadOrderAndRefusals) {
     // The same rendering as any block holding these bytes.
     EXPECT_EQ(mapper.toString(3, 2, true, true, true),
               vek::XByteArray(QByteArray("mapped bytes")).toString(3, 2, true, true, true));
-    EXPECT_TRUE(mapper.toString(3, 2, true, false, false).startsWith(QStringLiteral("[12] = {map")));
+    EXPECT_TRUE(
+        mapper.toString(3, 2, true, false, false).startsWith(QStringLiteral("[12] = {map")));
     EXPECT_EQ(mapper.charAt(7), 'b');
 
     EXPECT_TRUE(mapper.unMap());
@@ -156,7 +157,10 @@ TEST(IsTextFile, Table) {
     const Row rows[] = {
         {"one zero byte", QByteArray(1, '\0'), false},
         {"the letter A", "A", true},
-        {"umlauts", "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln\r\n\tund \xC3\xA4\b", true},
+        {"umlauts",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e aus K\xC3\xB6ln\r\n\tund \xC3\xA4\b",
+         true},
         {"Latin-1 bytes", "caf\xE9\n", true},
         {"form feed as 1,024th byte", withByteAt(letters, 1023, '\f'), false},
         {"form feed as 1,025th byte", withByteAt(letters, 1024, '\f'), true},
@@ -256,7 +260,8 @@ TEST(MemFile, ReplacingTheContentsClearsTheMimeType) {
     const Step steps[] = {
         {"setString", [](vek::XMemFile& f) { f.setString("text"); }},
         {"set_raw_data", [](vek::XMemFile& f) { f.set_raw_data("raw", 3); }},
-        {"set_raw_data of a byte array", [](vek::XMemFile& f) { f.set_raw_data(QByteArray("ba")); }},
+        {"set_raw_data of a byte array",
+         [](vek::XMemFile& f) { f.set_raw_data(QByteArray("ba")); }},
         {"clear", [](vek::XMemFile& f) { f.clear(); }},
     };
     for (const Step& step : steps) {

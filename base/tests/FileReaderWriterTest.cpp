@@ -135,7 +135,9 @@ TEST_F(FileReaderWriter, StringsAndLines) {
 
 TEST_F(FileReaderWriter, LineEndingsPiecesAndUtf8) {
     const QString p = path(QStringLiteral("lines.txt"));
-    vektest::writeFile(p, "one\r\ntwo\rthree\nGr\xC3\xBC\xC3\x9F" "e\nabcdefgh\nlast");
+    vektest::writeFile(p,
+                       "one\r\ntwo\rthree\nGr\xC3\xBC\xC3\x9F"
+                       "e\nabcdefgh\nlast");
     FileReader r(p);
     EXPECT_EQ(r.readAsciiLine(100), QStringLiteral("one"));
     EXPECT_EQ(r.readAsciiLine(100), QStringLiteral("two\rthree"));

@@ -40,12 +40,26 @@ struct Rng {
 // Words and what stands beside them: blanks, delimiter punctuation, line ends, letters,
 // digits and "_" only, so that both tools agree on what a whole word is.
 void generate(const QString& root, int files) {
-    const char* const words[] = {"alpha", "beta", "stop", "stopped", "nonstop", "stop_it", "foo",
-                                 "bar", "foobar", "fooobar7", "fobar1", "zqxjkv", "zqx",
+    const char* const words[] = {"alpha",
+                                 "beta",
+                                 "stop",
+                                 "stopped",
+                                 "nonstop",
+                                 "stop_it",
+                                 "foo",
+                                 "bar",
+                                 "foobar",
+                                 "fooobar7",
+                                 "fobar1",
+                                 "zqxjkv",
+                                 "zqx",
                                  "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
                                  "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2",
                                  "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\xD1\x8B",
-                                 "\xD0\xBC\xD0\xB8\xD1\x80", "9", "x1", "caf\xC3\xA9"};
+                                 "\xD0\xBC\xD0\xB8\xD1\x80",
+                                 "9",
+                                 "x1",
+                                 "caf\xC3\xA9"};
     const char* const gaps[] = {" ", "  ", ", ", ". ", "; ", "(", ")", "\t", "-"};
     Rng rnd;
     for (int i = 0; i < files; ++i) {
@@ -58,7 +72,8 @@ void generate(const QString& root, int files) {
         for (int l = 0; l < lines; ++l) {
             const int count = 1 + rnd.below(10);
             for (int w = 0; w < count; ++w) {
-                if (w > 0) text += gaps[rnd.below(static_cast<int>(sizeof(gaps) / sizeof(gaps[0])))];
+                if (w > 0)
+                    text += gaps[rnd.below(static_cast<int>(sizeof(gaps) / sizeof(gaps[0])))];
                 // The rare words of the searches appear in a few files only.
                 const int pick = rnd.below(static_cast<int>(sizeof(words) / sizeof(words[0])) * 6);
                 text += words[pick < 20 ? pick : pick % 2];
@@ -120,19 +135,33 @@ TEST(FindVsGrep, SameMatchingFilesAsGrep) {
         QStringList grepArgs;
     };
     const std::vector<Search> searches = {
-        {"literal", QStringLiteral("zqxjkv"), false, {QStringLiteral("-F"), QStringLiteral("zqxjkv")}},
-        {"literal inside words", QStringLiteral("zqx"), false, {QStringLiteral("-F"), QStringLiteral("zqx")}},
+        {"literal",
+         QStringLiteral("zqxjkv"),
+         false,
+         {QStringLiteral("-F"), QStringLiteral("zqxjkv")}},
+        {"literal inside words",
+         QStringLiteral("zqx"),
+         false,
+         {QStringLiteral("-F"), QStringLiteral("zqx")}},
         {"case-blind Cyrillic", cyr + QStringLiteral("{i}"), false, {QStringLiteral("-i"), cyr}},
-        {"whole word", QStringLiteral("stop{w}"), false, {QStringLiteral("-w"), QStringLiteral("stop")}},
-        {"case-blind whole word", QStringLiteral("STOP{w,i}"), false,
+        {"whole word",
+         QStringLiteral("stop{w}"),
+         false,
+         {QStringLiteral("-w"), QStringLiteral("stop")}},
+        {"case-blind whole word",
+         QStringLiteral("STOP{w,i}"),
+         false,
          {QStringLiteral("-w"), QStringLiteral("-i"), QStringLiteral("STOP")}},
-        {"regular expression", QStringLiteral("fo+bar[0-9]"), true,
+        {"regular expression",
+         QStringLiteral("fo+bar[0-9]"),
+         true,
          {QStringLiteral("-E"), QStringLiteral("fo+bar[0-9]")}},
     };
     for (const Search& s : searches) {
         SCOPED_TRACE(s.label);
         const std::set<QString> mine = ours(root, s.expression, s.regEx);
-        const std::set<QString> theirs = grep(program, QStringList{QStringLiteral("-rl")} + s.grepArgs + QStringList{root});
+        const std::set<QString> theirs =
+            grep(program, QStringList{QStringLiteral("-rl")} + s.grepArgs + QStringList{root});
         EXPECT_FALSE(theirs.empty());
         EXPECT_LT(theirs.size(), 300u);
         EXPECT_EQ(mine, theirs);

@@ -69,12 +69,16 @@ std::vector<PrintfRow> printfRows() {
         {"formatFloat 0", [] { return vek::formatFloat(0.f); }, "+0.00"},
         {"formatFloat -0", [] { return vek::formatFloat(-0.f); }, "+0.00"},
         {"formatFloat -1.5", [] { return vek::formatFloat(-1.5f); }, "-1.50"},
-        {"formatFloatAsDouble 3.14159/4", [] { return vek::formatFloatAsDouble(3.14159, 4); }, "3.142"},
-        {"formatFloatAsDouble 1234567/3", [] { return vek::formatFloatAsDouble(1234567.0, 3); }, "1.23e+06"},
+        {"formatFloatAsDouble 3.14159/4", [] { return vek::formatFloatAsDouble(3.14159, 4); },
+         "3.142"},
+        {"formatFloatAsDouble 1234567/3", [] { return vek::formatFloatAsDouble(1234567.0, 3); },
+         "1.23e+06"},
         {"formatMicrosecond 0", [] { return vek::formatMicrosecond_as_Sec(0); }, "0,000.000"},
         {"formatMicrosecond 5", [] { return vek::formatMicrosecond_as_Sec(5); }, "0,000.005"},
-        {"formatMicrosecond 1234567", [] { return vek::formatMicrosecond_as_Sec(1234567); }, "1,234.567"},
-        {"formatMicrosecond 61e6", [] { return vek::formatMicrosecond_as_Sec(61000000); }, "61,000.000"},
+        {"formatMicrosecond 1234567", [] { return vek::formatMicrosecond_as_Sec(1234567); },
+         "1,234.567"},
+        {"formatMicrosecond 61e6", [] { return vek::formatMicrosecond_as_Sec(61000000); },
+         "61,000.000"},
         {"formatMillisecond 1234", [] { return vek::formatMillisecond_as_Sec(1234); }, "1,234.000"},
         {"prf %.3f", [] { return vek::prf("%.3f|%d|%s", 2.5, -3, "x"); }, "2.500|-3|x"},
         {"prf utf-8 argument", [] { return vek::prf("<%s>", "Grüße"); }, QStringLiteral("<Grüße>")},
@@ -104,7 +108,8 @@ TEST(FormatHelpers, PrfBufferAndNullFormat) {
     EXPECT_EQ(vek::prf(noFormat), "<<<prf,nullpointer>>>");
 
     const std::string longFormat(4096, 'a');
-    EXPECT_EQ(vek::prf("%s", longFormat.c_str()).size(), 4095) << "a result longer than the buffer is cut";
+    EXPECT_EQ(vek::prf("%s", longFormat.c_str()).size(), 4095)
+        << "a result longer than the buffer is cut";
     const std::string tooLongFormat(4096, 'b');
     EXPECT_EQ(vek::prf(tooLongFormat.c_str()), QString());
     const std::string justFits(4095, 'c');
@@ -136,29 +141,42 @@ TEST(FormatHelpers, TextHelpers) {
         {"", 0, 0, ""},
         {"abcdef", 4000000000u, 4000000000u, "abcdef"},
     };
-    for (const auto& c : elided) EXPECT_EQ(vek::elidedString(c.text, c.head, c.tail), c.expected) << c.text.toStdString();
+    for (const auto& c : elided)
+        EXPECT_EQ(vek::elidedString(c.text, c.head, c.tail), c.expected) << c.text.toStdString();
 
     const std::pair<QString, QString> quoted[] = {
-        {"", "\"\""}, {"\"a\"", "\"a\""}, {"a", "\"a\""}, {"\"a", "\"a\""}, {"a\"", "\"a\""}, {"\"", "\""},
+        {"", "\"\""},     {"\"a\"", "\"a\""}, {"a", "\"a\""},
+        {"\"a", "\"a\""}, {"a\"", "\"a\""},   {"\"", "\""},
     };
-    for (const auto& c : quoted) EXPECT_EQ(vek::ensureStringIsQuoted(c.first), c.second) << c.first.toStdString();
+    for (const auto& c : quoted)
+        EXPECT_EQ(vek::ensureStringIsQuoted(c.first), c.second) << c.first.toStdString();
 
     const std::pair<QString, QString> arguments[] = {
-        {"A | B | ", "A | B"}, {"a, b,", "a, b"}, {"  x  ", "x"}, {"", ""}, {"a,,", "a,"}, {"|", ""},
+        {"A | B | ", "A | B"}, {"a, b,", "a, b"}, {"  x  ", "x"}, {"", ""},
+        {"a,,", "a,"},         {"|", ""},
     };
-    for (const auto& c : arguments) EXPECT_EQ(vek::format_toString_arguments(c.first), c.second) << c.first.toStdString();
+    for (const auto& c : arguments)
+        EXPECT_EQ(vek::format_toString_arguments(c.first), c.second) << c.first.toStdString();
 
     EXPECT_EQ(vek::formatFillZeroExt(6, 42), QString());
 }
 
 TEST(FormatHelpers, CreateNextNumberString) {
     const std::pair<QString, QString> cases[] = {
-        {"", "0"},        {"x", "x0"},         {"abc", "abc0"},   {"item9", "item10"},
-        {"file007", "file8"}, {"42", "43"},    {"a-5", "a-6"},    {"rev1.9", "rev1.10"},
-        {"n000", "n1"},   {"n2147483647", "n2147483648"},
+        {"", "0"},
+        {"x", "x0"},
+        {"abc", "abc0"},
+        {"item9", "item10"},
+        {"file007", "file8"},
+        {"42", "43"},
+        {"a-5", "a-6"},
+        {"rev1.9", "rev1.10"},
+        {"n000", "n1"},
+        {"n2147483647", "n2147483648"},
         {"big99999999999999999999", "big100000000000000000000"},
     };
-    for (const auto& c : cases) EXPECT_EQ(vek::createNextNumberString(c.first), c.second) << c.first.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(vek::createNextNumberString(c.first), c.second) << c.first.toStdString();
 }
 
 TEST(FormatHelpers, GetBytesNumber) {
@@ -188,10 +206,11 @@ TEST(FormatHelpers, GetBytesNumber) {
         {"nan", 0},
         {"0.5", 0},
         {QString(31, QLatin1Char('1')), 0},
-        {QString(30, QLatin1Char('1')), 0},   // 1.1e29: too large for 64 bits
+        {QString(30, QLatin1Char('1')), 0},                 // 1.1e29: too large for 64 bits
         {"18446744073709549568", 18446744073709549568ULL},  // largest double below 2^64
     };
-    for (const auto& c : cases) EXPECT_EQ(vek::get_bytes_number(c.first), c.second) << c.first.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(vek::get_bytes_number(c.first), c.second) << c.first.toStdString();
 }
 
 TEST(FormatHelpers, PointersCaseAndHelp) {

@@ -22,10 +22,10 @@ TEST(DollarFormat, ArgumentsAndPlaceholders) {
         QString want;
     };
     const Case cases[] = {
-        {vek::xprintF("a $ b"), "a $ b"},                      // no argument: unchanged
-        {vek::xprintF("$ and $", 7), "7 and $"},               // arguments run out
-        {vek::xprintF("$", 1, 2), "1"},                        // surplus dropped
-        {vek::xprintF("x$$y", 5), "x5$y"},                     // second "$" stays
+        {vek::xprintF("a $ b"), "a $ b"},         // no argument: unchanged
+        {vek::xprintF("$ and $", 7), "7 and $"},  // arguments run out
+        {vek::xprintF("$", 1, 2), "1"},           // surplus dropped
+        {vek::xprintF("x$$y", 5), "x5$y"},        // second "$" stays
         {vek::xprintF("$/$", true, false), "true/false"},
         {vek::xprintF("f=$", 1.5f), "f=1.500000"},
         {vek::xprintF("d=$", -0.25), "d=-0.250000"},
@@ -86,7 +86,8 @@ TEST(XStringStream, ToStringRepeatsTheFullText) {
 TEST(XStringStream, AppendFTakesBytesAsLatin1) {
     vek::XStringStream stream;
     stream.appendF("ab\xE9").appendF(nullptr).appendF("c");
-    EXPECT_EQ(stream.toString(), QString::fromLatin1("ab\xE9" "c"));
+    EXPECT_EQ(stream.toString(), QString::fromLatin1("ab\xE9"
+                                                     "c"));
 }
 
 TEST(XStringStream, StatusTexts) {

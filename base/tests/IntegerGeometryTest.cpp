@@ -41,9 +41,9 @@ TEST(GRectContains, PointsWithAndWithoutEdges) {
         bool inclusive, exclusive;
     };
     const Case cases[] = {
-        {5, 5, true, true},     {10, 10, true, false}, {0, 5, true, false},  {0, 0, true, false},
-        {10, 0, true, false},   {11, 5, false, false}, {-1, 5, false, false}, {5, 11, false, false},
-        {5, -1, false, false},  {9, 1, true, true},
+        {5, 5, true, true},    {10, 10, true, false}, {0, 5, true, false},   {0, 0, true, false},
+        {10, 0, true, false},  {11, 5, false, false}, {-1, 5, false, false}, {5, 11, false, false},
+        {5, -1, false, false}, {9, 1, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
@@ -68,10 +68,13 @@ TEST(GRectContains, FloatPointsTruncateTowardZero) {
         bool inside;
     };
     const Case cases[] = {
-        {10.9, 5.0, true},   // 10
-        {-0.9, 5.0, true},   // 0, not -1
-        {-1.0, 5.0, false},  {5.0, 11.0, false}, {0.5, 10.99, true},
-        {1e19, 5.0, false},  {-1e300, 5.0, false},
+        {10.9, 5.0, true},  // 10
+        {-0.9, 5.0, true},  // 0, not -1
+        {-1.0, 5.0, false},
+        {5.0, 11.0, false},
+        {0.5, 10.99, true},
+        {1e19, 5.0, false},
+        {-1e300, 5.0, false},
         {std::numeric_limits<double>::quiet_NaN(), 5.0, false},
         {std::numeric_limits<double>::infinity(), 5.0, false},
     };
@@ -206,8 +209,10 @@ TEST(GRectCombine, IntersectedAndUnionRectangles) {
         EXPECT_TRUE(sameRect(GRect::getUnionRect(c.a, c.b), c.united));
     }
     // The marker is negative, so a not-defined rectangle counts as empty.
-    EXPECT_TRUE(sameRect(GRect::getUnionRect(GRect::INVALID, GRect(1, 2, 3, 4)), GRect(1, 2, 3, 4)));
-    EXPECT_TRUE(sameRect(GRect::getUnionRect(GRect(1, 2, 3, 4), GRect::INVALID), GRect(1, 2, 3, 4)));
+    EXPECT_TRUE(
+        sameRect(GRect::getUnionRect(GRect::INVALID, GRect(1, 2, 3, 4)), GRect(1, 2, 3, 4)));
+    EXPECT_TRUE(
+        sameRect(GRect::getUnionRect(GRect(1, 2, 3, 4), GRect::INVALID), GRect(1, 2, 3, 4)));
 }
 
 TEST(GeomNotDefined, MarkersPerType) {
@@ -289,13 +294,16 @@ TEST(GPointNear, LowHalvesOnly) {
 
 TEST(GeomTexts, WrittenWithGroupingOrPlain) {
     EXPECT_EQ(GRect(0, 0, 1920, 1080).toString(), QStringLiteral("(0, 0, 1.920, 1.080)"));
-    EXPECT_EQ(GRect(-1234567, 0, 5, 1000000).toString(), QStringLiteral("(-1.234.567, 0, 5, 1.000.000)"));
-    EXPECT_EQ(GThickness(1, 2, 3, 4).toString(), QStringLiteral("(top:1, left:2, bottom:3, right:4)"));
+    EXPECT_EQ(GRect(-1234567, 0, 5, 1000000).toString(),
+              QStringLiteral("(-1.234.567, 0, 5, 1.000.000)"));
+    EXPECT_EQ(GThickness(1, 2, 3, 4).toString(),
+              QStringLiteral("(top:1, left:2, bottom:3, right:4)"));
     EXPECT_EQ(GThickness(1000, -2000, 3, 4).toString(),
               QStringLiteral("(top:1000, left:-2000, bottom:3, right:4)"));
     EXPECT_EQ(GPoint(-5, 7).toString(), QStringLiteral("(-5, 7)"));
     EXPECT_EQ(GDimension(1920, 1080).toString(), QStringLiteral("(1.920, 1.080)"));
-    EXPECT_EQ(GThickness::thickness0.toString(), QStringLiteral("(top:0, left:0, bottom:0, right:0)"));
+    EXPECT_EQ(GThickness::thickness0.toString(),
+              QStringLiteral("(top:0, left:0, bottom:0, right:0)"));
     const GThickness t(2);
     EXPECT_EQ(t.getWidth(), 4);
     EXPECT_EQ(t.getHeight(), 4);

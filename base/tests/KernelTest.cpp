@@ -23,7 +23,7 @@ using Args = vektest::ProgramArgs;
 
 class HookKernel : public vektest::TestKernel {
 public:
-    HookKernel(int& argc, char** argv) : vektest::TestKernel(argc, argv) {}
+    HookKernel(int& count, char** vector) : vektest::TestKernel(count, vector) {}
     bool hook(QEvent* event) { return filterVekEvents(nullptr, event); }
 };
 
@@ -58,7 +58,7 @@ TEST(Kernel, EmptyFunctionsAreLoggedNotCalled) {
     vek::XLambda_GUI_Event event{std::function<void()>()};
     event.runMethod();
     vek::XMem mem(8, 1);
-    vek::Kernel::move_mem_to_main_thread(std::move(mem), std::function<void(vek::XMem&&)>());
+    vek::Kernel::move_mem_to_main_thread(std::move(mem), std::function<void(vek::XMem &&)>());
     EXPECT_TRUE(log->waitFor("Kernel::runInGui, fn == nullptr"));
     EXPECT_TRUE(log->waitFor("XLamdaGUIEvent::runMethod functionGUI == null"));
     EXPECT_TRUE(log->waitFor("Kernel::move_mem_to_main_thread, fn == nullptr"));
@@ -92,7 +92,7 @@ TEST(Kernel, KernelEventDebugLinesFollowTheSwitch) {
         vek::VekKernelEvent<vek::XMem> event(vek::XMem(4, 1), [](vek::XMem&&) {});
         event.runMethod();
     }
-    vek::VekKernelEvent<vek::XMem> empty{vek::XMem(), std::function<void(vek::XMem&&)>()};
+    vek::VekKernelEvent<vek::XMem> empty{vek::XMem(), std::function<void(vek::XMem &&)>()};
     empty.runMethod();
     vek::Kernel::set_debug_kernel_events(false);
     EXPECT_TRUE(log->waitFor("VekKernelEvent::~runMethod"));

@@ -66,9 +66,7 @@ TEST(LibraryRegistry, LookupsInAFreshProcess) {
         {"program row added before the first lookup",
          {"add:2070:FIND", "get:2070", "get:100"},
          {"2070=[FIND*]", "100=[BASE*]"}},
-        {"short name: blanks, then the asterisk",
-         {"add:7:X", "get:7"},
-         {"7=[X   *]"}},
+        {"short name: blanks, then the asterisk", {"add:7:X", "get:7"}, {"7=[X   *]"}},
         {"unregistered id", {"get:4711"}, {"4711=[UN-KN:4711]"}},
         {"row added after the first lookup is unknown",
          {"get:100", "add:2070:FIND", "get:2070", "get:100"},
@@ -92,7 +90,8 @@ TEST(LibraryRegistry, LookupsInAFreshProcess) {
         int from = 0;
         for (const QString& line : c.expectedLines) {
             const int at = out.indexOf(line, from);
-            EXPECT_GE(at, 0) << "missing in order: " << line.toStdString() << "\n" << out.toStdString();
+            EXPECT_GE(at, 0) << "missing in order: " << line.toStdString() << "\n"
+                             << out.toStdString();
             if (at >= 0) from = at + line.size();
         }
     }
@@ -136,11 +135,16 @@ TEST(VekVersion, RecordOfThisBuild) {
 
     const QString date = vek::VekVersion::getTimestamp_Date();
     const QString time = vek::VekVersion::getTimestamp_Time();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z][a-z]{2} [ 123][0-9] [0-9]{4}$")).match(date).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z][a-z]{2} [ 123][0-9] [0-9]{4}$"))
+                    .match(date)
+                    .hasMatch())
         << date.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$")).match(time).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$"))
+                    .match(time)
+                    .hasMatch())
         << time.toStdString();
-    EXPECT_EQ(vek::VekVersion::all(), QStringLiteral("vek 1.40.16 ") + date + QLatin1Char(' ') + time);
+    EXPECT_EQ(vek::VekVersion::all(),
+              QStringLiteral("vek 1.40.16 ") + date + QLatin1Char(' ') + time);
     EXPECT_EQ(versionAtLoad, vek::VekVersion::all());
     EXPECT_TRUE(libNameBoundAtLoad);
 

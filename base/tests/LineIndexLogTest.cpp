@@ -53,13 +53,14 @@ TEST(LineIndexLog, TruncatedFileNamesTheFile) {
     EXPECT_TRUE(reader.lineAt(last).isEmpty());
     reloading.re_load(65536);
     reloading.re_load(65536);  // unmapped now
-    expectLines(log, {
-        {ERROR_BIT, "XLineReaderDA::lineAt, <<<" + path +
-                        ">>> cannot be read any more (file shrunk?), index dropped"},
-        {ERROR_BIT, "XLineReaderDA::createLineInfos, <<<" + path +
-                        ">>> cannot be read any more (file shrunk?), index dropped"},
-        {ERROR_BIT, "XLineReaderDA::re_load, !fileMapper.isMapped()"},
-    });
+    expectLines(log,
+                {
+                    {ERROR_BIT, "XLineReaderDA::lineAt, <<<" + path +
+                                    ">>> cannot be read any more (file shrunk?), index dropped"},
+                    {ERROR_BIT, "XLineReaderDA::createLineInfos, <<<" + path +
+                                    ">>> cannot be read any more (file shrunk?), index dropped"},
+                    {ERROR_BIT, "XLineReaderDA::re_load, !fileMapper.isMapped()"},
+                });
 }
 
 TEST(LineIndexLog, IndexRefusalsAndRanges) {
@@ -86,17 +87,23 @@ TEST(LineIndexLog, IndexRefusalsAndRanges) {
     pipe.openFile(fifo, 65536, true);
     vek::XLineReaderDA small;
     small.openFile(path, 1, true);
-    expectLines(log, {
-        {ERROR_BIT, "XLineReaderDA::openFile, <<<" + path + ">>> already mapped"},
-        {ERROR_BIT, "XLineReaderDA::lineAt, index:2, allowed range:0-2"},
-        {ERROR_BIT, "XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:10, get_max pos:8"},
-        {ERROR_BIT, "li:{ [0] 6/11 => LEN:5,(5), WRAPPED-LINE, LF:false }"},
-        {ERROR_BIT, "XLineReaderDA::cStringAt,C, !lineReader.isValidPos(li.posMemory), pos:10, get_max pos:8"},
-        {ERROR_BIT, "XLineReaderDA::file_to_screen, range problem, index >= arLines.size(), 7 >=2"},
-        {ERROR_BIT, "XFileMapper::mapReadOnly, <<<" + fifo + ">>> is not a regular file"},
-        {ERROR_BIT, "XLineReaderDA::open, problems mapping file <" + fifo + "> !"},
-        {ERROR_BIT, "XLineReaderDA::openFile, maxLineLength below 2, sz == 1, <<<" + path + ">>>"},
-    });
+    expectLines(
+        log,
+        {
+            {ERROR_BIT, "XLineReaderDA::openFile, <<<" + path + ">>> already mapped"},
+            {ERROR_BIT, "XLineReaderDA::lineAt, index:2, allowed range:0-2"},
+            {ERROR_BIT,
+             "XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:10, get_max pos:8"},
+            {ERROR_BIT, "li:{ [0] 6/11 => LEN:5,(5), WRAPPED-LINE, LF:false }"},
+            {ERROR_BIT,
+             "XLineReaderDA::cStringAt,C, !lineReader.isValidPos(li.posMemory), pos:10, get_max pos:8"},
+            {ERROR_BIT,
+             "XLineReaderDA::file_to_screen, range problem, index >= arLines.size(), 7 >=2"},
+            {ERROR_BIT, "XFileMapper::mapReadOnly, <<<" + fifo + ">>> is not a regular file"},
+            {ERROR_BIT, "XLineReaderDA::open, problems mapping file <" + fifo + "> !"},
+            {ERROR_BIT,
+             "XLineReaderDA::openFile, maxLineLength below 2, sz == 1, <<<" + path + ">>>"},
+        });
 }
 
 TEST(LineIndexLog, ReaderDetectorAndHelpers) {
@@ -118,19 +125,23 @@ TEST(LineIndexLog, ReaderDetectorAndHelpers) {
     vek::XLineInfo::get_UTF8_Bytes_CountFromString(s, 2, 1);
     vek::XLineInfo::get_UTF8_Bytes_CountFromString(s, 1, 2);
     vek::XLineInfo::get_UTF8_Chars_CountFromBytes(s, 4);
-    expectLines(log, {
-        {ERROR_BIT, "XLineReader::seekHome, memory == nullptr"},
-        {ERROR_BIT, "XLineReader::detect_UTF8, memory == nullptr"},
-        {ERROR_BIT, "XLineReader::midString, memory == nullptr"},
-        {ERROR_BIT, "XLineReader::setMaxLineLength, sz == 1"},
-        {ERROR_BIT, "XLineReader::midString, posEnd <= posStart, 1 <= 3"},
-        {ERROR_BIT, "XLineReader::setMemory, maxLineLength below 2, sz == 0"},
-        {DEBUG_BIT, "UTF8_Detector::analyze, len > lenTmp, 6 > 3, set len to 3"},
-        {DEBUG_BIT, "UTF8_Detector::analyze, empty string"},
-        {ERROR_BIT, "XLineInfo::get_UTF8_Bytes_CountFromString, pos >= s.length(), 2 >= 2"},
-        {ERROR_BIT, "XLineInfo::get_UTF8_Bytes_CountFromString, (pos+len) >= s.length(), (1+2) >= 2"},
-        {WARN_BIT, "XLineInfo::get_UTF8_Chars_CountFromBytes, countBytes >= (uint)ar.length(), 4 >= 3"},
-    });
+    expectLines(
+        log,
+        {
+            {ERROR_BIT, "XLineReader::seekHome, memory == nullptr"},
+            {ERROR_BIT, "XLineReader::detect_UTF8, memory == nullptr"},
+            {ERROR_BIT, "XLineReader::midString, memory == nullptr"},
+            {ERROR_BIT, "XLineReader::setMaxLineLength, sz == 1"},
+            {ERROR_BIT, "XLineReader::midString, posEnd <= posStart, 1 <= 3"},
+            {ERROR_BIT, "XLineReader::setMemory, maxLineLength below 2, sz == 0"},
+            {DEBUG_BIT, "UTF8_Detector::analyze, len > lenTmp, 6 > 3, set len to 3"},
+            {DEBUG_BIT, "UTF8_Detector::analyze, empty string"},
+            {ERROR_BIT, "XLineInfo::get_UTF8_Bytes_CountFromString, pos >= s.length(), 2 >= 2"},
+            {ERROR_BIT,
+             "XLineInfo::get_UTF8_Bytes_CountFromString, (pos+len) >= s.length(), (1+2) >= 2"},
+            {WARN_BIT,
+             "XLineInfo::get_UTF8_Chars_CountFromBytes, countBytes >= (uint)ar.length(), 4 >= 3"},
+        });
 }
 
 TEST(LineIndexLog, MapperMemoryFileAndTextTest) {
@@ -159,18 +170,20 @@ TEST(LineIndexLog, MapperMemoryFileAndTextTest) {
     vek::is_text_file(missing);
     vek::is_text_file(dir.path());
     vek::is_text_file(empty);
-    expectLines(log, {
-        {ERROR_BIT, "XFileMapper::mem, forgot to call 'mapReadOnly' ?"},
-        {ERROR_BIT, "XFileMapper::lastChar, pMap == nullptr"},
-        {ERROR_BIT, "XFileMapper::createByteArray, NOT mapped - call"},
-        {ERROR_BIT, "XFileMapper::mapReadOnly, already open, not mapped yet !"},
-        {ERROR_BIT, "XFileMapper::mapReadyOnly, was NOT mapped !"},
-        {ERROR_BIT, "XFileMapper::mapReadOnly, already mapped !"},
-        {ERROR_BIT, "XMemFile::load, cannot load <<<" + missing + ">>>, return empty QString"},
-        {ERROR_BIT, "XFileMem::loadFromFile, cannot open file '" + missing + "' for reading"},
-        {DEBUG_BIT, "file_tools::is_text_file, <<<" + missing + ">>> does not exist"},
-        {DEBUG_BIT, "file_tools::is_text_file, <<<" + QFileInfo(dir.path()).absoluteFilePath() +
-                        ">>> ist not a file"},
-        {DEBUG_BIT, "file_tools::is_text_file, <<<" + empty + ">>> file length == 0"},
-    });
+    expectLines(
+        log,
+        {
+            {ERROR_BIT, "XFileMapper::mem, forgot to call 'mapReadOnly' ?"},
+            {ERROR_BIT, "XFileMapper::lastChar, pMap == nullptr"},
+            {ERROR_BIT, "XFileMapper::createByteArray, NOT mapped - call"},
+            {ERROR_BIT, "XFileMapper::mapReadOnly, already open, not mapped yet !"},
+            {ERROR_BIT, "XFileMapper::mapReadyOnly, was NOT mapped !"},
+            {ERROR_BIT, "XFileMapper::mapReadOnly, already mapped !"},
+            {ERROR_BIT, "XMemFile::load, cannot load <<<" + missing + ">>>, return empty QString"},
+            {ERROR_BIT, "XFileMem::loadFromFile, cannot open file '" + missing + "' for reading"},
+            {DEBUG_BIT, "file_tools::is_text_file, <<<" + missing + ">>> does not exist"},
+            {DEBUG_BIT, "file_tools::is_text_file, <<<" + QFileInfo(dir.path()).absoluteFilePath() +
+                            ">>> ist not a file"},
+            {DEBUG_BIT, "file_tools::is_text_file, <<<" + empty + ">>> file length == 0"},
+        });
 }

@@ -70,9 +70,7 @@ QByteArray euros() {
 }
 
 // Letters with the ideographic full stop (three bytes) at 60,000.
-QByteArray cjkStop() {
-    return letters(60000) + QByteArray("\xE3\x80\x82") + letters(9997) + "\n";
-}
+QByteArray cjkStop() { return letters(60000) + QByteArray("\xE3\x80\x82") + letters(9997) + "\n"; }
 
 }  // namespace
 
@@ -86,29 +84,78 @@ TEST(LineIndex, FixturesFromFiles) {
         bool wrappedExtended;
     };
     const std::vector<Fixture> fixtures = {
-        {"two line feeds", "\n\n", 65536, {{0, 0, 1, 0, 0, true}, {1, 0, 1, 1, 0, true}}, false, false},
-        {"a CR LF b", "a\r\nb", 65536, {{0, 1, 3, 0, 0, true}, {3, 1, 2, 1, 0, true}}, false, false},
+        {"two line feeds",
+         "\n\n",
+         65536,
+         {{0, 0, 1, 0, 0, true}, {1, 0, 1, 1, 0, true}},
+         false,
+         false},
+        {"a CR LF b",
+         "a\r\nb",
+         65536,
+         {{0, 1, 3, 0, 0, true}, {3, 1, 2, 1, 0, true}},
+         false,
+         false},
         {"a CR b LF", "a\rb\n", 65536, {{0, 3, 4, 0, 0, true}}, false, false},
         {"final CR without LF is lost", "ab\r", 65536, {{0, 2, 4, 0, 0, true}}, false, false},
-        {"70,000 letters", letters(70000) + "\n", 65536,
-         {{0, 65536, 65536, 0, 0, false}, {65536, 4464, 4465, 0, 1, true}}, false, false},
-        {"blank at 65,536", withByteAt(letters(70000), 65536, ' ') + "\n", 65536,
-         {{0, 65536, 65536, 0, 0, false}, {65536, 4464, 4465, 0, 1, true}}, false, false},
-        {"blank at 65,000", withByteAt(letters(70000), 65000, ' ') + "\n", 65536,
-         {{0, 65001, 65001, 0, 0, false}, {65001, 4999, 5000, 0, 1, true}}, false, false},
-        {"three-byte characters", euros(), 65536,
-         {{0, 65535, 65535, 0, 0, false}, {65535, 9465, 9466, 0, 1, true}}, false, false},
-        {"CJK full stop", cjkStop(), 65536,
-         {{0, 60003, 60003, 0, 0, false}, {60003, 9997, 9998, 0, 1, true}}, false, true},
-        {"words wrapped at blanks", "hello world foo\nx", 6,
-         {{0, 6, 6, 0, 0, false}, {6, 6, 6, 0, 1, false}, {12, 3, 4, 0, 2, true},
+        {"70,000 letters",
+         letters(70000) + "\n",
+         65536,
+         {{0, 65536, 65536, 0, 0, false}, {65536, 4464, 4465, 0, 1, true}},
+         false,
+         false},
+        {"blank at 65,536",
+         withByteAt(letters(70000), 65536, ' ') + "\n",
+         65536,
+         {{0, 65536, 65536, 0, 0, false}, {65536, 4464, 4465, 0, 1, true}},
+         false,
+         false},
+        {"blank at 65,000",
+         withByteAt(letters(70000), 65000, ' ') + "\n",
+         65536,
+         {{0, 65001, 65001, 0, 0, false}, {65001, 4999, 5000, 0, 1, true}},
+         false,
+         false},
+        {"three-byte characters",
+         euros(),
+         65536,
+         {{0, 65535, 65535, 0, 0, false}, {65535, 9465, 9466, 0, 1, true}},
+         false,
+         false},
+        {"CJK full stop",
+         cjkStop(),
+         65536,
+         {{0, 60003, 60003, 0, 0, false}, {60003, 9997, 9998, 0, 1, true}},
+         false,
+         true},
+        {"words wrapped at blanks",
+         "hello world foo\nx",
+         6,
+         {{0, 6, 6, 0, 0, false},
+          {6, 6, 6, 0, 1, false},
+          {12, 3, 4, 0, 2, true},
           {16, 1, 2, 1, 0, true}},
-         false, false},
-        {"escape makes it binary", "ab\x1B\xC3\xA4" "c\n", 65536, {{0, 6, 7, 0, 0, true}}, true, false},
-        {"form feed at 1,000", withByteAt(letters(1100), 1000, '\f') + "\n", 65536,
-         {{0, 1100, 1101, 0, 0, true}}, true, false},
-        {"NUL after 1,024 bytes", withByteAt(letters(1100), 1024, '\0') + "\n", 65536,
-         {{0, 1100, 1101, 0, 0, true}}, false, false},
+         false,
+         false},
+        {"escape makes it binary",
+         "ab\x1B\xC3\xA4"
+         "c\n",
+         65536,
+         {{0, 6, 7, 0, 0, true}},
+         true,
+         false},
+        {"form feed at 1,000",
+         withByteAt(letters(1100), 1000, '\f') + "\n",
+         65536,
+         {{0, 1100, 1101, 0, 0, true}},
+         true,
+         false},
+        {"NUL after 1,024 bytes",
+         withByteAt(letters(1100), 1024, '\0') + "\n",
+         65536,
+         {{0, 1100, 1101, 0, 0, true}},
+         false,
+         false},
     };
 
     QTemporaryDir dir;
@@ -166,13 +213,16 @@ TEST(LineIndex, BinaryFileShowsDotsAndNonBinaryTextStaysUtf8) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("bin.dat"));
-    writeFile(path, QByteArray("ab\x1B\xC3\xA4" "c\x7F\n", 8));
+    writeFile(path, QByteArray("ab\x1B\xC3\xA4"
+                               "c\x7F\n",
+                               8));
     XLineReaderDA reader;
     ASSERT_TRUE(reader.openFile(path, 65536, true));
     EXPECT_TRUE(reader.binaryFile);
     EXPECT_EQ(reader.lineAt(0u), QStringLiteral("ab...c\x7F"));
     // The entry form always decodes UTF-8.
-    EXPECT_EQ(reader.lineAt(reader.lineInfoAt(0)), QString::fromUtf8("ab\x1B\xC3\xA4" "c\x7F"));
+    EXPECT_EQ(reader.lineAt(reader.lineInfoAt(0)), QString::fromUtf8("ab\x1B\xC3\xA4"
+                                                                     "c\x7F"));
 }
 
 TEST(LineIndex, LookupsBeyondTheEntries) {
@@ -379,7 +429,8 @@ TEST(LineIndex, Utf8HelpersOnAWithAcute) {
     EXPECT_EQ(XLineInfo::get_UTF8_Bytes_CountFromString(s, 5, 0), 0);
     EXPECT_EQ(XLineInfo::get_UTF8_Bytes_CountFromString(s, 2, 1), -1);
     EXPECT_EQ(XLineInfo::get_UTF8_Bytes_CountFromString(s, 1, 2), -1);
-    EXPECT_EQ(XLineInfo::elidedText(QStringLiteral("abcdefghij"), 0), QStringLiteral("abcdefgh..."));
+    EXPECT_EQ(XLineInfo::elidedText(QStringLiteral("abcdefghij"), 0),
+              QStringLiteral("abcdefgh..."));
     EXPECT_EQ(XLineInfo::elidedText(QStringLiteral("abc"), 3), QStringLiteral("abc"));
 
     XLineInfo li;
@@ -393,9 +444,11 @@ TEST(LineIndex, Utf8HelpersOnAWithAcute) {
     EXPECT_EQ(li.getRelPos(1240), 6);
     EXPECT_EQ(li.getRelPos(1000), -1);
     EXPECT_EQ(li.posEnd(), 1244);
-    EXPECT_EQ(li.toString(), QStringLiteral("{ [1.500/2] 1.234/1.244 => LEN:10,(11), FULL-LINE, LF:true }"));
+    EXPECT_EQ(li.toString(),
+              QStringLiteral("{ [1.500/2] 1.234/1.244 => LEN:10,(11), FULL-LINE, LF:true }"));
     li.wrapIndex = -1;
-    EXPECT_EQ(li.toString(), QStringLiteral("{ [1.500] 1.234/1.244 => LEN:10,(11), WRAPPED-LINE, LF:true }"));
+    EXPECT_EQ(li.toString(),
+              QStringLiteral("{ [1.500] 1.234/1.244 => LEN:10,(11), WRAPPED-LINE, LF:true }"));
 }
 
 TEST(LineIndex, LargeMixedFileIsCoveredWithoutGapOrOverlap) {

@@ -40,7 +40,9 @@ TEST(LineReader, NextLineTable) {
     };
     const Row rows[] = {
         {"CR LF and a last line without LF", "ab\r\nc", 16, {"ab", "c"}},
-        {"long line with LF comes in pieces of max - 1", "0123456789\nz\n", 4,
+        {"long line with LF comes in pieces of max - 1",
+         "0123456789\nz\n",
+         4,
          {"012", "345", "678", "9", "z"}},
         {"last line without LF comes in pieces of max", "0123456789", 4, {"0123", "4567", "89"}},
         {"one line feed", "\n", 16, {""}},
@@ -161,12 +163,17 @@ TEST(LineReader, AllLinesFromFile) {
         QStringList lines;
     };
     const Row rows[] = {
-        {0, {QStringLiteral("# comment"), QString(), QStringLiteral("first"), QStringLiteral(" #kept"),
-             QString::fromUtf8("last \xC3\xA9")}},
-        {1, {QString(), QStringLiteral("first"), QStringLiteral(" #kept"), QString::fromUtf8("last \xC3\xA9")}},
-        {2, {QStringLiteral("# comment"), QStringLiteral("first"), QStringLiteral(" #kept"),
-             QString::fromUtf8("last \xC3\xA9")}},
-        {3, {QStringLiteral("first"), QStringLiteral(" #kept"), QString::fromUtf8("last \xC3\xA9")}},
+        {0,
+         {QStringLiteral("# comment"), QString(), QStringLiteral("first"), QStringLiteral(" #kept"),
+          QString::fromUtf8("last \xC3\xA9")}},
+        {1,
+         {QString(), QStringLiteral("first"), QStringLiteral(" #kept"),
+          QString::fromUtf8("last \xC3\xA9")}},
+        {2,
+         {QStringLiteral("# comment"), QStringLiteral("first"), QStringLiteral(" #kept"),
+          QString::fromUtf8("last \xC3\xA9")}},
+        {3,
+         {QStringLiteral("first"), QStringLiteral(" #kept"), QString::fromUtf8("last \xC3\xA9")}},
     };
     for (const Row& r : rows) {
         const std::vector<QString> got = XLineReader::all_lines_from_file(path, r.flags, 65536);
@@ -179,7 +186,8 @@ TEST(LineReader, AllLinesFromFile) {
     const QString empty = dir.filePath(QStringLiteral("empty.txt"));
     writeFile(empty, "");
     EXPECT_TRUE(XLineReader::all_lines_from_file(empty, 0, 65536).empty());
-    EXPECT_TRUE(XLineReader::all_lines_from_file(dir.filePath(QStringLiteral("none")), 0, 65536).empty());
+    EXPECT_TRUE(
+        XLineReader::all_lines_from_file(dir.filePath(QStringLiteral("none")), 0, 65536).empty());
     EXPECT_TRUE(XLineReader::all_lines_from_file(dir.path(), 0, 65536).empty());
     EXPECT_TRUE(XLineReader::all_lines_from_file(path, 0, 1).empty());
 

@@ -34,8 +34,8 @@ namespace {
 
 ::testing::AssertionResult near2(const Vector2& actual, const Vector2& expected) {
     if (actual.isNearly(expected, 1e-5f)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << actual.toString().toStdString() << " instead of " << expected.toString().toStdString();
+    return ::testing::AssertionFailure() << actual.toString().toStdString() << " instead of "
+                                         << expected.toString().toStdString();
 }
 
 ::testing::AssertionResult near3(const Vector3& actual, const Vector3& expected) {
@@ -68,7 +68,13 @@ TEST(Line2Foot, OnLineAndThroughPoints) {
     };
     const Case cases[] = {
         {"unit direction", false, {0, 0}, {1, 0}, {3, 4}, {3, 0}, nullptr},
-        {"direction of length 2 is used as it is", false, {0, 0}, {2, 0}, {3, 4}, {12, 0}, "2.000000"},
+        {"direction of length 2 is used as it is",
+         false,
+         {0, 0},
+         {2, 0},
+         {3, 4},
+         {12, 0},
+         "2.000000"},
         {"shifted line", false, {1, 1}, {0, 1}, {5, 7}, {1, 7}, nullptr},
         {"through two points", true, {0, 0}, {4, 0}, {3, 4}, {3, 0}, nullptr},
         {"diagonal through two points", true, {0, 0}, {2, 2}, {2, 0}, {1, 1}, nullptr},
@@ -77,9 +83,8 @@ TEST(Line2Foot, OnLineAndThroughPoints) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
-        const Vector2 foot = c.byPoints
-                                 ? Line2::getFootOfPerpendicularByPoints(c.a, c.b, c.point)
-                                 : Line2::getFootOfPerpendicularByLine(c.a, c.b, c.point);
+        const Vector2 foot = c.byPoints ? Line2::getFootOfPerpendicularByPoints(c.a, c.b, c.point)
+                                        : Line2::getFootOfPerpendicularByLine(c.a, c.b, c.point);
         EXPECT_TRUE(near2(foot, c.expected));
         const QStringList errors = log.texts(vek::LOG_ERROR);
         if (c.loggedLength == nullptr) {
@@ -147,13 +152,19 @@ TEST(Line3Intersection, MeetingLines) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {"x axis and a line parallel to y", Line3({0, 0, 0}, {1, 0, 0}), Line3({2, -1, 0}, {0, 1, 0}),
+        {"x axis and a line parallel to y",
+         Line3({0, 0, 0}, {1, 0, 0}),
+         Line3({2, -1, 0}, {0, 1, 0}),
          {2, 0, 0}},
         // Line 1 along y: only the pairs (y, z) and (y, x) may be used, never a division by x.
-        {"line 1 along y meets the x axis", Line3({2, -1, 0}, {0, 1, 0}), Line3({0, 0, 0}, {1, 0, 0}),
+        {"line 1 along y meets the x axis",
+         Line3({2, -1, 0}, {0, 1, 0}),
+         Line3({0, 0, 0}, {1, 0, 0}),
          {2, 0, 0}},
-        {"line 1 along y meets a line along z", Line3({0, -3, 5}, {0, 1, 0}),
-         Line3({0, 0, 2}, {0, 0, 1}), {0, 0, 5}},
+        {"line 1 along y meets a line along z",
+         Line3({0, -3, 5}, {0, 1, 0}),
+         Line3({0, 0, 2}, {0, 0, 1}),
+         {0, 0, 5}},
         {"line 1 along z", Line3({1, 1, 7}, {0, 0, 2}), Line3({0, 1, 3}, {1, 0, 0}), {1, 1, 3}},
         {"oblique lines", Line3({0, 0, 0}, {1, 1, 1}), Line3({2, 0, 2}, {0, 1, 0}), {2, 2, 2}},
     };
@@ -181,7 +192,8 @@ TEST(Line3Intersection, ParallelAndZeroDirectionGiveInvalid) {
         SCOPED_TRACE(c.name);
         log.clear();
         EXPECT_EQ(Line3::getIntersection(c.line1, c.line2), Vector3::INVALID);
-        EXPECT_EQ(log.texts(vek::LOG_ERROR).join('\n').toStdString(), kMainConditions.toStdString());
+        EXPECT_EQ(log.texts(vek::LOG_ERROR).join('\n').toStdString(),
+                  kMainConditions.toStdString());
     }
 }
 
@@ -208,7 +220,8 @@ TEST(Line3Distance, LinesAndPoints) {
         float actual, expected;
     };
     const Case cases[] = {
-        {"skew lines", Line3::getDistance(Line3({0, 0, 0}, {1, 0, 0}), Line3({0, 0, 1}, {0, 1, 0})), 1},
+        {"skew lines", Line3::getDistance(Line3({0, 0, 0}, {1, 0, 0}), Line3({0, 0, 1}, {0, 1, 0})),
+         1},
         {"skew lines, longer directions",
          Line3({0, 0, 0}, {3, 0, 0}).getDistance(Line3({5, 7, -2}, {0, 0, 4})), 7},
         {"crossing lines", Line3::getDistance({0, 0, 0}, {1, 0, 0}, {2, -1, 0}, {0, 1, 0}), 0},
@@ -235,28 +248,35 @@ TEST(Line3Distance, LinesAndPoints) {
 
 TEST(Line3Foot, PerpendicularsAndNormals) {
     geomtest::LogLines log;
-    EXPECT_TRUE(near3(Line3::getFootOfPerpendicularByLine({0, 0, 0}, {1, 0, 0}, {3, 4, 5}), {3, 0, 0}));
-    EXPECT_TRUE(near3(Line3::getFootOfPerpendicularByPoints({1, 1, 1}, {1, 1, 9}, {4, 5, 3}), {1, 1, 3}));
+    EXPECT_TRUE(
+        near3(Line3::getFootOfPerpendicularByLine({0, 0, 0}, {1, 0, 0}, {3, 4, 5}), {3, 0, 0}));
+    EXPECT_TRUE(
+        near3(Line3::getFootOfPerpendicularByPoints({1, 1, 1}, {1, 1, 9}, {4, 5, 3}), {1, 1, 3}));
     EXPECT_EQ(log.count(QStringLiteral("is not normalized"), vek::LOG_DEBUG), 0);
 
     // A direction that is not of length one is reported on the debug level and used as it is.
-    EXPECT_TRUE(near3(Line3::getFootOfPerpendicularByLine({0, 0, 0}, {2, 0, 0}, {3, 4, 0}), {12, 0, 0}));
-    EXPECT_EQ(log.count(QStringLiteral("Line3::getFootOfPerpendicularByLine: The line direction vector "
-                                 "with length 2.000000000000000000000000 is not normalized."), vek::LOG_DEBUG), 1);
+    EXPECT_TRUE(
+        near3(Line3::getFootOfPerpendicularByLine({0, 0, 0}, {2, 0, 0}, {3, 4, 0}), {12, 0, 0}));
+    EXPECT_EQ(
+        log.count(QStringLiteral("Line3::getFootOfPerpendicularByLine: The line direction vector "
+                                 "with length 2.000000000000000000000000 is not normalized."),
+                  vek::LOG_DEBUG),
+        1);
     // Equal points: the zero direction stays, the foot is a.
-    EXPECT_TRUE(near3(Line3::getFootOfPerpendicularByPoints({1, 2, 3}, {1, 2, 3}, {7, 7, 7}), {1, 2, 3}));
+    EXPECT_TRUE(
+        near3(Line3::getFootOfPerpendicularByPoints({1, 2, 3}, {1, 2, 3}, {7, 7, 7}), {1, 2, 3}));
 
     EXPECT_TRUE(near3(Line3::getNormal({0, 0, 0}, {1, 0, 0}, {3, 4, 0}), {0, 1, 0}));
     EXPECT_TRUE(near3(Line3::getNormal({0, 0, 0}, {0, 0, 1}, {-2, 0, 8}), {-1, 0, 0}));
     EXPECT_TRUE(near3(Line3::getNormal({0, 0, 0}, {1, 0, 0}, {5, 0, 0}), {0, 0, 0}));
 
     // Nearest point of line 1 to line 2; it lies on line 1.
-    EXPECT_TRUE(near3(Line3::getFootOfPerpendicular(Line3({0, 0, 0}, {1, 0, 0}),
-                                                    Line3({4, 3, 1}, {0, 0, 1})),
-                      {4, 0, 0}));
-    EXPECT_TRUE(near3(Line3::getFootOfPerpendicular(Line3({0, 0, 5}, {0, 2, 0}),
-                                                    Line3({0, 0, 0}, {1, 1, 0})),
-                      {0, 0, 5}));
+    EXPECT_TRUE(near3(
+        Line3::getFootOfPerpendicular(Line3({0, 0, 0}, {1, 0, 0}), Line3({4, 3, 1}, {0, 0, 1})),
+        {4, 0, 0}));
+    EXPECT_TRUE(near3(
+        Line3::getFootOfPerpendicular(Line3({0, 0, 5}, {0, 2, 0}), Line3({0, 0, 0}, {1, 1, 0})),
+        {0, 0, 5}));
 }
 
 TEST(Line3Foot, ParallelLinesGiveInvalid) {
@@ -283,7 +303,8 @@ TEST(Line3Basics, ConstructionComparisonAndText) {
     EXPECT_EQ(line.getDirection(), Vector3(0, 0, 0));
     line.set({1, 2, 3}, {1, 0, 0});
     EXPECT_EQ(line.toString(),
-              QStringLiteral("position = [+1.000, +2.000, +3.000], direction = [+1.000, +0.000, +0.000]"));
+              QStringLiteral(
+                  "position = [+1.000, +2.000, +3.000], direction = [+1.000, +0.000, +0.000]"));
 
     struct Case {
         const char* name;
@@ -319,8 +340,8 @@ TEST(Segment3, FootOfPerpendicularInside) {
     // Lines perpendicular to the x axis crossing it at x; the foot exactly at point 1 gives a
     // zero vector and so false, exactly at point 2 true.
     const Case cases[] = {
-        {5, {0, 1, 0}, true},  {10, {0, 1, 0}, true},  {12, {0, 1, 0}, false},
-        {-1, {0, 1, 0}, false}, {0, {0, 1, 0}, false}, {5, {0, 0, 3}, true},
+        {5, {0, 1, 0}, true},    {10, {0, 1, 0}, true},     {12, {0, 1, 0}, false},
+        {-1, {0, 1, 0}, false},  {0, {0, 1, 0}, false},     {5, {0, 0, 3}, true},
         {9.5f, {0, 1, 1}, true}, {10.5f, {0, 0, 1}, false},
     };
     for (const Case& c : cases) {
@@ -330,7 +351,8 @@ TEST(Segment3, FootOfPerpendicularInside) {
     // A line parallel to the segment has no single foot.
     EXPECT_FALSE(segment.isFootOfPerpendicularInside(Line3({0, 1, 0}, {1, 0, 0})));
     // A segment of length 0 has no direction.
-    EXPECT_FALSE(LineSegment3({1, 1, 1}, {1, 1, 1}).isFootOfPerpendicularInside(Line3({1, 0, 0}, {0, 1, 0})));
+    EXPECT_FALSE(LineSegment3({1, 1, 1}, {1, 1, 1})
+                     .isFootOfPerpendicularInside(Line3({1, 0, 0}, {0, 1, 0})));
 }
 
 TEST(Segment3, DeltasAndText) {
@@ -355,14 +377,16 @@ TEST(PlaneGeometry, DistancesIntersectionsAndProjections) {
     const Plane ground({0, 0, 0}, {0, 0, 1});
     EXPECT_TRUE(near3(ground.getIntersection(Line3({0, 0, 5}, {0, 0, -1})), {0, 0, 0}));
     EXPECT_TRUE(near3(ground.getIntersection(Line3({1, 2, 4}, {1, 0, -2})), {3, 2, 0}));
-    EXPECT_TRUE(near3(Plane::getIntersection({0, 0, 3}, {0, 0, 1}, {1, 1, 1}, {0, 0, 0.5f}), {1, 1, 3}));
+    EXPECT_TRUE(
+        near3(Plane::getIntersection({0, 0, 3}, {0, 0, 1}, {1, 1, 1}, {0, 0, 0.5f}), {1, 1, 3}));
 
     EXPECT_TRUE(near3(Plane::getNormal({2, 0, 0}, {0, 3, 0}), {0, 0, 1}));
     EXPECT_TRUE(near3(Plane::getProjectedVector({0, 0, 1}, {1, 2, 3}), {1, 2, 0}));
     EXPECT_TRUE(near3(Plane::getProjectedVector({0, 0, 2}, {1, 2, 3}), {4, 8, 0}));
 
     EXPECT_EQ(ground.getNormal(), Vector3(0, 0, 1));
-    EXPECT_EQ(ground.toString(), QStringLiteral("[+0.000, +0.000, +0.000], [+0.000, +0.000, +1.000]"));
+    EXPECT_EQ(ground.toString(),
+              QStringLiteral("[+0.000, +0.000, +0.000], [+0.000, +0.000, +1.000]"));
 }
 
 TEST(PlaneGeometry, DegenerateCasesGiveInvalidOrFiniteValues) {
@@ -429,4 +453,3 @@ TEST(GeometryTexts, PointUnderDecimalCommaLocale) {
     vektest::resetLocale();
     EXPECT_EQ(actual, expected);
 }
-

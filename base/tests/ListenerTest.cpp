@@ -26,7 +26,8 @@ TEST(XEventListener, IdsRemovalAndSet) {
     IntListener list;
     std::vector<int> calls;
     EXPECT_EQ(list.addListener([&](int v) { calls.push_back(v); }), 1u);
-    EXPECT_EQ(list += [&](int v) { calls.push_back(10 * v); }, 2u);
+    EXPECT_EQ(
+        list += [&](int v) { calls.push_back(10 * v); }, 2u);
     EXPECT_FALSE(list.removeListener(7));
     EXPECT_EQ(list.count(), 2u);
 
@@ -258,9 +259,8 @@ TEST(AtomicBits, CopyAndMove) {
     AtomicBits source(0x7);
     source.setEmitChanges(true);
     int calls = 0;
-    source.listenerChanged += [&](const BitFlags<unsigned int>&, const BitFlags<unsigned int>&) {
-        ++calls;
-    };
+    source.listenerChanged +=
+        [&](const BitFlags<unsigned int>&, const BitFlags<unsigned int>&) { ++calls; };
     source.setInfoCallBack([&](unsigned int, unsigned int) { ++calls; });
 
     AtomicBits copy(source);
@@ -291,12 +291,12 @@ TEST(AtomicBits, ChangeNotificationTable) {
         unsigned int before = 0, after = 0;
     };
     auto wire = [](AtomicBits& bits, Counts& c) {
-        bits.listenerChanged += [&c](const BitFlags<unsigned int>& b,
-                                     const BitFlags<unsigned int>& a) {
-            ++c.changed;
-            c.before = b;
-            c.after = a;
-        };
+        bits.listenerChanged +=
+            [&c](const BitFlags<unsigned int>& b, const BitFlags<unsigned int>& a) {
+                ++c.changed;
+                c.before = b;
+                c.after = a;
+            };
         bits.listenerChangedGui += [&c](AtomicBits&) { ++c.gui; };
         bits.setInfoCallBack([&c](unsigned int, unsigned int) { ++c.info; });
     };
@@ -313,8 +313,8 @@ TEST(AtomicBits, ChangeNotificationTable) {
         {"operator+=", true, [](AtomicBits& b) { b += 0x2; }, 1, 1, 1},
         {"set_flag notify, emit off", false,
          [](AtomicBits& b) { b.set_flag(0x1, true, true, false); }, 1, 1, 0},
-        {"set_flag no notify", true, [](AtomicBits& b) { b.set_flag(0x1, true, false, false); },
-         0, 0, 0},
+        {"set_flag no notify", true, [](AtomicBits& b) { b.set_flag(0x1, true, false, false); }, 0,
+         0, 0},
         {"set_flag only-if-changed, unchanged", false,
          [](AtomicBits& b) { b.set_flag(0x100, true, true, true); }, 1, 0, 0},
         {"set_flag only-if-changed, changed", false,
@@ -359,9 +359,8 @@ TEST(AtomicBits, TransactionCallsTheInfoCallbackOnce) {
     std::vector<std::pair<unsigned int, unsigned int>> infos;
     int changed = 0;
     bits.setInfoCallBack([&](unsigned int b, unsigned int a) { infos.emplace_back(b, a); });
-    bits.listenerChanged += [&](const BitFlags<unsigned int>&, const BitFlags<unsigned int>&) {
-        ++changed;
-    };
+    bits.listenerChanged +=
+        [&](const BitFlags<unsigned int>&, const BitFlags<unsigned int>&) { ++changed; };
     {
         vek::TransactionAtomicBits guard(bits);
         EXPECT_FALSE(bits.isEmitChanges());
@@ -460,7 +459,8 @@ TEST(GuiThread, HandOverRules) {
     std::vector<int> order;
     std::thread worker([&] {
         workerSawGui = vek::qt::is_Gui_Thread();
-        for (int i = 0; i < 5; ++i) vek::qt::run_in_Gui_Thread([&order, i] { order.push_back(i); }, 500);
+        for (int i = 0; i < 5; ++i)
+            vek::qt::run_in_Gui_Thread([&order, i] { order.push_back(i); }, 500);
     });
     worker.join();
     EXPECT_FALSE(workerSawGui.load());

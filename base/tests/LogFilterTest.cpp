@@ -9,7 +9,9 @@
 #include <memory>
 
 namespace {
-vek::LogMessageString msg(const char* text) { return vek::LogMessageString(QString::fromUtf8(text)); }
+vek::LogMessageString msg(const char* text) {
+    return vek::LogMessageString(QString::fromUtf8(text));
+}
 }  // namespace
 
 TEST(LogFilter, StringFilterCases) {
@@ -36,7 +38,8 @@ TEST(LogFilter, StringFilterCases) {
         const vek::LogFilterString filter(QString::fromUtf8(c.filter), c.ignoreCase, c.negated);
         const auto m = msg(c.text);
         EXPECT_EQ(filter.matchLogMessage(&m), c.match)
-            << "'" << c.filter << "' in '" << c.text << "', ignoreCase " << c.ignoreCase << ", negated " << c.negated;
+            << "'" << c.filter << "' in '" << c.text << "', ignoreCase " << c.ignoreCase
+            << ", negated " << c.negated;
     }
     const vek::LogFilterString filter;
     EXPECT_FALSE(filter.matchLogMessage(nullptr));
@@ -134,6 +137,10 @@ void expectNullStop(const char* child, const char* text) {
 }
 }  // namespace
 
-TEST(LogFilter, NullMessageEndsTheProcess) { expectNullStop("filterListNullMessage", "lm == NULL"); }
+TEST(LogFilter, NullMessageEndsTheProcess) {
+    expectNullStop("filterListNullMessage", "lm == NULL");
+}
 
-TEST(LogFilter, NullFilterEndsTheProcess) { expectNullStop("filterListNullFilter", "filter == NULL"); }
+TEST(LogFilter, NullFilterEndsTheProcess) {
+    expectNullStop("filterListNullFilter", "filter == NULL");
+}

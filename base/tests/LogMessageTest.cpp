@@ -17,8 +17,8 @@ TEST(LogLevels, TagsOfSingleBits) {
     const struct {
         unsigned int bit;
         const char* tag;
-    } cases[] = {{0x2, "FATAL"}, {0x4, "ERROR"}, {0x8, "WARN#"},    {0x10, "INFO#"},
-                 {0x20, "DEBUG"}, {0x40, "TEST#"}, {0x80, "CMD##"},   {0x100, ">>SND"},
+    } cases[] = {{0x2, "FATAL"},   {0x4, "ERROR"},   {0x8, "WARN#"},   {0x10, "INFO#"},
+                 {0x20, "DEBUG"},  {0x40, "TEST#"},  {0x80, "CMD##"},  {0x100, ">>SND"},
                  {0x200, "<<REC"}, {0x400, "EVENT"}, {0x800, "STATE"}, {0x1000, "~DEST"}};
     for (const auto& c : cases) {
         EXPECT_EQ(logLevelToString(c.bit | 0x640000), QLatin1String(c.tag)) << c.bit;
@@ -85,16 +85,16 @@ TEST(LogMessage, LevelTestsAndStamp) {
     EXPECT_FALSE(m.isDebug());
     EXPECT_FALSE(m.isWarning());
 
-    using Test = bool (LogMessage::*)() const;
+    using Probe = bool (LogMessage::*)() const;
     const struct {
         unsigned int bit;
-        Test test;
-    } tests[] = {{0x2, &LogMessage::isFatal},     {0x4, &LogMessage::isError},
-                 {0x8, &LogMessage::isWarning},   {0x10, &LogMessage::isInfo},
-                 {0x20, &LogMessage::isDebug},    {0x40, &LogMessage::isTest},
-                 {0x80, &LogMessage::isCommand},  {0x100, &LogMessage::isRequest},
+        Probe test;
+    } tests[] = {{0x2, &LogMessage::isFatal},      {0x4, &LogMessage::isError},
+                 {0x8, &LogMessage::isWarning},    {0x10, &LogMessage::isInfo},
+                 {0x20, &LogMessage::isDebug},     {0x40, &LogMessage::isTest},
+                 {0x80, &LogMessage::isCommand},   {0x100, &LogMessage::isRequest},
                  {0x200, &LogMessage::isResponse}, {0x400, &LogMessage::isEvent},
-                 {0x800, &LogMessage::isState},   {0x1000, &LogMessage::isDestruct}};
+                 {0x800, &LogMessage::isState},    {0x1000, &LogMessage::isDestruct}};
     for (const auto& t : tests) {
         LogMessageString one;
         one.setLogLevel(t.bit);

@@ -93,7 +93,8 @@ TEST(Logger, HeaderLinesComeFirstNumberedFromZero) {
     const int vekLine = texts.indexOf(QRegularExpression(
         R"(^lib:Vek 1\.40\.16 - build at [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4} / [0-9]{2}:[0-9]{2}:[0-9]{2}$)"));
     const int lib = texts.indexOf("lib:LoggerTest 0.1");
-    EXPECT_TRUE(0 < cpu && cpu < qt && qt < vekLine && vekLine < lib) << texts.join('\n').toStdString();
+    EXPECT_TRUE(0 < cpu && cpu < qt && qt < vekLine && vekLine < lib)
+        << texts.join('\n').toStdString();
     EXPECT_EQ(lib, header - 1);
     EXPECT_EQ(texts.filter("VM:").size(), 0);  // VEKVM is not set
 }
@@ -136,7 +137,8 @@ TEST(Logger, LevelMaskOperations) {
     const struct {
         int simple;
         unsigned int mask;
-    } table[] = {{1, 0x1B86}, {2, 0x1B8E}, {3, 0x1F9E}, {4, 0x1FDE}, {5, 0x1FFE}, {0, 0x1FFE}, {-1, 0x1FFE}};
+    } table[] = {{1, 0x1B86}, {2, 0x1B8E}, {3, 0x1F9E}, {4, 0x1FDE},
+                 {5, 0x1FFE}, {0, 0x1FFE}, {-1, 0x1FFE}};
     for (const auto& row : table) {
         EXPECT_EQ(vek::mapToLogLevelFlags(row.simple), row.mask) << row.simple;
         vek::Logger::setLogLevelSimple(row.simple);
@@ -352,8 +354,8 @@ TEST(Logger, FileWithoutDirectoryGivesNoFileAppender) {
     ASSERT_TRUE(dir.isValid());
     auto* capture = new vektest::CaptureAppender;
     const QList<vek::Appender*> appenders{capture};
-    ASSERT_TRUE(vek::Logger::ini(commandLine("test --logFile " + dir.path() + "/x.txt"),
-                                 &appenders, 0x1FFE));
+    ASSERT_TRUE(vek::Logger::ini(commandLine("test --logFile " + dir.path() + "/x.txt"), &appenders,
+                                 0x1FFE));
     EXPECT_FALSE(vek::Logger::getLogger()->hasAppenderFile());
     vek::logInfoF("no file");
     ASSERT_TRUE(capture->waitFor("no file"));
@@ -371,9 +373,9 @@ TEST(Logger, FileThatCannotBeMadeDoesNotFailIni) {
     auto* capture = new vektest::CaptureAppender;
     const QList<vek::Appender*> appenders{capture};
     // The folder would have to be made below a regular file.
-    ASSERT_TRUE(vek::Logger::ini(
-        commandLine("test --logFile x.txt --logDir " + dir.path() + "/plain/sub"), &appenders,
-        0x1FFE));
+    ASSERT_TRUE(
+        vek::Logger::ini(commandLine("test --logFile x.txt --logDir " + dir.path() + "/plain/sub"),
+                         &appenders, 0x1FFE));
     EXPECT_TRUE(vek::Logger::isReady());
     EXPECT_FALSE(vek::Logger::getLogger()->hasAppenderFile());
     vek::logInfoF("still logging");
@@ -462,7 +464,8 @@ TEST(LoggerOutput, SecondIniOnlyReports) {
     const vektest::ChildResult r = vektest::runChild("loggerIniTwice");
     EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
     const QString out = QString::fromUtf8(r.out);
-    EXPECT_TRUE(out.contains(QRegularExpression(R"(<\d{6}> <\d\d:\d\d:\d\d,\d{3}> <\d{6,}> Logger::ini, already called\n)")))
+    EXPECT_TRUE(out.contains(QRegularExpression(
+        R"(<\d{6}> <\d\d:\d\d:\d\d,\d{3}> <\d{6,}> Logger::ini, already called\n)")))
         << out.toStdString();
     EXPECT_TRUE(out.contains("Logger::startLogger, already running !"));
 }

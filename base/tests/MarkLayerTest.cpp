@@ -118,15 +118,16 @@ TEST(Mark, ComparisonAndContents) {
         qint32 category;
         bool (XRam::*test)() const;
     } categories[] = {
-        {10, &XRam::is_search_result},   {11, &XRam::is_search_result_NOT},
-        {20, &XRam::is_category_char},   {30, &XRam::is_category_word},
-        {40, &XRam::is_category_line},   {45, &XRam::is_category_sentence},
+        {10, &XRam::is_search_result},      {11, &XRam::is_search_result_NOT},
+        {20, &XRam::is_category_char},      {30, &XRam::is_category_word},
+        {40, &XRam::is_category_line},      {45, &XRam::is_category_sentence},
         {50, &XRam::is_category_paragraph},
     };
     for (const auto& c1 : categories) {
         for (const auto& c2 : categories) {
             const XRam m = mark(0, 1, c1.category);
-            EXPECT_EQ((m.*(c2.test))(), c1.category == c2.category) << c1.category << " " << c2.category;
+            EXPECT_EQ((m.*(c2.test))(), c1.category == c2.category)
+                << c1.category << " " << c2.category;
         }
         EXPECT_TRUE(mark(0, 1, c1.category).is_category(c1.category));
     }
@@ -141,8 +142,8 @@ TEST(Mark, IntersectsLineEntry) {
         qint32 start, end;
         bool result;
     } cases[] = {
-        {0, 9, false},  {0, 10, true},  {15, 20, true}, {16, 20, false},
-        {11, 12, true}, {5, 30, true},  {-1, 12, false}, {12, 0, false},
+        {0, 9, false},  {0, 10, true}, {15, 20, true},  {16, 20, false},
+        {11, 12, true}, {5, 30, true}, {-1, 12, false}, {12, 0, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(mark(c.start, c.end).intersects(entry), c.result) << c.start << ".." << c.end;
@@ -488,12 +489,8 @@ TEST(MarkLayerLog, Show) {
         unsigned space;
         const char* text;
     } expected[] = {
-        {1, "XRamLayerGroup:2"},
-        {5, "layer:id:2, size():1"},
-        {5, "layer:id:1, size():0"},
-        {2, "XRamLayer:2"},
-        {6, "[0] = { 10/15=6 }"},
-        {6, "[1] = { NOT - 0/3=4 }"},
+        {1, "XRamLayerGroup:2"}, {5, "layer:id:2, size():1"}, {5, "layer:id:1, size():0"},
+        {2, "XRamLayer:2"},      {6, "[0] = { 10/15=6 }"},    {6, "[1] = { NOT - 0/3=4 }"},
     };
     ASSERT_EQ(lines.size(), int(sizeof(expected) / sizeof(expected[0])));
     for (int i = 0; i < lines.size(); ++i) {
@@ -539,4 +536,3 @@ TEST(MarkLayerLog, ShowInfoWithText) {
     for (const auto& line : lines) texts << line.text;
     EXPECT_EQ(texts, expected);
 }
-

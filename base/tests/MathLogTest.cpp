@@ -228,4 +228,3 @@ TEST(MathLog, PrintfDebugLines) {
     EXPECT_EQ(lines[1].text.toStdString(), "   7|-0.250");
     EXPECT_EQ(lines[1].space, 0u);
 }
-

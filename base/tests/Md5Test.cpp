@@ -108,7 +108,9 @@ TEST(Md5, TextFormsLatin1VersusUtf8) {
     MD5 latin;
     latin.updateString(text);
     latin.finalize();
-    const QByteArray asLatin1 = QByteArray("Gr\xFC\xDF" "e ??");
+    const QByteArray asLatin1 = QByteArray(
+        "Gr\xFC\xDF"
+        "e ??");
     EXPECT_TRUE(latin.isSame(MD5(asLatin1.constData(), quint32(asLatin1.size()))));
 
     const QByteArray utf8 = text.toUtf8();
@@ -124,12 +126,14 @@ TEST(Md5, TextFormsLatin1VersusUtf8) {
 
 TEST(Md5, HexFormsAndComparisons) {
     const MD5 abc(QStringLiteral("abc"));
-    EXPECT_EQ(abc.hexdigest(false, true), QStringLiteral("90 01 50 98 3c d2 4f b0 d6 96 3f 7d 28 e1 7f 72"));
+    EXPECT_EQ(abc.hexdigest(false, true),
+              QStringLiteral("90 01 50 98 3c d2 4f b0 d6 96 3f 7d 28 e1 7f 72"));
     EXPECT_EQ(abc.hexdigest(false, true).size(), 47);
     EXPECT_EQ(abc.hexdigest(true, false).size(), 32);
     EXPECT_EQ(abc.hexDigest(true), QByteArray("90 01 50 98 3C D2 4F B0 D6 96 3F 7D 28 E1 7F 72"));
     EXPECT_EQ(abc.hexDigest(false), QByteArray("900150983CD24FB0D6963F7D28E17F72"));
-    EXPECT_EQ(MD5::bytes16AsHex(abc.getDigest()), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    EXPECT_EQ(MD5::bytes16AsHex(abc.getDigest()),
+              QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
 
     unsigned char ff[16];
     std::fill(std::begin(ff), std::end(ff), 0xFF);

@@ -36,7 +36,8 @@ public:
 };
 
 QString md5Hex(const QByteArray& bytes) {
-    const QByteArray hex = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper();
+    const QByteArray hex =
+        QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper();
     QStringList pairs;
     for (int i = 0; i < hex.size(); i += 2) pairs << QString::fromLatin1(hex.mid(i, 2));
     return pairs.join(' ');
@@ -52,7 +53,8 @@ TEST(MemoryWrapper, WritesStopAtTheEndOfTheMemory) {
     EXPECT_EQ(device.write("0123456789", 10), 10);
     EXPECT_TRUE(device.atEnd());
     const Lines lines = log.run([&] { EXPECT_EQ(device.write("x", 1), -1); });
-    EXPECT_TRUE(lines.has(ERR, "XMemoryWrapper::writeData, want to write:1 bytes but only:0 free bytes left"))
+    EXPECT_TRUE(lines.has(
+        ERR, "XMemoryWrapper::writeData, want to write:1 bytes but only:0 free bytes left"))
         << lines.dump();
     EXPECT_EQ(device.pos(), 10);
     EXPECT_EQ(QByteArray(memory, 10), QByteArray("0123456789"));
@@ -106,7 +108,8 @@ TEST(MemoryWrapper, ByteArrayAndDigestCoverTheBytesSoFar) {
     XByteArray none;
     const Lines empty = log.run([&] { none = device.createByteArray(); });
     EXPECT_TRUE(none.isEmpty());
-    EXPECT_TRUE(empty.has(ERR, "XMemoryWrapper::createByteArray, posMemory() == 0")) << empty.dump();
+    EXPECT_TRUE(empty.has(ERR, "XMemoryWrapper::createByteArray, posMemory() == 0"))
+        << empty.dump();
 
     ASSERT_EQ(device.write("abcd", 4), 4);
     EXPECT_EQ(QByteArray(device.createByteArray()), QByteArray("abcd"));
@@ -238,9 +241,11 @@ TEST(RamInfo, EqualityLooksAtSizeAndDigestOnly) {
 
 TEST(RamInfo, TextWithTime) {
     const XRamInfo instant(vek::MD5(), 1234, 0);
-    EXPECT_EQ(instant.toString(true), QString("size:1.234 bytes, delta t:0,000.000 sec, inf times / sec"));
+    EXPECT_EQ(instant.toString(true),
+              QString("size:1.234 bytes, delta t:0,000.000 sec, inf times / sec"));
     const XRamInfo slow(vek::MD5(), 1, 2000000);
-    EXPECT_EQ(slow.toString(true), QString("size:1 bytes, delta t:2,000.000 sec, 0.500000 times / sec"));
+    EXPECT_EQ(slow.toString(true),
+              QString("size:1 bytes, delta t:2,000.000 sec, 0.500000 times / sec"));
 }
 
 TEST(RamInfo, OfABlockAndOfRawMemory) {

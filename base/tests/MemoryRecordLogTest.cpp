@@ -56,22 +56,28 @@ TEST(MemoryRecordLog, MemoryBlocks) {
     vek::XByteArray four(QByteArray("abcd"));
     four.setMem("123456", 6);
 
-    expectLines(log, {
-        {ERROR_BIT, "XMem::createByteArray, mem() == nullptr"},
-        {ERROR_BIT, "AbstractMemory::charAt, mem() == nullptr"},
-        {ERROR_BIT, "AbstractMemory::charAt, rnage problem, valid range 0-3, position to read:5"},
-        {WARN_BIT, "XMem::stringLen - len is string len is bigger than capacity, return 0 now. 4 > 3"},
-        {DEBUG_BIT, "[3] = HEX{61 62 63} ", 3},
-        {ERROR_BIT, "XMem::get_string_array, byteArray.size() < sizeof (long long)"},
-        {ERROR_BIT, "XMem::get_string_array, damaged block: string 0 of 1000 has no length at byte 8 of 11"},
-        {TEST_BIT, "XMem::setString, pString == null"},
-        {INFO_BIT, "XMem::loadFromFile, # s:'" + missing + "', szPart:0"},
-        {ERROR_BIT, "XMem::loadFromFile, cannot open file '" + missing + "' for reading"},
-        {ERROR_BIT, "XMem::loadFromFile, cannot open file '" + empty + "' for reading, file is empty - 0 bytes"},
-        {ERROR_BIT, "XMem::saveToFile, '" + dir.filePath(QStringLiteral("x")) +
-                        "', 4 bytes wanted but the block holds 3"},
-        {ERROR_BIT, "AbstractMemory::set_mem_file, sz > length(), 6 > 4"},
-    });
+    expectLines(
+        log,
+        {
+            {ERROR_BIT, "XMem::createByteArray, mem() == nullptr"},
+            {ERROR_BIT, "AbstractMemory::charAt, mem() == nullptr"},
+            {ERROR_BIT,
+             "AbstractMemory::charAt, rnage problem, valid range 0-3, position to read:5"},
+            {WARN_BIT,
+             "XMem::stringLen - len is string len is bigger than capacity, return 0 now. 4 > 3"},
+            {DEBUG_BIT, "[3] = HEX{61 62 63} ", 3},
+            {ERROR_BIT, "XMem::get_string_array, byteArray.size() < sizeof (long long)"},
+            {ERROR_BIT,
+             "XMem::get_string_array, damaged block: string 0 of 1000 has no length at byte 8 of 11"},
+            {TEST_BIT, "XMem::setString, pString == null"},
+            {INFO_BIT, "XMem::loadFromFile, # s:'" + missing + "', szPart:0"},
+            {ERROR_BIT, "XMem::loadFromFile, cannot open file '" + missing + "' for reading"},
+            {ERROR_BIT, "XMem::loadFromFile, cannot open file '" + empty +
+                            "' for reading, file is empty - 0 bytes"},
+            {ERROR_BIT, "XMem::saveToFile, '" + dir.filePath(QStringLiteral("x")) +
+                            "', 4 bytes wanted but the block holds 3"},
+            {ERROR_BIT, "AbstractMemory::set_mem_file, sz > length(), 6 > 4"},
+        });
 }
 
 TEST(MemoryRecordLog, ByteArrays) {
@@ -91,11 +97,13 @@ TEST(MemoryRecordLog, ByteArrays) {
     vek::FileReader::readXByteArrayFromFile(five, 4);
 
     expectLines(log, {
-        {ERROR_BIT, "XByteArray::unCompress, CHECKSUM-ERROR, return empty array!"},
-        {DEBUG_BIT, "XMem::loadFromFile, file '" + missing + "' does not exist"},
-        {DEBUG_BIT, "XByteArray::saveToFile,  '" + dir.filePath(QStringLiteral("out")) + "'  - bytes:3"},
-        {DEBUG_BIT, "FileReader::readXByteArrayFromFile, '" + five + " ' problems, lenReal:5, MAX_LEN:4"},
-    });
+                         {ERROR_BIT, "XByteArray::unCompress, CHECKSUM-ERROR, return empty array!"},
+                         {DEBUG_BIT, "XMem::loadFromFile, file '" + missing + "' does not exist"},
+                         {DEBUG_BIT, "XByteArray::saveToFile,  '" +
+                                         dir.filePath(QStringLiteral("out")) + "'  - bytes:3"},
+                         {DEBUG_BIT, "FileReader::readXByteArrayFromFile, '" + five +
+                                         " ' problems, lenReal:5, MAX_LEN:4"},
+                     });
 }
 
 TEST(MemoryRecordLog, Records) {
@@ -120,19 +128,23 @@ TEST(MemoryRecordLog, Records) {
     shown.setBase64String(QStringLiteral("text64"), QStringLiteral("decoded \u00e4"));
     shown.showContents(2, TEST_BIT, vek::AbstractXRecord::kvAsString);
 
-    expectLines(log, {
-        {WARN_BIT, "XRecord::setString, key == ''"},
-        {WARN_BIT, "XRecord::getArrayFloat, too less tokens, expected 3 but we have 2, fill up with '0' "},
-        {WARN_BIT, "XRecord::getArrayFloat, too many tokens, expected 3 but we have 4, truncate...."},
-        {ERROR_BIT, "XRecord::setArrayFloat, ar == nullptr"},
-        {WARN_BIT, "XRecord::getStringEnum, key:e, value:'red' ?"},
-        {WARN_BIT, "vek::parseAttributesClassic, '\"' expected,1"},
-        {WARN_BIT, "vek::parseAttributesClassic, key, toks_Sub.size() == 0"},
-        {DEBUG_BIT, "XRecord::reset"},
-        {TEST_BIT, "XRecord, 2 attributes", 2},
-        {TEST_BIT, "a: '1'", 6},
-        {TEST_BIT, QStringLiteral("text64: 'decoded \u00e4'"), 6},
-    });
+    expectLines(
+        log,
+        {
+            {WARN_BIT, "XRecord::setString, key == ''"},
+            {WARN_BIT,
+             "XRecord::getArrayFloat, too less tokens, expected 3 but we have 2, fill up with '0' "},
+            {WARN_BIT,
+             "XRecord::getArrayFloat, too many tokens, expected 3 but we have 4, truncate...."},
+            {ERROR_BIT, "XRecord::setArrayFloat, ar == nullptr"},
+            {WARN_BIT, "XRecord::getStringEnum, key:e, value:'red' ?"},
+            {WARN_BIT, "vek::parseAttributesClassic, '\"' expected,1"},
+            {WARN_BIT, "vek::parseAttributesClassic, key, toks_Sub.size() == 0"},
+            {DEBUG_BIT, "XRecord::reset"},
+            {TEST_BIT, "XRecord, 2 attributes", 2},
+            {TEST_BIT, "a: '1'", 6},
+            {TEST_BIT, QStringLiteral("text64: 'decoded \u00e4'"), 6},
+        });
 }
 
 TEST(MemoryRecordLog, EnumerationsAndMimeTypes) {
@@ -150,17 +162,17 @@ TEST(MemoryRecordLog, EnumerationsAndMimeTypes) {
     vek::XMimeType::fromString(QStringLiteral("text/html; charset=utf-8")).show(2);
 
     expectLines(log, {
-        {WARN_BIT, "StringEnum::setIndex, index:-1"},
-        {DEBUG_BIT, "StringEnum, size:2, index:0", 1},
-        {DEBUG_BIT, "'red'", 5},
-        {DEBUG_BIT, "'green'", 5},
-        {WARN_BIT, "XMimeType::fromFile, strFile == ''"},
-        {DEBUG_BIT, "XMimeType::fromFile, strFile does not contain '.'"},
-        {ERROR_BIT, "XMimeType::fromString, strMime.length == 0"},
-        {TEST_BIT, "XMimeType::fromString - no token ?"},
-        {DEBUG_BIT, "XMimeType - empty !"},
-        {DEBUG_BIT, "XMimeType, type only:  'text'"},
-        {DEBUG_BIT, "text/html", 2},
-        {DEBUG_BIT, "charset = 'utf-8'", 6},
-    });
+                         {WARN_BIT, "StringEnum::setIndex, index:-1"},
+                         {DEBUG_BIT, "StringEnum, size:2, index:0", 1},
+                         {DEBUG_BIT, "'red'", 5},
+                         {DEBUG_BIT, "'green'", 5},
+                         {WARN_BIT, "XMimeType::fromFile, strFile == ''"},
+                         {DEBUG_BIT, "XMimeType::fromFile, strFile does not contain '.'"},
+                         {ERROR_BIT, "XMimeType::fromString, strMime.length == 0"},
+                         {TEST_BIT, "XMimeType::fromString - no token ?"},
+                         {DEBUG_BIT, "XMimeType - empty !"},
+                         {DEBUG_BIT, "XMimeType, type only:  'text'"},
+                         {DEBUG_BIT, "text/html", 2},
+                         {DEBUG_BIT, "charset = 'utf-8'", 6},
+                     });
 }

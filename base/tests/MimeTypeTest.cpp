@@ -14,11 +14,19 @@ TEST(MimeType, FromFileExtension) {
         const char* extension;
         const char* type;
     } cases[] = {
-        {".JPG", "image/jpeg"},   {"jpeg", "image/jpeg"},  {"png", "image/png"},
-        {"ico", "image/x-icon"},  {"SVG", "image/svg+xml"}, {"mgp", "video/mpeg"},
+        {".JPG", "image/jpeg"},
+        {"jpeg", "image/jpeg"},
+        {"png", "image/png"},
+        {"ico", "image/x-icon"},
+        {"SVG", "image/svg+xml"},
+        {"mgp", "video/mpeg"},
         {"mpg", "application/octet-stream"},  // not in the table
-        {"qt", "video/quicktime"}, {"mp3", "audio/mpeg"},  {"jam", "audio/x-jam"},
-        {"shtml", "text/html"},   {"c#", "text/plain"},    {"hpp", "text/plain"},
+        {"qt", "video/quicktime"},
+        {"mp3", "audio/mpeg"},
+        {"jam", "audio/x-jam"},
+        {"shtml", "text/html"},
+        {"c#", "text/plain"},
+        {"hpp", "text/plain"},
         {"sgml", "text/x-sgml"},
         {"..jpg", "application/octet-stream"},  // only one dot is removed
         {"", "application/octet-stream"},
@@ -63,9 +71,9 @@ TEST(MimeType, FromString) {
         {"text/html; charset=utf-8", "text", "html", {"charset=utf-8"}},
         {"text", "text", "", {}},
         {"//", "", "", {}},
-        {"/png", "png", "", {}},                   // empty pieces are dropped
+        {"/png", "png", "", {}},  // empty pieces are dropped
         {"image//png", "image", "png", {}},
-        {" image / png ", " image ", "png", {}},   // only the second piece is trimmed
+        {" image / png ", " image ", "png", {}},  // only the second piece is trimmed
         {"text/html ;a=b", "text", "html ", {"a=b"}},
         {"text/plain;q=\"0.5\";format=flowed", "text", "plain", {"format=flowed", "q=0.5"}},
         {"a/b/c", "a", "b", {}},
@@ -79,7 +87,8 @@ TEST(MimeType, FromString) {
         QStringList params;
         const vek::XRecord record = m.parameter();  // a copy on a constant type
         const auto& map = record.getAttributes();
-        for (auto it = map.cbegin(); it != map.cend(); ++it) params << it.key() + QLatin1Char('=') + it.value();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            params << it.key() + QLatin1Char('=') + it.value();
         EXPECT_EQ(params, c.parameters);
         EXPECT_FALSE(m.hasURL());
     }
@@ -97,7 +106,9 @@ TEST(MimeType, ReverseTableAndImageTests) {
         {XMimeType(QStringLiteral("image"), QStringLiteral("x-icon")), {"ico"}, false},
         {XMimeType(QStringLiteral("image"), QStringLiteral("svg+xml")), {"svg"}, false},
         {XMimeType(QStringLiteral("IMAGE"), QStringLiteral("PNG")), {}, false},
-        {XMimeType(QStringLiteral("text"), QStringLiteral("html")), {"html", "htm", "shtml"}, false},
+        {XMimeType(QStringLiteral("text"), QStringLiteral("html")),
+         {"html", "htm", "shtml"},
+         false},
         {XMimeType(QStringLiteral("audio"), QStringLiteral("x-jam")), {}, false},
         {XMimeType(QStringLiteral("text"), QStringLiteral("jam")), {"jam"}, false},
         {XMimeType::mtDefault, {}, false},
@@ -124,8 +135,10 @@ TEST(MimeType, TypeTests) {
     EXPECT_FALSE(mp3.isVideo());
 
     EXPECT_TRUE(XMimeType::mtDefault.isDefault());
-    EXPECT_TRUE(XMimeType(QStringLiteral("APPLICATION"), QStringLiteral("octet-stream")).isDefault());
-    EXPECT_FALSE(XMimeType(QStringLiteral("application"), QStringLiteral("Octet-Stream")).isDefault());
+    EXPECT_TRUE(
+        XMimeType(QStringLiteral("APPLICATION"), QStringLiteral("octet-stream")).isDefault());
+    EXPECT_FALSE(
+        XMimeType(QStringLiteral("application"), QStringLiteral("Octet-Stream")).isDefault());
 
     XMimeType vekMime = XMimeType::fromFile(QStringLiteral("a.txt"));
     vekMime.setVekMime();
@@ -157,7 +170,8 @@ TEST(MimeType, ValueBehaviourAndText) {
 
     EXPECT_TRUE(a.hasParameter());
     a.setFileExtension(QStringLiteral("png"));
-    EXPECT_EQ(a.parameter().getString(QStringLiteral("fileExension"), QString()), QStringLiteral("png"));
+    EXPECT_EQ(a.parameter().getString(QStringLiteral("fileExension"), QString()),
+              QStringLiteral("png"));
 
     b.clear();  // the url stays
     EXPECT_FALSE(b.hasType());
@@ -167,8 +181,8 @@ TEST(MimeType, ValueBehaviourAndText) {
 
     XMimeType moved(std::move(c));
     EXPECT_EQ(moved.toString(), QStringLiteral("text/plain;a=\"x y\";b=\"2\" {u}"));
-    EXPECT_FALSE(c.hasType());  // NOLINT(bugprone-use-after-move)
-    EXPECT_FALSE(c.hasURL());   // NOLINT(bugprone-use-after-move)
+    EXPECT_FALSE(c.hasType());       // NOLINT(bugprone-use-after-move)
+    EXPECT_FALSE(c.hasURL());        // NOLINT(bugprone-use-after-move)
     EXPECT_FALSE(c.hasParameter());  // NOLINT(bugprone-use-after-move)
 
     XMimeType left(QStringLiteral("text"), QStringLiteral("css"));

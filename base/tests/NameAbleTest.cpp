@@ -52,9 +52,15 @@ TEST(Res, FromText) {
         bool valid;
     };
     const Case cases[] = {
-        {"1920x1080", 1920, 1080, true}, {"800X600", 800, 600, true}, {"800", 0, 0, false},
-        {"axb", 0, 0, false},           {"640x", 0, 0, false},       {"x480", 0, 0, false},
-        {"1x2x3", 0, 0, false},         {"-1x5", 0, 5, false},        {"", 0, 0, false},
+        {"1920x1080", 1920, 1080, true},
+        {"800X600", 800, 600, true},
+        {"800", 0, 0, false},
+        {"axb", 0, 0, false},
+        {"640x", 0, 0, false},
+        {"x480", 0, 0, false},
+        {"1x2x3", 0, 0, false},
+        {"-1x5", 0, 5, false},
+        {"", 0, 0, false},
     };
     for (const Case& c : cases) {
         const vek::Res r(c.text);
@@ -74,8 +80,7 @@ TEST(FPS, FirstRefreshOnlyStartsThenRateReachesListeners) {
     std::vector<float> rates;
     fps.listenerFPS.addListener([&rates](float r) { rates.push_back(r); });
     fps.refresh();
-    for (int i = 0; i < 10; ++i)
-        fps.refresh();
+    for (int i = 0; i < 10; ++i) fps.refresh();
     EXPECT_TRUE(rates.empty());
     QThread::msleep(1100);
     fps.refresh();
@@ -95,8 +100,7 @@ TEST(MiscHelpers, RectAspect) {
         {QRectF(0, 0, 100, 200), QRectF(10, 20, 100, 100), QRectF(10, 20, 50, 100)},
         {QRectF(5, 5, 50, 50), QRectF(0, 0, 80, 40), QRectF(0, 0, 40, 40)},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(vek::getRectFAspect(c.source, c.target), c.want);
+    for (const Case& c : cases) EXPECT_EQ(vek::getRectFAspect(c.source, c.target), c.want);
 }
 
 TEST(MiscHelpers, WriteByteArrayToFile) {
@@ -119,9 +123,11 @@ TEST(MiscHelpers, WriteByteArrayToFile) {
 }
 
 VEK_TEST_CHILD(consoleFilter) {
-    vek::ConsoleFilterQt::ini({"No file name specified", "Empty filename passed to function", "libpng warning"});
+    vek::ConsoleFilterQt::ini(
+        {"No file name specified", "Empty filename passed to function", "libpng warning"});
     vek::ConsoleFilterQt::ini({"VISIBLE-1"});  // installed already: adds nothing
-    if (vek::ConsoleFilterQt::listPointer.size() != 3 || vek::ConsoleFilterQt::listFilter.size() != 3)
+    if (vek::ConsoleFilterQt::listPointer.size() != 3 ||
+        vek::ConsoleFilterQt::listFilter.size() != 3)
         return 3;
     qWarning("before libpng warning: iCCP known incorrect sRGB profile");
     qWarning("VISIBLE-1 plain warning");
@@ -130,13 +136,12 @@ VEK_TEST_CHILD(consoleFilter) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
-            const QByteArray line = "THREAD-" + QByteArray::number(t) + "-" + QByteArray(2000, char('a' + t));
-            for (int i = 0; i < 50; ++i)
-                qWarning("%s", line.constData());
+            const QByteArray line =
+                "THREAD-" + QByteArray::number(t) + "-" + QByteArray(2000, char('a' + t));
+            for (int i = 0; i < 50; ++i) qWarning("%s", line.constData());
         });
     }
-    for (auto& th : threads)
-        th.join();
+    for (auto& th : threads) th.join();
     qWarning("Empty filename passed to function");
     return 0;
 }
@@ -153,11 +158,11 @@ TEST(ConsoleFilterQt, DropsFilteredMessagesOnly) {
     // Messages from several threads arrive whole, one per line.
     int threadLines = 0;
     for (const QString& line : err.split('\n')) {
-        if (!line.startsWith("THREAD-"))
-            continue;
+        if (!line.startsWith("THREAD-")) continue;
         ++threadLines;
         const QChar fill = line.at(9);
-        EXPECT_EQ(line, "THREAD-" + QString::number(fill.unicode() - 'a') + "-" + QString(2000, fill));
+        EXPECT_EQ(line,
+                  "THREAD-" + QString::number(fill.unicode() - 'a') + "-" + QString(2000, fill));
     }
     EXPECT_EQ(threadLines, 200);
 }

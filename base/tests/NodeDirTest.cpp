@@ -112,7 +112,7 @@ TEST_F(NodeDirTree, DepthOneListsTheStartFolderOnly) {
 TEST_F(NodeDirTree, FullScanCountsEveryLevel) {
     XDirScanParameter p;
     auto tree = scan(p);
-    EXPECT_EQ(p.countDirs, 4u);   // root, .hiddendir, sub, deep
+    EXPECT_EQ(p.countDirs, 4u);  // root, .hiddendir, sub, deep
     EXPECT_EQ(p.countFiles, 7u);
     EXPECT_EQ(tree->sizeRecursive(false), 10u);
     AbstractFile* deep = child(child(tree.get(), "sub"), "deep");
@@ -221,8 +221,8 @@ TEST_F(NodeDirTree, MapToFile) {
     const QString c = QFileInfo(root + "/sub/c.txt").absoluteFilePath();
     const Case cases[] = {
         {"c.txt", c},
-        {"elsewhere/c.txt", c},          // only the file-name part is searched
-        {"deep", QString()},             // only a folder carries the name
+        {"elsewhere/c.txt", c},  // only the file-name part is searched
+        {"deep", QString()},     // only a folder carries the name
         {"missing.txt", QString()},
         {"/abs/any.txt", "/abs/any.txt"},
         {"C:/data/c.txt", "C:/data/c.txt"},
@@ -403,10 +403,11 @@ TEST_F(NodeDirTree, ShowListsExpandedFoldersWithSizes) {
     tree->search(one);
     one.show(0);
     vek::logInfoF("--- end of search listing ---");
-    vektest::expectLinesInOrder(log, {{0x20, "NO RESULT", 0},
-                                      {0x20, "results:1", 0},
-                                      {0x20, aPath, 4},
-                                      {0x20, "a.txt", 4},
-                                      {0x10, "--- end of search listing ---", 0}},
+    vektest::expectLinesInOrder(log,
+                                {{0x20, "NO RESULT", 0},
+                                 {0x20, "results:1", 0},
+                                 {0x20, aPath, 4},
+                                 {0x20, "a.txt", 4},
+                                 {0x10, "--- end of search listing ---", 0}},
                                 true);
 }

@@ -63,14 +63,14 @@ TEST(FloatParser, Stof) {
         {"9e400", std::numeric_limits<double>::infinity()},
         {"1e-400", 1.0 / kScale308},
     };
-    for (const Case& c : cases)
-        expectSame(FloatParser::stof(c.text), c.want, c.text);
+    for (const Case& c : cases) expectSame(FloatParser::stof(c.text), c.want, c.text);
     // The cap at 308 with the fixed order lands near, not on, the nearest double to 1e308.
     EXPECT_EQ(FloatParser::stof("1e400"), FloatParser::stof("1e308"));
     EXPECT_EQ(FloatParser::stof("1e308"), kScale308);
     EXPECT_EQ(FloatParser::stof("1e-400"), 1.0 / kScale308);
     // Exponent digits wrap in 32 bits without harm.
-    EXPECT_EQ(FloatParser::stof("1e99999999999999999999"), FloatParser::stof("1e99999999999999999999"));
+    EXPECT_EQ(FloatParser::stof("1e99999999999999999999"),
+              FloatParser::stof("1e99999999999999999999"));
 }
 
 TEST(FloatParser, StofLegacyReadsExponentWithoutLetter) {
@@ -87,8 +87,7 @@ TEST(FloatParser, StofLegacyReadsExponentWithoutLetter) {
         {"1.5-3x", FloatParser::NaN},
         {"-", FloatParser::NaN},
     };
-    for (const Case& c : cases)
-        expectSame(FloatParser::stof_legacy(c.text), c.want, c.text);
+    for (const Case& c : cases) expectSame(FloatParser::stof_legacy(c.text), c.want, c.text);
 }
 
 TEST(FloatParser, AsciiToFloatReadsWhatFits) {
@@ -98,21 +97,11 @@ TEST(FloatParser, AsciiToFloatReadsWhatFits) {
     };
     const double nan = FloatParser::NOT_A_NUMBER;
     const Case cases[] = {
-        {"-5", -5.0},
-        {"1,25", 1.25},
-        {"1.25", 1.25},
-        {"12abc", 12.0},
-        {"abc", 0.0},
-        {"   ", nan},
-        {"-", nan},
-        {"", nan},
-        {" +3.5e2xyz", 350.0},
-        {"2.5E-1", 0.25},
-        {"4.", 4.0},
-        {"1e400", kScale308},
+        {"-5", -5.0},          {"1,25", 1.25},   {"1.25", 1.25}, {"12abc", 12.0},
+        {"abc", 0.0},          {"   ", nan},     {"-", nan},     {"", nan},
+        {" +3.5e2xyz", 350.0}, {"2.5E-1", 0.25}, {"4.", 4.0},    {"1e400", kScale308},
     };
-    for (const Case& c : cases)
-        expectSame(FloatParser::asciiToFloat(c.text), c.want, c.text);
+    for (const Case& c : cases) expectSame(FloatParser::asciiToFloat(c.text), c.want, c.text);
 }
 
 TEST(FloatParser, AsciiToFloatRange) {
@@ -192,6 +181,9 @@ TEST_P(ParserNullText, EndsTheProcess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberParsers, ParserNullText,
-                         ::testing::Values(NullCase{"stof", "c_str == NULL"}, NullCase{"stoi", "c_str == NULL"},
+                         ::testing::Values(NullCase{"stof", "c_str == NULL"},
+                                           NullCase{"stoi", "c_str == NULL"},
                                            NullCase{"pEnd", "pEnd == NULL"}),
-                         [](const ::testing::TestParamInfo<NullCase>& info) { return std::string(info.param.which); });
+                         [](const ::testing::TestParamInfo<NullCase>& row) {
+                             return std::string(row.param.which);
+                         });

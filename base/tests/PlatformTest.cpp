@@ -101,8 +101,9 @@ TEST(Platform, Adapters) {
     const int n = infos.enumAdapters();
     ASSERT_GE(n, 1);
     EXPECT_EQ(n, int(infos.addresses.size()));
-    EXPECT_NE(std::find(infos.addresses.begin(), infos.addresses.end(), QStringLiteral("127.0.0.1")),
-              infos.addresses.end());
+    EXPECT_NE(
+        std::find(infos.addresses.begin(), infos.addresses.end(), QStringLiteral("127.0.0.1")),
+        infos.addresses.end());
     for (const QString& a : infos.addresses) {
         EXPECT_NE(a, QStringLiteral("0.0.0.0"));
         EXPECT_EQ(a.count('.'), 3) << a.toStdString();
@@ -136,9 +137,11 @@ TEST(Platform, DeleteFileRemovesFilesOnly) {
     EXPECT_TRUE(QFileInfo(dir.filePath("folder")).isDir());
 
     const QString out = QString::fromUtf8(r.out);
-    EXPECT_TRUE(out.contains(QStringLiteral("Tools_Win64::deleteFile, '%1/victim.txt'").arg(dir.path())));
-    EXPECT_TRUE(out.contains(
-        QStringLiteral("file_tools::deleteFile not working for '%1/missing.txt' ").arg(dir.path())));
+    EXPECT_TRUE(
+        out.contains(QStringLiteral("Tools_Win64::deleteFile, '%1/victim.txt'").arg(dir.path())));
+    EXPECT_TRUE(
+        out.contains(QStringLiteral("file_tools::deleteFile not working for '%1/missing.txt' ")
+                         .arg(dir.path())));
     EXPECT_TRUE(out.contains(QStringLiteral("errno:%1 => ").arg(ENOENT))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("errno:%1 => ").arg(EISDIR))) << out.toStdString();
     EXPECT_EQ(out.count(QStringLiteral("[ERROR]")), 4);

@@ -36,7 +36,8 @@ QMap<QString, QString> childEnvironment(vek::XProcess& p) {
     QMap<QString, QString> env;
     for (const QByteArray& line : runToEnd(p).split('\n')) {
         const int eq = line.indexOf('=');
-        if (eq > 0) env.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+        if (eq > 0)
+            env.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
     }
     return env;
 }
@@ -142,16 +143,20 @@ TEST(XProcess, StateAndErrorTexts) {
     const struct {
         int value;
         const char* text;
-    } states[] = {{0, "NOT RUNNING"}, {1, "STARTING"}, {2, "RUNNING"}, {3, "UNKNOWN-PROCESS-STATE:3"}};
+    } states[] = {
+        {0, "NOT RUNNING"}, {1, "STARTING"}, {2, "RUNNING"}, {3, "UNKNOWN-PROCESS-STATE:3"}};
     for (const auto& s : states)
-        EXPECT_EQ(vek::XProcess::processStateToString(P::ProcessState(s.value)), QLatin1String(s.text));
+        EXPECT_EQ(vek::XProcess::processStateToString(P::ProcessState(s.value)),
+                  QLatin1String(s.text));
     const struct {
         int value;
         const char* text;
-    } errors[] = {{0, "FailedToStart"}, {1, "Crashed"},      {2, "Timedout"},      {3, "ReadError"},
-                  {4, "FailedToStart"}, {5, "UnknownError"}, {9, "UNKNOWN ERROR:9"}};
+    } errors[] = {{0, "FailedToStart"},  {1, "Crashed"},       {2, "Timedout"},
+                  {3, "ReadError"},      {4, "FailedToStart"}, {5, "UnknownError"},
+                  {9, "UNKNOWN ERROR:9"}};
     for (const auto& e : errors)
-        EXPECT_EQ(vek::XProcess::processErrorToString(P::ProcessError(e.value)), QLatin1String(e.text));
+        EXPECT_EQ(vek::XProcess::processErrorToString(P::ProcessError(e.value)),
+                  QLatin1String(e.text));
 
     vek::XProcess never;
     EXPECT_EQ(never.toString(), QLatin1String("[0], NOT RUNNING (unknown?)"));
@@ -165,7 +170,10 @@ TEST(XProcess, StatesSeenByTheListeners) {
     vek::XProcess p;
     QStringList seen;
     p.listenerState += [&] {
-        seen << QStringLiteral("%1%2%3").arg(p.isNotRunning()).arg(p.isStarting()).arg(p.isRunning());
+        seen << QStringLiteral("%1%2%3")
+                    .arg(p.isNotRunning())
+                    .arg(p.isStarting())
+                    .arg(p.isRunning());
     };
     p.setProgram(QStringLiteral("true"));
     runToEnd(p);
@@ -275,9 +283,11 @@ TEST(XProcess, DebugTraceAndEnvironmentListing) {
     log.flush();
     QStringList listing;
     for (const vektest::CapturedLine& line : log->lines())
-        if (line.text.startsWith(QLatin1String("environment variables:")) || line.text.contains('='))
+        if (line.text.startsWith(QLatin1String("environment variables:")) ||
+            line.text.contains('='))
             listing << QString::number(line.space) + " " + line.text;
-    EXPECT_EQ(listing, (QStringList{"2 environment variables:0", "2 environment variables:2", "6 A=1", "6 B=2"}));
+    EXPECT_EQ(listing, (QStringList{"2 environment variables:0", "2 environment variables:2",
+                                    "6 A=1", "6 B=2"}));
 }
 
 TEST(TerminalWrapper, ComposesTheTerminalCommand) {
@@ -344,5 +354,6 @@ TEST(TerminalWrapper, ProcessRunsInTheTerminal) {
     ASSERT_TRUE(direct.waitForFinished(30000));
     EXPECT_EQ(direct.readAllStandardOutput(), qEnvironmentVariable("HOME").toUtf8() + "\n");
     log.flush();
-    EXPECT_TRUE(log->contains(QStringLiteral("XProcess::setWindowsConsoleWin, no display, 'printenv' starts without a terminal")));
+    EXPECT_TRUE(log->contains(QStringLiteral(
+        "XProcess::setWindowsConsoleWin, no display, 'printenv' starts without a terminal")));
 }

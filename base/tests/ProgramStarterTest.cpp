@@ -33,8 +33,9 @@ void writeFile(const QString& path, const QByteArray& content, bool executable) 
 }
 
 // Prints its folder, its arguments and the variable VEKTEST_E, one per line.
-const QByteArray toolScript = "#!/bin/sh\npwd\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"
-                              "printf 'E=%s\\n' \"$VEKTEST_E\"\n";
+const QByteArray toolScript =
+    "#!/bin/sh\npwd\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"
+    "printf 'E=%s\\n' \"$VEKTEST_E\"\n";
 
 // Lets the event loop run until the object is gone; at most ten seconds.
 bool waitDeleted(QPointer<vek::XProcess>& p) {
@@ -54,12 +55,14 @@ TEST(ProgramStarter, FindsTheProgramOnPathAndPassesWholeValues) {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString root = tmp.path();
-    for (const char* d : {"/folderNamed", "/notExecutable", "/bin", "/work"}) ASSERT_TRUE(QDir().mkpath(root + d));
+    for (const char* d : {"/folderNamed", "/notExecutable", "/bin", "/work"})
+        ASSERT_TRUE(QDir().mkpath(root + d));
     ASSERT_TRUE(QDir().mkpath(root + "/folderNamed/vektest-tool"));  // a folder, not a program
     writeFile(root + "/notExecutable/vektest-tool", toolScript, false);
     writeFile(root + "/bin/vektest-tool", toolScript, true);
-    qputenv("PATH", (root + "/folderNamed::" + root + "/notExecutable:" + root + "/bin:" +
-                     qEnvironmentVariable("PATH")).toUtf8());
+    qputenv("PATH", (root + "/folderNamed::" + root + "/notExecutable:" + root +
+                     "/bin:" + qEnvironmentVariable("PATH"))
+                        .toUtf8());
 
     vek::CommandLine cmd;
     cmd.setProgram(QStringLiteral("vektest-tool"));
@@ -90,12 +93,14 @@ TEST(ProgramStarter, FindsTheProgramOnPathAndPassesWholeValues) {
     EXPECT_TRUE(waitDeleted(p));  // the process deleted itself after its end
     log.flush();
     const QString pids = QString::number(pid);
-    for (const QString& text : {QStringLiteral("XProgramStraight::startProgram"),
-                                "XProgramStraight::startProgram, strPath '" + root + "/bin/vektest-tool'",
-                                "XProgramStraight::startProgram, running PID:" + pids,
-                                "XProgramStraight::startProgram, processID:" + pids + " started",
-                                "XProgramStraight::startProgram, listenerExit, process [" + pids + "] exit"})
-        EXPECT_TRUE(log->contains(text)) << text.toStdString() << "\n" << log->texts().join('\n').toStdString();
+    for (const QString& text :
+         {QStringLiteral("XProgramStraight::startProgram"),
+          "XProgramStraight::startProgram, strPath '" + root + "/bin/vektest-tool'",
+          "XProgramStraight::startProgram, running PID:" + pids,
+          "XProgramStraight::startProgram, processID:" + pids + " started",
+          "XProgramStraight::startProgram, listenerExit, process [" + pids + "] exit"})
+        EXPECT_TRUE(log->contains(text)) << text.toStdString() << "\n"
+                                         << log->texts().join('\n').toStdString();
     for (const vektest::CapturedLine& line : log->lines())
         if (line.text.contains(QLatin1String("listenerExit"))) {
             EXPECT_EQ(line.level, vek::LOG_TEST);
@@ -121,10 +126,11 @@ TEST(ProgramStarter, UnknownNameGoesToTheToolkitUnchanged) {
     delete p;  // one that never started stays with the caller
     log.flush();
     // The process id in the text is the toolkit's view at the time of the error.
-    const QRegularExpression errLine(
-        QStringLiteral("^XProgramStraight::startProgram, da proc err:\\[\\d+\\], NOT RUNNING err:FailedToStart$"));
+    const QRegularExpression errLine(QStringLiteral(
+        "^XProgramStraight::startProgram, da proc err:\\[\\d+\\], NOT RUNNING err:FailedToStart$"));
     EXPECT_FALSE(log->texts().filter(errLine).isEmpty()) << log->texts().join('\n').toStdString();
-    EXPECT_TRUE(log->contains(QStringLiteral("XProgramStraight::startProgram, processID cannot start_global:")));
+    EXPECT_TRUE(log->contains(
+        QStringLiteral("XProgramStraight::startProgram, processID cannot start_global:")));
     EXPECT_FALSE(log->contains(QStringLiteral("cannot set directory")));
 }
 
@@ -135,7 +141,10 @@ TEST(ProgramStarter, WorkPathValidity) {
     const struct {
         QString path;
         bool valid;
-    } cases[] = {{QString(), false}, {tmp.path(), true}, {tmp.path() + "/file", false}, {tmp.path() + "/none", false}};
+    } cases[] = {{QString(), false},
+                 {tmp.path(), true},
+                 {tmp.path() + "/file", false},
+                 {tmp.path() + "/none", false}};
     for (const auto& c : cases) {
         vek::XProgramStraight s;
         s.setWorkPath(c.path);
@@ -161,7 +170,8 @@ TEST(ProgramStarter, KilledChildLogsTheCrash) {
     log.flush();
     bool seen = false;
     for (const vektest::CapturedLine& line : log->lines())
-        if (line.text.startsWith("XProgramStraight::startProgram, listenerExit, process [" + pid + "] exit, flagCrashed:")) {
+        if (line.text.startsWith("XProgramStraight::startProgram, listenerExit, process [" + pid +
+                                 "] exit, flagCrashed:")) {
             seen = true;
             EXPECT_EQ(line.level, vek::LOG_ERROR);
         }
@@ -182,10 +192,13 @@ TEST(ProgramStarter, ShowDescribesIt) {
     log.flush();
     QStringList got;
     for (const vektest::CapturedLine& line : log->lines())
-        if (line.text == QLatin1String("XProgramStraight") || line.text == QLatin1String("Environment") ||
-            line.text == QLatin1String("CommandLine::showParsedArgs") || line.text == QLatin1String("K: 'v'"))
+        if (line.text == QLatin1String("XProgramStraight") ||
+            line.text == QLatin1String("Environment") ||
+            line.text == QLatin1String("CommandLine::showParsedArgs") ||
+            line.text == QLatin1String("K: 'v'"))
             got << QString::number(line.space) + " " + line.text;
-    EXPECT_EQ(got, (QStringList{"2 XProgramStraight", "6 CommandLine::showParsedArgs", "6 Environment", "14 K: 'v'"}));
+    EXPECT_EQ(got, (QStringList{"2 XProgramStraight", "6 CommandLine::showParsedArgs",
+                                "6 Environment", "14 K: 'v'"}));
 }
 
 // Replaces itself with the program named by the arguments: program, command, then pairs of
@@ -195,7 +208,8 @@ VEK_TEST_CHILD(starterRestart) {
     cmd.setProgram(QString::fromUtf8(argv[1]));
     cmd.setCommand(QString::fromUtf8(argv[2]));
     vek::XRecord env;
-    for (int i = 3; i + 1 < argc; i += 2) env.setString(QString::fromUtf8(argv[i]), QString::fromUtf8(argv[i + 1]));
+    for (int i = 3; i + 1 < argc; i += 2)
+        env.setString(QString::fromUtf8(argv[i]), QString::fromUtf8(argv[i + 1]));
     vek::XProgramStraight s;
     s.setCmd(cmd);
     s.setRecEnv(env);
@@ -212,7 +226,8 @@ TEST(ProgramStarter, RestartReplacesTheProgramWithOnlyTheRecordsVariables) {
 
     // HOME is set for this test, but the replacement gets the record's variables only.
     ASSERT_FALSE(qEnvironmentVariable("HOME").isEmpty());
-    const vektest::ChildResult home = vektest::runChild("starterRestart", {"printenv", "HOME", "VEKTEST_R", "x"});
+    const vektest::ChildResult home =
+        vektest::runChild("starterRestart", {"printenv", "HOME", "VEKTEST_R", "x"});
     EXPECT_EQ(home.exitCode, 1) << home.all().toStdString();
     EXPECT_EQ(home.out, QByteArray());
 }

@@ -40,8 +40,7 @@ TEST(QtConversions, GeometryTexts) {
         {qt::to_string_rect_as_coord(QRect(10, 20, 30, 40)), "10,20,40,60"},
         {qt::to_string_rect_as_coord(QRectF(0.5, 1, 2, 3)), "0.500000,1.000000,2.500000,4.000000"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.got, c.want);
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
 TEST(QtConversions, TimeAndOtherTexts) {
@@ -67,7 +66,8 @@ TEST(QtConversions, FileInformation) {
     ASSERT_EQ(f.write(QByteArray(1500, 'x')), 1500);
     f.close();
     EXPECT_EQ(qt::toString(QFileInfo(path)), QFileInfo(path).absoluteFilePath() + ", sz:1.50 KB");
-    EXPECT_EQ(qt::toString(QFileInfo(dir.path())), "[" + QFileInfo(dir.path()).absoluteFilePath() + "]");
+    EXPECT_EQ(qt::toString(QFileInfo(dir.path())),
+              "[" + QFileInfo(dir.path()).absoluteFilePath() + "]");
     EXPECT_EQ(qt::toString(QFileInfo("/")), "[/]");
     EXPECT_EQ(qt::toString(QDir(dir.path())), QDir(dir.path()).absolutePath());
     // A path that ends in a separator names no file.
@@ -84,8 +84,7 @@ TEST(QtConversions, ByteTexts) {
     EXPECT_EQ(qt::fromString("-1"), QByteArray::fromHex("ff"));
     const QByteArray all = [] {
         QByteArray a;
-        for (int i = 0; i < 256; ++i)
-            a.append(char(i));
+        for (int i = 0; i < 256; ++i) a.append(char(i));
         return a;
     }();
     EXPECT_EQ(qt::fromString(qt::asString(all)), all);
@@ -114,7 +113,8 @@ TEST(QtConversions, Variants) {
         {QVariant(QLineF(1, 2, 3, 4)), "1.000000,2.000000,3.000000,4.000000", "lineF"},
         {QVariant(QPoint(1, 2)), "1,2", "point"},
         {QVariant(QPointF(1, 2)), "1.000000,2.000000", "pointF"},
-        {QVariant(QDate(2024, 1, 2)), "QVARIANT-TYPE-NOT-SUPPORTED", "unknown type:" + QString::number(QMetaType::QDate)},
+        {QVariant(QDate(2024, 1, 2)), "QVARIANT-TYPE-NOT-SUPPORTED",
+         "unknown type:" + QString::number(QMetaType::QDate)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(qt::toString(c.v), c.text) << c.type.toStdString();
@@ -148,8 +148,8 @@ TEST(XStringRef, RangesAndCharacters) {
         QString text;
     };
     const Case cases[] = {
-        {4, 2, false, ""}, {0, 5, true, "hello"}, {5, 0, false, ""}, {6, 0, false, ""},
-        {4, 1, true, "o"}, {0xFFFFFFFFu, 2, false, ""},
+        {4, 2, false, ""}, {0, 5, true, "hello"}, {5, 0, false, ""},
+        {6, 0, false, ""}, {4, 1, true, "o"},     {0xFFFFFFFFu, 2, false, ""},
     };
     for (const Case& c : cases) {
         const vek::XStringRef r(hello, c.pos, c.len);

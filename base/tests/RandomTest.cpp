@@ -17,11 +17,10 @@ using vek::MersenneTwister;
 
 // Published reference output of MT19937 for the key {0x123, 0x234, 0x345, 0x456}.
 TEST(MersenneTwister, ReferenceKeyGivesPublishedSequence) {
-    const uint32_t expected[] = {1067595299u, 955945823u,  477289528u,  4107218783u, 4228976476u,
-                                 3344332714u, 3355579695u, 227628506u,  810200273u,  2591290167u};
+    const uint32_t expected[] = {1067595299u, 955945823u,  477289528u, 4107218783u, 4228976476u,
+                                 3344332714u, 3355579695u, 227628506u, 810200273u,  2591290167u};
     MersenneTwister mt(false, 0x10000);
-    for (uint32_t e : expected)
-        EXPECT_EQ(mt.genrand_int32(), e);
+    for (uint32_t e : expected) EXPECT_EQ(mt.genrand_int32(), e);
     EXPECT_EQ(mt.seedingKind(), 1);
     EXPECT_EQ(mt.seed(), 19650218u);
     EXPECT_EQ(mt.keyLength(), 4);
@@ -103,8 +102,7 @@ TEST(MersenneTwister, NextBoolIsTrueFiveTimesInEleven) {
     MersenneTwister mt;
     int trues = 0;
     const int draws = 110000;
-    for (int i = 0; i < draws; ++i)
-        trues += mt.nextBool() ? 1 : 0;
+    for (int i = 0; i < draws; ++i) trues += mt.nextBool() ? 1 : 0;
     EXPECT_NEAR(double(trues) / draws, 5.0 / 11.0, 0.01);
 }
 
@@ -117,9 +115,9 @@ TEST(MersenneTwister, LetterDrawsConsumeOneOrTwoOutputs) {
     for (const Case c : {Case{true, 1}, Case{false, 2}}) {
         MersenneTwister a, b;
         const char letter = a.nextAsciiLetter(c.upper);
-        EXPECT_TRUE((letter >= 'A' && letter <= 'Z') || (!c.upper && letter >= 'a' && letter <= 'z'));
-        for (int i = 0; i < c.consumed; ++i)
-            b.genrand_int32();
+        EXPECT_TRUE((letter >= 'A' && letter <= 'Z') ||
+                    (!c.upper && letter >= 'a' && letter <= 'z'));
+        for (int i = 0; i < c.consumed; ++i) b.genrand_int32();
         EXPECT_EQ(a.genrand_int32(), b.genrand_int32()) << "upper " << c.upper;
     }
 }
@@ -134,15 +132,13 @@ TEST(MersenneTwister, FillsWriteTheirBytes) {
 
     mt.fillCharArray(buf, 5, 'a', 'c');
     EXPECT_EQ(buf[4], 0);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(buf[i] >= 'a' && buf[i] <= 'c');
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(buf[i] >= 'a' && buf[i] <= 'c');
 
     QByteArray a("pre");
     mt.fillQByteArray(a, 100, 200, 255);
     ASSERT_EQ(a.size(), 103);
     EXPECT_TRUE(a.startsWith("pre"));
-    for (int i = 3; i < a.size(); ++i)
-        EXPECT_GE(static_cast<uchar>(a.at(i)), 200);
+    for (int i = 3; i < a.size(); ++i) EXPECT_GE(static_cast<uchar>(a.at(i)), 200);
     // The full byte range: every value truncated to a byte.
     EXPECT_EQ(mt.randQByteArray(1000, 0, 255).size(), 1000);
 }
@@ -151,8 +147,7 @@ TEST(MersenneTwister, OverlongTextIsCutToTheBuffer) {
     MersenneTwister mt(false, 0x10000);
     const QByteArray s(mt.randString(0x10000));
     EXPECT_EQ(s.size(), 65535);
-    for (char c : s)
-        ASSERT_TRUE(c >= 'A' && c <= 'Z');
+    for (char c : s) ASSERT_TRUE(c >= 'A' && c <= 'Z');
     // Exactly buffer size - 1 is also cut (to the same length).
     EXPECT_EQ(QByteArray(mt.randString(65535)).size(), 65535);
 
@@ -167,7 +162,8 @@ TEST(MersenneTwister, RandomLinesAreWordsWithTheirEnd) {
         bool upper;
         char end;
     };
-    const Case cases[] = {{1, 1, true, '!'}, {2, 1, false, '.'}, {40, 5, true, '.'}, {80, 8, false, '?'}};
+    const Case cases[] = {
+        {1, 1, true, '!'}, {2, 1, false, '.'}, {40, 5, true, '.'}, {80, 8, false, '?'}};
     MersenneTwister mt;
     for (const Case& c : cases) {
         const QByteArray line(mt.randLine(c.count, c.maxWord, c.upper, c.end));
@@ -175,7 +171,8 @@ TEST(MersenneTwister, RandomLinesAreWordsWithTheirEnd) {
         EXPECT_EQ(line.back(), c.end);
         for (int i = 0; i + 1 < line.size(); ++i) {
             const char ch = line.at(i);
-            const bool ok = ch == ' ' || (ch >= 'A' && ch <= 'Z') || (!c.upper && ch >= 'a' && ch <= 'z');
+            const bool ok =
+                ch == ' ' || (ch >= 'A' && ch <= 'Z') || (!c.upper && ch >= 'a' && ch <= 'z');
             EXPECT_TRUE(ok) << line.constData();
         }
         if (c.count > 1) {
@@ -195,14 +192,12 @@ TEST(GRand, CLibraryDraws) {
     }
     char buf[64];
     vek::gRandBuffer(buf, sizeof buf);
-    for (char c : buf)
-        EXPECT_NE(static_cast<uchar>(c), 255);
+    for (char c : buf) EXPECT_NE(static_cast<uchar>(c), 255);
     EXPECT_TRUE(vek::gRandString(0).isEmpty());
     EXPECT_TRUE(vek::gRandString(-3).isEmpty());
     const QString s = vek::gRandString(12);
     ASSERT_EQ(s.size(), 12);
-    for (QChar c : s)
-        EXPECT_TRUE(c >= QChar('A') && c <= QChar('Z'));
+    for (QChar c : s) EXPECT_TRUE(c >= QChar('A') && c <= QChar('Z'));
 }
 
 // Draws whose range or source is empty would divide by zero: they end the process.
@@ -216,7 +211,10 @@ VEK_TEST_CHILD(randomPrecondition) {
     if (which == "uintWidth0") mt.nextUINTRange(0u, 0xFFFFFFFFu);
     if (which == "emptyDelimiters") mt.next_word_delimiter(QString());
     if (which == "fillCharArray0") mt.fillCharArray(buf, 0, 0, 255);
-    if (which == "fillWidth0") { QByteArray a; mt.fillQByteArray(a, 3, 0, 0xFFFFFFFFu); }
+    if (which == "fillWidth0") {
+        QByteArray a;
+        mt.fillQByteArray(a, 3, 0, 0xFFFFFFFFu);
+    }
     if (which == "randLineCount0") mt.randLine(0, 3, true, '.');
     if (which == "randLineWord0") mt.randLine(5, 0, true, '.');
     if (which == "unicodeBackwards") mt.next_unicode_char(QChar('z'), QChar('a'));
@@ -236,7 +234,10 @@ TEST_P(RandomPrecondition, EndsTheProcess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MersenneTwister, RandomPrecondition,
-                         ::testing::Values("nextInt0", "nextIntNegative", "rangeWidth0", "uintWidth0",
-                                           "emptyDelimiters", "fillCharArray0", "fillWidth0", "randLineCount0",
-                                           "randLineWord0", "unicodeBackwards", "gRand0", "gRandEmpty"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         ::testing::Values("nextInt0", "nextIntNegative", "rangeWidth0",
+                                           "uintWidth0", "emptyDelimiters", "fillCharArray0",
+                                           "fillWidth0", "randLineCount0", "randLineWord0",
+                                           "unicodeBackwards", "gRand0", "gRandEmpty"),
+                         [](const ::testing::TestParamInfo<const char*>& row) {
+                             return std::string(row.param);
+                         });

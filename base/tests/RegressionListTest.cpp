@@ -19,7 +19,7 @@ namespace {
 
 class ListKernel : public vek::Kernel {
 public:
-    ListKernel(int& argc, char** argv) : vek::Kernel(argc, argv, nullptr, false) {}
+    ListKernel(int& count, char** vector) : vek::Kernel(count, vector, nullptr, false) {}
     using vek::Kernel::toString;
     QString toString() const override { return QStringLiteral("ListKernel"); }
 };
@@ -46,8 +46,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         vek::TestContextAdder::deleteAll();
-        vek::TestContextAdder([](vek::Kernel& k) { return k.getInt("code", 0); }, "code", "",
-                              true);
+        vek::TestContextAdder([](vek::Kernel& k) { return k.getInt("code", 0); }, "code", "", true);
         vek::TestContextAdder([] { return 0; }, "zero", "", true);
     }
     void TearDown() override { vek::TestContextAdder::deleteAll(); }
@@ -68,14 +67,15 @@ TEST_F(RegressionList, FileLinesCommentsConfigAndExit) {
     vektest::CaptureLogger log;
     ASSERT_TRUE(log.ok());
     vek::RegressionTests tests;
-    ASSERT_TRUE(tests.fromFile(write("# header\n"
-                                     "RegTestConfig --resetLogLineNumber false --logLevel 2\n"
-                                     "code --code 4\n"
-                                     "nosuch --code 1\n"
-                                     "zero  # a comment anywhere skips the line\n"
-                                     "zero\n"
-                                     "exitNow\n"
-                                     "code --code 5\n")));
+    ASSERT_TRUE(
+        tests.fromFile(write("# header\n"
+                             "RegTestConfig --resetLogLineNumber false --logLevel 2\n"
+                             "code --code 4\n"
+                             "nosuch --code 1\n"
+                             "zero  # a comment anywhere skips the line\n"
+                             "zero\n"
+                             "exitNow\n"
+                             "code --code 5\n")));
     ASSERT_EQ(tests.size(), 2u);
     EXPECT_EQ(tests.getTests()[0].line, "code --code 4");
     EXPECT_EQ(tests.getTests()[1].line, "zero");
@@ -85,7 +85,8 @@ TEST_F(RegressionList, FileLinesCommentsConfigAndExit) {
 
     // A later config line replaces both settings.
     vek::RegressionTests other;
-    ASSERT_TRUE(other.fromFile(write("RegTestConfig --logLevel 4\nRegTestConfig --resetLogLineNumber true\n")));
+    ASSERT_TRUE(other.fromFile(
+        write("RegTestConfig --logLevel 4\nRegTestConfig --resetLogLineNumber true\n")));
     EXPECT_TRUE(other.config().resetLogLineNumber);
     EXPECT_EQ(other.config().logLevel, 3u);
     EXPECT_EQ(other.size(), 0u);

@@ -21,10 +21,13 @@
 namespace {
 
 // A key of its own for each test, so parallel tests and earlier runs never meet.
-QString freshKey() { return QStringLiteral("vektest-guard-") + QUuid::createUuid().toString(QUuid::Id128); }
+QString freshKey() {
+    return QStringLiteral("vektest-guard-") + QUuid::createUuid().toString(QUuid::Id128);
+}
 
 QString sha1Hex(const QString& text) {
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 QString uid() { return QString::number(vek::platform::currentUserID()); }
@@ -71,8 +74,10 @@ TEST(RunGuard, NamesAreSha1OfKeyUserAndSuffix) {
     EXPECT_EQ(block.size(), 40);
     EXPECT_EQ(block, block.toLower());
     // Known digests of the texts for key K and user 1000.
-    EXPECT_EQ(sha1Hex(QStringLiteral("K_1000_sharedmemKey")), QLatin1String("4832c8618ce5dbea429b6d54750a0f1f92005324"));
-    EXPECT_EQ(sha1Hex(QStringLiteral("K_1000_memLockKey")), QLatin1String("58410646e9f93d9a7599460def6750eb1f937d09"));
+    EXPECT_EQ(sha1Hex(QStringLiteral("K_1000_sharedmemKey")),
+              QLatin1String("4832c8618ce5dbea429b6d54750a0f1f92005324"));
+    EXPECT_EQ(sha1Hex(QStringLiteral("K_1000_memLockKey")),
+              QLatin1String("58410646e9f93d9a7599460def6750eb1f937d09"));
 
     vek::XRunGuard guard(k);
     ASSERT_TRUE(guard.run_instance_of_program());
@@ -129,7 +134,8 @@ TEST_P(RunGuardProcesses, ParentClaimsAfterTheHolderEnds) {
     vek::XRunGuard& parent = *parentGuard;
 
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--vek-child=runGuardHolder"), k});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--vek-child=runGuardHolder"), k});
     ASSERT_TRUE(child.waitForStarted(30000));
     while (!child.canReadLine()) ASSERT_TRUE(child.waitForReadyRead(30000)) << "child said nothing";
     ASSERT_EQ(child.readLine().trimmed(), QByteArray("claimed"));
@@ -151,7 +157,8 @@ TEST_P(RunGuardProcesses, ParentClaimsAfterTheHolderEnds) {
 
     // And a second child is refused while the parent holds it.
     QProcess refused;
-    refused.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--vek-child=runGuardHolder"), k});
+    refused.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--vek-child=runGuardHolder"), k});
     ASSERT_TRUE(refused.waitForFinished(30000));
     EXPECT_EQ(refused.exitCode(), 3);
     parentGuard.reset();
@@ -161,7 +168,8 @@ TEST_P(RunGuardProcesses, ParentClaimsAfterTheHolderEnds) {
 TEST(RunGuard, NewGuardAfterAKilledHolderClaims) {
     const QString k = freshKey();
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--vek-child=runGuardHolder"), k});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--vek-child=runGuardHolder"), k});
     ASSERT_TRUE(child.waitForStarted(30000));
     while (!child.canReadLine()) ASSERT_TRUE(child.waitForReadyRead(30000)) << "child said nothing";
     ASSERT_EQ(child.readLine().trimmed(), QByteArray("claimed"));
@@ -177,6 +185,6 @@ TEST(RunGuard, NewGuardAfterAKilledHolderClaims) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EndedOrKilled, RunGuardProcesses, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("Killed") : std::string("Ended");
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                             return row.param ? std::string("Killed") : std::string("Ended");
                          });

@@ -50,8 +50,8 @@ TEST(SharedMemory, SecondObjectAttachesAndReadsTheBytes) {
     ASSERT_TRUE(writer.writeCreateMem(vektest::memOf(payload))) << writer.toString().toStdString();
     EXPECT_TRUE(writer.isAttached());
     EXPECT_EQ(writer.toString(), QStringLiteral("attached, size:%1").arg(writer.size()));
-    EXPECT_TRUE(log->waitFor(QStringLiteral("XSharedMemory::writeCreateMem, size is now:%1")
-                                 .arg(writer.size())));
+    EXPECT_TRUE(log->waitFor(
+        QStringLiteral("XSharedMemory::writeCreateMem, size is now:%1").arg(writer.size())));
 
     XSharedMemory reader(key, nullptr);
     ASSERT_TRUE(reader.attach());
@@ -70,8 +70,7 @@ TEST(SharedMemory, SecondObjectAttachesAndReadsTheBytes) {
 
     // What one object writes, the other sees.
     ASSERT_TRUE(reader.writeMem(vektest::memOf(QByteArrayLiteral("SHARED"))));
-    EXPECT_EQ(bytesOf(writer).left(payload.size()),
-              QByteArray("SHARED") + payload.mid(6));
+    EXPECT_EQ(bytesOf(writer).left(payload.size()), QByteArray("SHARED") + payload.mid(6));
 }
 
 TEST(SharedMemory, SecondCreatorOfTheKeyFails) {
@@ -85,7 +84,8 @@ TEST(SharedMemory, SecondCreatorOfTheKeyFails) {
     EXPECT_NE(second.error(), QSharedMemory::NoError);
     EXPECT_TRUE(log->waitFor(
         QStringLiteral("XSharedMemory::writeCreateMem, cannot create_growable shared memory 6 "
-                       "bytes, err:") + second.errorString()));
+                       "bytes, err:") +
+        second.errorString()));
     // The first segment keeps its contents.
     EXPECT_EQ(bytesOf(first).left(5), QByteArray("first"));
 }
@@ -155,7 +155,8 @@ TEST(SharedMemory, LockerWithoutKeyWarnsAndHoldsNoLock) {
         vek::XLockerSharedMem locker(segment);
         EXPECT_FALSE(locker.isLocked());
     }
-    EXPECT_TRUE(log->waitFor(QStringLiteral("XLockerSharedMem::XLockerSharedMem - locker problems, err:")));
+    EXPECT_TRUE(
+        log->waitFor(QStringLiteral("XLockerSharedMem::XLockerSharedMem - locker problems, err:")));
     // Nothing was locked, so nothing is unlocked.
     EXPECT_EQ(log->count(QStringLiteral("un-locker problems")), 0);
     EXPECT_TRUE(vek::XLockerSharedMem::work);

@@ -71,7 +71,8 @@ TEST(Stopwatch, OneLapFieldsAgree) {
     w.start();
     EXPECT_TRUE(w.isStarted());
     EXPECT_FALSE(w.isStopped());
-    EXPECT_TRUE(w.toString(false).startsWith(QLatin1String("XStopwatch-started, not stopped, delta now:")));
+    EXPECT_TRUE(
+        w.toString(false).startsWith(QLatin1String("XStopwatch-started, not stopped, delta now:")));
     EXPECT_TRUE(w.toString(false).endsWith(QLatin1String(" ms")));
     EXPECT_TRUE(w.toStringMicroseconds(true).startsWith(
         QLatin1String("XStopwatch-started, not stopped, delta now:")));
@@ -92,11 +93,12 @@ TEST(Stopwatch, OneLapFieldsAgree) {
     EXPECT_EQ(w.asStringDeltaSecond(), vek::formatMicrosecond_as_Sec(lap));
     EXPECT_EQ(w.toString(true), "delta:" + vek::format1000(qint64(lap / 1000)) + " ms");
     EXPECT_EQ(w.toString(false), "elapsed:" + vek::format1000(qint64(lap / 1000)) +
-                                     " ms, total elapsed:" + vek::format1000(qint64(lap / 1000)) + " ms");
+                                     " ms, total elapsed:" + vek::format1000(qint64(lap / 1000)) +
+                                     " ms");
     EXPECT_EQ(w.toStringMicroseconds(true), "delta:" + vek::formatMicrosecond_as_Sec(lap) + " sec");
-    EXPECT_EQ(w.toStringMicroseconds(false), "elapsed:" + vek::formatMicrosecond_as_Sec(lap) +
-                                                 " sec, total elapsed:" +
-                                                 vek::formatMicrosecond_as_Sec(lap) + " sec");
+    EXPECT_EQ(w.toStringMicroseconds(false),
+              "elapsed:" + vek::formatMicrosecond_as_Sec(lap) +
+                  " sec, total elapsed:" + vek::formatMicrosecond_as_Sec(lap) + " sec");
 }
 
 TEST(Stopwatch, TwoLapsAddUpAndARestartReadsZeroUntilItsStop) {
@@ -147,7 +149,8 @@ TEST(Stopwatch, ResetAndCopies) {
     const vek::XStopwatch copy(w);
     vek::XStopwatch assigned;
     assigned = w;
-    for (const vek::XStopwatch* c : std::initializer_list<const vek::XStopwatch*>{&copy, &assigned}) {
+    for (const vek::XStopwatch* c :
+         std::initializer_list<const vek::XStopwatch*>{&copy, &assigned}) {
         EXPECT_EQ(c->getTimeFirst(), w.getTimeFirst());
         EXPECT_EQ(c->getTimeStart(), w.getTimeStart());
         EXPECT_EQ(c->getTimeStop(), w.getTimeStop());

@@ -28,10 +28,10 @@ TEST(StringEnum, EntriesIndexAndSelection) {
         {"red,green", {"red", "green"}, -1, ""},
         {"0, red, green", {"red", "green"}, 0, "red"},
         {"1,red,green,blue", {"red", "green", "blue"}, 1, "green"},
-        {"2,a,b", {"a", "b"}, 2, ""},            // index out of range
-        {"1.5,a,b", {"a", "b"}, 0, "a"},         // a real index piece counts as 0
-        {",,1,,a,,b,", {"a", "b"}, 1, "b"},      // empty pieces skipped
-        {"-1,a,b", {"a", "b"}, -1, ""},          // a number, but not beginning with a digit
+        {"2,a,b", {"a", "b"}, 2, ""},        // index out of range
+        {"1.5,a,b", {"a", "b"}, 0, "a"},     // a real index piece counts as 0
+        {",,1,,a,,b,", {"a", "b"}, 1, "b"},  // empty pieces skipped
+        {"-1,a,b", {"a", "b"}, -1, ""},      // a number, but not beginning with a digit
         {"x1,a", {"x1", "a"}, -1, ""},
         {"", {}, -1, ""},
     };
@@ -56,8 +56,8 @@ TEST(StringEnum, SetIndex) {
         {"red,green", 1, "red,green"},          // no index piece: none is inserted
         {"1.5,a,b", 3, "3,a,b"},
         {"0,a,,b", 1, "1,a,b"},
-        {"2,a", 9, "9,a"},                      // not checked against the entries
-        {"2,a", -1, "2,a"},                     // negative: unchanged
+        {"2,a", 9, "9,a"},   // not checked against the entries
+        {"2,a", -1, "2,a"},  // negative: unchanged
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -39,7 +39,7 @@ protected:
 
 // Records which phases ran; the phase named by failAt returns its code.
 struct PhaseTest : vek::FullTest {
-    PhaseTest(QString failAt, int code) : failAt(std::move(failAt)), code(code) {}
+    PhaseTest(QString failing, int failCode) : failAt(std::move(failing)), code(failCode) {}
     int phase(const char* name) {
         ran << name;
         return failAt == name ? code : 0;
@@ -132,10 +132,9 @@ TEST_F(Registry, ShowWithFilterCountsTheSelection) {
     vektest::CaptureLogger log;
     ASSERT_TRUE(log.ok());
     TestContextAdder::showTests(0, "Tree");
-    EXPECT_EQ(debugLines(log),
-              QStringList({"4|+xtree.writeReadTree2 .. tree round trip", "0|", "0|basic tests:1",
-                           "0|extra tests:1", "0|all   tests:2", "0|",
-                           "0|Tests total:1 of 2 - filtered by:'Tree'"}));
+    EXPECT_EQ(debugLines(log), QStringList({"4|+xtree.writeReadTree2 .. tree round trip", "0|",
+                                            "0|basic tests:1", "0|extra tests:1", "0|all   tests:2",
+                                            "0|", "0|Tests total:1 of 2 - filtered by:'Tree'"}));
 }
 
 TEST_F(Registry, FullTestStopsAtTheFirstFailingPhase) {

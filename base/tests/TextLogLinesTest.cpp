@@ -72,15 +72,36 @@ constexpr unsigned int ERR = 0x4, DBG = 0x20, TST = 0x40;
 
 TEST(TextLogLines, CommandLineParseErrors) {
     LogLines log;
-    log.expect("open quote", [] { vek::CommandLine cl; EXPECT_FALSE(cl.fromString("cmd --a \"open")); },
+    log.expect("open quote",
+               [] {
+                   vek::CommandLine cl;
+                   EXPECT_FALSE(cl.fromString("cmd --a \"open"));
+               },
                {{ERR, 0, "CommandLine::from_String_old, cannot parse <<<cmd --a \"open>>>"}});
-    log.expect("dash before command", [] { vek::CommandLine cl; EXPECT_FALSE(cl.fromString("-x cmd")); },
+    log.expect("dash before command",
+               [] {
+                   vek::CommandLine cl;
+                   EXPECT_FALSE(cl.fromString("-x cmd"));
+               },
                {{ERR, 0, "CommandLine::from_String_old, cannot parse <<<-x cmd>>>"}});
-    log.expect("invalid url", [] { vek::CommandLine cl; EXPECT_FALSE(cl.fromURL("http://[::1")); },
+    log.expect("invalid url",
+               [] {
+                   vek::CommandLine cl;
+                   EXPECT_FALSE(cl.fromURL("http://[::1"));
+               },
                {{ERR, 0, "CommandLine::fromURL, not valid !"}});
-    log.expect("url without query", [] { vek::CommandLine cl; EXPECT_FALSE(cl.fromURL("vek://start")); },
+    log.expect("url without query",
+               [] {
+                   vek::CommandLine cl;
+                   EXPECT_FALSE(cl.fromURL("vek://start"));
+               },
                {{ERR, 0, "CommandLine::fromURL, no query ....?...."}});
-    log.expect("good parse logs nothing", [] { vek::CommandLine cl; EXPECT_TRUE(cl.fromString("cmd --a 1")); }, {});
+    log.expect("good parse logs nothing",
+               [] {
+                   vek::CommandLine cl;
+                   EXPECT_TRUE(cl.fromString("cmd --a 1"));
+               },
+               {});
 }
 
 TEST(TextLogLines, CommandLineContents) {
@@ -109,16 +130,19 @@ TEST(TextLogLines, BytesNumberErrors) {
                {{ERR, 0, "vek::get_bytes_number, sNum.length > 30, 31 > 30, "}});
     log.expect("unknown unit", [] { EXPECT_EQ(vek::get_bytes_number("3 xb"), 0u); },
                {{DBG, 0, "vek::get_bytes_number,  unknown symbol <<<xb>>>"}});
-    log.expect("good sizes log nothing", [] {
-        EXPECT_EQ(vek::get_bytes_number("1,5 MB"), 1500000u);
-        EXPECT_EQ(vek::get_bytes_number(" 42 "), 42u);
-    }, {});
+    log.expect("good sizes log nothing",
+               [] {
+                   EXPECT_EQ(vek::get_bytes_number("1,5 MB"), 1500000u);
+                   EXPECT_EQ(vek::get_bytes_number(" 42 "), 42u);
+               },
+               {});
 }
 
 TEST(TextLogLines, FormattingLimits) {
     LogLines log;
-    log.expect("createSpace", [] { EXPECT_EQ(vek::createSpace(1000001).size(), 1000000); },
-               {{ERR, 0, "createSpace, countSpaces >maxSpace !, 1000001 > 1000000, cut to:1000000"}});
+    log.expect(
+        "createSpace", [] { EXPECT_EQ(vek::createSpace(1000001).size(), 1000000); },
+        {{ERR, 0, "createSpace, countSpaces >maxSpace !, 1000001 > 1000000, cut to:1000000"}});
     log.expect("fillUpTo", [] { EXPECT_EQ(vek::fillUpTo("x", 2000000).size(), 1000000); },
                {{ERR, 0, "fillUpTo, len to big, cut to:1000000"}});
 }
@@ -128,20 +152,31 @@ TEST(TextLogLines, TokenizerAndEnvironment) {
     log.expect("tokenizer show", [] { vek::Tokenizer("a b", " ").show(2); },
                {{TST, 2, "Tokenizer, size:2"}, {TST, 6, "[0] = 'a'"}, {TST, 6, "[1] = 'b'"}});
     log.expect("empty map", [] { vek::showVariables({}); }, {{TST, 0, "map:0 elements"}});
-    log.expect("map", [] {
-        vek::showVariables({{"B", QString(90, 'x')}, {"A", "1"}});
-    }, {{TST, 0, "map:2 elements"}, {TST, 4, "A: '1'"},
-        {TST, 4, "B: '" + QString(80, 'x') + " ...'"}});
-    log.expect("unknown names", [] {
-        const QString out = vek::replace_variables("$(A) $(#B) $(C)", [](const QString& name) {
-            return name == "A" ? QStringLiteral("1") : name;
-        });
-        EXPECT_EQ(out, "1  $(C)");
-    }, {{DBG, 0, "str::replace_variables - SAME"}, {DBG, 0, "str::replace_variables - SAME"}});
+    log.expect("map",
+               [] {
+                   vek::showVariables({{"B", QString(90, 'x')}, {"A", "1"}});
+               },
+               {{TST, 0, "map:2 elements"},
+                {TST, 4, "A: '1'"},
+                {TST, 4, "B: '" + QString(80, 'x') + " ...'"}});
+    log.expect(
+        "unknown names",
+        [] {
+            const QString out = vek::replace_variables("$(A) $(#B) $(C)", [](const QString& name) {
+                return name == "A" ? QStringLiteral("1") : name;
+            });
+            EXPECT_EQ(out, "1  $(C)");
+        },
+        {{DBG, 0, "str::replace_variables - SAME"}, {DBG, 0, "str::replace_variables - SAME"}});
     const unsigned int hardware = unsigned(QThread::idealThreadCount());
-    log.expect("more threads than the processor has", [&] {
-        EXPECT_EQ(vek::count_hardware_threads(hardware + 1), hardware);
-    }, {{DBG, 0, QStringLiteral("Tools, str::count_hardware_threads, wanted_threads > cpu_threads, %1 > %2, set to:%2")
-                     .arg(hardware + 1).arg(hardware)}});
-    log.expect("fitting threads log nothing", [&] { EXPECT_EQ(vek::count_hardware_threads(hardware), hardware); }, {});
+    log.expect(
+        "more threads than the processor has",
+        [&] { EXPECT_EQ(vek::count_hardware_threads(hardware + 1), hardware); },
+        {{DBG, 0,
+          QStringLiteral(
+              "Tools, str::count_hardware_threads, wanted_threads > cpu_threads, %1 > %2, set to:%2")
+              .arg(hardware + 1)
+              .arg(hardware)}});
+    log.expect("fitting threads log nothing",
+               [&] { EXPECT_EQ(vek::count_hardware_threads(hardware), hardware); }, {});
 }

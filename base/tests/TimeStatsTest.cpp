@@ -47,7 +47,9 @@ TEST(TimeStats, NumbersThreadsAndTheLimit) {
 
     XTimeSlot d = stats.startSlot(QStringLiteral("d"));  // refused again
     log.flush();
-    EXPECT_EQ(log->count(QStringLiteral("XTimeStats::createSlotImpl - maximum Slots size_range is:2")), 2);
+    EXPECT_EQ(
+        log->count(QStringLiteral("XTimeStats::createSlotImpl - maximum Slots size_range is:2")),
+        2);
 
     stats.clear();
     EXPECT_FALSE(stats.hasTimeSlots());
@@ -91,7 +93,9 @@ TEST(TimeStats, EndingSlots) {
     record->start();
     log.flush();
     EXPECT_EQ(log->count(QStringLiteral("XTimeSlot_Impl::stop, already stopped!")), 1);
-    EXPECT_EQ(log->count(QStringLiteral("XTimeSlot_Impl::start_global, already started!, msg 'scoped'")), 1);
+    EXPECT_EQ(
+        log->count(QStringLiteral("XTimeSlot_Impl::start_global, already started!, msg 'scoped'")),
+        1);
 
     XTimeSlot s = stats.startSlot(QStringLiteral("running"));
     s->setType_READ().setMessageEnd(QStringLiteral("done"));
@@ -193,8 +197,8 @@ TEST(TimeStats, ReportLines) {
     const XTimeSlot_Impl never;
     const QStringList n = parts(never.toString(0));
     EXPECT_EQ(n, (QStringList{"000", "000000", "STANDARD",
-                              QStringLiteral("SLOT-NOT-VALID") + QString(32, QLatin1Char(' ')),
-                              "*", "~"}));
+                              QStringLiteral("SLOT-NOT-VALID") + QString(32, QLatin1Char(' ')), "*",
+                              "~"}));
 }
 
 TEST(TimeStats, KindAndSortTexts) {
@@ -203,17 +207,20 @@ TEST(TimeStats, KindAndSortTexts) {
         const char* plain;
         const char* padded;
     } cases[] = {
-        {0, "STANDARD", "STANDARD"}, {1, "READ", "____READ"},   {2, "WRITE", "___WRITE"},
-        {3, "CALC", "____CALC"},     {4, "CREATE", "__CREATE"}, {5, "PARSE", "___PARSE"},
-        {6, "CONVERT", "_CONVERT"},  {7, "GUI", "_____GUI"},    {8, "OPENGL", "__OPENGL"},
-        {9, "TESTING", "_TESTING"},  {10, "SLEEP", "___SLEEP"}, {11, "SLOT:11 ?", "UNKNOWN-SLOT:11"},
+        {0, "STANDARD", "STANDARD"}, {1, "READ", "____READ"},
+        {2, "WRITE", "___WRITE"},    {3, "CALC", "____CALC"},
+        {4, "CREATE", "__CREATE"},   {5, "PARSE", "___PARSE"},
+        {6, "CONVERT", "_CONVERT"},  {7, "GUI", "_____GUI"},
+        {8, "OPENGL", "__OPENGL"},   {9, "TESTING", "_TESTING"},
+        {10, "SLEEP", "___SLEEP"},   {11, "SLOT:11 ?", "UNKNOWN-SLOT:11"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(XTimeSlot_Impl::slot_type_to_string(c.value), QLatin1String(c.plain));
         EXPECT_EQ(XTimeSlot_Impl::slotTypeToString(c.value), QLatin1String(c.padded));
     }
     const char* sorts[] = {"NUMBER", "THREAD", "DELTA_TIME", "TYPE_SLOT", "SORT-UNKNOWN:4"};
-    for (unsigned int i = 0; i < 5; ++i) EXPECT_EQ(XTimeStats::sortTypeToString(i), QLatin1String(sorts[i]));
+    for (unsigned int i = 0; i < 5; ++i)
+        EXPECT_EQ(XTimeStats::sortTypeToString(i), QLatin1String(sorts[i]));
 
     // Every setter sets its own kind.
     XTimeSlot_Impl r;
@@ -275,7 +282,8 @@ TEST(TimeStats, ShowWritesTheReport) {
     EXPECT_EQ(lines[head].level, vek::LOG_DEBUG);
     EXPECT_EQ(lines[head + 1].text, a->toString(a->delta()));
     EXPECT_EQ(lines[head + 1].space, 6u);
-    EXPECT_EQ(lines[head + 2].text, "XTimeSlots, deltas total:" + vek::formatMicrosecond_as_Sec(a->delta()));
+    EXPECT_EQ(lines[head + 2].text,
+              "XTimeSlots, deltas total:" + vek::formatMicrosecond_as_Sec(a->delta()));
 }
 
 TEST(TimeStats, SlotsFromManyThreads) {
@@ -299,7 +307,8 @@ TEST(TimeStats, SlotsFromManyThreads) {
 
 VEK_TEST_CHILD(timeStatsEmptyHandle) {
     XTimeSlot empty;
-    if (argc > 1 && QByteArray(argv[1]) == "chain") XTimeStats::chain_slot(empty, QStringLiteral("x"));
+    if (argc > 1 && QByteArray(argv[1]) == "chain")
+        XTimeStats::chain_slot(empty, QStringLiteral("x"));
     empty->stop();
     return 0;
 }

@@ -34,7 +34,10 @@ TEST(Tokenizer, ScanSplitsAtDelimiterBytes) {
         {"x, 10 ,y", ", ", false, {"x", "10", "y"}},
         {"k=v;w", "=;", true, {"k", "=", "v", ";", "w"}},
         // Multi-byte characters pass whole between ASCII delimiters.
-        {QStringLiteral("Grüße,日本,ö"), ",", false, {QStringLiteral("Grüße"), QStringLiteral("日本"), QStringLiteral("ö")}},
+        {QStringLiteral("Grüße,日本,ö"),
+         ",",
+         false,
+         {QStringLiteral("Grüße"), QStringLiteral("日本"), QStringLiteral("ö")}},
         {QStringLiteral("run \"a b\" c"), "\"", true, {"run ", "\"", "a b", "\"", " c"}},
     };
     for (const ScanCase& c : cases) {
@@ -48,15 +51,15 @@ TEST(Tokenizer, ScanSplitsAtDelimiterBytes) {
 
 TEST(Tokenizer, ReadingInOrderAndPastTheEnd) {
     const vek::Tokenizer t("12x 5 -1.5e3 nan", " ");
-    EXPECT_FALSE(t.isNextToken_a_Number());   // "12x"
-    EXPECT_EQ(t.nextInt(7), 7);               // does not convert: default, cursor moves on
+    EXPECT_FALSE(t.isNextToken_a_Number());  // "12x"
+    EXPECT_EQ(t.nextInt(7), 7);              // does not convert: default, cursor moves on
     EXPECT_TRUE(t.isPeekNextToken("5"));
     EXPECT_FALSE(t.isPeekNextToken("5 "));
     EXPECT_TRUE(t.isNextToken_a_Number());
     EXPECT_EQ(t.nextUInt(9), 5u);
-    EXPECT_TRUE(t.isNextToken_a_Number());    // "-1.5e3"
+    EXPECT_TRUE(t.isNextToken_a_Number());  // "-1.5e3"
     EXPECT_FLOAT_EQ(t.nextFloat(0.f), -1500.f);
-    EXPECT_FALSE(t.isNextToken_a_Number());   // "nan": a letter first
+    EXPECT_FALSE(t.isNextToken_a_Number());  // "nan": a letter first
     EXPECT_EQ(t.peekNextToken(), "nan");
     EXPECT_EQ(t.nextToken(), "nan");
     EXPECT_TRUE(t.isLastToken());
@@ -74,10 +77,10 @@ TEST(Tokenizer, ReadingInOrderAndPastTheEnd) {
 TEST(Tokenizer, TypedReadersConvertOrFallBack) {
     struct Case {
         QString token;
-        int asInt;       // nextInt(-7)
-        unsigned asUInt; // nextUInt(7)
-        qint64 asLong;   // nextLong(-7)
-        quint64 asULong; // nextULong(7)
+        int asInt;        // nextInt(-7)
+        unsigned asUInt;  // nextUInt(7)
+        qint64 asLong;    // nextLong(-7)
+        quint64 asULong;  // nextULong(7)
     };
     const Case cases[] = {
         {"42", 42, 42u, 42, 42u},
@@ -103,15 +106,15 @@ TEST(Tokenizer, TypedReadersConvertOrFallBack) {
 TEST(Tokenizer, IndexedReadersGiveZeroForNonNumbers) {
     // Empty tokens exist only when a caller scans twice; indexed readers treat them as missing.
     const vek::Tokenizer t("12x,34", ",");
-    EXPECT_EQ(t.intAt(0, 7), 0);     // present but not a number
+    EXPECT_EQ(t.intAt(0, 7), 0);  // present but not a number
     EXPECT_EQ(t.intAt(1, 7), 34);
-    EXPECT_EQ(t.intAt(5, 7), 7);     // out of range
+    EXPECT_EQ(t.intAt(5, 7), 7);  // out of range
     EXPECT_EQ(t.uintAt(0, 7u), 0u);
     EXPECT_EQ(t.LONG_at(1, -1), 34);
     EXPECT_EQ(t.ULONG_at(2, 9u), 9u);
     EXPECT_EQ(t[1], "34");
     EXPECT_EQ(t[2], QString());
-    EXPECT_EQ(t.remain(), 2u);       // the cursor was not used
+    EXPECT_EQ(t.remain(), 2u);  // the cursor was not used
 }
 
 TEST(Tokenizer, NumbersIgnoreTheUserLocale) {
@@ -148,7 +151,7 @@ TEST(Tokenizer, CopyAndMoveKeepTheCursor) {
 
     vek::Tokenizer moved(std::move(source));
     EXPECT_EQ(moved.nextToken(), "c");
-    EXPECT_EQ(source.size(), 0u);   // NOLINT: a moved-from tokenizer is empty
+    EXPECT_EQ(source.size(), 0u);  // NOLINT: a moved-from tokenizer is empty
     EXPECT_EQ(source.remain(), 0u);
     EXPECT_TRUE(source.isLastToken());
 
@@ -156,7 +159,7 @@ TEST(Tokenizer, CopyAndMoveKeepTheCursor) {
     assigned = std::move(moved);
     EXPECT_TRUE(assigned.isLastToken());
     EXPECT_EQ(assigned.size(), 3u);
-    EXPECT_EQ(moved.size(), 0u);    // NOLINT
+    EXPECT_EQ(moved.size(), 0u);  // NOLINT
 }
 
 TEST(Tokenizer, TokenStringsSplitPlainAndQuotedParts) {

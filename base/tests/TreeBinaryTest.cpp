@@ -162,7 +162,8 @@ TEST(TreeBinary, DerivedSupporterWritesItsOwnRecords) {
     // The standard supporter does not know the record type.
     XTree plain;
     const Lines lines = log.run([&] { EXPECT_FALSE(load(plain, bytes)); });
-    EXPECT_TRUE(lines.has(ERR, "XDataStream::readVal, type problems <Bookmark>, typeSupporter@Standard"))
+    EXPECT_TRUE(
+        lines.has(ERR, "XDataStream::readVal, type problems <Bookmark>, typeSupporter@Standard"))
         << lines.dump();
     EXPECT_TRUE(plain.isEmpty());
 }
@@ -173,7 +174,8 @@ TEST(TreeBinary, DocumentOfAnotherTypeIsRefused) {
     XTree tree;
     tree.set<std::int32_t>("old", 1);
     const Lines lines = log.run([&] { EXPECT_FALSE(load(tree, bytes)); });
-    EXPECT_TRUE(lines.has(ERR, "XTree::readFromDevice, TYPE warning, we are <XTree> but should be <XApp>"))
+    EXPECT_TRUE(
+        lines.has(ERR, "XTree::readFromDevice, TYPE warning, we are <XTree> but should be <XApp>"))
         << lines.dump();
     EXPECT_TRUE(tree.isEmpty());
 }
@@ -204,9 +206,12 @@ TEST(TreeBinary, DamagedInputFailsCleanly) {
     QByteArray badCategory = nameTree();
     badCategory[29] = 9;
     const Case cases[] = {
-        {"count 0xFFFFFFFF", hugeCount},         {"array count 2^62", hugeArray},
-        {"negative array count", negativeArray}, {"unknown type name", unknownType},
-        {"negative string length", negativeString}, {"category 9", badCategory},
+        {"count 0xFFFFFFFF", hugeCount},
+        {"array count 2^62", hugeArray},
+        {"negative array count", negativeArray},
+        {"unknown type name", unknownType},
+        {"negative string length", negativeString},
+        {"category 9", badCategory},
     };
     for (const Case& c : cases) {
         XTree tree;

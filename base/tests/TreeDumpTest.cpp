@@ -138,14 +138,16 @@ TEST(TreeDump, ValueTexts) {
     link.setValMove(XLink(QString("/x")));
     link.setCategory(vek::CAT_LINK);
     const Lines lines = log.run([&] { EXPECT_EQ(link.toString(), "XLink, "); });
-    EXPECT_TRUE(lines.has(ERR, "XVal::toStringExtended - wrong place her, category:4")) << lines.dump();
+    EXPECT_TRUE(lines.has(ERR, "XVal::toStringExtended - wrong place her, category:4"))
+        << lines.dump();
 }
 
 TEST(TreeDump, ValueTextNamesTheSupporter) {
     const RecordSupporter records;
     XVal value;
     value.setValMove(Opaque());
-    EXPECT_EQ(value.toStringExtended(records), "Opaque, XTypeSupporter@Records<Opaque> not supported!");
+    EXPECT_EQ(value.toStringExtended(records),
+              "Opaque, XTypeSupporter@Records<Opaque> not supported!");
     value.setValMove(std::int32_t(-7));
     EXPECT_EQ(value.toStringExtended(records), "int32, -7");
 }
@@ -194,8 +196,9 @@ TEST(TreeDump, TreeExtendedTextListsEveryEntry) {
     tree.moveTree("sub", XTree())->set<std::int32_t>("c", 1);
     QString text;
     const Lines lines = log.run([&] { text = tree.toStringExtended(standard()); });
-    EXPECT_EQ(text,
-              "{a: 'int32, 5'} {nums: 'XTreeArray, int32 [2] {1 2 }'} {sub: 'XTree, {c:int32, 1}'} ");
+    EXPECT_EQ(
+        text,
+        "{a: 'int32, 5'} {nums: 'XTreeArray, int32 [2] {1 2 }'} {sub: 'XTree, {c:int32, 1}'} ");
     for (const auto& line : lines.all) EXPECT_NE(line.level, ERR) << line.text.toStdString();
 
     // A record type counts as a tree only for the supporter that knows it.
@@ -269,12 +272,8 @@ TEST(TreeDump, ShowStopsAtLinksBackIntoTheShownTrees) {
     // Shown from the nested tree, the root is followed once and cut where it comes back.
     const Lines again = log.run([&] { sub->show(standard(), 0, "", false, -1); });
     const QList<std::pair<unsigned, QString>> fromSub = {
-        {0, "+ XTree"},
-        {4, "up -> XTree"},
-        {8, "sub + XTree"},
-        {8, "self -> XTree"},
-        {4, "back [1] XLinks =>>>"},
-        {8, "back [000] -> XTree"},
+        {0, "+ XTree"},       {4, "up -> XTree"},          {8, "sub + XTree"},
+        {8, "self -> XTree"}, {4, "back [1] XLinks =>>>"}, {8, "back [000] -> XTree"},
     };
     EXPECT_EQ(debugLines(again), fromSub) << again.dump();
 }

@@ -100,7 +100,11 @@ TEST_F(TreeFiles, GoldenFilesAreWrittenExactlyAndReadBack) {
     };
     const Case cases[] = {
         {"name", [](XTree& t) { t.setString("name", "ab"); }, nameTree()},
-        {"array", [](XTree& t) { putArray<std::int32_t>(t, "v", {1, 2}); }, arrayTree()},
+        {"array",
+         [](XTree& t) {
+             putArray<std::int32_t>(t, "v", {1, 2});
+         },
+         arrayTree()},
         {"empty", [](XTree&) {}, emptyTree()},
     };
     for (const Case& c : cases) {
@@ -177,7 +181,8 @@ TEST_F(TreeFiles, RichTreeRoundTripsThroughEveryContainer) {
     }
     {
         XTree back;
-        ASSERT_TRUE(back.read_from_compressed_bytes(tree.write_to_compressed_bytes(standard()), standard()));
+        ASSERT_TRUE(back.read_from_compressed_bytes(tree.write_to_compressed_bytes(standard()),
+                                                    standard()));
         expectSameRichTree(back, expected, "compressed bytes");
     }
     {
@@ -199,7 +204,8 @@ TEST_F(TreeFiles, EmptyTreeRoundTripsThroughTheMemoryForms) {
     ASSERT_TRUE(empty.save_as_compressed_file(path("empty.z"), standard()));
     EXPECT_TRUE(back.load_from_compressed_file(path("empty.z"), standard()));
     EXPECT_TRUE(back.isEmpty());
-    EXPECT_TRUE(XTree::create_tree_from_base64(empty.create_string_base64(standard()), standard()).isEmpty());
+    EXPECT_TRUE(XTree::create_tree_from_base64(empty.create_string_base64(standard()), standard())
+                    .isEmpty());
     XTree target;
     target.set<std::int32_t>("old", 1);
     EXPECT_TRUE(empty.copy(target, standard()));
@@ -215,7 +221,8 @@ TEST_F(TreeFiles, SizesAndDigestsDescribeTheBinaryForm) {
 
     const QString sum = tree.calc_MD5Sum(standard());
     EXPECT_EQ(sum.size(), 47);
-    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{2}( [0-9A-F]{2}){15}$").match(sum).hasMatch()) << sum.toStdString();
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{2}( [0-9A-F]{2}){15}$").match(sum).hasMatch())
+        << sum.toStdString();
     EXPECT_EQ(QString(sum).remove(' ').toLatin1(),
               QCryptographicHash::hash(file, QCryptographicHash::Md5).toHex().toUpper());
 
@@ -236,7 +243,8 @@ TEST_F(TreeFiles, MissingEmptyAndUnboundFilesAreRefused) {
     XTree tree;
     tree.set<std::int32_t>("keep", 5);
     Lines lines = log.run([&] { EXPECT_FALSE(tree.loadFromFile(path("missing"), standard())); });
-    EXPECT_TRUE(lines.has(ERR, QString("XTree::loadFromFile, file '%1' does not exist !").arg(path("missing"))))
+    EXPECT_TRUE(lines.has(
+        ERR, QString("XTree::loadFromFile, file '%1' does not exist !").arg(path("missing"))))
         << lines.dump();
     EXPECT_EQ(tree.get<std::int32_t>("keep", 0), 5);
 
@@ -244,17 +252,22 @@ TEST_F(TreeFiles, MissingEmptyAndUnboundFilesAreRefused) {
     lines = log.run([&] { EXPECT_FALSE(tree.loadFromFile(path("zero"), standard())); });
     EXPECT_GE(lines.count(path("zero")), 1) << lines.dump();
     EXPECT_EQ(tree.get<std::int32_t>("keep", 0), 5);
-    lines = log.run([&] { EXPECT_FALSE(tree.load_from_compressed_file(path("zero"), standard())); });
+    lines =
+        log.run([&] { EXPECT_FALSE(tree.load_from_compressed_file(path("zero"), standard())); });
     EXPECT_TRUE(lines.has(ERR, "XTree::load_from_compressed_file, problems")) << lines.dump();
-    lines = log.run([&] { EXPECT_FALSE(tree.load_from_compressed_file(path("missing"), standard())); });
-    EXPECT_TRUE(lines.has(ERR, QString("XTree::load_from_compressed_file, cannot read file '%1'").arg(path("missing"))))
+    lines =
+        log.run([&] { EXPECT_FALSE(tree.load_from_compressed_file(path("missing"), standard())); });
+    EXPECT_TRUE(lines.has(
+        ERR,
+        QString("XTree::load_from_compressed_file, cannot read file '%1'").arg(path("missing"))))
         << lines.dump();
     EXPECT_EQ(tree.get<std::int32_t>("keep", 0), 5);
     EXPECT_FALSE(tree.loadFromFile(dir.path(), standard()));  // a folder
 
     EXPECT_FALSE(tree.isBoundToFile(false));
     lines = log.run([&] { EXPECT_FALSE(tree.save(standard())); });
-    EXPECT_TRUE(lines.has(ERR, "XTree::save, object is not bound to a valid filename")) << lines.dump();
+    EXPECT_TRUE(lines.has(ERR, "XTree::save, object is not bound to a valid filename"))
+        << lines.dump();
 
     XTree loaded = XTree::load(path("missing"), standard());
     EXPECT_TRUE(loaded.isEmpty());
@@ -274,7 +287,8 @@ TEST_F(TreeFiles, ReadOnlyFilesLoad) {
     ASSERT_TRUE(tree.saveAsFile(path("plain"), standard()));
     ASSERT_TRUE(tree.save_as_compressed_file(path("packed"), standard()));
     for (const char* name : {"plain", "packed"})
-        ASSERT_TRUE(QFile::setPermissions(path(name), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        ASSERT_TRUE(
+            QFile::setPermissions(path(name), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     XTree plain;
     ASSERT_TRUE(plain.loadFromFile(path("plain"), standard()));
     expectSameRichTree(plain, expected, "read-only plain file");
@@ -317,7 +331,8 @@ TEST_F(TreeFiles, ProgramSupporterWritesItsRecordsAndOtherTypesAreRefused) {
     // Read with the standard supporter: refused as a whole, file untouched.
     const QByteArray before = readFile(path("programs"));
     XTree plain;
-    Lines lines = log.run([&] { EXPECT_FALSE(plain.load_from_compressed_file(path("programs"), standard())); });
+    Lines lines = log.run(
+        [&] { EXPECT_FALSE(plain.load_from_compressed_file(path("programs"), standard())); });
     EXPECT_TRUE(plain.isEmpty());
     EXPECT_GE(lines.count(path("programs")), 1) << lines.dump();
     EXPECT_EQ(readFile(path("programs")), before);
@@ -326,7 +341,8 @@ TEST_F(TreeFiles, ProgramSupporterWritesItsRecordsAndOtherTypesAreRefused) {
     XTree app;
     writeFile(path("xapp"), hex("00 00 00 00 00 00 00 04 58 41 70 70 00 00 00 00"));
     lines = log.run([&] { EXPECT_FALSE(app.loadFromFile(path("xapp"), standard())); });
-    EXPECT_TRUE(lines.has(ERR, "XTree::readFromDevice, TYPE warning, we are <XTree> but should be <XApp>"))
+    EXPECT_TRUE(
+        lines.has(ERR, "XTree::readFromDevice, TYPE warning, we are <XTree> but should be <XApp>"))
         << lines.dump();
     EXPECT_GE(lines.count(path("xapp")), 1) << lines.dump();
     EXPECT_TRUE(app.isEmpty());
@@ -347,7 +363,8 @@ TEST_F(TreeFiles, DamagedInputFailsInEveryContainer) {
     };
     std::vector<Damage> damages;
     for (const QByteArray* golden : {&nameTree(), &arrayTree()})
-        for (int cut = 1; cut < golden->size(); ++cut) damages.push_back({"cut", golden->left(cut)});
+        for (int cut = 1; cut < golden->size(); ++cut)
+            damages.push_back({"cut", golden->left(cut)});
     QByteArray hugeCount = nameTree();
     std::memcpy(hugeCount.data() + 13, "\xFF\xFF\xFF\xFF", 4);
     QByteArray hugeArray = arrayTree();
@@ -362,19 +379,23 @@ TEST_F(TreeFiles, DamagedInputFailsInEveryContainer) {
     damages.push_back({"negative string length", negativeString});
 
     for (const Damage& d : damages) {
-        const std::string what = std::string(d.name) + " (" + std::to_string(d.bytes.size()) + " bytes)";
+        const std::string what =
+            std::string(d.name) + " (" + std::to_string(d.bytes.size()) + " bytes)";
         writeFile(path("plain"), d.bytes);
         // A valid container around damaged contents: the digest matches, the tree does not.
         const QByteArray packed = XByteArray::compress(XByteArray(d.bytes));
         writeFile(path("packed"), packed);
         XTree tree;
         tree.set<std::int32_t>("old", 1);
-        Lines lines = log.run([&] { EXPECT_FALSE(tree.loadFromFile(path("plain"), standard())) << what; });
+        Lines lines =
+            log.run([&] { EXPECT_FALSE(tree.loadFromFile(path("plain"), standard())) << what; });
         EXPECT_TRUE(tree.isEmpty()) << what;
         EXPECT_GE(lines.count(path("plain")), 1) << what << "\n" << lines.dump();
 
         tree.set<std::int32_t>("old", 1);
-        lines = log.run([&] { EXPECT_FALSE(tree.load_from_compressed_file(path("packed"), standard())) << what; });
+        lines = log.run([&] {
+            EXPECT_FALSE(tree.load_from_compressed_file(path("packed"), standard())) << what;
+        });
         EXPECT_TRUE(tree.isEmpty()) << what;
         EXPECT_GE(lines.count(path("packed")), 1) << what << "\n" << lines.dump();
         EXPECT_EQ(readFile(path("packed")), packed) << what;
@@ -405,7 +426,9 @@ TEST_F(TreeFiles, DamagedCompressedFormsFailTheirCheck) {
         writeFile(path("bad"), c.second);
         XTree back;
         back.set<std::int32_t>("old", 1);
-        const Lines lines = log.run([&] { EXPECT_FALSE(back.load_from_compressed_file(path("bad"), standard())) << c.first; });
+        const Lines lines = log.run([&] {
+            EXPECT_FALSE(back.load_from_compressed_file(path("bad"), standard())) << c.first;
+        });
         // An empty file is refused before anything is read; any bytes read leave the tree empty.
         EXPECT_EQ(back.isEmpty(), !c.second.isEmpty()) << c.first;
         EXPECT_TRUE(anyError(lines)) << c.first << "\n" << lines.dump();
@@ -417,20 +440,25 @@ TEST_F(TreeFiles, DamagedCompressedFormsFailTheirCheck) {
     // A matching digest over a stream that claims 0 bytes but carries more is no empty tree.
     const QByteArray zeroLength = QByteArray(4, '\0') + "garbage";
     XTree signedGarbage;
-    EXPECT_FALSE(signedGarbage.read_from_compressed_bytes(vek::MD5::md5_16(zeroLength) + zeroLength, standard()));
+    EXPECT_FALSE(signedGarbage.read_from_compressed_bytes(vek::MD5::md5_16(zeroLength) + zeroLength,
+                                                          standard()));
 
     // One changed byte in the compressed part is caught by the digest.
     QByteArray flipped = good;
     flipped[good.size() / 2] = char(flipped[good.size() / 2] ^ 0x40);
     writeFile(path("bad"), flipped);
     XTree back;
-    const Lines lines = log.run([&] { EXPECT_FALSE(back.load_from_compressed_file(path("bad"), standard())); });
-    EXPECT_TRUE(lines.has(ERR, "XByteArray::unCompress, CHECKSUM-ERROR, return empty array!")) << lines.dump();
+    const Lines lines =
+        log.run([&] { EXPECT_FALSE(back.load_from_compressed_file(path("bad"), standard())); });
+    EXPECT_TRUE(lines.has(ERR, "XByteArray::unCompress, CHECKSUM-ERROR, return empty array!"))
+        << lines.dump();
 
     // Base64 text that is no tree: garbage, numbers out of range, a cut text.
     const QString text = tree.create_string_base64(standard());
-    for (const QString& bad : {QString("!!!"), QString(), vek::base64_encode("1, 2, 300, x"), text.left(text.size() / 2)}) {
-        const Lines b = log.run([&] { EXPECT_TRUE(XTree::create_tree_from_base64(bad, standard()).isEmpty()); });
+    for (const QString& bad : {QString("!!!"), QString(), vek::base64_encode("1, 2, 300, x"),
+                               text.left(text.size() / 2)}) {
+        const Lines b = log.run(
+            [&] { EXPECT_TRUE(XTree::create_tree_from_base64(bad, standard()).isEmpty()); });
         EXPECT_TRUE(anyError(b)) << bad.left(40).toStdString() << "\n" << b.dump();
     }
 }
@@ -460,14 +488,15 @@ TEST_F(TreeFiles, FailedSaveLeavesTheOldFileWhole) {
     // At most 16 KiB per file; the signal of a write past it is ignored, so the write fails
     // with an error instead.
     const vektest::ChildResult result = vektest::runProcess(
-        "bash",
-        {"-c", "trap '' XFSZ; ulimit -f 16; exec \"$0\" \"$@\"", QCoreApplication::applicationFilePath(),
-         "--vek-child=treeSaveBeyondFileLimit", path("plain"), path("packed")});
+        "bash", {"-c", "trap '' XFSZ; ulimit -f 16; exec \"$0\" \"$@\"",
+                 QCoreApplication::applicationFilePath(), "--vek-child=treeSaveBeyondFileLimit",
+                 path("plain"), path("packed")});
     EXPECT_FALSE(result.crashed);
     EXPECT_EQ(result.exitCode, 10) << result.all().toStdString();  // both saves answered false
     EXPECT_EQ(readFile(path("plain")), plainBefore);
     EXPECT_EQ(readFile(path("packed")), packedBefore);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"packed", "plain"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"packed", "plain"}));
     XTree back;
     ASSERT_TRUE(back.loadFromFile(path("plain"), standard()));
     EXPECT_EQ(back.get<QString>("name", ""), "ab");

@@ -34,19 +34,19 @@ inline QByteArray hex(const char* text) {
 
 // A tree holding the string "ab" under "name": 48 bytes.
 inline const QByteArray& nameTree() {
-    static const QByteArray bytes = hex(
-        "00 00 00 00 00 00 00 05 58 54 72 65 65 00 00 00 01 00 00 00 00 00 00 00 04 6E 61 6D 65"
-        "01 07 51 53 74 72 69 6E 67 00 00 00 00 00 00 00 02 61 62");
+    static const QByteArray bytes =
+        hex("00 00 00 00 00 00 00 05 58 54 72 65 65 00 00 00 01 00 00 00 00 00 00 00 04 6E 61 6D 65"
+            "01 07 51 53 74 72 69 6E 67 00 00 00 00 00 00 00 02 61 62");
     return bytes;
 }
 
 // A tree holding an int32 array {1, 2} under "v".
 inline const QByteArray& arrayTree() {
-    static const QByteArray bytes = hex(
-        "00 00 00 00 00 00 00 05 58 54 72 65 65 00 00 00 01"
-        "00 00 00 00 00 00 00 01 76 03 0A 58 54 72 65 65 41 72 72 61 79"
-        "00 00 00 0A 00 69 00 6E 00 74 00 33 00 32 00 00 00 00 00 00 00 02"
-        "01 00 00 00 02 00 00 00");
+    static const QByteArray bytes =
+        hex("00 00 00 00 00 00 00 05 58 54 72 65 65 00 00 00 01"
+            "00 00 00 00 00 00 00 01 76 03 0A 58 54 72 65 65 41 72 72 61 79"
+            "00 00 00 0A 00 69 00 6E 00 74 00 33 00 32 00 00 00 00 00 00 00 02"
+            "01 00 00 00 02 00 00 00");
     return bytes;
 }
 

@@ -37,7 +37,8 @@ QString stored(const XRecord& r) { return r.getString(k, QStringLiteral("<missin
 QStringList pairsOf(const XRecord& r) {
     QStringList out;
     const auto& map = r.getAttributes();
-    for (auto it = map.cbegin(); it != map.cend(); ++it) out << it.key() + QLatin1Char('=') + it.value();
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        out << it.key() + QLatin1Char('=') + it.value();
     return out;
 }
 
@@ -64,19 +65,20 @@ void checkWrittenForms() {
         {"double 1e10 without exponent", [](XRecord& r) { r.setDouble(k, 1e10); },
          "10000000000.000000"},
         {"float 0.1", [](XRecord& r) { r.setFloat(k, 0.1f); }, "0.100000"},
-        {"float array", [](XRecord& r) {
+        {"float array",
+         [](XRecord& r) {
              const float v[] = {1.5f, -2.0f};
              r.setArrayFloat(k, v, 2);
          },
          "1.500000,-2.000000"},
-        {"float array of none", [](XRecord& r) {
+        {"float array of none",
+         [](XRecord& r) {
              const float v[] = {1.0f};
              r.setArrayFloat(k, v, 0);
          },
          ""},
         {"QPoint", [](XRecord& r) { r.setQPoint(k, QPoint(-3, 4)); }, "-3,4"},
-        {"QPointF", [](XRecord& r) { r.setQPointF(k, QPointF(1.5, -2)); },
-         "1.500000,-2.000000"},
+        {"QPointF", [](XRecord& r) { r.setQPointF(k, QPointF(1.5, -2)); }, "1.500000,-2.000000"},
         {"QSize", [](XRecord& r) { r.setQSize(k, QSize(640, 480)); }, "640,480"},
         {"QSizeF", [](XRecord& r) { r.setQSizeF(k, QSizeF(0.5, 2)); }, "0.500000,2.000000"},
         {"QRect", [](XRecord& r) { r.setQRect(k, QRect(10, 20, 300, 40)); }, "10,20,300,40"},
@@ -89,9 +91,11 @@ void checkWrittenForms() {
          "MCwgNjUsIDI1NQ=="},  // base64 of "0, 65, 255"
         {"memory block", [](XRecord& r) { r.set_mem(k, vek::XMem(QByteArray("\x00\x01", 2))); },
          "AAE="},
-        {"enumeration", [](XRecord& r) { r.setStringEnum(k, vek::StringEnum(QStringLiteral("1, a,b"))); },
+        {"enumeration",
+         [](XRecord& r) { r.setStringEnum(k, vek::StringEnum(QStringLiteral("1, a,b"))); },
          "1, a,b"},
-        {"base64 value stores its plain text", [](XRecord& r) {
+        {"base64 value stores its plain text",
+         [](XRecord& r) {
              vek::String64 s;
              s = QStringLiteral("plain");
              r.setString64(k, s);
@@ -114,7 +118,8 @@ void checkWrittenForms() {
     huge.setDouble(k, 1e300);
     const QString text = stored(huge);
     EXPECT_EQ(text.size(), 308);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("1000000000000000052504760255204420248704468581108159")));
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("1000000000000000052504760255204420248704468581108159")));
     EXPECT_TRUE(text.endsWith(QStringLiteral(".000000")));
     EXPECT_EQ(huge.getDouble(k, 0.0), 1e300);
 }
@@ -217,7 +222,8 @@ void checkReadForms() {
 
     XRecord text64;
     text64.setBase64String(k, QStringLiteral("gr\u00fc\u00dfe \"quoted\" <&>"));
-    EXPECT_EQ(text64.getBase64String(k, QString()), QStringLiteral("gr\u00fc\u00dfe \"quoted\" <&>"));
+    EXPECT_EQ(text64.getBase64String(k, QString()),
+              QStringLiteral("gr\u00fc\u00dfe \"quoted\" <&>"));
     EXPECT_EQ(XRecord().getBase64String(k, QStringLiteral("d")), QStringLiteral("d"));
 
     const vek::StringEnum def(QStringLiteral("0,x,y"));
@@ -253,9 +259,11 @@ TEST(TypedTextForms, ExistingFile) {
     r.setString(QStringLiteral("folder"), dir.path());
     r.setString(QStringLiteral("gone"), dir.filePath(QStringLiteral("gone")));
     EXPECT_EQ(r.getExistingFile(QStringLiteral("file"), QStringLiteral("d")), file);
-    EXPECT_EQ(r.getExistingFile(QStringLiteral("folder"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(r.getExistingFile(QStringLiteral("folder"), QStringLiteral("d")),
+              QStringLiteral("d"));
     EXPECT_EQ(r.getExistingFile(QStringLiteral("gone"), QStringLiteral("d")), QStringLiteral("d"));
-    EXPECT_EQ(r.getExistingFile(QStringLiteral("missing"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(r.getExistingFile(QStringLiteral("missing"), QStringLiteral("d")),
+              QStringLiteral("d"));
 }
 
 TEST(TypedTextForms, ClassicSyntax) {

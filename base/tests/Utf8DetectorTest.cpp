@@ -19,18 +19,29 @@ TEST(Utf8Detector, ByteTable) {
         int factor;
     };
     const Row rows[] = {
-        {"BOM, A, LF", QByteArray("\xEF\xBB\xBF\x41\x0A"), 2, 0, 1, 0, 1, true, Utf::ASCII_ENCODED, 1},
-        {"ASCII inside a sequence", QByteArray("\xC3\x41\xA9"), 1, 1, 0, 0, 0, false, Utf::ASCII_ENCODED, 1},
-        {"second start byte ends the first", QByteArray("\xC3\xC3\xA9"), 0, 0, 0, 0, 0, false, Utf::UTF_NOT_DETECTED, 1},
-        {"overlong E0 80 80", QByteArray("\xE0\x80\x80"), 0, 0, 0, 0, 0, false, Utf::UTF_NOT_DETECTED, 1},
-        {"surrogate ED A0 80", QByteArray("\xED\xA0\x80"), 0, 0, 0, 0, 0, false, Utf::UTF_NOT_DETECTED, 1},
-        {"F4 90 80 80 counts", QByteArray("\xF4\x90\x80\x80"), 0, 0, 0, 1, 0, false, Utf::BYTE4_ENCODED, 4},
-        {"F0 needs 90 or more", QByteArray("\xF0\x8F\x80\x80"), 0, 0, 0, 0, 0, false, Utf::UTF_NOT_DETECTED, 1},
+        {"BOM, A, LF", QByteArray("\xEF\xBB\xBF\x41\x0A"), 2, 0, 1, 0, 1, true, Utf::ASCII_ENCODED,
+         1},
+        {"ASCII inside a sequence", QByteArray("\xC3\x41\xA9"), 1, 1, 0, 0, 0, false,
+         Utf::ASCII_ENCODED, 1},
+        {"second start byte ends the first", QByteArray("\xC3\xC3\xA9"), 0, 0, 0, 0, 0, false,
+         Utf::UTF_NOT_DETECTED, 1},
+        {"overlong E0 80 80", QByteArray("\xE0\x80\x80"), 0, 0, 0, 0, 0, false,
+         Utf::UTF_NOT_DETECTED, 1},
+        {"surrogate ED A0 80", QByteArray("\xED\xA0\x80"), 0, 0, 0, 0, 0, false,
+         Utf::UTF_NOT_DETECTED, 1},
+        {"F4 90 80 80 counts", QByteArray("\xF4\x90\x80\x80"), 0, 0, 0, 1, 0, false,
+         Utf::BYTE4_ENCODED, 4},
+        {"F0 needs 90 or more", QByteArray("\xF0\x8F\x80\x80"), 0, 0, 0, 0, 0, false,
+         Utf::UTF_NOT_DETECTED, 1},
         {"tie goes to ASCII", QByteArray("a\xC3\xA9"), 1, 1, 0, 0, 0, false, Utf::ASCII_ENCODED, 1},
-        {"two 2-byte beat one ASCII", QByteArray("a\xC3\xA9\xC3\xA4"), 1, 2, 0, 0, 0, false, Utf::BYTE2_ENCODED, 2},
-        {"three-byte text", QByteArray("\xE2\x82\xAC\xE2\x82\xAC"), 0, 0, 2, 0, 0, false, Utf::BYTE3_ENCODED, 3},
-        {"sequence open at the end", QByteArray("ab\xE2\x82"), 2, 0, 0, 0, 0, false, Utf::ASCII_ENCODED, 1},
-        {"stray continuation bytes", QByteArray("\x80\xBF\xC1\xF5\xFF"), 0, 0, 0, 0, 0, false, Utf::UTF_NOT_DETECTED, 1},
+        {"two 2-byte beat one ASCII", QByteArray("a\xC3\xA9\xC3\xA4"), 1, 2, 0, 0, 0, false,
+         Utf::BYTE2_ENCODED, 2},
+        {"three-byte text", QByteArray("\xE2\x82\xAC\xE2\x82\xAC"), 0, 0, 2, 0, 0, false,
+         Utf::BYTE3_ENCODED, 3},
+        {"sequence open at the end", QByteArray("ab\xE2\x82"), 2, 0, 0, 0, 0, false,
+         Utf::ASCII_ENCODED, 1},
+        {"stray continuation bytes", QByteArray("\x80\xBF\xC1\xF5\xFF"), 0, 0, 0, 0, 0, false,
+         Utf::UTF_NOT_DETECTED, 1},
     };
     for (const Row& r : rows) {
         XUTF8_Detector d;
@@ -85,7 +96,8 @@ TEST(Utf8Detector, TextsAndFirstBytes) {
     EXPECT_EQ(d.toString(),
               QStringLiteral("4 Characters, LF:1, Type is:ASCII_ENCODED, { 1 2 3 }, {1-byte-enc:2, "
                              "2-bytes-enc:1, 3-bytes-enc:1, 4-bytes-enc:0 }"));
-    EXPECT_EQ(XUTF8_Detector::utfTypeToString(static_cast<Utf::Utf>(9)), QStringLiteral("UTF_MYSTERIOUS"));
+    EXPECT_EQ(XUTF8_Detector::utfTypeToString(static_cast<Utf::Utf>(9)),
+              QStringLiteral("UTF_MYSTERIOUS"));
     EXPECT_TRUE(d.isValid());
 
     for (int b : {0x00, 0x41, 0x7F, 0xC2, 0xDF, 0xE0, 0xEF, 0xF0, 0xF4})

@@ -27,9 +27,9 @@ using RunKernel = vektest::TestKernel;
 
 TEST(VekTestFramework, LevelNamesAreExactAndCaseSensitive) {
     const std::vector<std::pair<const char*, unsigned int>> cases = {
-        {"debug", 0x13FE}, {"test", 0x3DE},   {"info", 0x39E},  {"warn", 0x38E},
-        {"warning", 0x38E}, {"err", 0x386},   {"error", 0x386}, {"Debug", 0x1FFE},
-        {"INFO", 0x1FFE},  {"", 0x1FFE},      {"debug ", 0x1FFE}, {"fatal", 0x1FFE},
+        {"debug", 0x13FE},  {"test", 0x3DE}, {"info", 0x39E},    {"warn", 0x38E},
+        {"warning", 0x38E}, {"err", 0x386},  {"error", 0x386},   {"Debug", 0x1FFE},
+        {"INFO", 0x1FFE},   {"", 0x1FFE},    {"debug ", 0x1FFE}, {"fatal", 0x1FFE},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(vek::VekTestFramework::stringToLogLevel(c.first), c.second) << c.first;
@@ -65,7 +65,7 @@ TEST(VekTestFramework, HelpArgumentAnywhereInAnyCase) {
         bool help;
     };
     const std::vector<Case> cases = {
-        {{"--help"}, true},            // argv[0] counts too
+        {{"--help"}, true},  // argv[0] counts too
         {{"prog", "run", "--HeLp"}, true},
         {{"prog", "--HELP", "x"}, true},
         {{"prog", "help"}, false},

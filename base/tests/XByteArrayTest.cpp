@@ -44,8 +44,8 @@ TEST(XByteArrayCompressed, RoundTrips) {
     QByteArray repetitive;
     for (int i = 0; i < 5000; ++i) repetitive += "line " + QByteArray::number(i % 17) + "\n";
     // The zero run compresses about as far as zlib can.
-    const QByteArray inputs[] = {QByteArray(), QByteArray("a"), QByteArray("\0\0\0", 3),
-                                 repetitive, randomBytes(100000, 7), QByteArray(4 << 20, '\0')};
+    const QByteArray inputs[] = {QByteArray(), QByteArray("a"),        QByteArray("\0\0\0", 3),
+                                 repetitive,   randomBytes(100000, 7), QByteArray(4 << 20, '\0')};
     for (const QByteArray& in : inputs) {
         SCOPED_TRACE(in.size());
         const XByteArray packed = XByteArray::compress(XByteArray(in));
@@ -69,7 +69,8 @@ TEST(XByteArrayCompressed, EmptyInputIsTwentyFixedBytes) {
 TEST(XByteArrayCompressed, EveryFlippedByteIsRejected) {
     vektest::CaptureLogger log;
     ASSERT_TRUE(log.ok());
-    const XByteArray packed = XByteArray::compress(XByteArray(QByteArray("some text to pack, some text")));
+    const XByteArray packed =
+        XByteArray::compress(XByteArray(QByteArray("some text to pack, some text")));
     for (int i = 0; i < packed.size(); ++i) {
         XByteArray damaged(packed);
         damaged.mem()[i] = static_cast<char>(damaged.mem()[i] ^ 0x20);
@@ -77,9 +78,11 @@ TEST(XByteArrayCompressed, EveryFlippedByteIsRejected) {
     }
     vek::logTestF("flips done");
     ASSERT_TRUE(log->waitFor(QStringLiteral("flips done")));
-    EXPECT_EQ(log->count(QStringLiteral("XByteArray::unCompress, CHECKSUM-ERROR, return empty array!")),
-              packed.size());
-    EXPECT_EQ(QByteArray(XByteArray::unCompress(packed)), QByteArray("some text to pack, some text"));
+    EXPECT_EQ(
+        log->count(QStringLiteral("XByteArray::unCompress, CHECKSUM-ERROR, return empty array!")),
+        packed.size());
+    EXPECT_EQ(QByteArray(XByteArray::unCompress(packed)),
+              QByteArray("some text to pack, some text"));
     EXPECT_TRUE(XByteArray::unCompress(XByteArray(packed.left(15))).isEmpty());
     EXPECT_TRUE(XByteArray::unCompress(XByteArray()).isEmpty());
 }
@@ -110,7 +113,7 @@ TEST(XByteArray, BigEndianIntegers) {
 
     const XByteArray b(QByteArray("\x12\x34", 2));
     EXPECT_EQ(b.readUInt16(), 0x1234);
-    EXPECT_EQ(b.size(), 2);  // reads remove nothing
+    EXPECT_EQ(b.size(), 2);         // reads remove nothing
     EXPECT_EQ(b.readUInt32(), 0u);  // too short
     EXPECT_EQ(XByteArray(QByteArray("\x12", 1)).readUInt16(), 0);
     EXPECT_EQ(XByteArray(QByteArray("\xFF\xFF\xFF\xFF", 4)).readUInt32(), 0xFFFFFFFFu);
@@ -122,13 +125,15 @@ TEST(XByteArray, TextConversions) {
         XByteArray bytes;
         QByteArray expected;
     } cases[] = {
-        {"lines with CR LF", XByteArray::fromStringLines({QStringLiteral("a"), QStringLiteral("b")}, true),
+        {"lines with CR LF",
+         XByteArray::fromStringLines({QStringLiteral("a"), QStringLiteral("b")}, true),
          QByteArray("a\r\nb\r\n")},
         {"lines with LF", XByteArray::fromStringLines({QStringLiteral("a"), QString()}, false),
          QByteArray("a\n\n")},
         {"no lines", XByteArray::fromStringLines({}, true), QByteArray()},
         {"UTF-8 of a text with line feeds",
-         XByteArray::from_QString_UTF8(QStringLiteral("\u00e4\n\nb\n")), QByteArray("\xC3\xA4\n\nb\n")},
+         XByteArray::from_QString_UTF8(QStringLiteral("\u00e4\n\nb\n")),
+         QByteArray("\xC3\xA4\n\nb\n")},
         {"std::string up to its zero byte",
          [] {
              XByteArray a(QByteArray("x"));
@@ -145,7 +150,8 @@ TEST(XByteArray, TextConversions) {
              a.writeQStringUTF8(QStringLiteral("c"), false);
              return a;
          }(),
-         QByteArray("\xC3\xA4" "b\nc")},
+         QByteArray("\xC3\xA4"
+                    "b\nc")},
         {"erase",
          [] {
              XByteArray a(QByteArray("abcdef"));
@@ -345,7 +351,9 @@ TEST_F(XByteArrayFiles, WholeFileReadOfTheFileReader) {
     vektest::writeFile(p, payload);
     EXPECT_EQ(QByteArray(vek::FileReader::readXByteArrayFromFile(p, 5000)), payload);
     EXPECT_TRUE(vek::FileReader::readXByteArrayFromFile(p, 4999).isEmpty());
-    EXPECT_TRUE(vek::FileReader::readXByteArrayFromFile(path(QStringLiteral("none")), 10).isEmpty());
+    EXPECT_TRUE(
+        vek::FileReader::readXByteArrayFromFile(path(QStringLiteral("none")), 10).isEmpty());
     vektest::writeFile(path(QStringLiteral("empty")), QByteArray());
-    EXPECT_TRUE(vek::FileReader::readXByteArrayFromFile(path(QStringLiteral("empty")), 10).isEmpty());
+    EXPECT_TRUE(
+        vek::FileReader::readXByteArrayFromFile(path(QStringLiteral("empty")), 10).isEmpty());
 }

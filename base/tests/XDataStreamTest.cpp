@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace xtreetest;
 using vek::XDataStream;
 
@@ -100,9 +99,8 @@ TEST(XDataStream, ShortStringsAreCutAt254Bytes) {
 
     // The length in the line counts UTF-16 units; the cut counts bytes.
     const QString umlauts(200, QChar(0xE4));
-    lines = log.run([&] {
-        bytes = written([&](XDataStream& s) { s.write_short_UTF8_String(umlauts); });
-    });
+    lines = log.run(
+        [&] { bytes = written([&](XDataStream& s) { s.write_short_UTF8_String(umlauts); }); });
     EXPECT_TRUE(lines.has(
         WRN, "XDataStream::write_short_UTF8_String, str.length() > 254, 200 > 254, cut now"));
     EXPECT_EQ(quint8(bytes[0]), 254);
@@ -217,6 +215,7 @@ TEST(XDataStream, ShortWritesAreFailuresNotSuccess) {
         EXPECT_EQ(blocked.writeBigData("abc", 3), -1);
         blocked.write_short_UTF8_String("abc");
     });
-    EXPECT_TRUE(blockedLines.has(ERR, "XDataStream::writeBigData,REST failed")) << blockedLines.dump();
+    EXPECT_TRUE(blockedLines.has(ERR, "XDataStream::writeBigData,REST failed"))
+        << blockedLines.dump();
     EXPECT_EQ(blocked.status(), QDataStream::WriteFailed);
 }

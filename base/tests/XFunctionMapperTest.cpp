@@ -95,36 +95,108 @@ bool same(const T& a, const T& b) {
 
 template <typename T>
 std::vector<T> samples();
-template <> std::vector<bool> samples() { return {true, false}; }
-template <> std::vector<std::int8_t> samples() { return {-1, 127, -128, 0}; }
-template <> std::vector<std::uint8_t> samples() { return {0, 255, 7}; }
-template <> std::vector<std::int16_t> samples() { return {-32768, 1234}; }
-template <> std::vector<std::uint16_t> samples() { return {65535, 1}; }
-template <> std::vector<std::int32_t> samples() { return {std::numeric_limits<std::int32_t>::min(), 7}; }
-template <> std::vector<std::uint32_t> samples() { return {0xFFFFFFFFu, 2}; }
-template <> std::vector<std::int64_t> samples() { return {std::numeric_limits<std::int64_t>::min(), -2}; }
-template <> std::vector<std::uint64_t> samples() { return {std::numeric_limits<std::uint64_t>::max(), 3}; }
-template <> std::vector<float> samples() { return {0.1f, -3.5f, 1e-30f}; }
-template <> std::vector<double> samples() { return {0.1, 1e300, -0.0}; }
-template <> std::vector<vek::Vector2> samples() { return {{1.5f, -2.0f}, {0.1f, 3e7f}}; }
-template <> std::vector<vek::Vector3> samples() { return {{1.5f, -2.0f, 0.25f}, {}}; }
-template <> std::vector<vek::Vector4> samples() { return {{1.5f, -2.0f, 0.25f, 9.0f}, {}}; }
-template <> std::vector<vek::Matrix2> samples() { return {{1.0f, 2.5f, -3.0f, 4.0f}, {}}; }
-template <> std::vector<vek::Matrix3> samples() {
+template <>
+std::vector<bool> samples() {
+    return {true, false};
+}
+template <>
+std::vector<std::int8_t> samples() {
+    return {-1, 127, -128, 0};
+}
+template <>
+std::vector<std::uint8_t> samples() {
+    return {0, 255, 7};
+}
+template <>
+std::vector<std::int16_t> samples() {
+    return {-32768, 1234};
+}
+template <>
+std::vector<std::uint16_t> samples() {
+    return {65535, 1};
+}
+template <>
+std::vector<std::int32_t> samples() {
+    return {std::numeric_limits<std::int32_t>::min(), 7};
+}
+template <>
+std::vector<std::uint32_t> samples() {
+    return {0xFFFFFFFFu, 2};
+}
+template <>
+std::vector<std::int64_t> samples() {
+    return {std::numeric_limits<std::int64_t>::min(), -2};
+}
+template <>
+std::vector<std::uint64_t> samples() {
+    return {std::numeric_limits<std::uint64_t>::max(), 3};
+}
+template <>
+std::vector<float> samples() {
+    return {0.1f, -3.5f, 1e-30f};
+}
+template <>
+std::vector<double> samples() {
+    return {0.1, 1e300, -0.0};
+}
+template <>
+std::vector<vek::Vector2> samples() {
+    return {{1.5f, -2.0f}, {0.1f, 3e7f}};
+}
+template <>
+std::vector<vek::Vector3> samples() {
+    return {{1.5f, -2.0f, 0.25f}, {}};
+}
+template <>
+std::vector<vek::Vector4> samples() {
+    return {{1.5f, -2.0f, 0.25f, 9.0f}, {}};
+}
+template <>
+std::vector<vek::Matrix2> samples() {
+    return {{1.0f, 2.5f, -3.0f, 4.0f}, {}};
+}
+template <>
+std::vector<vek::Matrix3> samples() {
     return {{1, 2, 3, 4, 5, 6, 7, 8, 9.5f}, {}};
 }
-template <> std::vector<vek::Matrix4> samples() {
+template <>
+std::vector<vek::Matrix4> samples() {
     return {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16.5f}, vek::Matrix4(false)};
 }
-template <> std::vector<QPoint> samples() { return {{-3, 4}, {}}; }
-template <> std::vector<QPointF> samples() { return {{0.5, -1.25}, {}}; }
-template <> std::vector<QSize> samples() { return {{640, 480}, {}}; }
-template <> std::vector<QSizeF> samples() { return {{6.5, 4.75}, {}}; }
-template <> std::vector<QRect> samples() { return {{10, 20, 30, 40}, {}}; }
-template <> std::vector<QRectF> samples() { return {{0.5, 1.0, 2.0, 3.0}, {}}; }
-template <> std::vector<QMargins> samples() { return {{1, 2, 3, 4}, {}}; }
-template <> std::vector<QMarginsF> samples() { return {{1.5, 2, 3, 4}, {}}; }
-template <> std::vector<QString> samples() {
+template <>
+std::vector<QPoint> samples() {
+    return {{-3, 4}, {}};
+}
+template <>
+std::vector<QPointF> samples() {
+    return {{0.5, -1.25}, {}};
+}
+template <>
+std::vector<QSize> samples() {
+    return {{640, 480}, {}};
+}
+template <>
+std::vector<QSizeF> samples() {
+    return {{6.5, 4.75}, {}};
+}
+template <>
+std::vector<QRect> samples() {
+    return {{10, 20, 30, 40}, {}};
+}
+template <>
+std::vector<QRectF> samples() {
+    return {{0.5, 1.0, 2.0, 3.0}, {}};
+}
+template <>
+std::vector<QMargins> samples() {
+    return {{1, 2, 3, 4}, {}};
+}
+template <>
+std::vector<QMarginsF> samples() {
+    return {{1.5, 2, 3, 4}, {}};
+}
+template <>
+std::vector<QString> samples() {
     return {QString::fromUtf8("\xC3\xA4\xE2\x82\xAC line\nnext"), "", "x"};
 }
 
@@ -265,7 +337,8 @@ TEST(XFunctionMapper, TextForms) {
         {"QRectF", valueOf(QRectF(0.5, 1, 2, 3)), "0.500000,1.000000,2.000000,3.000000"},
         {"QMargins", valueOf(QMargins(1, 2, 3, 4)), "1,2,3,4"},
         {"QString", valueOf(QString("text")), "text"},
-        {"Vector3 short form", valueOf(vek::Vector3(1, 2, 3)), vek::Vector3(1, 2, 3).toString(false)},
+        {"Vector3 short form", valueOf(vek::Vector3(1, 2, 3)),
+         vek::Vector3(1, 2, 3).toString(false)},
         {"Matrix4 short form", valueOf(vek::Matrix4()), vek::Matrix4().toString(false)},
     };
     for (Case& c : cases) {
@@ -302,7 +375,8 @@ TEST(XFunctionMapper, RegistrationOnceOnly) {
     EXPECT_EQ(sorted(local.writeArrayFunctions.keys()), names);
     EXPECT_EQ(sorted(local.readArrayFunctions.keys()), names);
     EXPECT_EQ(sorted(local.toStringFunctions.keys()), names);
-    for (const char* name : {"XTree", "XLink", "XTreeArray", "int"}) EXPECT_FALSE(local.hasType(name));
+    for (const char* name : {"XTree", "XLink", "XTreeArray", "int"})
+        EXPECT_FALSE(local.hasType(name));
 
     const Lines lines = log.run([&] { local.addFunction<vek::Vector3>(); });
     EXPECT_EQ(lines.texts(),
@@ -324,7 +398,8 @@ TEST(XFunctionMapper, ArrayThatEndsEarly) {
     XDataStream reader(&device, nullptr);
     XVal value;
     bool ok = true;
-    const Lines lines = log.run([&] { ok = mapper().readArrayFunctions.value("Vector3")(reader, value, 3); });
+    const Lines lines =
+        log.run([&] { ok = mapper().readArrayFunctions.value("Vector3")(reader, value, 3); });
     EXPECT_FALSE(ok);
     EXPECT_TRUE(lines.has(ERR, "readTheElements<Vector3>, r != sz, 20 != 36")) << lines.dump();
     EXPECT_EQ(reader.status(), QDataStream::ReadCorruptData);
@@ -345,9 +420,9 @@ TEST(XFunctionMapper, DamagedCountsAreRefused) {
     };
     const Case cases[] = {
         {"int32", std::uint64_t(1) << 60, false},
-        {"int32", 3, false},           // 12 bytes over 8
-        {"QString", 3, false},         // at least 4 bytes per element
-        {"Matrix4", 1, true},          // 128 bytes element by element
+        {"int32", 3, false},    // 12 bytes over 8
+        {"QString", 3, false},  // at least 4 bytes per element
+        {"Matrix4", 1, true},   // 128 bytes element by element
         {"uint64", std::numeric_limits<std::uint64_t>::max(), false},
     };
     for (const Case& c : cases) {
@@ -356,8 +431,8 @@ TEST(XFunctionMapper, DamagedCountsAreRefused) {
         XDataStream reader(hex("0000000100000002"), nullptr);
         XVal value;
         bool ok = true;
-        const Lines lines =
-            log.run([&] { ok = mapper().readArrayFunctions.value(c.type)(reader, value, c.count); });
+        const Lines lines = log.run(
+            [&] { ok = mapper().readArrayFunctions.value(c.type)(reader, value, c.count); });
         EXPECT_FALSE(ok);
         EXPECT_EQ(reader.status(), QDataStream::ReadCorruptData);
         EXPECT_EQ(lines.count("elements need more than the 8 bytes left"), 1) << lines.dump();
@@ -396,7 +471,8 @@ TEST(XFunctionMapper, FailedRawWriteAnswersFalse) {
     XDataStream stream(&full, nullptr);
     const XTreeArray array = arrayOf<std::int32_t>(std::vector<std::int32_t>(1000, 5));
     bool ok = true;
-    const Lines lines = log.run([&] { ok = mapper().writeArrayFunctions.value("int32")(stream, array); });
+    const Lines lines =
+        log.run([&] { ok = mapper().writeArrayFunctions.value("int32")(stream, array); });
     EXPECT_FALSE(ok);
     EXPECT_TRUE(lines.has(ERR, "writeXArray problems writing 4.000 bytes")) << lines.dump();
 

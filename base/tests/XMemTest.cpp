@@ -34,8 +34,7 @@ using vektest::makeFifo;
 namespace {
 
 QByteArray bytesOf(const XMem& m) {
-    return m.mem() == nullptr ? QByteArray()
-                              : QByteArray(m.mem(), static_cast<int>(m.length()));
+    return m.mem() == nullptr ? QByteArray() : QByteArray(m.mem(), static_cast<int>(m.length()));
 }
 
 QByteArray le64(qint64 v) {
@@ -161,20 +160,25 @@ TEST(XMem, ContentsThroughConstructionAndReallocation) {
              m.setQString(QStringLiteral("\u00e4b"));
              return m;
          },
-         QByteArray("\xE4" "b", 3)},
-        {"fillPattern repeats", [] {
+         QByteArray("\xE4"
+                    "b",
+                    3)},
+        {"fillPattern repeats",
+         [] {
              XMem m(5, 0);
              m.fillPattern(QStringLiteral("ab"));
              return m;
          },
          QByteArray("ababa")},
-        {"empty fillPattern leaves the bytes", [] {
+        {"empty fillPattern leaves the bytes",
+         [] {
              XMem m(3, 0x141);
              m.fillPattern(QString());
              return m;
          },
          QByteArray("AAA")},
-        {"fill", [] {
+        {"fill",
+         [] {
              XMem m(3, 0);
              m.fill('z');
              return m;
@@ -299,9 +303,8 @@ TEST(XMem, DigestInPiecesEqualsTheWhole) {
 TEST(XMem, TextDumps) {
     const XMem m(QByteArray("AB\x01", 3));
     EXPECT_EQ(m.toString(5, 5, true, true, false), QStringLiteral("[3] = {AB.} HEX{41 42 01} "));
-    EXPECT_EQ(m.toString_MD5(),
-              QStringLiteral("[3] = MD5{") + vek::MD5::md5FromBuffer("AB\x01", 3) +
-                  QStringLiteral("} "));
+    EXPECT_EQ(m.toString_MD5(), QStringLiteral("[3] = MD5{") +
+                                    vek::MD5::md5FromBuffer("AB\x01", 3) + QStringLiteral("} "));
 
     const XMem longer(QByteArray("abcdefghij"));
     EXPECT_EQ(longer.toString(2, 3, true, true, false),
@@ -315,7 +318,8 @@ TEST(XMem, TextDumps) {
     // The memory block shows no error line; a byte array does.
     XByteArray array(QByteArray("x"));
     array.setVekError(vek::VEK_ERROR_OUT_OF_RANGE);
-    EXPECT_TRUE(array.toString(5, 5, true, true, true).startsWith(QStringLiteral("AbstractMemory, error:")));
+    EXPECT_TRUE(array.toString(5, 5, true, true, true)
+                    .startsWith(QStringLiteral("AbstractMemory, error:")));
     XMem flagged(QByteArray("x"));
     flagged.setVekError(vek::VEK_ERROR_OUT_OF_RANGE);
     EXPECT_EQ(flagged.toString(5, 5, true, false, false), QStringLiteral("[1] = {x} "));
@@ -520,11 +524,12 @@ TEST_F(XMemFiles, CompiledInResources) {
     vektest::writeFile(path(QStringLiteral("data.txt")), "resource bytes");
     vektest::writeFile(path(QStringLiteral("empty.txt")), QByteArray());
     vektest::writeFile(path(QStringLiteral("r.qrc")),
-             "<RCC><qresource prefix=\"/t\"><file>data.txt</file><file>empty.txt</file>"
-             "</qresource></RCC>");
+                       "<RCC><qresource prefix=\"/t\"><file>data.txt</file><file>empty.txt</file>"
+                       "</qresource></RCC>");
     const QString out = path(QStringLiteral("r.rcc"));
-    ASSERT_EQ(vektest::runProcess(rcc, {QStringLiteral("-binary"), path(QStringLiteral("r.qrc")),
-                                        QStringLiteral("-o"), out},
+    ASSERT_EQ(vektest::runProcess(rcc,
+                                  {QStringLiteral("-binary"), path(QStringLiteral("r.qrc")),
+                                   QStringLiteral("-o"), out},
                                   QProcessEnvironment(), dir.path())
                   .exitCode,
               0);
@@ -590,7 +595,8 @@ TEST_F(XMemFiles, ASaveStoppedBySizeLimitReportsFailure) {
         SCOPED_TRACE(kind);
         const QString p = path(QStringLiteral("old.bin"));
         vektest::writeFile(p, "the old file");
-        const vektest::ChildResult r = vektest::runChild("xmemSaveOverSizeLimit", {p, QString::fromLatin1(kind)});
+        const vektest::ChildResult r =
+            vektest::runChild("xmemSaveOverSizeLimit", {p, QString::fromLatin1(kind)});
         EXPECT_FALSE(r.crashed) << r.all().toStdString();
         EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
         EXPECT_EQ(vektest::readFile(p), QByteArray("the old file"));

@@ -84,15 +84,16 @@ TEST(XNode, AddNodeKeepsNamesUniquePerType) {
         {"T", "a", false},  // same type and name
         {"U", "a", true},   // same name, other type
         {"T", "", true},    // unnamed nodes never collide
-        {"T", "", true},
-        {"T", "b", true},
+        {"T", "", true},   {"T", "b", true},
     };
     for (const Case& c : cases) {
         XNode* node = XNode::createRoot(QString::fromLatin1(c.type), QString::fromLatin1(c.name));
         const bool added = root.addNode(node, true);
         EXPECT_EQ(added, c.accepted) << c.type << "@" << c.name;
-        if (added) EXPECT_EQ(node->parent(), &root);
-        else delete node;
+        if (added)
+            EXPECT_EQ(node->parent(), &root);
+        else
+            delete node;
     }
     EXPECT_EQ(childList(root), QStringLiteral("T@a,U@a,T,T,T@b"));
     EXPECT_TRUE(log->waitFor("XNode::addNode, nodes name must be unique, name is 'a'"));
@@ -154,9 +155,9 @@ TEST(XNode, MoveWithinStack) {
         const char* order;
     };
     const Case cases[] = {
-        {0, vek::UP, -1, "a,b,c"},     {2, vek::DOWN, -1, "a,b,c"},
-        {1, vek::UP, 0, "b,a,c"},      {1, vek::DOWN, 2, "a,c,b"},
-        {2, vek::TOP, -1, "c,a,b"},    {0, vek::BOTTOM, -1, "b,c,a"},
+        {0, vek::UP, -1, "a,b,c"},          {2, vek::DOWN, -1, "a,b,c"},
+        {1, vek::UP, 0, "b,a,c"},           {1, vek::DOWN, 2, "a,c,b"},
+        {2, vek::TOP, -1, "c,a,b"},         {0, vek::BOTTOM, -1, "b,c,a"},
         {1, vek::STACKING(7), -1, "a,b,c"},
     };
     for (const Case& c : cases) {
@@ -291,7 +292,8 @@ TEST(XNode, DuplicateNamesAreFoundAtAnyDepth) {
     add(level2, QStringLiteral("Attr"), QStringLiteral("x"));
     add(level2, QStringLiteral("Attr"), QStringLiteral("y"));
     std::unique_ptr<XNode> y(level2->nodeAt(1));
-    ASSERT_TRUE(level2->setNodeAt(XNode::createRoot(QStringLiteral("Attr"), QStringLiteral("x")), 1));
+    ASSERT_TRUE(
+        level2->setNodeAt(XNode::createRoot(QStringLiteral("Attr"), QStringLiteral("x")), 1));
     EXPECT_TRUE(deep.checkDuplicateNames());
     EXPECT_TRUE(log->waitFor("XNode::checkDuplicateNames - 'Attr@x' already exists !"));
     EXPECT_TRUE(level2->checkDuplicateNames());
@@ -493,7 +495,7 @@ TEST(XNode, DisplayTexts) {
 
 TEST(XNode, InitializeContentsStopsAtTheFirstFailure) {
     struct Init : XNode {
-        explicit Init(bool ok, int* calls) : ok(ok), calls(calls) {}
+        explicit Init(bool succeeds, int* counter) : ok(succeeds), calls(counter) {}
         bool initializeContents() override {
             ++*calls;
             return ok;

@@ -13,14 +13,16 @@ namespace {
 
 XRecord recordOf(std::initializer_list<std::pair<const char*, const char*>> pairs) {
     XRecord r;
-    for (const auto& p : pairs) r.setString(QString::fromUtf8(p.first), QString::fromUtf8(p.second));
+    for (const auto& p : pairs)
+        r.setString(QString::fromUtf8(p.first), QString::fromUtf8(p.second));
     return r;
 }
 
 QStringList pairsOf(const XRecord& r) {
     QStringList out;
     const auto& map = r.getAttributes();
-    for (auto it = map.cbegin(); it != map.cend(); ++it) out << it.key() + QLatin1Char('=') + it.value();
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        out << it.key() + QLatin1Char('=') + it.value();
     return out;
 }
 
@@ -57,9 +59,11 @@ TEST(XRecord, EmptyValueIsNotTheDefault) {
     EXPECT_TRUE(r.isString(QStringLiteral("k"), QString()));
     EXPECT_FALSE(r.isString(QStringLiteral("missing"), QString()));
 
-    EXPECT_EQ(r.getSetString(QStringLiteral("new"), QStringLiteral("dflt")), QStringLiteral("dflt"));
+    EXPECT_EQ(r.getSetString(QStringLiteral("new"), QStringLiteral("dflt")),
+              QStringLiteral("dflt"));
     EXPECT_EQ(r.getString(QStringLiteral("new"), QString()), QStringLiteral("dflt"));
-    EXPECT_EQ(r.getSetString(QStringLiteral("new"), QStringLiteral("other")), QStringLiteral("dflt"));
+    EXPECT_EQ(r.getSetString(QStringLiteral("new"), QStringLiteral("other")),
+              QStringLiteral("dflt"));
 }
 
 TEST(XRecord, EmptyKeyStoresNothing) {

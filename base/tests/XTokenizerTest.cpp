@@ -34,30 +34,68 @@ struct BuildCase {
 
 TEST(XTokenizer, BuildTokenTable) {
     const BuildCase cases[] = {
-        {"expression with kept delimiters and quotes", QStringLiteral("cat (\"big dog\")"),
-         kExprDelims, true, true,
+        {"expression with kept delimiters and quotes",
+         QStringLiteral("cat (\"big dog\")"),
+         kExprDelims,
+         true,
+         true,
          {"cat", " ", "(", "\"big dog\"", ")"}},
-        {"pattern list", QStringLiteral("*.txt; *.doc"), QStringLiteral(" ,;"), false, false,
+        {"pattern list",
+         QStringLiteral("*.txt; *.doc"),
+         QStringLiteral(" ,;"),
+         false,
+         false,
          {"*.txt", "*.doc"}},
         {"delimiters only", QStringLiteral(" ,; ,"), QStringLiteral(" ,;"), false, false, {}},
-        {"delimiters only, kept", QStringLiteral(" ,;"), QStringLiteral(" ,;"), true, false,
+        {"delimiters only, kept",
+         QStringLiteral(" ,;"),
+         QStringLiteral(" ,;"),
+         true,
+         false,
          {" ", ",", ";"}},
-        {"consecutive delimiters give no empty token", QStringLiteral("a,,b,"),
-         QStringLiteral(","), true, false,
+        {"consecutive delimiters give no empty token",
+         QStringLiteral("a,,b,"),
+         QStringLiteral(","),
+         true,
+         false,
          {"a", ",", ",", "b", ","}},
-        {"unterminated quote at the start", QStringLiteral("\"abc def ghi"), kExprDelims, true,
-         true, {}},
-        {"unterminated quote after a finished token", QStringLiteral("x \"abc def"),
-         kExprDelims, false, true, {"x"}},
-        {"quote directly after token characters", QStringLiteral("ab\"c d\"e"), kExprDelims,
-         false, true, {"\"c d\"", "e"}},
-        {"unclosed quote inside a token runs to the end", QStringLiteral("ab\"c d"),
-         kExprDelims, false, true, {"\"c d"}},
-        {"quotes not kept split at delimiters", QStringLiteral("\"big dog\""),
-         QStringLiteral(" "), false, false, {"\"big", "dog\""}},
+        {"unterminated quote at the start",
+         QStringLiteral("\"abc def ghi"),
+         kExprDelims,
+         true,
+         true,
+         {}},
+        {"unterminated quote after a finished token",
+         QStringLiteral("x \"abc def"),
+         kExprDelims,
+         false,
+         true,
+         {"x"}},
+        {"quote directly after token characters",
+         QStringLiteral("ab\"c d\"e"),
+         kExprDelims,
+         false,
+         true,
+         {"\"c d\"", "e"}},
+        {"unclosed quote inside a token runs to the end",
+         QStringLiteral("ab\"c d"),
+         kExprDelims,
+         false,
+         true,
+         {"\"c d"}},
+        {"quotes not kept split at delimiters",
+         QStringLiteral("\"big dog\""),
+         QStringLiteral(" "),
+         false,
+         false,
+         {"\"big", "dog\""}},
         {"empty text", QString(), kExprDelims, true, true, {}},
-        {"non-ASCII text and delimiters", QStringLiteral("日本。語"), XDelimiter::sDelimAll,
-         true, false, {"日本", "。", "語"}},
+        {"non-ASCII text and delimiters",
+         QStringLiteral("日本。語"),
+         XDelimiter::sDelimAll,
+         true,
+         false,
+         {"日本", "。", "語"}},
     };
     for (const BuildCase& c : cases) {
         XTokenizer t;
@@ -91,15 +129,15 @@ TEST(XTokenizer, StaticTokenTests) {
         bool number, real, string, white;
     };
     const Row rows[] = {
-        {s.midRef(0, 1), false, false, true, false},   // lone quote
-        {s.midRef(2, 2), false, false, true, false},   // ""
-        {s.midRef(5, 3), false, false, true, false},   // "x"
-        {s.midRef(9, 2), true, true, false, false},    // 42
-        {s.midRef(12, 2), true, true, false, false},   // -7
-        {s.midRef(15, 5), false, true, false, false},  // 4.5e3
-        {s.midRef(21, 3), false, false, false, false}, // 1,5 (no locale comma)
-        {s.midRef(24, 3), false, false, false, true},  // blank, tab, blank
-        {s.midRef(26, 0), false, false, false, true},  // empty
+        {s.midRef(0, 1), false, false, true, false},    // lone quote
+        {s.midRef(2, 2), false, false, true, false},    // ""
+        {s.midRef(5, 3), false, false, true, false},    // "x"
+        {s.midRef(9, 2), true, true, false, false},     // 42
+        {s.midRef(12, 2), true, true, false, false},    // -7
+        {s.midRef(15, 5), false, true, false, false},   // 4.5e3
+        {s.midRef(21, 3), false, false, false, false},  // 1,5 (no locale comma)
+        {s.midRef(24, 3), false, false, false, true},   // blank, tab, blank
+        {s.midRef(26, 0), false, false, false, true},   // empty
     };
     for (const Row& r : rows) {
         const std::string what = r.token.toString().toStdString();
@@ -112,7 +150,8 @@ TEST(XTokenizer, StaticTokenTests) {
     EXPECT_EQ(XTokenizer::get_String(s.midRef(9, 2)).toString(), QStringLiteral("42"));
     EXPECT_TRUE(XTokenizer::is_One_of_these_Chars(s.midRef(0, 1), QStringLiteral("\"")));
     EXPECT_FALSE(XTokenizer::is_One_of_these_Chars(s.midRef(2, 2), QStringLiteral("\"")));
-    EXPECT_EQ(XTokenizer::removeWhitespace(QStringLiteral(" a\tb\r\nc d ")), QStringLiteral("abcd"));
+    EXPECT_EQ(XTokenizer::removeWhitespace(QStringLiteral(" a\tb\r\nc d ")),
+              QStringLiteral("abcd"));
 }
 
 TEST(XTokenizer, ReadIndexAtTheEdges) {
@@ -230,12 +269,12 @@ TEST(XDelimiter, IsWordOnText) {
     const QString all = XDelimiter::sDelimAll;
     const Row rows[] = {
         {QStringLiteral("a cat."), 2, 4, true},
-        {QStringLiteral("a cat."), 2, 3, false},   // followed by "t"
-        {QStringLiteral("a cat."), 1, 4, false},   // starts with a blank
-        {QStringLiteral("a cat."), 2, 5, false},   // ends with "."
-        {QStringLiteral("cat"), 0, 2, true},       // both text edges
-        {QStringLiteral("cat dog"), 4, 6, true},   // at the end
-        {QStringLiteral("cat dog"), 0, 2, true},   // at the start
+        {QStringLiteral("a cat."), 2, 3, false},  // followed by "t"
+        {QStringLiteral("a cat."), 1, 4, false},  // starts with a blank
+        {QStringLiteral("a cat."), 2, 5, false},  // ends with "."
+        {QStringLiteral("cat"), 0, 2, true},      // both text edges
+        {QStringLiteral("cat dog"), 4, 6, true},  // at the end
+        {QStringLiteral("cat dog"), 0, 2, true},  // at the start
         {QStringLiteral("cats"), 0, 2, false},
         {QStringLiteral("a cat."), -1, 4, false},
         {QStringLiteral("a cat."), 2, 6, false},
@@ -275,7 +314,7 @@ TEST(XDelimiter, IsWordOnBytes) {
     EXPECT_FALSE(XDelimiter::isWord(nullptr, len, mem, 1, d));
     EXPECT_FALSE(XDelimiter::isWord(mem, len, nullptr, 1, d));
     EXPECT_FALSE(XDelimiter::isWord(mem, len, mem, 1, nullptr));
-    EXPECT_FALSE(XDelimiter::isWord(mem + 1, 5, mem, 1, d));  // before the memory
+    EXPECT_FALSE(XDelimiter::isWord(mem + 1, 5, mem, 1, d));    // before the memory
     EXPECT_FALSE(XDelimiter::isWord(mem, len, mem + 4, 3, d));  // runs past the end
     EXPECT_FALSE(XDelimiter::isWord(mem, 2, mem, 3, d));        // longer than the memory
 }

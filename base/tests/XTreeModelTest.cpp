@@ -49,7 +49,8 @@ public:
 
 static_assert(!std::is_copy_constructible_v<vek::XDestructor>, "one owner per payload");
 static_assert(!std::is_copy_constructible_v<XVal> && !std::is_copy_constructible_v<XTree>);
-static_assert(!std::is_copy_constructible_v<XTreeArray> && !std::is_copy_constructible_v<vek::XLink>);
+static_assert(!std::is_copy_constructible_v<XTreeArray> &&
+              !std::is_copy_constructible_v<vek::XLink>);
 
 TEST(XTreeModel, GetValOfMissingKeyInsertsAnEmptyValue) {
     LogWatch log;
@@ -259,8 +260,8 @@ TEST(XTreeModel, DefaultArrayAndDefaultObjectAreFreshForEveryAnswer) {
         EXPECT_TRUE(tree.get_tree_array("n").type().isEmpty());
     });
     EXPECT_TRUE(lines.has(ERR, "XTree::get_tree_array, <missing> not found !")) << lines.dump();
-    EXPECT_TRUE(lines.has(ERR,
-                          "XTree::get_tree_array, <n> found, but not a XTreeArray !, type is <<SIMPLE>>"));
+    EXPECT_TRUE(lines.has(
+        ERR, "XTree::get_tree_array, <n> found, but not a XTreeArray !, type is <<SIMPLE>>"));
 
     bool found = true;
     QString& fallback = tree.getRef<QString>("missing", &found);
@@ -337,11 +338,12 @@ TEST(XTreeModel, GetPointerRefusesOtherClasses) {
         EXPECT_EQ(tree.getPointer<XTree>("link"), nullptr);
         EXPECT_EQ(tree.getPointer<XTree>("bytes"), nullptr);
     });
-    EXPECT_TRUE(lines.has(WRN,
-                          "XTree::getPointer, 1-WRONG TYPE, key:'link', type:'XLink', want type:'XTree',"))
+    EXPECT_TRUE(lines.has(
+        WRN, "XTree::getPointer, 1-WRONG TYPE, key:'link', type:'XLink', want type:'XTree',"))
         << lines.dump();
     EXPECT_TRUE(lines.has(
-        WRN, "XTree::getPointer, 2-WRONG TYPE, key:'bytes', type:'XTreeArray', want type:'XTree',"));
+        WRN,
+        "XTree::getPointer, 2-WRONG TYPE, key:'bytes', type:'XTreeArray', want type:'XTree',"));
     EXPECT_NE(tree.getPointer<vek::XLink>("link"), nullptr);
     EXPECT_NE(tree.getPointer<XTreeArray>("bytes"), nullptr);
     EXPECT_NE(tree.getPointer<vek::XObject>("bytes"), nullptr);

@@ -79,16 +79,26 @@ TEST_F(Hierarchy, Walks) {
     XTree* list2 = root.pointerFromPath("/a/list/2");
     ASSERT_NE(list2, nullptr);
     const Walk walks[] = {
-        {"root", "/", &root},         {"a", "/", &root},
-        {"root", "", nullptr},        {"root", "a", a},
-        {"root", "a/", a},            {"root", "/a", a},
-        {"root", "/a//list/1", list1}, {"root", "..", nullptr},
-        {"a", "..", &root},           {"a", "../a", a},
-        {"a", "list/0", list0},       {"c", "../..", nullptr},  // the array is no tree
-        {"c", "../../2", list2},    {"c", "/a/list/1/c/", c},
-        {"root", "/a/n", nullptr},    {"root", "/a/list", nullptr},
-        {"root", "/a/list/", nullptr}, {"root", "/missing/x", nullptr},
-        {"root", "/a/missing", nullptr}, {"root", "/a/list/1/c/..", list1},
+        {"root", "/", &root},
+        {"a", "/", &root},
+        {"root", "", nullptr},
+        {"root", "a", a},
+        {"root", "a/", a},
+        {"root", "/a", a},
+        {"root", "/a//list/1", list1},
+        {"root", "..", nullptr},
+        {"a", "..", &root},
+        {"a", "../a", a},
+        {"a", "list/0", list0},
+        {"c", "../..", nullptr},  // the array is no tree
+        {"c", "../../2", list2},
+        {"c", "/a/list/1/c/", c},
+        {"root", "/a/n", nullptr},
+        {"root", "/a/list", nullptr},
+        {"root", "/a/list/", nullptr},
+        {"root", "/missing/x", nullptr},
+        {"root", "/a/missing", nullptr},
+        {"root", "/a/list/1/c/..", list1},
     };
     for (const Walk& walk : walks) {
         SCOPED_TRACE(std::string(walk.from) + " " + walk.path);
@@ -103,7 +113,8 @@ TEST_F(Hierarchy, BadIndexesAndWalksThroughLinksAreLogged) {
     EXPECT_EQ(lines.texts(), QStringList{"XTreeArray::getPointer, index:7 out of range 0...2"});
     EXPECT_EQ(lines.all[0].level, ERR);
     lines = log.run([&] { EXPECT_EQ(root.pointerFromPath("/a/list/x"), nullptr); });
-    EXPECT_EQ(lines.texts(), QStringList{"XTreeArray::getPointer, index:'x' must be a number 0...2"});
+    EXPECT_EQ(lines.texts(),
+              QStringList{"XTreeArray::getPointer, index:'x' must be a number 0...2"});
 
     // A link is no tree: a walk through it answers null and the process goes on.
     lines = log.run([&] { EXPECT_EQ(root.pointerFromPath("/a/link/x"), nullptr); });

@@ -21,7 +21,7 @@ public:
 };
 
 const QStringList simpleNamesInOrder = {
-    "Matrix2", "Matrix3", "Matrix4", "QMargins", "QMarginsF", "QPoint", "QPointF",
+    "Matrix2", "Matrix3", "Matrix4", "QMargins", "QMarginsF", "QPoint",  "QPointF",
     "QRect",   "QRectF",  "QSize",   "QSizeF",   "QString",   "Vector2", "Vector3",
     "Vector4", "bool",    "double",  "float",    "int16",     "int32",   "int64",
     "int8",    "uint16",  "uint32",  "uint64",   "uint8"};
@@ -54,20 +54,19 @@ TEST(XTypeSet, StandardRegistryByCategory) {
 
 TEST(XTypeSet, NameTraitMatchesTheRegistry) {
     const vek::XTypeSet types;
-    const QStringList traitNames = {
-        vek::xTypeName<bool>(),          vek::xTypeName<std::int8_t>(),
-        vek::xTypeName<std::uint8_t>(),  vek::xTypeName<std::int16_t>(),
-        vek::xTypeName<std::uint16_t>(), vek::xTypeName<std::int32_t>(),
-        vek::xTypeName<std::uint32_t>(), vek::xTypeName<std::int64_t>(),
-        vek::xTypeName<std::uint64_t>(), vek::xTypeName<float>(),
-        vek::xTypeName<double>(),        vek::xTypeName<vek::Vector2>(),
-        vek::xTypeName<vek::Vector3>(),  vek::xTypeName<vek::Vector4>(),
-        vek::xTypeName<vek::Matrix2>(),  vek::xTypeName<vek::Matrix3>(),
-        vek::xTypeName<vek::Matrix4>(),  vek::xTypeName<QPoint>(),
-        vek::xTypeName<QPointF>(),       vek::xTypeName<QRect>(),
-        vek::xTypeName<QRectF>(),        vek::xTypeName<QSize>(),
-        vek::xTypeName<QSizeF>(),        vek::xTypeName<QMargins>(),
-        vek::xTypeName<QMarginsF>(),     vek::xTypeName<QString>()};
+    const QStringList traitNames = {vek::xTypeName<bool>(),          vek::xTypeName<std::int8_t>(),
+                                    vek::xTypeName<std::uint8_t>(),  vek::xTypeName<std::int16_t>(),
+                                    vek::xTypeName<std::uint16_t>(), vek::xTypeName<std::int32_t>(),
+                                    vek::xTypeName<std::uint32_t>(), vek::xTypeName<std::int64_t>(),
+                                    vek::xTypeName<std::uint64_t>(), vek::xTypeName<float>(),
+                                    vek::xTypeName<double>(),        vek::xTypeName<vek::Vector2>(),
+                                    vek::xTypeName<vek::Vector3>(),  vek::xTypeName<vek::Vector4>(),
+                                    vek::xTypeName<vek::Matrix2>(),  vek::xTypeName<vek::Matrix3>(),
+                                    vek::xTypeName<vek::Matrix4>(),  vek::xTypeName<QPoint>(),
+                                    vek::xTypeName<QPointF>(),       vek::xTypeName<QRect>(),
+                                    vek::xTypeName<QRectF>(),        vek::xTypeName<QSize>(),
+                                    vek::xTypeName<QSizeF>(),        vek::xTypeName<QMargins>(),
+                                    vek::xTypeName<QMarginsF>(),     vek::xTypeName<QString>()};
     QStringList sorted = traitNames;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, simpleNamesInOrder);
@@ -81,8 +80,8 @@ TEST(XTypeSet, ShowTypesListsEverySetInOrder) {
     const Lines lines = log.run([] { vek::XTypeSet().showTypes(2); });
     QStringList expected = {"TypeSet", "SIMPLE 26 types"};
     expected += simpleNamesInOrder;
-    expected += QStringList{"", "TREE 1 types", "XTree", "", "ARRAY 1 types", "XTreeArray",
-                            "~TypeSet"};
+    expected +=
+        QStringList{"", "TREE 1 types", "XTree", "", "ARRAY 1 types", "XTreeArray", "~TypeSet"};
     ASSERT_EQ(lines.texts(), expected) << lines.dump();
     const auto& all = lines.all;
     EXPECT_EQ(all[0].space, 2u);

@@ -58,7 +58,8 @@ QString shape(const XNode* node) {
 }  // namespace
 
 TEST_F(XmlInclude, RelativeFileInsertsItsRootOrItsChildren) {
-    write(QStringLiteral("part.xml"), QStringLiteral("<P name=\"p\" a=\"1\"><c name=\"a\"/><c name=\"b\"/></P>"));
+    write(QStringLiteral("part.xml"),
+          QStringLiteral("<P name=\"p\" a=\"1\"><c name=\"a\"/><c name=\"b\"/></P>"));
     struct Case {
         const char* include;
         const char* shape;
@@ -79,7 +80,8 @@ TEST_F(XmlInclude, RelativeFileInsertsItsRootOrItsChildren) {
         const std::unique_ptr<XNode> root = parse(QStringLiteral("main.xml"));
         EXPECT_EQ(shape(root.get()), QString::fromUtf8(c.shape)) << c.include;
         if (root && root->countChildren() == 3 && root->nodeAt(1)->isType(QStringLiteral("P"))) {
-            EXPECT_EQ(root->nodeAt(1)->getString(QStringLiteral("a"), QString()), QStringLiteral("1"));
+            EXPECT_EQ(root->nodeAt(1)->getString(QStringLiteral("a"), QString()),
+                      QStringLiteral("1"));
             EXPECT_EQ(root->nodeAt(1)->nodeAt(0)->root(), root.get());
         }
         if (QByteArray(c.include).contains("includeRoot=\"false\"")) {
@@ -89,7 +91,8 @@ TEST_F(XmlInclude, RelativeFileInsertsItsRootOrItsChildren) {
 }
 
 TEST_F(XmlInclude, NamesResolveAgainstTheIncludingFilesFolder) {
-    write(QStringLiteral("sub/part.xml"), QStringLiteral("<Part><INCLUDE file=\"inner/leaf.xml\"/></Part>"));
+    write(QStringLiteral("sub/part.xml"),
+          QStringLiteral("<Part><INCLUDE file=\"inner/leaf.xml\"/></Part>"));
     write(QStringLiteral("sub/inner/leaf.xml"), QStringLiteral("<Leaf/>"));
     write(QStringLiteral("leaf.xml"), QStringLiteral("<WrongLeaf/>"));
     vek::setEnv(QStringLiteral("VEKTEST_XML_PARTS"), dir.path());
@@ -106,8 +109,9 @@ TEST_F(XmlInclude, RefusalsKeepTheRestOfTheDocument) {
     write(QStringLiteral("named.xml"), QStringLiteral("<P name=\"p\"/>"));
     write(QStringLiteral("broken.xml"), QStringLiteral("<P><unclosed>"));
     write(QStringLiteral("main.xml"),
-          QStringLiteral("<R><INCLUDE file=\"named.xml\"/><INCLUDE file=\"named.xml\"/><a/>"
-                         "<INCLUDE file=\"missing.xml\"/><INCLUDE file=\"broken.xml\"/><INCLUDE/><b/></R>"));
+          QStringLiteral(
+              "<R><INCLUDE file=\"named.xml\"/><INCLUDE file=\"named.xml\"/><a/>"
+              "<INCLUDE file=\"missing.xml\"/><INCLUDE file=\"broken.xml\"/><INCLUDE/><b/></R>"));
     vektest::CaptureLogger log;
     EXPECT_EQ(shape(parse(QStringLiteral("main.xml")).get()), QStringLiteral("R[P@p,a,b]"));
     EXPECT_TRUE(log->waitFor("XNode::addNode, nodes name must be unique, name is 'p'"));
@@ -129,7 +133,8 @@ TEST_F(XmlInclude, CyclesAreRefused) {
     EXPECT_EQ(shape(parse(QStringLiteral("b.xml")).get()), QStringLiteral("B[A[ka],kb]"));
 
     // The same file twice side by side is no cycle.
-    write(QStringLiteral("twice.xml"), QStringLiteral("<T><INCLUDE file=\"leaf.xml\"/><INCLUDE file=\"leaf.xml\"/></T>"));
+    write(QStringLiteral("twice.xml"),
+          QStringLiteral("<T><INCLUDE file=\"leaf.xml\"/><INCLUDE file=\"leaf.xml\"/></T>"));
     write(QStringLiteral("leaf.xml"), QStringLiteral("<L/>"));
     EXPECT_EQ(shape(parse(QStringLiteral("twice.xml")).get()), QStringLiteral("T[L,L]"));
 }
@@ -158,15 +163,18 @@ TEST_F(XmlInclude, ChainOfSeventeenIsStopped) {
 
 TEST_F(XmlInclude, DataModeReadsIncludeAsAnElement) {
     write(QStringLiteral("part.xml"), QStringLiteral("<P/>"));
-    write(QStringLiteral("main.xml"), QStringLiteral("<R><INCLUDE file=\"part.xml\">text</INCLUDE><x/></R>"));
+    write(QStringLiteral("main.xml"),
+          QStringLiteral("<R><INCLUDE file=\"part.xml\">text</INCLUDE><x/></R>"));
     const std::unique_ptr<XNode> root = parse(QStringLiteral("main.xml"), vek::XmlParseMode::Data);
     EXPECT_EQ(shape(root.get()), QStringLiteral("R[INCLUDE,x]"));
     ASSERT_TRUE(root);
-    EXPECT_EQ(root->nodeAt(0)->getString(QStringLiteral("file"), QString()), QStringLiteral("part.xml"));
+    EXPECT_EQ(root->nodeAt(0)->getString(QStringLiteral("file"), QString()),
+              QStringLiteral("part.xml"));
     EXPECT_EQ(root->nodeAt(0)->getText(), QStringLiteral("text"));
 
     // Data written back keeps the INCLUDE as it is, so it can be edited and saved.
-    EXPECT_TRUE(root->allAsString(0).contains(QLatin1String("<INCLUDE file=\"part.xml\" >text</INCLUDE>")));
+    EXPECT_TRUE(
+        root->allAsString(0).contains(QLatin1String("<INCLUDE file=\"part.xml\" >text</INCLUDE>")));
 }
 
 TEST_F(XmlInclude, IncludeBeforeAnyElementFailsTheParse) {
@@ -191,14 +199,18 @@ TEST_F(XmlInclude, CompiledInResourcesIncludeOtherResources) {
     if (!QFileInfo(rcc).isExecutable()) rcc = QStandardPaths::findExecutable(QStringLiteral("rcc"));
     if (rcc.isEmpty()) GTEST_SKIP() << "the resource compiler rcc is not installed";
 
-    write(QStringLiteral("cfg/main.xml"), QStringLiteral("<Main><INCLUDE file=\"part.xml\"/></Main>"));
+    write(QStringLiteral("cfg/main.xml"),
+          QStringLiteral("<Main><INCLUDE file=\"part.xml\"/></Main>"));
     write(QStringLiteral("cfg/part.xml"), QStringLiteral("<Part/>"));
-    write(QStringLiteral("res.qrc"), QStringLiteral("<RCC><qresource prefix=\"/vektest\">"
-                                                    "<file>cfg/main.xml</file><file>cfg/part.xml</file>"
-                                                    "</qresource></RCC>"));
-    const vektest::ChildResult made = vektest::runProcess(
-        rcc, {QStringLiteral("-binary"), QStringLiteral("res.qrc"), QStringLiteral("-o"), QStringLiteral("res.rcc")},
-        QProcessEnvironment(), dir.path());
+    write(QStringLiteral("res.qrc"),
+          QStringLiteral("<RCC><qresource prefix=\"/vektest\">"
+                         "<file>cfg/main.xml</file><file>cfg/part.xml</file>"
+                         "</qresource></RCC>"));
+    const vektest::ChildResult made =
+        vektest::runProcess(rcc,
+                            {QStringLiteral("-binary"), QStringLiteral("res.qrc"),
+                             QStringLiteral("-o"), QStringLiteral("res.rcc")},
+                            QProcessEnvironment(), dir.path());
     ASSERT_EQ(made.exitCode, 0) << made.all().toStdString();
     ASSERT_TRUE(QResource::registerResource(dir.filePath(QStringLiteral("res.rcc"))));
 
@@ -208,7 +220,8 @@ TEST_F(XmlInclude, CompiledInResourcesIncludeOtherResources) {
     ASSERT_TRUE(root);
     EXPECT_EQ(root->getFile(), QStringLiteral(":/vektest/cfg/main.xml"));
     EXPECT_TRUE(root->nodeAt(0)->isResourceFile());
-    EXPECT_EQ(root->absolutePath(QStringLiteral("icons/x.png")), QStringLiteral(":/vektest/cfg/icons/x.png"));
+    EXPECT_EQ(root->absolutePath(QStringLiteral("icons/x.png")),
+              QStringLiteral(":/vektest/cfg/icons/x.png"));
 
     EXPECT_EQ(XNode::parseFile(QStringLiteral(":/vektest/cfg/none.xml")), nullptr);
     EXPECT_TRUE(log->waitFor("XNode::parseFile, problems opening ':/vektest/cfg/none.xml'"));

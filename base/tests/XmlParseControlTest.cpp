@@ -50,8 +50,10 @@ TEST(XmlParseControl, FreshAndResetRecords) {
     EXPECT_FALSE(record.isDone());
     EXPECT_FALSE(record.isOK());
     EXPECT_EQ(record.time_consumption(), 0u);
-    EXPECT_EQ(record.toString(),
-              QStringLiteral("XNode still parsing...  Bytes proceed:0.00 KB, at 0 % ,time consumption:0,000.000"));
+    EXPECT_EQ(
+        record.toString(),
+        QStringLiteral(
+            "XNode still parsing...  Bytes proceed:0.00 KB, at 0 % ,time consumption:0,000.000"));
 
     record.processed = 1500000;
     record.total = 3000000;
@@ -59,10 +61,13 @@ TEST(XmlParseControl, FreshAndResetRecords) {
     record.startTime = 1000000;
     record.lastTime = 3500000;
     EXPECT_TRUE(record.isDone());
-    EXPECT_EQ(record.toString(), QStringLiteral("XNode parsing DONE! bytes:1.50 MB, time consumption 2,500.000 sec"));
-    record.cancel = true;
     EXPECT_EQ(record.toString(),
-              QStringLiteral("XNode parsing Cancelled! Bytes proceed:1.50 MB, at: 100 %, time consumption:2,500.000"));
+              QStringLiteral("XNode parsing DONE! bytes:1.50 MB, time consumption 2,500.000 sec"));
+    record.cancel = true;
+    EXPECT_EQ(
+        record.toString(),
+        QStringLiteral(
+            "XNode parsing Cancelled! Bytes proceed:1.50 MB, at: 100 %, time consumption:2,500.000"));
 
     record.reset();
     EXPECT_FALSE(record.isDone());
@@ -104,7 +109,8 @@ TEST(XmlParseControl, SmallFileParsedInTheGuiThread) {
 
     // A failed parse notifies too: percent 100, no result.
     calls = 0;
-    EXPECT_EQ(XNode::parseFile(dir.filePath(QStringLiteral("none.xml")), nullptr, &record), nullptr);
+    EXPECT_EQ(XNode::parseFile(dir.filePath(QStringLiteral("none.xml")), nullptr, &record),
+              nullptr);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, nullptr);
     EXPECT_TRUE(record.isDone());
@@ -165,7 +171,8 @@ TEST(XmlParseControl, CancelFromTheGuiThreadStopsAWorkerAtTheNextCheckpoint) {
     std::atomic<bool> inGuiThread{true};
     record.listeners.addListener([&](XNode_Parse_Control& r) {
         ++notifications;
-        inGuiThread = inGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+        inGuiThread =
+            inGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
         r.cancel = true;
     });
 
@@ -206,7 +213,8 @@ TEST(XmlParseControl, CancelFromTheGuiThreadStopsAWorkerAtTheNextCheckpoint) {
     EXPECT_FALSE(record.isOK());
     EXPECT_EQ(record.processed.load(), 500000);
     EXPECT_GT(record.total.load(), 2000000);
-    EXPECT_TRUE(record.toString().startsWith(QLatin1String("XNode parsing Cancelled! Bytes proceed:500.00 KB, at: 100 %")));
+    EXPECT_TRUE(record.toString().startsWith(
+        QLatin1String("XNode parsing Cancelled! Bytes proceed:500.00 KB, at: 100 %")));
 }
 
 TEST(XmlParseControl, NotificationsForAGoneRecordAreSkipped) {

@@ -30,7 +30,8 @@ QString dump(const XNode* node) {
     QString out = node->getType();
     if (node->hasAttributes()) {
         QStringList pairs;
-        for (const QString& key : node->keys()) pairs << key + QLatin1Char('=') + node->getString(key, QString());
+        for (const QString& key : node->keys())
+            pairs << key + QLatin1Char('=') + node->getString(key, QString());
         out += QLatin1Char('(') + pairs.join(QLatin1Char(',')) + QLatin1Char(')');
     }
     if (node->hasText()) out += QLatin1Char('\'') + node->getText() + QLatin1Char('\'');
@@ -86,7 +87,8 @@ TEST(XmlParser, WhatIsKeptAndWhatIsSkipped) {
         {"definition inside", "<r><?pi data?><c/></r>", "r[c]"},
         {"names", "<a:b-c_d x=\"1\"/>", "a:b-c_d(x=1)"},
         {"stray < skipped", "<r>a < b<c/></r>", "r'a'[c]"},
-        {"entities in values", "<r v=\"&amp;&lt;&gt;&quot;&apos;\" w=\"&amp;amp;\" u=\"&x; & &#65;\"/>",
+        {"entities in values",
+         "<r v=\"&amp;&lt;&gt;&quot;&apos;\" w=\"&amp;amp;\" u=\"&x; & &#65;\"/>",
          "r(u=&x; & &#65;,v=&<>\"',w=&amp;)"},
         {"entities in text", "<r>1 &lt; 2 &amp;&amp; &unknown;</r>", "r'1 < 2 && &unknown;'"},
         {"text of INCLUDE refused", "<R><INCLUDE file=\"/none/x.xml\">t</INCLUDE><a/></R>", "R[a]"},
@@ -119,7 +121,8 @@ TEST(XmlParser, NestingIsBounded) {
     ASSERT_TRUE(deepest);
     EXPECT_EQ(deepest->sizeRecursive(true), unsigned(limit));
     EXPECT_EQ(XNode::parseString(nested(limit + 1)), nullptr);
-    EXPECT_TRUE(log->waitFor("AbstractSaxHelper::parseTag, elements nested deeper than 1000 levels"));
+    EXPECT_TRUE(
+        log->waitFor("AbstractSaxHelper::parseTag, elements nested deeper than 1000 levels"));
     // Far deeper input fails the same way instead of exhausting the stack.
     EXPECT_EQ(XNode::parseString(QStringLiteral("<a>").repeated(200000)), nullptr);
 }
@@ -130,14 +133,17 @@ TEST(XmlParser, VariablesAreExpandedInConfigurationOnly) {
         "<r p=\"$(HOME)/x\" q=\"$(VEKTEST_XML_DIR)/y\" u=\"$(VEKTEST_XML_UNSET)/z\"/>");
     const std::unique_ptr<XNode> config(XNode::parseString(xml));
     ASSERT_TRUE(config);
-    EXPECT_EQ(config->getString(QStringLiteral("p"), QString()), vek::getEnv(QStringLiteral("HOME")) + "/x");
+    EXPECT_EQ(config->getString(QStringLiteral("p"), QString()),
+              vek::getEnv(QStringLiteral("HOME")) + "/x");
     EXPECT_EQ(config->getString(QStringLiteral("q"), QString()), QStringLiteral("/srv/data/y"));
-    EXPECT_EQ(config->getString(QStringLiteral("u"), QString()), QStringLiteral("$(VEKTEST_XML_UNSET)/z"));
+    EXPECT_EQ(config->getString(QStringLiteral("u"), QString()),
+              QStringLiteral("$(VEKTEST_XML_UNSET)/z"));
 
     const std::unique_ptr<XNode> data(XNode::parseString(xml, nullptr, XmlParseMode::Data));
     ASSERT_TRUE(data);
     EXPECT_EQ(data->getString(QStringLiteral("p"), QString()), QStringLiteral("$(HOME)/x"));
-    EXPECT_EQ(data->getString(QStringLiteral("q"), QString()), QStringLiteral("$(VEKTEST_XML_DIR)/y"));
+    EXPECT_EQ(data->getString(QStringLiteral("q"), QString()),
+              QStringLiteral("$(VEKTEST_XML_DIR)/y"));
 }
 
 TEST(XmlParser, PointerAttributeNeverComesFromAFile) {
@@ -145,13 +151,14 @@ TEST(XmlParser, PointerAttributeNeverComesFromAFile) {
     for (const XmlParseMode mode : {XmlParseMode::Configuration, XmlParseMode::Data}) {
         log->clear();
         const std::unique_ptr<XNode> root(XNode::parseString(
-            QStringLiteral("<r name=\"n\" _pointer=\"140737488355328\"><c _pointer=\"1\"/></r>"), nullptr,
-            mode));
+            QStringLiteral("<r name=\"n\" _pointer=\"140737488355328\"><c _pointer=\"1\"/></r>"),
+            nullptr, mode));
         ASSERT_TRUE(root);
         EXPECT_EQ(dump(root.get()), QStringLiteral("r(name=n)[c]"));
         EXPECT_EQ(root->pointer(), nullptr);
         EXPECT_EQ(root->nodeAt(0)->pointer(), nullptr);
-        EXPECT_TRUE(log->waitFor("VekSaxParser::inspectTypeAttribs, attribute '_pointer' of <r> dropped"));
+        EXPECT_TRUE(
+            log->waitFor("VekSaxParser::inspectTypeAttribs, attribute '_pointer' of <r> dropped"));
     }
 }
 
@@ -160,7 +167,8 @@ TEST(XmlParser, FilesAndTheirFailures) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString good = dir.filePath(QStringLiteral("good.xml"));
-    writeFile(good, "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<R a=\"\xC3\xA4\"><c>K\xC3\xBC</c></R>\n");
+    writeFile(good,
+              "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<R a=\"\xC3\xA4\"><c>K\xC3\xBC</c></R>\n");
     const std::unique_ptr<XNode> root(XNode::parseFile(good));
     ASSERT_TRUE(root);
     EXPECT_EQ(dump(root.get()), QStringLiteral("R(a=ä)[c'Kü']"));
@@ -171,7 +179,8 @@ TEST(XmlParser, FilesAndTheirFailures) {
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     const std::unique_ptr<XNode> relative(XNode::parseFile(QStringLiteral("good.xml")));
     ASSERT_TRUE(relative);
-    EXPECT_EQ(QFileInfo(relative->getFile()).canonicalFilePath(), QFileInfo(good).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(relative->getFile()).canonicalFilePath(),
+              QFileInfo(good).canonicalFilePath());
     const std::unique_ptr<XNode> byInfo(XNode::parseFile(QFileInfo(QStringLiteral("good.xml"))));
     ASSERT_TRUE(byInfo);
 
@@ -180,28 +189,33 @@ TEST(XmlParser, FilesAndTheirFailures) {
 
     const QString missing = dir.filePath(QStringLiteral("missing.xml"));
     EXPECT_EQ(XNode::parseFile(missing), nullptr);
-    EXPECT_TRUE(log->waitFor(QStringLiteral("XNode::parseFile,  file '%1' does not exist").arg(missing)));
+    EXPECT_TRUE(
+        log->waitFor(QStringLiteral("XNode::parseFile,  file '%1' does not exist").arg(missing)));
 
     const QString empty = dir.filePath(QStringLiteral("empty.xml"));
     writeFile(empty, QByteArray());
     EXPECT_EQ(XNode::parseFile(empty), nullptr);
-    EXPECT_TRUE(log->waitFor(QStringLiteral("XNode::parseFile,  file '%1' does not exist").arg(empty)));
+    EXPECT_TRUE(
+        log->waitFor(QStringLiteral("XNode::parseFile,  file '%1' does not exist").arg(empty)));
 
     const QString broken = dir.filePath(QStringLiteral("broken.xml"));
     writeFile(broken, "<R><a>");
     EXPECT_EQ(XNode::parseFile(broken), nullptr);
-    EXPECT_TRUE(log->waitFor(QStringLiteral("XNode::parseFile,2, cannot parse file '%1'").arg(broken)));
+    EXPECT_TRUE(
+        log->waitFor(QStringLiteral("XNode::parseFile,2, cannot parse file '%1'").arg(broken)));
     EXPECT_TRUE(log->waitFor("XNode::parseFile,3, delete nRoot ( partial parsed stuff )"));
 
     EXPECT_EQ(XNode::parseFile(QFileInfo(dir.path())), nullptr);
-    EXPECT_TRUE(log->waitFor(QStringLiteral("XNode::parseFile <<<%1>>> not a file").arg(dir.path())));
+    EXPECT_TRUE(
+        log->waitFor(QStringLiteral("XNode::parseFile <<<%1>>> not a file").arg(dir.path())));
 
     // "$" is a variable left unresolved in configuration, a plain character in data.
     const QString dollar = dir.filePath(QStringLiteral("$RECYCLE.xml"));
     writeFile(dollar, "<D/>");
     EXPECT_EQ(XNode::parseFile(dollar), nullptr);
     EXPECT_TRUE(log->waitFor("XNode::parseFile, DOLLAR signes where not resolved!"));
-    const std::unique_ptr<XNode> data(XNode::parseFile(dollar, nullptr, nullptr, XmlParseMode::Data));
+    const std::unique_ptr<XNode> data(
+        XNode::parseFile(dollar, nullptr, nullptr, XmlParseMode::Data));
     ASSERT_TRUE(data);
     EXPECT_EQ(data->getType(), QStringLiteral("D"));
 
@@ -272,9 +286,11 @@ TEST(XmlParser, ScannerReportsWhatItFinds) {
         void inspectText(const QString& text, int depth) override {
             events << QStringLiteral("text%1:").arg(depth) + text;
         }
-        bool inspectTypeAttribs(const QString& type, const Attributes& attributes, int depth) override {
+        bool inspectTypeAttribs(const QString& type, const Attributes& attributes,
+                                int depth) override {
             QString line = QStringLiteral("element%1:").arg(depth) + type;
-            for (const auto& [key, value] : attributes) line += QLatin1Char(' ') + key + "=" + value;
+            for (const auto& [key, value] : attributes)
+                line += QLatin1Char(' ') + key + "=" + value;
             events << line;
             return true;
         }
@@ -286,8 +302,8 @@ TEST(XmlParser, ScannerReportsWhatItFinds) {
     vek::XNode_Parse_Control record;
     ASSERT_TRUE(recorder.parse(record));
     EXPECT_EQ(recorder.events,
-              (QStringList{"def:xml version=\"1.0\"", "comment0:!--top", "element1:r k=v", "text1:hello",
-                           "comment1:!--in", "element2:c", "text2:x & y"}));
+              (QStringList{"def:xml version=\"1.0\"", "comment0:!--top", "element1:r k=v",
+                           "text1:hello", "comment1:!--in", "element2:c", "text2:x & y"}));
     EXPECT_EQ(record.percent.load(), 100);
     EXPECT_EQ(record.total.load(), 77);
 
@@ -296,5 +312,6 @@ TEST(XmlParser, ScannerReportsWhatItFinds) {
     EXPECT_FALSE(unread.parse(record));
     EXPECT_TRUE(log->waitFor("SaxParser::parse, parseBuffer == nullptr"));
     EXPECT_FALSE(unread.readFile(QStringLiteral("/nonexistent/file.xml")));
-    EXPECT_TRUE(log->waitFor("abstractSax::readFile, problems reading <<</nonexistent/file.xml>>>"));
+    EXPECT_TRUE(
+        log->waitFor("abstractSax::readFile, problems reading <<</nonexistent/file.xml>>>"));
 }

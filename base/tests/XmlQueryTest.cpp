@@ -48,7 +48,7 @@ TEST(XmlQuery, StepsByTypeNameParentAndRoot) {
         {root.get(), "Config", root->nodeAt(0)},
         {root.get(), "Window", root->nodeAt(1)},  // the first of the type
         {root.get(), "Window@main", main},
-        {root.get(), "Window@@main", main},       // a doubled "@" counts as one
+        {root.get(), "Window@@main", main},  // a doubled "@" counts as one
         {root.get(), "Window@main/Logger", mainLogger},
         {root.get(), "Window//main", nullptr},
         {root.get(), "Window@", nullptr},
@@ -57,14 +57,14 @@ TEST(XmlQuery, StepsByTypeNameParentAndRoot) {
         {root.get(), "Nothing", nullptr},
         {panel, "../Logger", mainLogger},
         {panel, "../../Logger", root->nodeAt(3)},
-        {root.get(), "..", nullptr},              // nothing above the root
+        {root.get(), "..", nullptr},  // nothing above the root
         {panel, "../../../..", nullptr},
         {panel, "/R/app/GUI", gui},
-        {panel, "/X/app/GUI", gui},               // the root's step is not compared
+        {panel, "/X/app/GUI", gui},  // the root's step is not compared
         {gui, "/", root.get()},
         {gui, "", gui},
         {gui, "/R", root.get()},
-        {panel, "/Panel", panel},                 // a lone step that names the node asked
+        {panel, "/Panel", panel},  // a lone step that names the node asked
         {root.get(), "app//GUI/", gui},
         {mainLogger, "Panel", nullptr},
     };
@@ -83,8 +83,8 @@ TEST(XmlQuery, StepsByTypeNameParentAndRoot) {
 }
 
 TEST(XmlQuery, TextPathLeadsBackToTheNode) {
-    const std::unique_ptr<XNode> root = parse(
-        "<R><a name=\"x\"><b/><c name=\"n\"><d/></c></a><a name=\"y\"><b/></a><e/></R>");
+    const std::unique_ptr<XNode> root =
+        parse("<R><a name=\"x\"><b/><c name=\"n\"><d/></c></a><a name=\"y\"><b/></a><e/></R>");
     ASSERT_TRUE(root);
     EXPECT_EQ(root->nodeAt(0)->nodeAt(1)->nodeAt(0)->getQuery(), QStringLiteral("/R/a@x/c@n/d"));
     EXPECT_EQ(root->getQuery(), QStringLiteral("/R"));
@@ -104,9 +104,11 @@ TEST(XmlQuery, AttributeFromTheNearestAncestor) {
     ASSERT_TRUE(root);
     const XNode* c = root->query(QStringLiteral("a/b/c"));
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->getStringBottomUp(QStringLiteral("lang"), QStringLiteral("-")), QStringLiteral("de"));
+    EXPECT_EQ(c->getStringBottomUp(QStringLiteral("lang"), QStringLiteral("-")),
+              QStringLiteral("de"));
     EXPECT_EQ(c->getStringBottomUp(QStringLiteral("x"), QStringLiteral("-")), QStringLiteral("a"));
-    EXPECT_EQ(c->getStringBottomUp(QStringLiteral("none"), QStringLiteral("-")), QStringLiteral("-"));
+    EXPECT_EQ(c->getStringBottomUp(QStringLiteral("none"), QStringLiteral("-")),
+              QStringLiteral("-"));
 }
 
 TEST(XmlQuery, UniqueChildNames) {
@@ -124,7 +126,8 @@ TEST(XmlQuery, UniqueChildNames) {
     for (const Case& c : cases) {
         const std::unique_ptr<XNode> root = parse(c.xml);
         ASSERT_TRUE(root);
-        EXPECT_EQ(root->createUniqueName(QString::fromLatin1(c.base)), QString::fromLatin1(c.expected))
+        EXPECT_EQ(root->createUniqueName(QString::fromLatin1(c.base)),
+                  QString::fromLatin1(c.expected))
             << c.xml;
     }
 }
@@ -168,12 +171,16 @@ TEST(XmlQuery, PathsRelativeToTheTreesFile) {
     EXPECT_EQ(root.getFile(), QStringLiteral("/data/cfg/app.xml"));
     EXPECT_TRUE(child->getFile().isEmpty());
     EXPECT_EQ(child->getDir().path(), QStringLiteral("/data/cfg"));
-    EXPECT_EQ(child->absolutePath(QStringLiteral("icons/x.png")), QStringLiteral("/data/cfg/icons/x.png"));
+    EXPECT_EQ(child->absolutePath(QStringLiteral("icons/x.png")),
+              QStringLiteral("/data/cfg/icons/x.png"));
     EXPECT_EQ(child->absolutePath(QStringLiteral("../x.png")), QStringLiteral("/data/x.png"));
     EXPECT_EQ(child->absolutePath(QStringLiteral("/abs/y.png")), QStringLiteral("/abs/y.png"));
-    EXPECT_EQ(child->buildResourcePath(QStringLiteral("/data/cfg/icons/x.png")), QStringLiteral("icons/x.png"));
-    EXPECT_EQ(child->buildResourcePath(QStringLiteral("/data/other/y.png")), QStringLiteral("/data/other/y.png"));
-    EXPECT_EQ(child->buildResourcePath(QStringLiteral("/data/cfg/a..b.png")), QStringLiteral("a..b.png"));
+    EXPECT_EQ(child->buildResourcePath(QStringLiteral("/data/cfg/icons/x.png")),
+              QStringLiteral("icons/x.png"));
+    EXPECT_EQ(child->buildResourcePath(QStringLiteral("/data/other/y.png")),
+              QStringLiteral("/data/other/y.png"));
+    EXPECT_EQ(child->buildResourcePath(QStringLiteral("/data/cfg/a..b.png")),
+              QStringLiteral("a..b.png"));
 
     child->setPathResource(QStringLiteral("in"), QStringLiteral("/data/cfg/i/a.png"), false);
     child->setPathResource(QStringLiteral("out"), QStringLiteral("/data/o/b.png"), false);
@@ -186,14 +193,15 @@ TEST(XmlQuery, PathsRelativeToTheTreesFile) {
         const char* file;
         bool resource;
     };
-    const Case cases[] = {{":/cfg/app.xml", true}, {":MEMORY", false}, {"/data/app.xml", false},
-                          {"", false}};
+    const Case cases[] = {
+        {":/cfg/app.xml", true}, {":MEMORY", false}, {"/data/app.xml", false}, {"", false}};
     for (const Case& c : cases) {
         root.setFile(QString::fromLatin1(c.file));
         EXPECT_EQ(child->isResourceFile(), c.resource) << c.file;
     }
     root.setFile(QStringLiteral(":/cfg/app.xml"));
-    EXPECT_EQ(child->absolutePath(QStringLiteral("icons/x.png")), QStringLiteral(":/cfg/icons/x.png"));
+    EXPECT_EQ(child->absolutePath(QStringLiteral("icons/x.png")),
+              QStringLiteral(":/cfg/icons/x.png"));
 }
 
 TEST(XmlQuery, PathResourceChecksThatTheFileExists) {
@@ -210,7 +218,8 @@ TEST(XmlQuery, PathResourceChecksThatTheFileExists) {
     root.setString(QStringLiteral("missing"), QStringLiteral("icons/none.png"));
     root.setString(QStringLiteral("empty"), QString());
     const QString dflt = QStringLiteral(":/default.png");
-    EXPECT_EQ(root.pathResource(QStringLiteral("present"), dflt), dir.filePath(QStringLiteral("icons/x.png")));
+    EXPECT_EQ(root.pathResource(QStringLiteral("present"), dflt),
+              dir.filePath(QStringLiteral("icons/x.png")));
     EXPECT_EQ(root.pathResource(QStringLiteral("missing"), dflt), dflt);
     EXPECT_EQ(root.pathResource(QStringLiteral("missing"), QString()),
               dir.filePath(QStringLiteral("icons/none.png")));

@@ -50,7 +50,8 @@ TEST(XmlSchema, FoundFromAnyNodeOfTheDocument) {
     EXPECT_EQ(schema, doc->nodeAt(0));
     EXPECT_EQ(doc->nodeAt(1)->nodeAt(0)->getXGenericTypes(), schema);
     EXPECT_EQ(schema->nodeAt(0)->nodeAt(0)->getXGenericTypes(), schema);
-    EXPECT_EQ(schema->getAllTypes(), (QStringList{QStringLiteral("Person"), QStringLiteral("Address")}));
+    EXPECT_EQ(schema->getAllTypes(),
+              (QStringList{QStringLiteral("Person"), QStringLiteral("Address")}));
     EXPECT_EQ(schema->toString(), QStringLiteral("XGenericTypes [2]{Person,Address}"));
     EXPECT_TRUE(schema->hasChildType(QStringLiteral("Address")));
     EXPECT_FALSE(schema->hasChildType(QStringLiteral("Phone")));
@@ -71,7 +72,8 @@ TEST(XmlSchema, PlainNodesAreNoSchema) {
     const std::unique_ptr<XNode> plain(XNode::parseString(QString::fromUtf8(kDocument)));
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->getXGenericTypes(), nullptr);
-    EXPECT_TRUE(log->waitFor("XNode::getXGenericTypes, *we found /<XGenericTypes> but its not the right"));
+    EXPECT_TRUE(
+        log->waitFor("XNode::getXGenericTypes, *we found /<XGenericTypes> but its not the right"));
     EXPECT_TRUE(log->waitFor("Did you forget to add a proper 'XmlNodeCreator' instance ?"));
     vek::Scheme view;
     EXPECT_TRUE(view.fromNode(plain->nodeAt(0)->nodeAt(0)));
@@ -81,11 +83,13 @@ TEST(XmlSchema, PlainNodesAreNoSchema) {
     log->clear();
     const std::unique_ptr<XNode> plainRoot(XNode::parseString(QStringLiteral("<XGenericTypes/>")));
     EXPECT_EQ(plainRoot->getXGenericTypes(), nullptr);
-    EXPECT_TRUE(log->waitFor("XNode::getXGenericTypes, we found <XGenericTypes> but its not the right"));
+    EXPECT_TRUE(
+        log->waitFor("XNode::getXGenericTypes, we found <XGenericTypes> but its not the right"));
 
     const std::unique_ptr<XNode> none = parseSchema("<Doc><Other/></Doc>");
     EXPECT_EQ(none->getXGenericTypes(), nullptr);
-    EXPECT_TRUE(log->waitFor("XNode::getXGenericTypes, we do not have <XGenericTypes> tag under root node !"));
+    EXPECT_TRUE(log->waitFor(
+        "XNode::getXGenericTypes, we do not have <XGenericTypes> tag under root node !"));
 }
 
 TEST(XmlSchema, ChildCountsAndRelations) {
@@ -134,26 +138,31 @@ TEST(XmlSchema, DescriptionAndTypeChecks) {
         "<XGenericTypes><Person><Child type=\"Address\"/></Person><Address><Child type=\"Phone\"/></Address>"
         "</XGenericTypes>");
     EXPECT_FALSE(phone->getXGenericTypes()->checkDescription());
-    EXPECT_TRUE(log->waitFor("XGenericTypes::checkDescription, Child type <Phone> not found within "
-                             "<XGenericTypes>...</XGenericTypes>"));
+    EXPECT_TRUE(
+        log->waitFor("XGenericTypes::checkDescription, Child type <Phone> not found within "
+                     "<XGenericTypes>...</XGenericTypes>"));
 
     // "nick" names no type: it is checked as "string".
-    EXPECT_FALSE(schema->checkTypes(std::set<QString>{QStringLiteral("int"), QStringLiteral("userDefined")}));
+    EXPECT_FALSE(schema->checkTypes(
+        std::set<QString>{QStringLiteral("int"), QStringLiteral("userDefined")}));
     EXPECT_TRUE(log->waitFor("XGenericTypes::checkTypes, unknown type 'string'"));
-    EXPECT_TRUE(schema->checkTypes(
-        std::set<QString>{QStringLiteral("int"), QStringLiteral("string"), QStringLiteral("userDefined")}));
+    EXPECT_TRUE(schema->checkTypes(std::set<QString>{
+        QStringLiteral("int"), QStringLiteral("string"), QStringLiteral("userDefined")}));
     QStringList asked;
     EXPECT_TRUE(schema->checkTypes([&asked](const QString& type) {
         asked << type;
         return true;
     }));
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("int"), QStringLiteral("string"), QStringLiteral("userDefined")}));
-    EXPECT_FALSE(schema->checkTypes([](const QString& type) { return type != QLatin1String("userDefined"); }));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("int"), QStringLiteral("string"),
+                                  QStringLiteral("userDefined")}));
+    EXPECT_FALSE(schema->checkTypes(
+        [](const QString& type) { return type != QLatin1String("userDefined"); }));
     EXPECT_TRUE(log->waitFor("XGenericTypes::checkTypes, unknown type 'userDefined'"));
 }
 
 VEK_TEST_CHILD(xmlSchemaEmptyCheck) {
-    const std::unique_ptr<XNode> doc = parseSchema("<XGenericTypes><T><Attr name=\"a\"/></T></XGenericTypes>");
+    const std::unique_ptr<XNode> doc =
+        parseSchema("<XGenericTypes><T><Attr name=\"a\"/></T></XGenericTypes>");
     doc->getXGenericTypes()->checkTypes(std::function<bool(const QString&)>());
     return 0;
 }
@@ -162,7 +171,8 @@ TEST(XmlSchema, EmptyTypeCheckIsABrokenInvariant) {
     const vektest::ChildResult result = vektest::runChild("xmlSchemaEmptyCheck");
     EXPECT_FALSE(result.crashed);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.all().contains(QLatin1String("callBack == NULL"))) << result.all().toStdString();
+    EXPECT_TRUE(result.all().contains(QLatin1String("callBack == NULL")))
+        << result.all().toStdString();
 }
 
 TEST(XmlSchema, AttributeDescriptions) {

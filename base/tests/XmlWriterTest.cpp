@@ -29,7 +29,8 @@ struct FullEmptyTags {
 std::unique_ptr<XNode> cfgExample() {
     std::unique_ptr<XNode> cfg(XNode::createRoot(QStringLiteral("Cfg"), QString()));
     cfg->setString(QStringLiteral("v"), QStringLiteral("1"));
-    cfg->createNode(QStringLiteral("A"), QString())->setString(QStringLiteral("x"), QStringLiteral("2"));
+    cfg->createNode(QStringLiteral("A"), QString())
+        ->setString(QStringLiteral("x"), QStringLiteral("2"));
     cfg->createNode(QStringLiteral("B"), QString())->setText(QStringLiteral("hi"));
     return cfg;
 }
@@ -49,18 +50,18 @@ void expectSameTree(const XNode* a, const XNode* b) {
         EXPECT_EQ(a->getString(key, QString()), b->getString(key, QString())) << key.toStdString();
     }
     ASSERT_EQ(a->countChildren(), b->countChildren());
-    for (unsigned int i = 0; i < a->countChildren(); ++i) expectSameTree(a->nodeAt(i), b->nodeAt(i));
+    for (unsigned int i = 0; i < a->countChildren(); ++i)
+        expectSameTree(a->nodeAt(i), b->nodeAt(i));
 }
 
 }  // namespace
 
 TEST(XmlWriter, GoldenTextOfTheConfigurationExample) {
     const std::unique_ptr<XNode> cfg = cfgExample();
-    EXPECT_EQ(XNode::saveNodeToString(cfg.get()),
-              QStringLiteral("<Cfg v=\"1\" >\n"
-                             "    <A x=\"2\" />\n"
-                             "    <B>hi</B>\n"
-                             "</Cfg>\n"));
+    EXPECT_EQ(XNode::saveNodeToString(cfg.get()), QStringLiteral("<Cfg v=\"1\" >\n"
+                                                                 "    <A x=\"2\" />\n"
+                                                                 "    <B>hi</B>\n"
+                                                                 "</Cfg>\n"));
 
     cfg->createNode(QStringLiteral("C"), QString());
     EXPECT_TRUE(XNode::saveNodeToString(cfg.get()).endsWith(QLatin1String("    <C/>\n</Cfg>\n")));
@@ -92,12 +93,14 @@ TEST(XmlWriter, AttributesInKeyOrderAndWrappedWhenLong) {
     single.setType(QStringLiteral("S"));
     const QString longValue(146, QLatin1Char('v'));
     single.setString(QStringLiteral("long"), longValue);
-    EXPECT_EQ(single.allAsString(4), QStringLiteral("    <S long=\"") + longValue + QStringLiteral("\" />\n"));
+    EXPECT_EQ(single.allAsString(4),
+              QStringLiteral("    <S long=\"") + longValue + QStringLiteral("\" />\n"));
 
     single.setString(QStringLiteral("more"), QStringLiteral("1"));
     single.setString(QStringLiteral("zz"), QStringLiteral("2"));
-    EXPECT_EQ(single.allAsString(4), QStringLiteral("    <S long=\"") + longValue +
-                                         QStringLiteral("\" \n            more=\"1\" zz=\"2\" />\n"));
+    EXPECT_EQ(single.allAsString(4),
+              QStringLiteral("    <S long=\"") + longValue +
+                  QStringLiteral("\" \n            more=\"1\" zz=\"2\" />\n"));
 }
 
 TEST(XmlWriter, EscapesTheFiveCharactersOnly) {
@@ -131,7 +134,9 @@ TEST(XmlWriter, RoundTripThroughAFile) {
         item->setString(QStringLiteral("value"), value);
         item->setText(value.trimmed());
     }
-    root->nodeAt(0)->createNode(QStringLiteral("Inner"), QString())->setText(QStringLiteral("<x/>"));
+    root->nodeAt(0)
+        ->createNode(QStringLiteral("Inner"), QString())
+        ->setText(QStringLiteral("<x/>"));
 
     const QString path = dir.filePath(QStringLiteral("round.xml"));
     ASSERT_TRUE(root->saveNodeToXml(path, QString()));
@@ -139,7 +144,8 @@ TEST(XmlWriter, RoundTripThroughAFile) {
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Root "));  // no BOM
     EXPECT_TRUE(bytes.contains(QStringLiteral("Кириллица").toUtf8()));
 
-    const std::unique_ptr<XNode> back(XNode::parseFile(path, nullptr, nullptr, vek::XmlParseMode::Data));
+    const std::unique_ptr<XNode> back(
+        XNode::parseFile(path, nullptr, nullptr, vek::XmlParseMode::Data));
     expectSameTree(root.get(), back.get());
     EXPECT_EQ(back->getFile(), path);
 
@@ -240,12 +246,13 @@ TEST(XmlWriter, FailedSaveLeavesTheOldFileWhole) {
     const vektest::ChildResult result = vektest::runProcess(
         QStringLiteral("bash"),
         {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 16; exec \"$0\" \"$@\""),
-         QCoreApplication::applicationFilePath(), QStringLiteral("--vek-child=xmlSaveBeyondFileLimit"),
-         path});
+         QCoreApplication::applicationFilePath(),
+         QStringLiteral("--vek-child=xmlSaveBeyondFileLimit"), path});
     EXPECT_FALSE(result.crashed);
     EXPECT_EQ(result.exitCode, 3) << result.all().toStdString();
     EXPECT_EQ(readAll(path), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("cfg.xml")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("cfg.xml")});
 }
 
 TEST(XmlWriter, SaveIntoAFolderThatCannotBeMadeFails) {
@@ -258,9 +265,11 @@ TEST(XmlWriter, SaveIntoAFolderThatCannotBeMadeFails) {
     XNode node;
     const QString path = dir.filePath(QStringLiteral("file/sub/cfg.xml"));
     EXPECT_FALSE(node.saveNodeToXml(path, QString()));
-    EXPECT_TRUE(log->waitFor(QStringLiteral("XNode::saveNodeToXml, cannot mkDirPath path for file '%1'").arg(path)));
+    EXPECT_TRUE(log->waitFor(
+        QStringLiteral("XNode::saveNodeToXml, cannot mkDirPath path for file '%1'").arg(path)));
     const QString folderPath = dir.filePath(QStringLiteral("folder"));
     QDir().mkpath(folderPath);
     EXPECT_FALSE(node.saveNodeToXml(folderPath, QString()));  // a folder stands there
-    EXPECT_TRUE(log->waitFor(QStringLiteral("XNode::saveNodeToXml, cannot write file '%1'").arg(folderPath)));
+    EXPECT_TRUE(log->waitFor(
+        QStringLiteral("XNode::saveNodeToXml, cannot write file '%1'").arg(folderPath)));
 }

@@ -68,8 +68,7 @@ public:
 
 protected:
     // The rendering of toString without the error-word line.
-    QString dumpBytes(std::uint64_t head, std::uint64_t tail, bool ascii, bool hex,
-                      bool md5) const;
+    QString dumpBytes(std::uint64_t head, std::uint64_t tail, bool ascii, bool hex, bool md5) const;
 };
 
 }  // namespace vek

@@ -49,8 +49,8 @@ private:
     void clearEnvironment();
 
     int argc = 0;
-    char** argv = nullptr;   // argc entries and a null entry
-    char** envp = nullptr;   // "NAME=value" entries and a null entry
+    char** argv = nullptr;  // argc entries and a null entry
+    char** envp = nullptr;  // "NAME=value" entries and a null entry
 };
 
 }  // namespace vek

@@ -43,28 +43,34 @@ public:
     static void randomfillQByteArray(QByteArray& a, size_t n, unsigned lo, unsigned hi);
     static QString toStringHelper(const Vector3& v);
 
-    static QString qByteArray_to_hex_string(const QByteArray& a, size_t head, size_t tail, size_t maxLen = 0);
-    static QString qByteArrayToString(const QByteArray& a, size_t head, size_t tail, bool showChars, bool showHex,
-                                      bool showMd5, size_t maxLen, unsigned groupSize,
+    static QString qByteArray_to_hex_string(const QByteArray& a, size_t head, size_t tail,
+                                            size_t maxLen = 0);
+    static QString qByteArrayToString(const QByteArray& a, size_t head, size_t tail, bool showChars,
+                                      bool showHex, bool showMd5, size_t maxLen, unsigned groupSize,
                                       const QString& groupSeparator);
 
-    static void showQByteArray(const QByteArray& a, size_t head, size_t tail, bool showChars, bool showHex,
-                               bool showMd5, unsigned groupSize, const QString& groupSeparator);
-    static void showQByteArray(unsigned indent, const QByteArray& a, size_t head, size_t tail, bool showChars,
-                               bool showHex, bool showMd5, unsigned groupSize, const QString& groupSeparator);
-    static void showArray(const void* data, size_t len, size_t head, size_t tail, bool showChars, bool showHex,
-                          bool showMd5, unsigned groupSize, const QString& groupSeparator);
-    static void showArray(unsigned indent, const void* data, size_t len, size_t head, size_t tail, bool showChars,
-                          bool showHex, bool showMd5, unsigned groupSize, const QString& groupSeparator);
+    static void showQByteArray(const QByteArray& a, size_t head, size_t tail, bool showChars,
+                               bool showHex, bool showMd5, unsigned groupSize,
+                               const QString& groupSeparator);
+    static void showQByteArray(unsigned indent, const QByteArray& a, size_t head, size_t tail,
+                               bool showChars, bool showHex, bool showMd5, unsigned groupSize,
+                               const QString& groupSeparator);
+    static void showArray(const void* data, size_t len, size_t head, size_t tail, bool showChars,
+                          bool showHex, bool showMd5, unsigned groupSize,
+                          const QString& groupSeparator);
+    static void showArray(unsigned indent, const void* data, size_t len, size_t head, size_t tail,
+                          bool showChars, bool showHex, bool showMd5, unsigned groupSize,
+                          const QString& groupSeparator);
     static void show_array(const void* data, size_t len, size_t head, size_t tail, unsigned flags,
                            unsigned groupSize, const QString& groupSeparator);
     static void show_array(unsigned indent, const void* data, size_t len, size_t head, size_t tail,
                            unsigned flags, unsigned groupSize, const QString& groupSeparator);
 
     // The five-part dump, logged at the given level bit.
-    static void show(unsigned indent, unsigned level, const QByteArray& a, unsigned flags, size_t head,
+    static void show(unsigned indent, unsigned level, const QByteArray& a, unsigned flags,
+                     size_t head, size_t tail);
+    static void show(unsigned indent, const QByteArray& a, unsigned flags, size_t head,
                      size_t tail);
-    static void show(unsigned indent, const QByteArray& a, unsigned flags, size_t head, size_t tail);
     static void show(const QByteArray& a, unsigned flags, size_t head, size_t tail);
     // The text that show logs.
     static QString showText(const QByteArray& a, unsigned flags, size_t head, size_t tail);

@@ -14,7 +14,7 @@ namespace vek {
 
 // One key of a command line with its value (empty for a key given without one).
 struct CommandLineItem {
-    QString key;    // without the leading dashes
+    QString key;  // without the leading dashes
     QString value;
 };
 

@@ -18,8 +18,7 @@ public:
     // Installs the handler once; later calls add nothing. The texts must live as long as the
     // process (string literals).
     static void ini(const QList<const char*>& filters) {
-        if (!flagIni)
-            install(filters);
+        if (!flagIni) install(filters);
     }
 
     static char messageBuffer[MAX_MSG];
@@ -29,7 +28,8 @@ public:
 
 private:
     static void install(const QList<const char*>& filters);
-    static void daMessageOut(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    static void daMessageOut(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message);
 };
 
 }  // namespace vek

@@ -7,15 +7,15 @@
 
 namespace vek {
 
-VEK_BASE_EXPORT QString format1000(qint64 value);          // 1234567 -> "1.234.567"
-VEK_BASE_EXPORT QString formatBytes(double bytes);         // "%2.2f GB", "MB" or "KB"
-VEK_BASE_EXPORT QString formatBytesMiB(double bytes);      // "%2.2f GiB", "MiB" or "KiB"
-VEK_BASE_EXPORT QString formatPercent(double value, unsigned int decimals);  // "05,5"
-VEK_BASE_EXPORT QString formatFillZero(unsigned int width, qint64 value);    // "000042"
-VEK_BASE_EXPORT QString formatFillZeroExt(unsigned int width, qint64 value); // always ""
-VEK_BASE_EXPORT QString formatFloat(float x);                                // "+1.50"
+VEK_BASE_EXPORT QString format1000(qint64 value);      // 1234567 -> "1.234.567"
+VEK_BASE_EXPORT QString formatBytes(double bytes);     // "%2.2f GB", "MB" or "KB"
+VEK_BASE_EXPORT QString formatBytesMiB(double bytes);  // "%2.2f GiB", "MiB" or "KiB"
+VEK_BASE_EXPORT QString formatPercent(double value, unsigned int decimals);   // "05,5"
+VEK_BASE_EXPORT QString formatFillZero(unsigned int width, qint64 value);     // "000042"
+VEK_BASE_EXPORT QString formatFillZeroExt(unsigned int width, qint64 value);  // always ""
+VEK_BASE_EXPORT QString formatFloat(float x);                                 // "+1.50"
 VEK_BASE_EXPORT QString formatFloatAsDouble(double x, int significantDigits);
-VEK_BASE_EXPORT QString formatMicrosecond_as_Sec(quint64 microseconds);      // "1,234.567"
+VEK_BASE_EXPORT QString formatMicrosecond_as_Sec(quint64 microseconds);  // "1,234.567"
 VEK_BASE_EXPORT QString formatMillisecond_as_Sec(quint64 milliseconds);
 
 VEK_BASE_EXPORT QString fillUpTo(const QString& text, unsigned int length);

@@ -10,8 +10,7 @@ namespace vek {
 class VEK_BASE_EXPORT Line2 {
 public:
     Line2() = default;
-    Line2(const Vector2& location, const Vector2& direction)
-        : location(location), direction(direction) {}
+    Line2(const Vector2& through, const Vector2& along) : location(through), direction(along) {}
     Line2(const Line2&) = default;
     Line2(Line2&&) = default;
     Line2& operator=(const Line2&) = default;

@@ -12,9 +12,8 @@ class VEK_BASE_EXPORT Line3 {
 public:
     Line3() = default;
     // Through the origin.
-    explicit Line3(const Vector3& direction) : direction(direction) {}
-    Line3(const Vector3& position, const Vector3& direction)
-        : position(position), direction(direction) {}
+    explicit Line3(const Vector3& along) : direction(along) {}
+    Line3(const Vector3& through, const Vector3& along) : position(through), direction(along) {}
     Line3(const Line3&) = default;
     Line3& operator=(const Line3&) = default;
     void set(const Vector3& p, const Vector3& d) {
@@ -34,7 +33,9 @@ public:
     // Distance of a point from a line; a zero direction gives the distance from the position.
     static float getDistance(const Vector3& position, const Vector3& direction,
                              const Vector3& point);
-    float getDistance(const Vector3& point) const { return getDistance(position, direction, point); }
+    float getDistance(const Vector3& point) const {
+        return getDistance(position, direction, point);
+    }
     static float getDistanceByPoints(const Vector3& a, const Vector3& b, const Vector3& point);
 
     // The direction should have length one (a different length is logged and used as it is).

@@ -12,7 +12,7 @@ class VEK_BASE_EXPORT LineSegment2 {
 public:
     // defined: both points at the origin; otherwise both points not defined.
     explicit LineSegment2(bool defined = true);
-    LineSegment2(const Vector2& point1, const Vector2& point2) : point1(point1), point2(point2) {}
+    LineSegment2(const Vector2& from, const Vector2& to) : point1(from), point2(to) {}
     // Point 1 is (x, y), point 2 the origin.
     LineSegment2(float x, float y) : point1(x, y), point2(0.0f, 0.0f) {}
     LineSegment2(const LineSegment2&) = default;

@@ -12,7 +12,7 @@ class Line3;
 class VEK_BASE_EXPORT LineSegment3 {
 public:
     LineSegment3() = default;
-    LineSegment3(const Vector3& point1, const Vector3& point2) : point1(point1), point2(point2) {}
+    LineSegment3(const Vector3& from, const Vector3& to) : point1(from), point2(to) {}
     LineSegment3(const LineSegment3&) = default;
     LineSegment3& operator=(const LineSegment3&) = default;
     void set(const Vector3& p1, const Vector3& p2) {

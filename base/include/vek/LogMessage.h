@@ -28,7 +28,7 @@ public:
     virtual QString toString() const = 0;
 
     unsigned int getLogLevel() const { return flags_.flags(); }  // library id included
-    void setLogLevel(unsigned int level);                      // level | 0x640000
+    void setLogLevel(unsigned int level);                        // level | 0x640000
     unsigned int getSpace() const { return space_; }
     void setSpace(unsigned int space) { space_ = space; }
 

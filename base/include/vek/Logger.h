@@ -104,8 +104,7 @@ public:
     // second form puts indent blanks in front of it. Numbers are written in the C locale. The
     // format is never outside text.
     static void debug(const char* format, ...) Q_ATTRIBUTE_FORMAT_PRINTF(1, 2);
-    static void debug(unsigned int indent, const char* format, ...)
-        Q_ATTRIBUTE_FORMAT_PRINTF(2, 3);
+    static void debug(unsigned int indent, const char* format, ...) Q_ATTRIBUTE_FORMAT_PRINTF(2, 3);
 
     // A text message with a memory block: copied, or its content taken over.
     static void logMem(XMemFile& memory, bool copy, unsigned int level, const QString& text);

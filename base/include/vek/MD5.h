@@ -10,8 +10,8 @@ namespace vek {
 class VEK_BASE_EXPORT MD5 {
 public:
     MD5();
-    explicit MD5(const QString& text);               // UTF-8 bytes, finalized
-    explicit MD5(const unsigned char* digest16);     // holds exactly these 16 bytes
+    explicit MD5(const QString& text);                 // UTF-8 bytes, finalized
+    explicit MD5(const unsigned char* digest16);       // holds exactly these 16 bytes
     MD5(const unsigned char* buffer, quint32 length);  // finalized; null is a broken invariant
     MD5(const void* buffer, quint32 length);
     MD5(const MD5&) = default;

@@ -9,10 +9,12 @@ class QString;
 namespace vek {
 
 // Pointer to the first match in the buffer, or null.
-VEK_BASE_EXPORT const char* memSearch(const char* buffer, uint64_t size, const char* pattern, uint64_t length,
+VEK_BASE_EXPORT const char* memSearch(const char* buffer, uint64_t size, const char* pattern,
+                                      uint64_t length, bool ignoreCase);
+VEK_BASE_EXPORT const char* memSearch(const char* buffer, uint64_t size, const QString& pattern,
                                       bool ignoreCase);
-VEK_BASE_EXPORT const char* memSearch(const char* buffer, uint64_t size, const QString& pattern, bool ignoreCase);
 // The first match with delimiters (or the buffer's ends) on both sides.
-VEK_BASE_EXPORT const char* memSearchWord(const char* buffer, uint64_t size, const QString& word, bool ignoreCase);
+VEK_BASE_EXPORT const char* memSearchWord(const char* buffer, uint64_t size, const QString& word,
+                                          bool ignoreCase);
 
 }  // namespace vek

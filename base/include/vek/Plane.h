@@ -12,7 +12,7 @@ class Line3;
 class VEK_BASE_EXPORT Plane {
 public:
     Plane() = default;
-    Plane(const Vector3& position, const Vector3& normal) : position(position), normal(normal) {}
+    Plane(const Vector3& through, const Vector3& facing) : position(through), normal(facing) {}
     Plane(const Plane&) = default;
     Plane(Plane&&) = default;
     Plane& operator=(const Plane&) = default;

@@ -78,7 +78,7 @@ protected:
     std::int64_t counter_ = 0;
     int cursor_ = 0;
     int end_ = 0;
-    int state_ = 0;  // 0 start, 2 after a definition, 3 inside an element, 4 after its end
+    int state_ = 0;      // 0 start, 2 after a definition, 3 inside an element, 4 after its end
     int depthBase_ = 0;  // depth at which this text stands inside another (an included file)
 
 private:

@@ -19,12 +19,11 @@ public:
     // Each creates a context and registers it; a name registered twice ends the process.
     TestContextAdder(TestContext::FunctionKernel fn, const QString& name,
                      const QString& description, bool basic);
-    TestContextAdder(TestContext::FunctionArgs fn, const QString& name,
-                     const QString& description, bool basic);
+    TestContextAdder(TestContext::FunctionArgs fn, const QString& name, const QString& description,
+                     bool basic);
     TestContextAdder(TestContext::Function fn, const QString& name, const QString& description,
                      bool basic);
-    TestContextAdder(FullTest* test, const QString& name, const QString& description,
-                     bool basic);
+    TestContextAdder(FullTest* test, const QString& name, const QString& description, bool basic);
 
     static bool hasTest(const QString& name);
     // The registered context, else TestContext::empty.

@@ -11,11 +11,11 @@ namespace vek {
 // own build.
 class VEK_BASE_EXPORT VekVersion {
 public:
-    static QString getVersion();           // "1.40.16", plus the build stamp when there is one
-    static double getVersionNumber();      // 1.4016
-    static QString getTimestamp_Date();    // "Mmm dd yyyy", day padded with a blank
-    static QString getTimestamp_Time();    // "hh:mm:ss"
-    static QString all();                  // "vek <version> <date> <time>"
+    static QString getVersion();         // "1.40.16", plus the build stamp when there is one
+    static double getVersionNumber();    // 1.4016
+    static QString getTimestamp_Date();  // "Mmm dd yyyy", day padded with a blank
+    static QString getTimestamp_Time();  // "hh:mm:ss"
+    static QString all();                // "vek <version> <date> <time>"
 
     // Library name for a library id; bound to VekLibraries::libNameByIdent at load, a program
     // may replace it.

@@ -30,7 +30,7 @@ protected:
     // Not virtual: readers and writers are destroyed through their own type or interface.
     ~XAbstractFile();
 
-    void closeLocked();  // the caller holds the mutex
+    void closeLocked();                   // the caller holds the mutex
     qint64 tellChecked(const char* who);  // locks; who names the caller in the log line
 
     platform::FileStream* fp = nullptr;

@@ -60,9 +60,9 @@ public:
     void show(unsigned indent) const;
 
     // Guards of an evaluation; tests may lower them.
-    static constexpr qint32 MAX_MARKS = 1000000;                  // per layer
-    static constexpr qint64 MAX_PARAGRAPH_BYTES = 256LL << 20;    // longer paragraphs skipped
-    static constexpr qint32 MAX_NESTING = 256;                    // bracket depth
+    static constexpr qint32 MAX_MARKS = 1000000;                // per layer
+    static constexpr qint64 MAX_PARAGRAPH_BYTES = 256LL << 20;  // longer paragraphs skipped
+    static constexpr qint32 MAX_NESTING = 256;                  // bracket depth
     struct Limits {
         qint32 maxMarks = MAX_MARKS;
         qint64 maxParagraphBytes = MAX_PARAGRAPH_BYTES;

@@ -37,9 +37,9 @@ private:
     };
     struct Needle {
         std::vector<Unit> units;
-        QByteArray plain;    // every unit has a single form: their concatenation
-        int anchor = 0;      // plain: the offset of its rarest byte
-        bool word = false;   // ASCII word bytes must not touch it
+        QByteArray plain;   // every unit has a single form: their concatenation
+        int anchor = 0;     // plain: the offset of its rarest byte
+        bool word = false;  // ASCII word bytes must not touch it
         // Search anchor of a needle with choices: the bytes found at a fixed offset from
         // its start in every form.
         std::array<bool, 256> anchorBytes{};

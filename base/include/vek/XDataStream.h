@@ -21,8 +21,8 @@ class XVal;
 
 class VEK_BASE_EXPORT XDataStream : public QDataStream {
 public:
-    static constexpr int FORMAT_VERSION = 17;     // the toolkit's number for Qt 5.6
-    static constexpr qint64 CHUNK = 0x100000;     // raw blocks move in 1 MiB pieces
+    static constexpr int FORMAT_VERSION = 17;  // the toolkit's number for Qt 5.6
+    static constexpr qint64 CHUNK = 0x100000;  // raw blocks move in 1 MiB pieces
     static constexpr qint64 SKIP_CHUNK = 0x40000000;
     static constexpr int SHORT_STRING_MAX = 254;
 

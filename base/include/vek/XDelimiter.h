@@ -15,10 +15,10 @@ struct VEK_BASE_EXPORT XDelimiter {
 
     static const QString sDelimAscii;
     static const QString sDelimAscii_Sentence;
-    static const QString sDelimChinese;                 // 15 CJK marks
+    static const QString sDelimChinese;                    // 15 CJK marks
     static const std::vector<const char*> arDelimChinese;  // the same marks as UTF-8
-    static const QString sDelimAll;                     // ASCII then CJK, 48 characters
-    static const QString sDelimAll_Sentence;            // ".!?" then CJK, 18 characters
+    static const QString sDelimAll;                        // ASCII then CJK, 48 characters
+    static const QString sDelimAll_Sentence;               // ".!?" then CJK, 18 characters
 
     // The sets are constant; assigning one set holder to another changes nothing.
     XDelimiter& operator=(const XDelimiter&) { return *this; }
@@ -31,8 +31,8 @@ struct VEK_BASE_EXPORT XDelimiter {
 
     // Byte form: the wordLength bytes at pWord inside pMem. Only the bytes around the
     // candidate are tested (a blank stands in beyond the memory's edges).
-    static bool isWord(const char* pMem, quint64 memLength, const char* pWord,
-                       quint64 wordLength, const char* pDelim);
+    static bool isWord(const char* pMem, quint64 memLength, const char* pWord, quint64 wordLength,
+                       const char* pDelim);
 };
 
 }  // namespace vek

@@ -29,5 +29,4 @@ private:
     static std::map<unsigned int, QString>* mapError;
 };
 
-
 }  // namespace vek

@@ -23,8 +23,8 @@ public:
     quint64 t1 = 0;                     // milliseconds since 1970-01-01 UTC
     quint64 t2 = 0;                     // upper bound of BETWEEN
     Area timeArea = NO_AREA;
-    quint64 s1 = 0;                     // bytes
-    quint64 s2 = 0;                     // upper bound of BETWEEN
+    quint64 s1 = 0;  // bytes
+    quint64 s2 = 0;  // upper bound of BETWEEN
     Area sizeArea = NO_AREA;
     // Lower-case extensions without the dot; when not empty only such files pass.
     std::unordered_set<QString, QHashString> textExtensions;

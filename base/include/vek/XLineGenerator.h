@@ -26,11 +26,11 @@ public:
     enum LANG : std::uint32_t { ASCII = 0, CHINESE_SMALL = 1, CHINESE_FULL = 2, GREEK = 3 };
 
     struct VEK_BASE_EXPORT Params {
-        std::uint32_t lineLen = 80;   // at least 1
-        std::uint32_t wordLen = 12;   // runs of 2 to wordLen; 0 starts with a delimiter; not 1
-        bool uppercase = true;        // ASCII only
-        bool sequence = true;         // letters in order instead of at random
-        std::uint32_t lang = ASCII;   // LANG; other values count as ASCII
+        std::uint32_t lineLen = 80;  // at least 1
+        std::uint32_t wordLen = 12;  // runs of 2 to wordLen; 0 starts with a delimiter; not 1
+        bool uppercase = true;       // ASCII only
+        bool sequence = true;        // letters in order instead of at random
+        std::uint32_t lang = ASCII;  // LANG; other values count as ASCII
         std::uint32_t wordDelimiter = WORD_DELIMITER::SPACE_ONLY;
         std::uint32_t sentenceEnding = SENTENCE_ENDING::ASCII;
 

@@ -13,16 +13,18 @@ class QStringRef;
 namespace vek {
 
 struct VEK_BASE_EXPORT XLineInfo {
-    std::uint64_t posMemory = 0;       // first byte, from the start of the memory
-    unsigned int len = 0;              // bytes without the line end
-    unsigned int lenWithLineEnd = 0;   // bytes up to whatever follows the entry
-    unsigned int lineNumber = 0;       // physical line, 0 for the first
-    int wrapIndex = -1;                // place among the pieces; -1 when not wrapped
-    bool endsLine = false;             // the entry ends its physical line
+    std::uint64_t posMemory = 0;      // first byte, from the start of the memory
+    unsigned int len = 0;             // bytes without the line end
+    unsigned int lenWithLineEnd = 0;  // bytes up to whatever follows the entry
+    unsigned int lineNumber = 0;      // physical line, 0 for the first
+    int wrapIndex = -1;               // place among the pieces; -1 when not wrapped
+    bool endsLine = false;            // the entry ends its physical line
 
     // posMemory <= pos <= posMemory + len.
     bool isInRange(std::uint64_t pos) const { return pos >= posMemory && pos - posMemory <= len; }
-    bool containsRange(std::uint64_t a, std::uint64_t b) const { return isInRange(a) && isInRange(b); }
+    bool containsRange(std::uint64_t a, std::uint64_t b) const {
+        return isInRange(a) && isInRange(b);
+    }
     int getRelPos(std::uint64_t pos) const {
         return isInRange(pos) ? static_cast<int>(pos - posMemory) : -1;
     }

@@ -24,10 +24,10 @@ public:
     explicit XMem(const char* text);         // bytes and terminating zero
     explicit XMem(const std::string& text);  // up to the first zero byte, and a zero
     explicit XMem(const QByteArray& bytes);
-    explicit XMem(const QString& text);      // UTF-8 bytes and a zero
-    XMem(const XMem& other);                 // new number, copied bytes, error word 0
-    XMem(XMem&& other) noexcept;             // takes buffer, error word and number
-    XMem& operator=(const XMem& other);      // new number, copied bytes, own error word
+    explicit XMem(const QString& text);  // UTF-8 bytes and a zero
+    XMem(const XMem& other);             // new number, copied bytes, error word 0
+    XMem(XMem&& other) noexcept;         // takes buffer, error word and number
+    XMem& operator=(const XMem& other);  // new number, copied bytes, own error word
     XMem& operator=(XMem&& other) noexcept;
     XMem& operator=(const char* text);
     XMem& operator=(const std::string& text);
@@ -77,8 +77,8 @@ public:
     // Damaged bytes give an empty list and an ERROR line.
     QStringList get_string_array() const;
 
-    bool charAtPos(char& out, std::uint64_t pos);       // 130 without bytes, 140 past the end
-    bool setCharAtPos(char c, std::uint64_t pos);       // 130 without buffer, 140 past the end
+    bool charAtPos(char& out, std::uint64_t pos);  // 130 without bytes, 140 past the end
+    bool setCharAtPos(char c, std::uint64_t pos);  // 130 without buffer, 140 past the end
     // The copy carries this block's number; this block draws a new one.
     XMem copy();
     // Size, MD5 and counting time of the used bytes.

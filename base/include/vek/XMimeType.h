@@ -20,7 +20,7 @@ public:
     XMimeType() = default;
     XMimeType(const QString& type, const QString& subType);
     XMimeType(const XMimeType& other) = default;
-    XMimeType(XMimeType&& other) noexcept;             // the source is left empty
+    XMimeType(XMimeType&& other) noexcept;  // the source is left empty
     XMimeType& operator=(const XMimeType& other) = default;
     XMimeType& operator=(XMimeType&& other) noexcept;  // exchanges the two values
 

@@ -60,8 +60,8 @@ public:
     static XNodeDir* scanDir(const QString& path, XDirScanParameter& parameter);
     // Null counters are not reported; a null depth means 1000. The root comes from
     // creatorDirFile, the nodes below from the built-in factory.
-    static XNodeDir* scanDir(const QString& path, std::uint32_t* dirCount,
-                             std::uint32_t* fileCount, const std::int32_t* depth, bool withFiles,
+    static XNodeDir* scanDir(const QString& path, std::uint32_t* dirCount, std::uint32_t* fileCount,
+                             const std::int32_t* depth, bool withFiles,
                              const QSet<QString>& extensions);
     // Reads one level of an existing folder node in place; entries it has already stay.
     static void scanDirSpecial(XNodeDir* folder);

@@ -16,7 +16,7 @@ public:
 
     // The "size" attribute's low 32 bits; a missing or unreadable size becomes "0".
     std::uint32_t getSize();
-    QString toString() const override;  // "name, 1.234"
+    QString toString() const override;     // "name, 1.234"
     void show(unsigned int indent) const;  // toString() as a DEBUG line
 };
 

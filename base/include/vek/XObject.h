@@ -42,9 +42,8 @@ public:
     virtual QString path() const;
     virtual void show(const XTypeSupporter& supporter, unsigned int indent, const QString& title,
                       bool isLink, int index) const;
-    virtual void toStream(QTextStream& stream, const XTypeSupporter& supporter,
-                          unsigned int indent, const QString& title, bool isLink,
-                          int index) const;
+    virtual void toStream(QTextStream& stream, const XTypeSupporter& supporter, unsigned int indent,
+                          const QString& title, bool isLink, int index) const;
 
     XObject* parent() const { return parent_; }
     // A null parent is a broken invariant and ends the process.

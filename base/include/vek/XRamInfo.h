@@ -16,8 +16,8 @@ class XTypeSupporter;
 class VEK_BASE_EXPORT XRamInfo {
 public:
     XRamInfo() = default;
-    XRamInfo(const MD5& digest, std::int64_t size, std::uint64_t microseconds)
-        : md5(digest), size(size), time(microseconds) {}
+    XRamInfo(const MD5& digest, std::int64_t bytes, std::uint64_t microseconds)
+        : md5(digest), size(bytes), time(microseconds) {}
 
     explicit operator bool() const { return size != 0; }
     bool isValid() const { return size != 0; }
@@ -32,7 +32,8 @@ public:
     QString toString(bool withTime) const;
 
     // Writes the tree's binary form into a counting device.
-    static XRamInfo ramInfoFromTree(const XTree& tree, const XTypeSupporter& supporter, bool withMD5);
+    static XRamInfo ramInfoFromTree(const XTree& tree, const XTypeSupporter& supporter,
+                                    bool withMD5);
     // Size, digest and time of size bytes at data.
     static XRamInfo ramInfoFromRawMemory(const void* data, std::uint64_t size);
 

@@ -71,13 +71,13 @@ struct VEK_BASE_EXPORT XRecord : public AbstractXRecord {
     // Every getter answers def when the attribute is missing; a present empty value is
     // the empty text, not def.
     QString getString(const QString& key, const QString& def) const override;
-    qint16 getShort(const QString& key, qint16 def) const override;    // low 16 bits of getInt
-    qint32 getInt(const QString& key, qint32 def) const override;      // def when not a number
-    quint32 getUInt(const QString& key, quint32 def) const override;   // low 32 bits of getLong
+    qint16 getShort(const QString& key, qint16 def) const override;   // low 16 bits of getInt
+    qint32 getInt(const QString& key, qint32 def) const override;     // def when not a number
+    quint32 getUInt(const QString& key, quint32 def) const override;  // low 32 bits of getLong
     qint64 getLong(const QString& key, qint64 def) const override;
     quint64 getULong(const QString& key, quint64 def) const override;
     float getFloat(const QString& key, float def) const override;
-    double getDouble(const QString& key, double def) const override;   // 0 when not a number
+    double getDouble(const QString& key, double def) const override;  // 0 when not a number
 
     quint32 countAttributes() const override;
     bool hasAttributes() const override;
@@ -164,10 +164,9 @@ struct VEK_BASE_EXPORT XRecord : public AbstractXRecord {
 
 protected:
     // Walks the attributes in key order; last is true for the final one.
-    void attributesLoop(
-        const std::function<void(QString& out, const QString& key, const QString& value,
-                                 bool last)>& writer,
-        QString& out) const;
+    void attributesLoop(const std::function<void(QString& out, const QString& key,
+                                                 const QString& value, bool last)>& writer,
+                        QString& out) const;
 
 private:
     QMap<QString, QString> map_;

@@ -18,7 +18,7 @@ public:
     // Real numbers are written in fixed notation with six decimals.
     static const QTextStream::RealNumberNotation defaultNumberNotation;
 
-    XStringStream();                      // own buffer, read and write
+    XStringStream();  // own buffer, read and write
     explicit XStringStream(QString& target);
     explicit XStringStream(QIODevice* device);
     XStringStream(const QByteArray& array, QIODevice::OpenMode mode);

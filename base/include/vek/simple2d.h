@@ -21,7 +21,7 @@ public:
 
     GPoint() = default;
     GPoint(const GPoint&) = default;
-    GPoint(qint64 x, qint64 y) : x(x), y(y) {}
+    GPoint(qint64 atX, qint64 atY) : x(atX), y(atY) {}
     virtual ~GPoint();
     GPoint& operator=(const GPoint&) = default;
 
@@ -59,7 +59,7 @@ public:
 
     GDimension() = default;
     GDimension(const GDimension&) = default;
-    GDimension(qint64 width, qint64 height) : width(width), height(height) {}
+    GDimension(qint64 w, qint64 h) : width(w), height(h) {}
     virtual ~GDimension();
     GDimension& operator=(const GDimension&) = default;
 
@@ -92,9 +92,8 @@ public:
     GRect() = default;
     GRect(const GRect&) = default;
     GRect(const GDimension& size) : width(size.width), height(size.height) {}
-    GRect(qint64 x, qint64 y, qint64 width, qint64 height)
-        : x(x), y(y), width(width), height(height) {}
-    GRect(qint64 width, qint64 height) : width(width), height(height) {}
+    GRect(qint64 atX, qint64 atY, qint64 w, qint64 h) : x(atX), y(atY), width(w), height(h) {}
+    GRect(qint64 w, qint64 h) : width(w), height(h) {}
     virtual ~GRect();
     GRect& operator=(const GRect&) = default;
 
@@ -168,7 +167,8 @@ public:
     bool containsPoint(float px, float py) const;
     bool containsPoint(double px, double py) const;
     // Other integer types go to the 64-bit form instead of being ambiguous.
-    template <typename I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, qint64>, int> = 0>
+    template <typename I,
+              std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, qint64>, int> = 0>
     bool containsPoint(I px, I py) const {
         return containsPoint(static_cast<qint64>(px), static_cast<qint64>(py));
     }
@@ -215,7 +215,7 @@ public:
     GLine() = default;
     GLine(const GLine&) = default;
     GLine(GLine&&) = default;
-    GLine(const GPoint& p1, const GPoint& p2) : p1(p1), p2(p2) {}
+    GLine(const GPoint& from, const GPoint& to) : p1(from), p2(to) {}
     GLine(qint64 x1, qint64 y1, qint64 x2, qint64 y2) : p1(x1, y1), p2(x2, y2) {}
     GLine& operator=(const GLine&) = default;
     GLine& operator=(GLine&&) = default;
@@ -242,8 +242,7 @@ public:
     GThickness() : GThickness(0) {}
     GThickness(const GThickness&) = default;
     explicit GThickness(qint64 v) : top(v), left(v), bottom(v), right(v) {}
-    GThickness(qint64 top, qint64 left, qint64 bottom, qint64 right)
-        : top(top), left(left), bottom(bottom), right(right) {}
+    GThickness(qint64 t, qint64 l, qint64 b, qint64 r) : top(t), left(l), bottom(b), right(r) {}
     GThickness& operator=(const GThickness&) = default;
 
     void set(const GThickness& t) { *this = t; }

@@ -6,9 +6,7 @@
 
 namespace vek {
 
-std::size_t QHashString::operator()(const QString& text) const noexcept {
-    return qHash(text, 0);
-}
+std::size_t QHashString::operator()(const QString& text) const noexcept { return qHash(text, 0); }
 
 std::size_t QHashFileInfo::operator()(const QFileInfo& info) const noexcept {
     return qHash(info.absoluteFilePath().toLower(), 0);

@@ -61,8 +61,9 @@ bool XContentFilter::createSymbols(const QString& text, bool regularExpression) 
                         // A negative number does not read as unsigned and gives no minimum.
                         symbol.countMinimum = ok ? static_cast<qint32>(count) : 0;
                     } else {
-                        logErrorF("XContentFilter::createSymbols, symbol '$' inside { } is forbidden",
-                                  option.toString());
+                        logErrorF(
+                            "XContentFilter::createSymbols, symbol '$' inside { } is forbidden",
+                            option.toString());
                         return false;
                     }
                 }
@@ -86,26 +87,24 @@ bool XContentFilter::checkSyntaxExt() {
     while (has_more_symbols()) {
         const XSymbol& symbol = next_symbol();
         switch (symbol.type) {
-            case XSymbol::BRACKET_OPEN:
-                current_symbol(0);  // only logs when the bracket ends the expression
-                ++depth;
-                lastWasTerm = false;
-                break;
-            case XSymbol::BRACKET_CLOSE:
-                --depth;
-                lastWasTerm = false;
-                break;
-            case XSymbol::FIND:
-                if (lastWasTerm) {
-                    logDebugF("XContentFilter::checkSyntax - 2 Finder tokens not allowed");
-                    indexSymbol = 0;
-                    return false;
-                }
-                lastWasTerm = true;
-                break;
-            default:
-                lastWasTerm = false;
-                break;
+        case XSymbol::BRACKET_OPEN:
+            current_symbol(0);  // only logs when the bracket ends the expression
+            ++depth;
+            lastWasTerm = false;
+            break;
+        case XSymbol::BRACKET_CLOSE:
+            --depth;
+            lastWasTerm = false;
+            break;
+        case XSymbol::FIND:
+            if (lastWasTerm) {
+                logDebugF("XContentFilter::checkSyntax - 2 Finder tokens not allowed");
+                indexSymbol = 0;
+                return false;
+            }
+            lastWasTerm = true;
+            break;
+        default: lastWasTerm = false; break;
         }
     }
     indexSymbol = 0;
@@ -120,9 +119,7 @@ void XContentFilter::clear() {
     indexSymbol = 0;
 }
 
-bool XContentFilter::isValid() const {
-    return regExMode ? regEx.isValid() : !pattern.isEmpty();
-}
+bool XContentFilter::isValid() const { return regExMode ? regEx.isValid() : !pattern.isEmpty(); }
 
 bool XContentFilter::hasContents() const {
     return regExMode ? !regEx.pattern().isEmpty() : !arSymbol.empty();
@@ -130,10 +127,10 @@ bool XContentFilter::hasContents() const {
 
 QString XContentFilter::scope_to_string(int value) {
     switch (value) {
-        case File: return QStringLiteral("File");
-        case Paragraph: return QStringLiteral("Paragraph");
-        case Sentence: return QStringLiteral("Sentence");
-        default: return QStringLiteral("unknown");
+    case File: return QStringLiteral("File");
+    case Paragraph: return QStringLiteral("Paragraph");
+    case Sentence: return QStringLiteral("Sentence");
+    default: return QStringLiteral("unknown");
     }
 }
 

@@ -44,13 +44,13 @@ struct FindScreenCache {
 struct FindRun {
     XLineReaderDA* reader = nullptr;
     const std::atomic<bool>* cancel = nullptr;
-    std::vector<QStringMatcher> matchers;   // by symbol index, FIND symbols only
-    std::vector<XRamLayer> fileOperand;     // File scope: the hits of every term
+    std::vector<QStringMatcher> matchers;  // by symbol index, FIND symbols only
+    std::vector<XRamLayer> fileOperand;    // File scope: the hits of every term
     QString fileName;
     const XContentPrefilter* screen = nullptr;  // active screening, or null
-    qint64 marks = 0;                       // marks already in the result
-    bool stop = false;                      // the evaluation of this file ends
-    bool failed = false;                    // ... with an empty result
+    qint64 marks = 0;                           // marks already in the result
+    bool stop = false;                          // the evaluation of this file ends
+    bool failed = false;                        // ... with an empty result
 };
 
 namespace {
@@ -60,11 +60,9 @@ void buildMatchers(const std::vector<XSymbol>& symbols, FindRun& run) {
     run.matchers.resize(symbols.size());
     for (std::size_t i = 0; i < symbols.size(); ++i)
         if (symbols[i].isFind())
-            run.matchers[i] = QStringMatcher(symbols[i].text, symbols[i].ignoreCase
-                                                                  ? Qt::CaseInsensitive
-                                                                  : Qt::CaseSensitive);
+            run.matchers[i] = QStringMatcher(
+                symbols[i].text, symbols[i].ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }
-
 
 // Decodes UTF-8; an invalid byte becomes one U+FFFD and keeps its own offset, so offsets are
 // always those of the file's bytes.
@@ -154,8 +152,8 @@ XRam hitMark(qint64 start, qint64 end, qint32 category) {
 
 }  // namespace
 
-unsigned int XContentFilter::accumulate_line_info(const XLineReaderDA& reader,
-                                                  unsigned int index, XLineInfo& paragraph) {
+unsigned int XContentFilter::accumulate_line_info(const XLineReaderDA& reader, unsigned int index,
+                                                  XLineInfo& paragraph) {
     const XLineInfo& first = reader.lineInfoAt(index);
     const std::size_t count = reader.lineInfos().size();
     unsigned int last = index;
@@ -231,8 +229,7 @@ XRamLayer XContentFilter::termInPiece(const XSymbol& symbol, int symbolIndex, Fi
             return XRamLayer();
         }
         operand.add_mark(hitMark(piece.pos + piece.offs[pos],
-                                 piece.pos + piece.offs[pos + termLength],
-                                 XRam::SEARCH_RESULT));
+                                 piece.pos + piece.offs[pos + termLength], XRam::SEARCH_RESULT));
     }
     if (symbol.countMinimum > 0 && hits < symbol.countMinimum) operand.clear();
     return operand;
@@ -277,8 +274,7 @@ XRamLayer XContentFilter::walk(int level, FindRun& run, const FindPiece* piece) 
             operand = walk(level + 1, run, piece);
             if (run.stop) return XRamLayer();
             break;
-        case XSymbol::BRACKET_CLOSE:
-            return acc;
+        case XSymbol::BRACKET_CLOSE: return acc;
         case XSymbol::FIND:
             if (piece != nullptr)
                 operand = termInPiece(symbol, index, run, *piece);
@@ -307,8 +303,7 @@ XRamLayer XContentFilter::walk(int level, FindRun& run, const FindPiece* piece) 
             first = false;
             notPending = true;
             continue;
-        default:
-            return acc;
+        default: return acc;
         }
         const bool found = operand.size() > 0;
         if (notPending) {
@@ -317,8 +312,8 @@ XRamLayer XContentFilter::walk(int level, FindRun& run, const FindPiece* piece) 
                 return acc;
             }
             if (!found && piece != nullptr)
-                acc.add_mark(hitMark(piece->pos, piece->pos + piece->lenBytes,
-                                     XRam::SEARCH_RESULT_NOT));
+                acc.add_mark(
+                    hitMark(piece->pos, piece->pos + piece->lenBytes, XRam::SEARCH_RESULT_NOT));
         } else if (found) {
             if (acc.size() == 0)
                 acc.arMarkRam = std::move(operand.arMarkRam);
@@ -341,8 +336,7 @@ XRamLayer XContentFilter::walk(int level, FindRun& run, const FindPiece* piece) 
     return acc;
 }
 
-bool XContentFilter::evaluatePiece(FindRun& run, const FindPiece& piece,
-                                   XRamLayer& result) const {
+bool XContentFilter::evaluatePiece(FindRun& run, const FindPiece& piece, XRamLayer& result) const {
     XRamLayer layer;
     if (regExMode) {
         rxInPiece(run, piece, layer);
@@ -383,9 +377,10 @@ XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
     run.fileName = reader.getFile();
     if (reader.getMemorySize() > static_cast<std::uint64_t>(std::numeric_limits<qint32>::max())) {
         // Marks are 32-bit byte offsets.
-        logWarningF("XContentFilter::find, file too large for marks, not searched, file:$, "
-                    "size:$",
-                    run.fileName, static_cast<qint64>(reader.getMemorySize()));
+        logWarningF(
+            "XContentFilter::find, file too large for marks, not searched, file:$, "
+            "size:$",
+            run.fileName, static_cast<qint64>(reader.getMemorySize()));
         XRamLayer layer = emptyLayer(scope == File && !regExMode ? nullptr : &reader);
         layer.id = id;
         return layer;
@@ -401,8 +396,7 @@ XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
         // Without bytes the paragraphs are screened one by one; a fault (file shrank) lets
         // the normal walk find and report it.
         bool any = memory == nullptr || size == 0;
-        if (!any &&
-            !guardedRead(memory, size, [&] { any = run.screen->mayMatch(memory, size); }))
+        if (!any && !guardedRead(memory, size, [&] { any = run.screen->mayMatch(memory, size); }))
             any = true;
         if (!any) {
             XRamLayer layer = emptyLayer(scope == File && !regExMode ? nullptr : &reader);
@@ -555,9 +549,10 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
         i = static_cast<std::uint64_t>(last) + 1;
         if (paragraph.len == 0) continue;
         if (static_cast<qint64>(paragraph.len) > limits.maxParagraphBytes) {
-            logWarningF("XContentFilter::find, paragraph longer than $ bytes skipped, file:$, "
-                        "line:$",
-                        limits.maxParagraphBytes, run.fileName, paragraph.lineNumber + 1);
+            logWarningF(
+                "XContentFilter::find, paragraph longer than $ bytes skipped, file:$, "
+                "line:$",
+                limits.maxParagraphBytes, run.fileName, paragraph.lineNumber + 1);
             continue;
         }
         const char* bytes = reader.cStringAt(paragraph);
@@ -584,8 +579,7 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
             sentenceOffs.resize(static_cast<std::size_t>(to - a) + 1);
             for (int k = a; k <= to; ++k) sentenceOffs[k - a] = offs[k] - offs[a];
             FindPiece piece{&sentence, sentenceOffs.data(),
-                            static_cast<qint64>(paragraph.posMemory) + offs[a],
-                            offs[to] - offs[a]};
+                            static_cast<qint64>(paragraph.posMemory) + offs[a], offs[to] - offs[a]};
             ok = evaluatePiece(run, piece, result);
             a = to;
         }

@@ -55,7 +55,8 @@ int rarity(unsigned char b) {
     if (b >= 0x80) return (b == 0xD0 || b == 0xD1) ? 0 : 25;
     const char lower = static_cast<char>((b >= 'A' && b <= 'Z') ? b + 32 : b);
     const char* at = std::strchr(common, lower);
-    if (at != nullptr && lower != '\0') return static_cast<int>(at - common) + ((b >= 'A' && b <= 'Z') ? 5 : 0);
+    if (at != nullptr && lower != '\0')
+        return static_cast<int>(at - common) + ((b >= 'A' && b <= 'Z') ? 5 : 0);
     return 30;
 }
 
@@ -84,7 +85,8 @@ XContentPrefilter::XContentPrefilter(const XContentFilter& filter) {
     bool ok = true;
     if (filter.is_reg_ex()) {
         ok = filter.regEx.isValid() &&
-             addRegularExpression(filter.regEx.pattern(), static_cast<int>(filter.regEx.patternOptions()));
+             addRegularExpression(filter.regEx.pattern(),
+                                  static_cast<int>(filter.regEx.patternOptions()));
     } else {
         bool anyTerm = false;
         for (const XSymbol& s : filter.arSymbol) {
@@ -158,8 +160,7 @@ bool XContentPrefilter::addRegularExpression(const QString& pattern, int options
             const QChar e = pattern.at(i + 1);
             if (e.unicode() < 0x80 && !e.isLetterOrNumber()) {
                 literal.forms.push_back(QByteArray(1, static_cast<char>(e.unicode())));
-            } else if (e.unicode() >= 0x80 ||
-                       !QStringLiteral("dDwWsShHvVRbBAzZG").contains(e)) {
+            } else if (e.unicode() >= 0x80 || !QStringLiteral("dDwWsShHvVRbBAzZG").contains(e)) {
                 return false;
             }
             i += 2;
@@ -241,7 +242,8 @@ bool XContentPrefilter::addRegularExpression(const QString& pattern, int options
                 if (digits == 0) return false;
                 if (j < n && pattern.at(j) == QLatin1Char(',')) {
                     ++j;
-                    while (j < n && pattern.at(j).unicode() >= '0' && pattern.at(j).unicode() <= '9')
+                    while (j < n && pattern.at(j).unicode() >= '0' &&
+                           pattern.at(j).unicode() <= '9')
                         ++j;
                 }
                 if (j >= n || pattern.at(j) != QLatin1Char('}')) return false;

@@ -105,7 +105,7 @@ struct XDirInfo::ScanNode {
 // so the result does not depend on which thread listed what.
 class XDirInfo::ScanWalk {
 public:
-    ScanWalk(XDirInfo& owner, bool recurse) : owner(owner), recurse(recurse) {}
+    ScanWalk(XDirInfo& info, bool deep) : owner(info), recurse(deep) {}
 
     void run(ScanNode* root) {
         nodes.emplace_back(root);
@@ -123,7 +123,8 @@ public:
                 if (more) {
                     try {
                         helpers.emplace_back([this] {
-                            while (step()) {}
+                            while (step()) {
+                            }
                         });
                     } catch (const std::system_error&) {
                         maxHelpers = helpers.size();  // no more threads: go on with these
@@ -150,8 +151,8 @@ public:
         while (!stack.empty()) {
             Frame& f = stack.back();
             ScanNode* node = f.node;
-            const std::size_t upTo =
-                f.child < node->children.size() ? node->children[f.child].first : node->files.size();
+            const std::size_t upTo = f.child < node->children.size() ? node->children[f.child].first
+                                                                     : node->files.size();
             for (; f.pos < upTo; ++f.pos) out.push_back(std::move(node->files[f.pos]));
             if (f.child == node->children.size()) {
                 stack.pop_back();
@@ -172,8 +173,7 @@ private:
         ScanNode* node = nullptr;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            while (pending.empty() && busy > 0 && !owner.cancel.load())
-                changed.wait(lock);
+            while (pending.empty() && busy > 0 && !owner.cancel.load()) changed.wait(lock);
             if (pending.empty() || owner.cancel.load()) return false;
             node = pending.back();
             pending.pop_back();
@@ -204,8 +204,8 @@ private:
 void XDirInfo::recursiveDirLoop(const QDir& folder, bool recurse) {
     auto* root = new ScanNode;
     root->path = folder.path();
-    root->known =
-        platform::fileIdentity(QFile::encodeName(folder.absolutePath()), &root->device, &root->inode);
+    root->known = platform::fileIdentity(QFile::encodeName(folder.absolutePath()), &root->device,
+                                         &root->inode);
     ScanWalk walk(*this, recurse);
     walk.run(root);
     walk.join(arFile);
@@ -224,8 +224,8 @@ void XDirInfo::listFolder(ScanNode& node, bool recurse) {
             std::unique_ptr<ScanNode> child(new ScanNode);
             child->path = entry.absoluteFilePath();
             child->parent = &node;
-            child->known =
-                platform::fileIdentity(QFile::encodeName(child->path), &child->device, &child->inode);
+            child->known = platform::fileIdentity(QFile::encodeName(child->path), &child->device,
+                                                  &child->inode);
             bool cycle = false;
             if (child->known)
                 for (const ScanNode* up = &node; up != nullptr && !cycle; up = up->parent)
@@ -274,8 +274,8 @@ void XDirInfo::setupTextFiles() {
 }
 
 ArrayView<const QFileInfo*> XDirInfo::get_view_filtered_files() const {
-    return ArrayView<const QFileInfo*>(
-        const_cast<const QFileInfo* const*>(arFiltered.data()), arFiltered.size());
+    return ArrayView<const QFileInfo*>(const_cast<const QFileInfo* const*>(arFiltered.data()),
+                                       arFiltered.size());
 }
 
 std::vector<QString> XDirInfo::get_text_extensions() const {
@@ -296,8 +296,7 @@ QString XDirInfo::toString() const {
     return QStringLiteral("dirs:") + format1000(countDirs.load()) + QStringLiteral(", files:") +
            format1000(countFiles.load()) + QStringLiteral(", bytes:") +
            formatBytes(static_cast<double>(bytes.load())) + QStringLiteral(", text files:") +
-           format1000(static_cast<qint64>(arTextFiles.size())) +
-           QStringLiteral(", text bytes:") +
+           format1000(static_cast<qint64>(arTextFiles.size())) + QStringLiteral(", text bytes:") +
            formatBytes(static_cast<double>(bytesTextFiles.load()));
 }
 

@@ -59,42 +59,40 @@ bool XFileFilter::match(const QFileInfo& info) const {
     if (sizeArea != NO_AREA) {
         const quint64 size = static_cast<quint64>(info.size());
         switch (sizeArea) {
-            case BEFORE:
-                if (!(size < s1)) return false;
-                break;
-            case EQUAL:
-                if (size != s1) return false;
-                break;
-            case BETWEEN:
-                if (!(s1 <= size && size <= s2)) return false;
-                break;
-            case AFTER:
-                if (!(size > s1)) return false;
-                break;
-            default:
-                break;
+        case BEFORE:
+            if (!(size < s1)) return false;
+            break;
+        case EQUAL:
+            if (size != s1) return false;
+            break;
+        case BETWEEN:
+            if (!(s1 <= size && size <= s2)) return false;
+            break;
+        case AFTER:
+            if (!(size > s1)) return false;
+            break;
+        default: break;
         }
     }
     if (timeArea != NO_AREA) {
         const qint64 t = info.lastModified().toMSecsSinceEpoch();
         switch (timeArea) {
-            case BEFORE:
-                if (!timeAtMost(t, t1)) return false;
-                break;
-            case EQUAL:
-                if (!timeEquals(t, t1)) return false;
-                break;
-            case BETWEEN:
-                if (timeBelow(t, t1) || !timeAtMost(t, t2)) return false;
-                break;
-            case AFTER:
-                if (timeBelow(t, t1)) {
-                    logDebugF("negative");
-                    return false;
-                }
-                break;
-            default:
-                break;
+        case BEFORE:
+            if (!timeAtMost(t, t1)) return false;
+            break;
+        case EQUAL:
+            if (!timeEquals(t, t1)) return false;
+            break;
+        case BETWEEN:
+            if (timeBelow(t, t1) || !timeAtMost(t, t2)) return false;
+            break;
+        case AFTER:
+            if (timeBelow(t, t1)) {
+                logDebugF("negative");
+                return false;
+            }
+            break;
+        default: break;
         }
     }
     if (!textExtensions.empty() && !isTextFile(info)) return false;
@@ -116,31 +114,32 @@ bool XFileFilter::match(const QFileInfo& info) const {
 
 QString XFileFilter::area_to_String(int area) {
     switch (area) {
-        case NO_AREA: return QStringLiteral("NO_AREA");
-        case BEFORE: return QStringLiteral("BEFORE");
-        case EQUAL: return QStringLiteral("EQUAL");
-        case BETWEEN: return QStringLiteral("BETWEEN");
-        case AFTER: return QStringLiteral("AFTER");
-        case MARK: return QStringLiteral("MARK");
-        default: return QStringLiteral("UNKNOWN");
+    case NO_AREA: return QStringLiteral("NO_AREA");
+    case BEFORE: return QStringLiteral("BEFORE");
+    case EQUAL: return QStringLiteral("EQUAL");
+    case BETWEEN: return QStringLiteral("BETWEEN");
+    case AFTER: return QStringLiteral("AFTER");
+    case MARK: return QStringLiteral("MARK");
+    default: return QStringLiteral("UNKNOWN");
     }
 }
 
 QString XFileFilter::area_to_String_operator(int area) {
     switch (area) {
-        case NO_AREA: return QStringLiteral("NO_AREA");
-        case BEFORE: return QStringLiteral("<");
-        case EQUAL: return QStringLiteral("=");
-        case BETWEEN: return QStringLiteral("<.>");
-        case AFTER: return QStringLiteral(">");
-        case MARK: return QStringLiteral("<.>");
-        default: return QStringLiteral("UNKNOWN");
+    case NO_AREA: return QStringLiteral("NO_AREA");
+    case BEFORE: return QStringLiteral("<");
+    case EQUAL: return QStringLiteral("=");
+    case BETWEEN: return QStringLiteral("<.>");
+    case AFTER: return QStringLiteral(">");
+    case MARK: return QStringLiteral("<.>");
+    default: return QStringLiteral("UNKNOWN");
     }
 }
 
 QString XFileFilter::toString() const {
     QString text;
-    if (!arPattern.empty()) text += QLatin1Char('{') + joined(arPattern, QString()) + QLatin1Char('}');
+    if (!arPattern.empty())
+        text += QLatin1Char('{') + joined(arPattern, QString()) + QLatin1Char('}');
     if (!arNotPattern.empty())
         text += QLatin1String("~{") + joined(arNotPattern, QString()) + QLatin1Char('}');
     if (sizeArea != NO_AREA) {

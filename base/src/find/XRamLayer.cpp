@@ -178,9 +178,9 @@ void XRamLayer::showInfo(unsigned indent, bool showText) const {
         };
         const int a = charsUpTo(mark.start);
         const int b = qMax(a, charsUpTo(mark.end));
-        logDebugF(indent + 4, "[$] = $ <<<$>>>", i, mark.asShortForm(),
-                  text.left(a) + QLatin1Char('[') + text.mid(a, b - a) + QLatin1Char(']') +
-                      text.mid(b));
+        logDebugF(
+            indent + 4, "[$] = $ <<<$>>>", i, mark.asShortForm(),
+            text.left(a) + QLatin1Char('[') + text.mid(a, b - a) + QLatin1Char(']') + text.mid(b));
     }
 }
 

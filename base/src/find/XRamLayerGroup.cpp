@@ -21,8 +21,7 @@ XRamLayer& standByLayer() {
 }  // namespace
 
 XRamLayerGroup::XRamLayerGroup(XRamLayerGroup&& other)
-    : Listeners(std::move(other)),
-      arLayers(std::move(other.arLayers)) {
+    : Listeners(std::move(other)), arLayers(std::move(other.arLayers)) {
     other.arLayers.clear();
     enable(other.isEnabled());
 }

@@ -5,12 +5,12 @@ namespace find {
 
 QString XSymbol::toString() const {
     switch (type) {
-        case AND: return QStringLiteral("&");
-        case OR: return QStringLiteral("|");
-        case NOT: return QStringLiteral("~");
-        case BRACKET_OPEN: return QStringLiteral("(");
-        case BRACKET_CLOSE: return QStringLiteral(")");
-        default: break;
+    case AND: return QStringLiteral("&");
+    case OR: return QStringLiteral("|");
+    case NOT: return QStringLiteral("~");
+    case BRACKET_OPEN: return QStringLiteral("(");
+    case BRACKET_CLOSE: return QStringLiteral(")");
+    default: break;
     }
     QString options;
     if (word) options += QLatin1String("w,");

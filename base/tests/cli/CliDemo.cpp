@@ -75,8 +75,7 @@ TestContextAdder relpath(
     [](Kernel& kernel) {
         const QString dir = vek::getEnv(QStringLiteral("RELPATH"));
         say(QStringLiteral("RELPATH=%1").arg(dir));
-        return QFile::exists(dir + QLatin1Char('/') + kernel.getString("file", QString())) ? 0
-                                                                                         : 4;
+        return QFile::exists(dir + QLatin1Char('/') + kernel.getString("file", QString())) ? 0 : 4;
     },
     "relpath", "finds a file beside the list", false);
 

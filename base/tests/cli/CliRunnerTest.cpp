@@ -74,7 +74,8 @@ TEST(ConsoleRunner, UnknownNameListsMatchesAndSaysNotFound) {
     // A part of names lists those contexts with their kind.
     const ChildResult part = runDemo({"Demo"});
     EXPECT_EQ(part.exitCode, 1);
-    EXPECT_TRUE(part.all().contains("     basicDemo .. a basic context")) << part.all().toStdString();
+    EXPECT_TRUE(part.all().contains("     basicDemo .. a basic context"))
+        << part.all().toStdString();
     EXPECT_TRUE(part.all().contains("    +extraDemo .. an extra context"));
     EXPECT_TRUE(part.all().contains("Tests total:2 of 8 - filtered by:'Demo'"));
     EXPECT_TRUE(part.all().contains("test 'Demo' not found"));
@@ -165,9 +166,9 @@ TEST(ConsoleRunner, RestartRunsTheSameProgramAgainWithItsStartArguments) {
     const QFileInfo demo(QStringLiteral(CLI_DEMO));
     QProcessEnvironment env;
     env.insert("CLI_RESTART_ENV", "start");
-    const ChildResult r = runProcess("./" + demo.fileName(),
-                                     {"restart", "--marker", marker, "--dir", away}, env,
-                                     demo.absolutePath());
+    const ChildResult r =
+        runProcess("./" + demo.fileName(), {"restart", "--marker", marker, "--dir", away}, env,
+                   demo.absolutePath());
     EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
     const QString keys = QString("--dir %1 --marker %2").arg(away, marker);
     EXPECT_EQ(countLines(r, "first run, args:" + keys), 1) << r.all().toStdString();
@@ -190,13 +191,14 @@ protected:
 };
 
 TEST_F(RegressionRunner, ListFileStopsAtExitAndAllPassing) {
-    const ChildResult r = runRegression({list("# two tests, then the end\n"
-                                              "RegTestConfig --resetLogLineNumber false --logLevel 3\n"
-                                              "ok\r\n"
-                                              "basicDemo --some key\n"
-                                              "\n"
-                                              "exit\n"
-                                              "seven\n")});
+    const ChildResult r =
+        runRegression({list("# two tests, then the end\n"
+                            "RegTestConfig --resetLogLineNumber false --logLevel 3\n"
+                            "ok\r\n"
+                            "basicDemo --some key\n"
+                            "\n"
+                            "exit\n"
+                            "seven\n")});
     EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
     const QString out = r.all();
     EXPECT_TRUE(out.contains("run 2 tests now...")) << out.toStdString();
@@ -234,7 +236,8 @@ TEST_F(RegressionRunner, ListOfCommentsOnlyIsAllOk) {
 TEST_F(RegressionRunner, FilterSelectsContextsOrFails) {
     const ChildResult none = runRegression({"zzz"});
     EXPECT_EQ(none.exitCode, 1);
-    EXPECT_TRUE(none.all().contains("no tests found with filter  <zzz>")) << none.all().toStdString();
+    EXPECT_TRUE(none.all().contains("no tests found with filter  <zzz>"))
+        << none.all().toStdString();
 
     const ChildResult demos = runRegression({"Demo"});
     EXPECT_EQ(demos.exitCode, 0) << demos.all().toStdString();

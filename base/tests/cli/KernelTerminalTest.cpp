@@ -135,8 +135,10 @@ TEST(KernelTerminal, EventPostedToTheApplicationRunsThroughNotifyOnce) {
     int runs = 0;
     QCoreApplication::postEvent(&kernel, new vek::XLambda_GUI_Event([&] { ++runs; }));
     // A foreign event with the kernel events' type passes without harm.
-    QCoreApplication::postEvent(&kernel, new QEvent(QEvent::Type(vek::KernelEvents::EV_TYPE_LAMBDA)));
-    QCoreApplication::postEvent(&kernel, new QEvent(QEvent::Type(vek::KernelEvents::EV_TYPE_GENERIC)));
+    QCoreApplication::postEvent(&kernel,
+                                new QEvent(QEvent::Type(vek::KernelEvents::EV_TYPE_LAMBDA)));
+    QCoreApplication::postEvent(&kernel,
+                                new QEvent(QEvent::Type(vek::KernelEvents::EV_TYPE_GENERIC)));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(runs, 1);

@@ -18,11 +18,14 @@ namespace {
 
 void check(bool ok, const char* what, const QString& input) {
     if (ok) return;
-    std::fprintf(stderr, "args fuzz: %s broken for input <<<%s>>>\n", what, input.toUtf8().constData());
+    std::fprintf(stderr, "args fuzz: %s broken for input <<<%s>>>\n", what,
+                 input.toUtf8().constData());
     std::abort();
 }
 
-bool hasBlank(const QString& s) { return s.contains(QLatin1Char(' ')) || s.contains(QLatin1Char('\t')); }
+bool hasBlank(const QString& s) {
+    return s.contains(QLatin1Char(' ')) || s.contains(QLatin1Char('\t'));
+}
 
 }  // namespace
 
@@ -40,21 +43,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(!key.isEmpty() && !hasBlank(key), "keys without blanks", text);
             const QString value = args[key];
             check(!value.contains(placeholder), "placeholder turned back", text);
-            if (!quoted && !text.contains(placeholder)) check(!hasBlank(value), "unquoted values", text);
+            if (!quoted && !text.contains(placeholder))
+                check(!hasBlank(value), "unquoted values", text);
         }
         check(static_cast<bool>(args) == (args.countAttributes() > 0), "operator bool", text);
         // Unknown names are written back and an unclosed reference ends the text, so an empty
         // record gives a beginning of the text.
         const vek::XArgs none;
         check(text.startsWith(none.replacedEnvironment(text)), "replacement keeps the text", text);
-        if (!text.contains(QLatin1String("$("))) check(args.replacedEnvironment(text) == text, "no references", text);
+        if (!text.contains(QLatin1String("$(")))
+            check(args.replacedEnvironment(text) == text, "no references", text);
     } else {
         static vek::XProcess process;
         process.setArgs(text);
         const QStringList got = process.arguments();
         if (!text.contains(QLatin1Char('"'))) {
             // One plain part: trimmed (line ends too), then split at blanks and tabs.
-            const QStringList want = text.trimmed().split(QRegularExpression(QStringLiteral("[ \t]+")), Qt::SkipEmptyParts);
+            const QStringList want = text.trimmed().split(
+                QRegularExpression(QStringLiteral("[ \t]+")), Qt::SkipEmptyParts);
             check(got == want, "plain words", text);
         }
         int length = 0;

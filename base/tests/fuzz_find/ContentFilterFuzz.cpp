@@ -98,8 +98,9 @@ const QString& sampleFile() {
         const QString p = dir.path() + QStringLiteral("/sample.txt");
         QFile f(p);
         if (f.open(QIODevice::WriteOnly))
-            f.write("a b. a c! (x) | y ~z\n\xD0\xBC\xD0\xB8\xD1\x80 \xF0\x9F\x98\x80 \xE9 abcabc\n\n"
-                    "the quick brown fox jumps over the lazy dog aaaaaaaaaa\nlast");
+            f.write(
+                "a b. a c! (x) | y ~z\n\xD0\xBC\xD0\xB8\xD1\x80 \xF0\x9F\x98\x80 \xE9 abcabc\n\n"
+                "the quick brown fox jumps over the lazy dog aaaaaaaaaa\nlast");
         return p;
     }();
     return path;
@@ -121,8 +122,7 @@ void evaluateOver(XContentFilter& f, vek::XLineReaderDA& reader, const QByteArra
         f.prefilter = true;
         const vek::find::XRamLayer layer = f.find(0, reader);
         for (const vek::find::XRam& m : layer) {
-            check(m.start >= 0 && m.start <= m.end && m.end <= size, "mark inside the file",
-                  input);
+            check(m.start >= 0 && m.start <= m.end && m.end <= size, "mark inside the file", input);
         }
         f.prefilter = false;
         const vek::find::XRamLayer plain = f.find(0, reader);
@@ -148,9 +148,13 @@ void evaluateText(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
     const vek::XByteArray block(bytes);
     const QString label = QStringLiteral("text input");
-    static const std::pair<const char*, bool> expressions[] = {
-        {"ab", false}, {"stop{w}", false}, {"sk{i}", false}, {"st{w,i} | ab", false},
-        {"\xD0\xBF\xD1\x80{i}", false}, {"a+b[0-9]", true}, {"x\\.y?z", true}};
+    static const std::pair<const char*, bool> expressions[] = {{"ab", false},
+                                                               {"stop{w}", false},
+                                                               {"sk{i}", false},
+                                                               {"st{w,i} | ab", false},
+                                                               {"\xD0\xBF\xD1\x80{i}", false},
+                                                               {"a+b[0-9]", true},
+                                                               {"x\\.y?z", true}};
     for (const auto& e : expressions) {
         XContentFilter f;
         if (!f.createSymbols(QString::fromUtf8(e.first), e.second)) continue;
@@ -165,7 +169,8 @@ void evaluateText(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;  // longer inputs find nothing new and only slow the search
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size));
 
     XContentFilter terms;
     const bool compiled = terms.createSymbols(text, false);

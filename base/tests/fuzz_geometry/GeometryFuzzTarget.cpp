@@ -55,38 +55,38 @@ void parse(int kind, const std::string& text) {
     const unsigned int pieces = countPieces(text);
     const char* s = text.c_str();
     switch (kind) {
-        case 0: {
-            const vek::GPoint p = vek::GPoint::fromString(s);
-            if (pieces != 2) require(allMarked({p.x, p.y}), "GPoint not marked");
-            (void)p.toString();
-            break;
-        }
-        case 1: {
-            const vek::GDimension d = vek::GDimension::fromString(s);
-            if (pieces != 2) require(allMarked({d.width, d.height}), "GDimension not marked");
-            (void)d.toString();
-            break;
-        }
-        case 2: {
-            const vek::GRect r = vek::GRect::fromString(s);
-            if (pieces != 4) require(allMarked({r.x, r.y, r.width, r.height}), "GRect not marked");
-            (void)r.toString();
-            break;
-        }
-        case 3: {
-            const vek::GLine l = vek::GLine::fromString(s);
-            if (pieces != 4) require(allMarked({l.p1.x, l.p1.y, l.p2.x, l.p2.y}), "GLine not marked");
-            break;
-        }
-        default: {
-            const vek::GThickness t = vek::GThickness::fromString(s);
-            if (pieces != 4)
-                require(allMarked({t.top, t.left, t.bottom, t.right}), "GThickness not marked");
-            (void)t.toString();
-            (void)t.getWidth();
-            (void)t.getHeight();
-            break;
-        }
+    case 0: {
+        const vek::GPoint p = vek::GPoint::fromString(s);
+        if (pieces != 2) require(allMarked({p.x, p.y}), "GPoint not marked");
+        (void)p.toString();
+        break;
+    }
+    case 1: {
+        const vek::GDimension d = vek::GDimension::fromString(s);
+        if (pieces != 2) require(allMarked({d.width, d.height}), "GDimension not marked");
+        (void)d.toString();
+        break;
+    }
+    case 2: {
+        const vek::GRect r = vek::GRect::fromString(s);
+        if (pieces != 4) require(allMarked({r.x, r.y, r.width, r.height}), "GRect not marked");
+        (void)r.toString();
+        break;
+    }
+    case 3: {
+        const vek::GLine l = vek::GLine::fromString(s);
+        if (pieces != 4) require(allMarked({l.p1.x, l.p1.y, l.p2.x, l.p2.y}), "GLine not marked");
+        break;
+    }
+    default: {
+        const vek::GThickness t = vek::GThickness::fromString(s);
+        if (pieces != 4)
+            require(allMarked({t.top, t.left, t.bottom, t.right}), "GThickness not marked");
+        (void)t.toString();
+        (void)t.getWidth();
+        (void)t.getHeight();
+        break;
+    }
     }
 }
 
@@ -175,12 +175,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     --size;
     // Texts end at the first zero byte, as a C text would.
     const std::uint8_t* end = std::find(data, data + size, std::uint8_t(0));
-    const std::string text(reinterpret_cast<const char*>(data), static_cast<std::size_t>(end - data));
+    const std::string text(reinterpret_cast<const char*>(data),
+                           static_cast<std::size_t>(end - data));
     switch (kind) {
-        case 5: floatPolygon(data, size); break;
-        case 6: integerPolygon(data, size); break;
-        case 7: rectangles(text); break;
-        default: parse(kind, text); break;
+    case 5: floatPolygon(data, size); break;
+    case 6: integerPolygon(data, size); break;
+    case 7: rectangles(text); break;
+    default: parse(kind, text); break;
     }
     return 0;
 }

@@ -17,18 +17,17 @@
 
 namespace {
 void check(bool ok) {
-    if (!ok)
-        std::abort();
+    if (!ok) std::abort();
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     const uint8_t which = data[0] % 10;
     // An exact-size copy: reads past it are caught by the sanitizer.
     const QByteArray input(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
-    const std::string text(input.constData(), static_cast<size_t>(input.size()));  // zero-terminated
+    const std::string text(input.constData(),
+                           static_cast<size_t>(input.size()));  // zero-terminated
     switch (which) {
     case 0: {
         const QByteArray out = vek::ArrayTools::unFrameQByteArray(input);
@@ -52,12 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(back == input);
         break;
     }
-    case 3:
-        vek::FloatParser::stof(text.c_str());
-        break;
-    case 4:
-        vek::FloatParser::stof_legacy(text.c_str());
-        break;
+    case 3: vek::FloatParser::stof(text.c_str()); break;
+    case 4: vek::FloatParser::stof_legacy(text.c_str()); break;
     case 5: {
         // Every end within the text, the terminator included.
         const char* p = text.c_str();

@@ -19,7 +19,8 @@ namespace {
 
 void check(bool ok, const char* what, const QString& input) {
     if (ok) return;
-    std::fprintf(stderr, "text fuzz: %s broken for input <<<%s>>>\n", what, input.toUtf8().constData());
+    std::fprintf(stderr, "text fuzz: %s broken for input <<<%s>>>\n", what,
+                 input.toUtf8().constData());
     std::abort();
 }
 
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)environmentReady;
     if (size > 4096) return 0;  // longer inputs find nothing new and only slow the search
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size));
 
     vek::CommandLine fromText;
     if (fromText.fromString(text)) fromText.toString(vek::CommandLine::PROGRAM);
@@ -55,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!text.contains(QLatin1Char('$'))) check(env == text, "replaceEnv without references", text);
 
     // Unknown names are kept and unfinished references copied, so an empty map changes nothing.
-    check(vek::replaceVariables(text, {}, false) == text, "replaceVariables keeping unknown names", text);
+    check(vek::replaceVariables(text, {}, false) == text, "replaceVariables keeping unknown names",
+          text);
     const QMap<QString, QString> variables{{QStringLiteral("X"), QStringLiteral("${X}")},
                                            {QStringLiteral("Y"), QStringLiteral("y")}};
     vek::replaceVariables(text, variables, true);

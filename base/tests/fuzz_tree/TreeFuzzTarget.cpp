@@ -21,7 +21,8 @@ namespace {
 
 const vek::XTypeSupporter& supporter() { return vek::XTypeSupporter::basicTypes(); }
 
-void fail(const char* what, const QByteArray& input, const QByteArray& first, const QByteArray& second) {
+void fail(const char* what, const QByteArray& input, const QByteArray& first,
+          const QByteArray& second) {
     std::fprintf(stderr, "tree fuzz: %s\ninput <<<%s>>>\nfirst <<<%s>>>\nsecond <<<%s>>>\n", what,
                  input.toHex().constData(), first.toHex().constData(), second.toHex().constData());
     std::abort();
@@ -35,7 +36,8 @@ void checkStable(const char* how, const vek::XTree& tree, const QByteArray& inpu
     const vek::XTree again = vek::XTree::load(vek::XByteArray(first), supporter());
     const QByteArray second = again.createByteArray(supporter());
     if (first != second) fail(how, input, first, second);
-    if (tree.calc_mem_size(supporter()) != std::uint64_t(first.size())) fail(how, input, first, second);
+    if (tree.calc_mem_size(supporter()) != std::uint64_t(first.size()))
+        fail(how, input, first, second);
 }
 
 }  // namespace
@@ -53,15 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkStable("plain", plain, input);
 
     vek::XTree packed;
-    if (packed.read_from_compressed_bytes(input, supporter())) checkStable("compressed", packed, input);
-    else if (!packed.isEmpty()) fail("failed compressed read left entries", input, QByteArray(), QByteArray());
+    if (packed.read_from_compressed_bytes(input, supporter()))
+        checkStable("compressed", packed, input);
+    else if (!packed.isEmpty())
+        fail("failed compressed read left entries", input, QByteArray(), QByteArray());
 
     vek::XTree digested;
     if (digested.read_from_compressed_bytes(vek::MD5::md5_16(input) + input, supporter()))
         checkStable("digested", digested, input);
-    else if (!digested.isEmpty()) fail("failed digested read left entries", input, QByteArray(), QByteArray());
+    else if (!digested.isEmpty())
+        fail("failed digested read left entries", input, QByteArray(), QByteArray());
 
-    const vek::XTree text = vek::XTree::create_tree_from_base64(QString::fromUtf8(input), supporter());
+    const vek::XTree text =
+        vek::XTree::create_tree_from_base64(QString::fromUtf8(input), supporter());
     checkStable("base64", text, input);
     return 0;
 }

@@ -54,23 +54,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<vek::XNode> second(
         vek::XNode::parseQByteArray(written.toUtf8(), nullptr, vek::XmlParseMode::Data));
     if (!second) fail("written tree does not read back", input, written);
-    if (!sameTree(first.get(), second.get())) fail("tree changed by writing and reading", input, written);
-    if (vek::XNode::saveNodeToString(second.get()) != written) fail("second write differs", input, written);
+    if (!sameTree(first.get(), second.get()))
+        fail("tree changed by writing and reading", input, written);
+    if (vek::XNode::saveNodeToString(second.get()) != written)
+        fail("second write differs", input, written);
     if (first->getMD5(true) != second->getMD5(true)) fail("digest differs", input, written);
 
     // The text path of a node leads back to it when every step is the first of its type (and
-    // name) among its siblings, and no name holds "/" or "@", which a query cannot express.
+    // name) among its siblings, and no name on the path holds "/" or "@", which a query cannot
+    // express. The root's name is on the path too: a "/" in it splits its step in two.
     first->iterateTree([&](vek::XNode* node, unsigned int) {
-        for (const vek::XNode* n = node; n->parent() != nullptr; n = n->parent()) {
+        for (const vek::XNode* n = node; n != nullptr; n = n->parent()) {
             const QString name = n->getName();
             if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('@'))) return true;
+            if (n->parent() == nullptr) break;
             for (const vek::XNode* sibling : n->parent()->children()) {
                 if (sibling == n) break;
                 if (sibling->getType() == n->getType() && (!n->hasName() || sibling->isName(name)))
                     return true;
             }
         }
-        if (first->query(node->getQuery()) != node) fail("text path misses its node", input, written);
+        if (first->query(node->getQuery()) != node)
+            fail("text path misses its node", input, written);
         return true;
     });
     first->query(QString::fromUtf8(input.left(64)));

@@ -93,8 +93,7 @@ void CaptureLogger::flush() {
     ASSERT_TRUE(_capture->waitFor(marker));
 }
 
-void expectLinesInOrder(CaptureLogger& log, const QList<ExpectedLine>& expected,
-                        bool checkSpace) {
+void expectLinesInOrder(CaptureLogger& log, const QList<ExpectedLine>& expected, bool checkSpace) {
     if (expected.isEmpty()) return;
     ASSERT_TRUE(log->waitFor(expected.back().text)) << log->texts().join('\n').toStdString();
     const QList<CapturedLine> lines = log->lines();
@@ -105,7 +104,9 @@ void expectLinesInOrder(CaptureLogger& log, const QList<ExpectedLine>& expected,
         ASSERT_LT(at, lines.size()) << "missing in order: " << e.text.toStdString() << "\n"
                                     << log->texts().join('\n').toStdString();
         EXPECT_EQ(lines[at].level, e.level) << e.text.toStdString();
-        if (checkSpace) EXPECT_EQ(lines[at].space, e.space) << e.text.toStdString();
+        if (checkSpace) {
+            EXPECT_EQ(lines[at].space, e.space) << e.text.toStdString();
+        }
         from = at + 1;
     }
 }

@@ -28,8 +28,7 @@ ChildRegistrar::ChildRegistrar(const char* name, ChildFunction fn, bool withApp)
 }
 
 ChildResult runProcess(const QString& program, const QStringList& args,
-                       const QProcessEnvironment& extraEnv, const QString& workDir,
-                       int timeoutMs) {
+                       const QProcessEnvironment& extraEnv, const QString& workDir, int timeoutMs) {
     ChildResult result;
     QProcess proc;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -53,12 +52,11 @@ ChildResult runProcess(const QString& program, const QStringList& args,
     return result;
 }
 
-ChildResult runChild(const char* name, const QStringList& args,
-                     const QProcessEnvironment& extraEnv, int timeoutMs) {
+ChildResult runChild(const char* name, const QStringList& args, const QProcessEnvironment& extraEnv,
+                     int timeoutMs) {
     QStringList all{QString::fromLatin1(kChildFlag) + QString::fromUtf8(name)};
     all += args;
-    return runProcess(QCoreApplication::applicationFilePath(), all, extraEnv, QString(),
-                      timeoutMs);
+    return runProcess(QCoreApplication::applicationFilePath(), all, extraEnv, QString(), timeoutMs);
 }
 
 bool runRequestedChild(int argc, char** argv, int& exitCode) {

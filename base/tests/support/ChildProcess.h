@@ -10,10 +10,10 @@ namespace vektest {
 
 struct ChildResult {
     int exitCode = -1;
-    bool crashed = false;   // killed by a signal
+    bool crashed = false;  // killed by a signal
     bool timedOut = false;
-    QByteArray out;         // standard output
-    QByteArray err;         // standard error
+    QByteArray out;  // standard output
+    QByteArray err;  // standard error
     QString all() const { return QString::fromUtf8(out + err); }
 };
 
@@ -42,13 +42,13 @@ bool runRequestedChild(int argc, char** argv, int& exitCode);
 
 // A child function with the suite's application object already built; its return value is
 // the exit code.
-#define VEK_TEST_CHILD(name)                                                        \
-    static int vekChild_##name(int argc, char** argv);                             \
+#define VEK_TEST_CHILD(name)                                                            \
+    static int vekChild_##name(int argc, char** argv);                                  \
     static ::vektest::ChildRegistrar vekChildReg_##name(#name, &vekChild_##name, true); \
     static int vekChild_##name([[maybe_unused]] int argc, [[maybe_unused]] char** argv)
 
 // A child function that builds its own application object (kernels, runners).
-#define VEK_TEST_CHILD_NOAPP(name)                                                  \
-    static int vekChild_##name(int argc, char** argv);                             \
+#define VEK_TEST_CHILD_NOAPP(name)                                                       \
+    static int vekChild_##name(int argc, char** argv);                                   \
     static ::vektest::ChildRegistrar vekChildReg_##name(#name, &vekChild_##name, false); \
     static int vekChild_##name([[maybe_unused]] int argc, [[maybe_unused]] char** argv)

@@ -14,8 +14,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QFileInfo arg(QFile::decodeName(argv[i]));
         QFileInfoList files;
-        if (arg.isDir()) files = QDir(arg.filePath()).entryInfoList(QDir::Files, QDir::Name);
-        else files << arg;
+        if (arg.isDir())
+            files = QDir(arg.filePath()).entryInfoList(QDir::Files, QDir::Name);
+        else
+            files << arg;
         for (const QFileInfo& file : files) {
             QFile f(file.filePath());
             if (!f.open(QIODevice::ReadOnly)) {

@@ -37,8 +37,8 @@ private:
 // No application data; "TestKernel" in its texts.
 class TestKernel : public vek::Kernel {
 public:
-    TestKernel(int& argc, char** argv, bool insertPlaceHolder = false)
-        : vek::Kernel(argc, argv, nullptr, insertPlaceHolder) {}
+    TestKernel(int& count, char** vector, bool insertPlaceHolder = false)
+        : vek::Kernel(count, vector, nullptr, insertPlaceHolder) {}
     using vek::Kernel::toString;
     QString toString() const override { return QStringLiteral("TestKernel"); }
 };

@@ -19,9 +19,7 @@
 VEK_SANITIZER_HOOK __asan_default_options() {
     return "halt_on_error=1:detect_leaks=0:abort_on_error=0";
 }
-VEK_SANITIZER_HOOK __ubsan_default_options() {
-    return "halt_on_error=1:print_stacktrace=1";
-}
+VEK_SANITIZER_HOOK __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
 namespace vektest {
 

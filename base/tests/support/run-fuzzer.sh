@@ -4,6 +4,7 @@
 #   base/tests/support/run-fuzzer.sh NAME [seconds] [max_len]     (default 60 s, 4096 bytes)
 # NAME is the folder base/tests/fuzz_NAME. Findings land in build/fuzz/findings-NAME/; copy one
 # into base/tests/fuzz_NAME/corpus/ once it is fixed, so the replay test keeps it.
+# Warnings stay warnings here: the gate for them is the test build's compiler.
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
 name="${1:?usage: $0 NAME [seconds] [max_len]}"
@@ -15,7 +16,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
-  -DVEK_SANITIZE=ON -DVEK_BUILD_TESTS=ON -DVEK_FUZZ=ON >/dev/null
+  -DVEK_SANITIZE=ON -DVEK_BUILD_TESTS=ON -DVEK_FUZZ=ON -DVEK_WERROR=OFF >/dev/null
 cmake --build build/fuzz --target "${name}_fuzzer" -j "${VEK_JOBS:-4}"
 mkdir -p "build/fuzz/${name}-corpus" "build/fuzz/findings-${name}"
 ASAN_OPTIONS=detect_leaks=0:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

@@ -1,5 +1,6 @@
 #pragma once
 // Template members of the log messages; included by "vek/LogMessage.h".
+#include "vek/LogMessage.h"  // on its own too, so the header stands alone
 #include "vek/XStringStream.h"
 
 #include <utility>

@@ -14,9 +14,8 @@ namespace vek {
 
 namespace logdetail {
 template <typename I>
-using IfIndent = std::enable_if_t<(std::is_integral_v<I> || std::is_enum_v<I>) &&
-                                       !std::is_same_v<I, bool>,
-                                   int>;
+using IfIndent =
+    std::enable_if_t<(std::is_integral_v<I> || std::is_enum_v<I>)&&!std::is_same_v<I, bool>, int>;
 
 template <typename... Args>
 void logF(unsigned int level, unsigned int indent, const char* format, Args&&... args) {
@@ -27,20 +26,20 @@ inline void logText(unsigned int level, unsigned int indent, const QString& text
 }
 }  // namespace logdetail
 
-#define VEK_LOG_FUNCTION(name, level)                                                      \
-    template <typename... Args>                                                            \
-    void name(const char* format, Args&&... args) {                                        \
-        logdetail::logF(level, 0, format, std::forward<Args>(args)...);                    \
-    }                                                                                      \
-    template <typename I, typename... Args, logdetail::IfIndent<I> = 0>                    \
-    void name(I indent, const char* format, Args&&... args) {                              \
-        logdetail::logF(level, static_cast<unsigned int>(indent), format,                  \
-                        std::forward<Args>(args)...);                                      \
-    }                                                                                      \
-    inline void name(const QString& text) { logdetail::logText(level, 0, text); }          \
-    template <typename I, logdetail::IfIndent<I> = 0>                                      \
-    void name(I indent, const QString& text) {                                             \
-        logdetail::logText(level, static_cast<unsigned int>(indent), text);                \
+#define VEK_LOG_FUNCTION(name, level)                                             \
+    template <typename... Args>                                                   \
+    void name(const char* format, Args&&... args) {                               \
+        logdetail::logF(level, 0, format, std::forward<Args>(args)...);           \
+    }                                                                             \
+    template <typename I, typename... Args, logdetail::IfIndent<I> = 0>           \
+    void name(I indent, const char* format, Args&&... args) {                     \
+        logdetail::logF(level, static_cast<unsigned int>(indent), format,         \
+                        std::forward<Args>(args)...);                             \
+    }                                                                             \
+    inline void name(const QString& text) { logdetail::logText(level, 0, text); } \
+    template <typename I, logdetail::IfIndent<I> = 0>                             \
+    void name(I indent, const QString& text) {                                    \
+        logdetail::logText(level, static_cast<unsigned int>(indent), text);       \
     }
 
 VEK_LOG_FUNCTION(logErrorF, LOG_ERROR)

@@ -1,5 +1,6 @@
 #pragma once
 // Members of vek::XEventListener; included by "vek/XEventListener.h".
+#include "vek/XEventListener.h"  // on its own too, so the header stands alone
 #include "vek/XMutexLocker.h"
 
 #include <utility>

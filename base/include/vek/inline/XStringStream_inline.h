@@ -1,5 +1,6 @@
 #pragma once
 // Templates of the "$" formatter; included by "vek/XStringStream.h".
+#include "vek/XStringStream.h"  // on its own too, so the header stands alone
 #include "vek/QtConversions.h"
 
 #include <QString>

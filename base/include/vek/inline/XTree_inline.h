@@ -36,11 +36,13 @@ T XTree::get(const QString& key, const T& defaultValue) const {
         return defaultValue;
     }
     if (value.isArray()) {
-        if (is_debug()) logWarningF("XTree::get<$>, object is Array, return tDefault", xTypeName<T>());
+        if (is_debug())
+            logWarningF("XTree::get<$>, object is Array, return tDefault", xTypeName<T>());
         return defaultValue;
     }
     if (value.isTree()) {
-        if (is_debug()) logWarningF("XTree::get<$>, object is Tree, return tDefault", xTypeName<T>());
+        if (is_debug())
+            logWarningF("XTree::get<$>, object is Tree, return tDefault", xTypeName<T>());
         return defaultValue;
     }
     const T* payload = value.as<T>();

@@ -27,9 +27,9 @@ struct XTypeName {
     static QString name() { return deMangle(typeid(T).name()); }
 };
 
-#define VEK_XTYPE_NAME(Type, constant)                         \
-    template <>                                                \
-    struct XTypeName<Type> {                                   \
+#define VEK_XTYPE_NAME(Type, constant)                              \
+    template <>                                                     \
+    struct XTypeName<Type> {                                        \
         static const QString& name() { return XTypeSet::constant; } \
     };
 

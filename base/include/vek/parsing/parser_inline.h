@@ -20,15 +20,11 @@ protected:
 
     // Exponent scale: whole 50s, then whole 8s, then single tens; the exponent is capped at 308.
     static double scaleExponent(double value, uint32_t expon, bool negative, double sign) {
-        if (expon > 308)
-            expon = 308;
+        if (expon > 308) expon = 308;
         double s = 1.0;
-        for (; expon >= 50; expon -= 50)
-            s *= 1e50;
-        for (; expon >= 8; expon -= 8)
-            s *= 1e8;
-        for (; expon > 0; --expon)
-            s *= 10.0;
+        for (; expon >= 50; expon -= 50) s *= 1e50;
+        for (; expon >= 8; expon -= 8) s *= 1e8;
+        for (; expon > 0; --expon) s *= 10.0;
         return negative ? value / s * sign : value * s * sign;
     }
 };
@@ -54,30 +50,25 @@ public:
     }
 
     static double asciiToFloat(const char* p) {
-        if (!p)
-            nullPointerHandling("parsing/parser_inline", __LINE__, QStringLiteral("p == NULL"));
+        if (!p) nullPointerHandling("parsing/parser_inline", __LINE__, QStringLiteral("p == NULL"));
         return asciiToFloat(p, p + std::strlen(p));
     }
 
     // Reads from p up to pEnd and stops at the first character that does not fit.
     static double asciiToFloat(const char* p, const char* pEnd) {
-        if (!p)
-            nullPointerHandling("parsing/parser_inline", __LINE__, QStringLiteral("p == NULL"));
+        if (!p) nullPointerHandling("parsing/parser_inline", __LINE__, QStringLiteral("p == NULL"));
         if (!pEnd)
             nullPointerHandling("parsing/parser_inline", __LINE__, QStringLiteral("pEnd == NULL"));
         const bool trace = DEBUG_PARSE.load();
         // pEnd must lie within the text: no terminating zero before it.
         if (reinterpret_cast<uintptr_t>(pEnd) < reinterpret_cast<uintptr_t>(p) ||
             std::memchr(p, 0, static_cast<size_t>(pEnd - p)) != nullptr) {
-            if (trace)
-                logErrorF("FloatParser::asciiToFloat, pEnd not valid !");
+            if (trace) logErrorF("FloatParser::asciiToFloat, pEnd not valid !");
             return NOT_A_NUMBER;
         }
-        if (trace)
-            debugPrint(p, pEnd);
+        if (trace) debugPrint(p, pEnd);
 
-        while (p < pEnd && is_white_space(*p))
-            ++p;
+        while (p < pEnd && is_white_space(*p)) ++p;
         double sign = 1.0;
         if (p < pEnd && *p == '-') {
             sign = -1.0;
@@ -86,17 +77,13 @@ public:
             ++p;
         }
         if (p >= pEnd) {
-            if (trace)
-                logErrorF("FloatParser::asciiToFloat, p >= pEnd");
+            if (trace) logErrorF("FloatParser::asciiToFloat, p >= pEnd");
             return NOT_A_NUMBER;
         }
         double value = 0.0;
-        while (p < pEnd && is_digit(*p))
-            value = value * 10.0 + (*p++ - '0');
-        if (trace)
-            logDebugF("FloatParser::asciiToFloat, value before '.' is:$", value);
-        if (p == pEnd)
-            return sign * value;
+        while (p < pEnd && is_digit(*p)) value = value * 10.0 + (*p++ - '0');
+        if (trace) logDebugF("FloatParser::asciiToFloat, value before '.' is:$", value);
+        if (p == pEnd) return sign * value;
         if (*p == '.' || *p == ',') {
             ++p;
             double f = 10.0;
@@ -104,35 +91,28 @@ public:
                 value += (*p++ - '0') / f;
                 f *= 10.0;
             }
-            if (p == pEnd)
-                return sign * value;
+            if (p == pEnd) return sign * value;
         }
-        if (*p != 'E' && *p != 'e')
-            return sign * value;
+        if (*p != 'E' && *p != 'e') return sign * value;
         ++p;
         bool negative = false;
         if (p < pEnd && *p == '-') {
             negative = true;
             ++p;
-            if (trace)
-                logDebugF("FloatParser::asciiToFloat, found '-'");
+            if (trace) logDebugF("FloatParser::asciiToFloat, found '-'");
         } else if (p < pEnd && *p == '+') {
             ++p;
-            if (trace)
-                logDebugF("FloatParser::asciiToFloat, found '+'");
+            if (trace) logDebugF("FloatParser::asciiToFloat, found '+'");
         }
         uint32_t expon = 0;
-        while (p < pEnd && is_digit(*p))
-            expon = expon * 10u + static_cast<uint32_t>(*p++ - '0');
-        if (trace)
-            logDebugF("FloatParser::asciiToFloat, expon: $", expon);
+        while (p < pEnd && is_digit(*p)) expon = expon * 10u + static_cast<uint32_t>(*p++ - '0');
+        if (trace) logDebugF("FloatParser::asciiToFloat, expon: $", expon);
         return scaleExponent(value, expon, negative, sign);
     }
 
 private:
     static double parseWhole(const char* p, bool legacy) {
-        while (is_white_space(*p))
-            ++p;
+        while (is_white_space(*p)) ++p;
         double sign = 1.0;
         if (*p == '+') {
             ++p;
@@ -155,8 +135,7 @@ private:
                 digits = true;
             }
         }
-        if (!digits)
-            return NaN;
+        if (!digits) return NaN;
         bool hasExponent = false;
         bool negative = false;
         if (*p == 'E' || *p == 'e') {
@@ -175,13 +154,10 @@ private:
         }
         uint32_t expon = 0;
         if (hasExponent) {
-            while (is_digit(*p))
-                expon = expon * 10u + static_cast<uint32_t>(*p++ - '0');
+            while (is_digit(*p)) expon = expon * 10u + static_cast<uint32_t>(*p++ - '0');
         }
-        while (is_white_space(*p))
-            ++p;
-        if (*p != 0)
-            return NaN;
+        while (is_white_space(*p)) ++p;
+        if (*p != 0) return NaN;
         return hasExponent ? scaleExponent(value, expon, negative, sign) : value * sign;
     }
 
@@ -210,8 +186,7 @@ public:
         if (!text)
             nullPointerHandling("parsing/parser_inline", __LINE__, QStringLiteral("c_str == NULL"));
         const char* p = text;
-        while (is_white_space(*p))
-            ++p;
+        while (is_white_space(*p)) ++p;
         bool negative = false;
         if (*p == '+') {
             ++p;
@@ -225,10 +200,8 @@ public:
             value = value * 10u + static_cast<uint64_t>(*p++ - '0');
             digits = true;
         }
-        while (is_white_space(*p))
-            ++p;
-        if (!digits || *p != 0)
-            return NaN;
+        while (is_white_space(*p)) ++p;
+        if (!digits || *p != 0) return NaN;
         return static_cast<int64_t>(negative ? 0u - value : value);
     }
 };

@@ -12,12 +12,14 @@ namespace narrow {
 
 // The two's-complement value of u, without an implementation-defined conversion.
 inline qint64 fromUnsigned64(quint64 u) {
-    if (u <= static_cast<quint64>(std::numeric_limits<qint64>::max())) return static_cast<qint64>(u);
+    if (u <= static_cast<quint64>(std::numeric_limits<qint64>::max()))
+        return static_cast<qint64>(u);
     return -static_cast<qint64>(~u) - 1;
 }
 
 inline qint32 fromUnsigned32(quint32 u) {
-    if (u <= static_cast<quint32>(std::numeric_limits<qint32>::max())) return static_cast<qint32>(u);
+    if (u <= static_cast<quint32>(std::numeric_limits<qint32>::max()))
+        return static_cast<qint32>(u);
     return -static_cast<qint32>(~u) - 1;
 }
 
@@ -33,7 +35,9 @@ inline qint64 mul(qint64 a, qint64 b) {
 inline qint64 neg(qint64 a) { return fromUnsigned64(0u - static_cast<quint64>(a)); }
 
 // The low 32 bits of v as a signed 32-bit value.
-inline qint32 low32(qint64 v) { return fromUnsigned32(static_cast<quint32>(static_cast<quint64>(v))); }
+inline qint32 low32(qint64 v) {
+    return fromUnsigned32(static_cast<quint32>(static_cast<quint64>(v)));
+}
 
 // a - b in 32-bit arithmetic, wrapping.
 inline qint32 sub32(qint32 a, qint32 b) {

@@ -9,9 +9,10 @@ namespace vek {
 Vector2 Line2::getFootOfPerpendicularByLine(const Vector2& location, const Vector2& direction,
                                             const Vector2& point) {
     if (GMath::CHECK_NORMALIZING && !direction.isNormalized())
-        logErrorF("Line2::getFootOfPerpendicularByLine: The line direction vector with length $ "
-                  "is not normalized.",
-                  direction.getLength());
+        logErrorF(
+            "Line2::getFootOfPerpendicularByLine: The line direction vector with length $ "
+            "is not normalized.",
+            direction.getLength());
     const float t = (point - location) * direction;
     return location + direction * t;
 }

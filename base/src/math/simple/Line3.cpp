@@ -34,9 +34,10 @@ float Line3::getDistanceByPoints(const Vector3& a, const Vector3& b, const Vecto
 Vector3 Line3::getFootOfPerpendicularByLine(const Vector3& position, const Vector3& direction,
                                             const Vector3& point) {
     if (GMath::CHECK_NORMALIZING && !direction.isNormalized())
-        Logger::debug("Line3::getFootOfPerpendicularByLine: The line direction vector with length "
-                      "%26.24f is not normalized.",
-                      static_cast<double>(direction.getLength()));
+        Logger::debug(
+            "Line3::getFootOfPerpendicularByLine: The line direction vector with length "
+            "%26.24f is not normalized.",
+            static_cast<double>(direction.getLength()));
     return position + direction * ((point - position) * direction);
 }
 
@@ -64,32 +65,33 @@ Vector3 Line3::getIntersection(const Line3& line1, const Line3& line2) {
     const Vector3& d1 = line1.direction;
     const Vector3& d2 = line2.direction;
     // Axis pairs (i, j) whose i component of d1 is not 0, so that t can be solved on axis i.
-    static const int pairs[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
+    static const int pairs[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0},
+                                    {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
     for (const auto& pair : pairs) {
         const int i = pair[0];
         const int j = pair[1];
         if (d1[i] == 0.0f) continue;
         const float denominator = d1[j] * d2[i] - d1[i] * d2[j];
         if (denominator != 0.0f)
-            return _getIntersectionInternally(i, j, pair[2], line1.position, d1, line2.position,
-                                              d2, denominator);
+            return _getIntersectionInternally(i, j, pair[2], line1.position, d1, line2.position, d2,
+                                              denominator);
     }
     logErrorF("Line3::getIntersection, main conditions failed.");
     return Vector3::INVALID;
 }
 
-Vector3 Line3::_getIntersectionInternally(int i, int j, int k, const Vector3& p1,
-                                          const Vector3& d1, const Vector3& p2, const Vector3& d2,
-                                          float denominator) {
+Vector3 Line3::_getIntersectionInternally(int i, int j, int k, const Vector3& p1, const Vector3& d1,
+                                          const Vector3& p2, const Vector3& d2, float denominator) {
     const float s = (d1[i] * (p2[j] - p1[j]) - d1[j] * (p2[i] - p1[i])) / denominator;
     const float t = (s * d2[i] + p2[i] - p1[i]) / d1[i];
     const float left = p1[k] + t * d1[k];
     const float right = p2[k] + s * d2[k];
     // An absolute tolerance, whatever the size of the coordinates.
     if (GMath::abs(left - right) <= 2e-6f) return p1 + d1 * t;
-    logErrorF("Line3::_getIntersectionInternally, no intersection possible - lines are skewed, "
-              "distance lines=$",
-              getDistance(p1, d1, p2, d2));
+    logErrorF(
+        "Line3::_getIntersectionInternally, no intersection possible - lines are skewed, "
+        "distance lines=$",
+        getDistance(p1, d1, p2, d2));
     logErrorF("Line3::_getIntersectionInternally,   result equation left  = $", left);
     logErrorF("Line3::_getIntersectionInternally,   result equation right = $", right);
     return Vector3::INVALID;

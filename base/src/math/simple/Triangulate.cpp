@@ -35,8 +35,8 @@ bool Triangulate::snip(const std::vector<Vector2>& contour, int u, int v, int w,
     for (int p = 0; p < n; ++p) {
         if (p == u || p == v || p == w) continue;
         const Vector2& q = contour[static_cast<std::size_t>(V[p])];
-        if (isInsideTriangle(a.getX(), a.getY(), b.getX(), b.getY(), c.getX(), c.getY(),
-                             q.getX(), q.getY()))
+        if (isInsideTriangle(a.getX(), a.getY(), b.getX(), b.getY(), c.getX(), c.getY(), q.getX(),
+                             q.getY()))
             return false;
     }
     return true;

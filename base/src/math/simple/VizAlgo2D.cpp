@@ -6,7 +6,6 @@
 
 #include "IntNarrowing.h"
 
-
 namespace vek {
 
 namespace {
@@ -34,8 +33,8 @@ struct FloatBounds {
 // Running state of the crossing rule over the edges (last -> cur) of a polygon.
 class Crossings {
 public:
-    Crossings(double x, double y, qint32 lastX, qint32 lastY)
-        : x(x), y(y), lastX(lastX), lastY(lastY) {}
+    Crossings(double atX, double atY, qint32 endX, qint32 endY)
+        : x(atX), y(atY), lastX(endX), lastY(endY) {}
 
     void edgeTo(qint32 curX, qint32 curY) {
         countEdge(curX, curY);

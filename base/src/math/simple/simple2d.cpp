@@ -109,7 +109,9 @@ qint64 GRect::right() const { return narrow::add(x, width); }
 
 qint64 GRect::bottom() const { return narrow::add(y, height); }
 
-GPoint GRect::getMiddle() const { return GPoint(narrow::add(x, width / 2), narrow::add(y, height / 2)); }
+GPoint GRect::getMiddle() const {
+    return GPoint(narrow::add(x, width / 2), narrow::add(y, height / 2));
+}
 
 void GRect::addValues(qint64 dx, qint64 dy, qint64 dwidth, qint64 dheight) {
     x = narrow::add(x, dx);

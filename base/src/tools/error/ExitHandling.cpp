@@ -12,19 +12,19 @@ namespace vek {
 
 QString exitVekErrorCodeToString(int code) {
     switch (code) {
-        case 0: return QStringLiteral("everything OK");
-        case 1: return QStringLiteral("general failure");
-        case 2: return QStringLiteral("configuration problem");
-        case 3: return QStringLiteral("mathematical problem");
-        case 4: return QStringLiteral("file not found");
-        case 5: return QStringLiteral("io problem");
-        case 6: return QStringLiteral("argument problem (missing, range, ... ?)");
-        case 7: return QStringLiteral("xml problem");
-        case 8: return QStringLiteral("quit gui directly (debug mode)");
-        case 9: return QStringLiteral("parsing problem");
-        case 10: return QStringLiteral("checksum problem");
-        case 30: return QStringLiteral("main helper problem");
-        default: return QStringLiteral("unknown errorcode");
+    case 0: return QStringLiteral("everything OK");
+    case 1: return QStringLiteral("general failure");
+    case 2: return QStringLiteral("configuration problem");
+    case 3: return QStringLiteral("mathematical problem");
+    case 4: return QStringLiteral("file not found");
+    case 5: return QStringLiteral("io problem");
+    case 6: return QStringLiteral("argument problem (missing, range, ... ?)");
+    case 7: return QStringLiteral("xml problem");
+    case 8: return QStringLiteral("quit gui directly (debug mode)");
+    case 9: return QStringLiteral("parsing problem");
+    case 10: return QStringLiteral("checksum problem");
+    case 30: return QStringLiteral("main helper problem");
+    default: return QStringLiteral("unknown errorcode");
     }
 }
 

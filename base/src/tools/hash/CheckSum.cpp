@@ -23,12 +23,9 @@ constexpr std::uint64_t blockSize = 65536;
 
 QCryptographicHash::Algorithm map_algo(CheckSum::ALGO algo) {
     switch (algo) {
-    case CheckSum::ALGO::MD5:
-        return QCryptographicHash::Md5;
-    case CheckSum::ALGO::SHA1:
-        return QCryptographicHash::Sha1;
-    case CheckSum::ALGO::SHA256:
-        return QCryptographicHash::Sha256;
+    case CheckSum::ALGO::MD5: return QCryptographicHash::Md5;
+    case CheckSum::ALGO::SHA1: return QCryptographicHash::Sha1;
+    case CheckSum::ALGO::SHA256: return QCryptographicHash::Sha256;
     default:
         logErrorF("CheckSum::map_algo, algo ???? - set to MD5");
         return QCryptographicHash::Md5;
@@ -173,8 +170,8 @@ void CheckSum::calc(XAtomic<bool>& atomicRun, XAtomic<int>& atomicPercent) {
 
     const bool debug = isDebug();
     if (debug)
-        logDebugF("CheckSum::calc, <<<$>>>, algo:$, len:$", qt::toString(file_),
-                  algo_as_string(), format1000(static_cast<qint64>(length)));
+        logDebugF("CheckSum::calc, <<<$>>>, algo:$, len:$", qt::toString(file_), algo_as_string(),
+                  format1000(static_cast<qint64>(length)));
 
     // Each block is copied out of the mapping under the guard: a file cut short while it is
     // hashed ends the job with an error instead of a SIGBUS.
@@ -225,34 +222,23 @@ void CheckSum::calc(XAtomic<bool>& atomicRun, XAtomic<int>& atomicPercent) {
 
 QString CheckSum::algo_to_string(ALGO algo) {
     switch (algo) {
-    case ALGO::NOT_DEFINED:
-        return QStringLiteral("NOT_DEFINED");
-    case ALGO::MD5:
-        return QStringLiteral("MD5");
-    case ALGO::SHA1:
-        return QStringLiteral("SHA1");
-    case ALGO::SHA256:
-        return QStringLiteral("SHA256");
+    case ALGO::NOT_DEFINED: return QStringLiteral("NOT_DEFINED");
+    case ALGO::MD5: return QStringLiteral("MD5");
+    case ALGO::SHA1: return QStringLiteral("SHA1");
+    case ALGO::SHA256: return QStringLiteral("SHA256");
     }
     return QStringLiteral("unknown-algo");
 }
 
 QString CheckSum::err_to_string(ERR err) {
     switch (err) {
-    case ERR::NO_ERROR:
-        return QStringLiteral("NO_ERROR");
-    case ERR::ALGO_NO_DEFINED:
-        return QStringLiteral("ALGO_NO_DEFINED");
-    case ERR::STILL_CALCULATING:
-        return QStringLiteral("STILL_CALCULATING");
-    case ERR::CANCELLED:
-        return QStringLiteral("CANCELLED");
-    case ERR::FILE_NOT_EXIST:
-        return QStringLiteral("FILE_NOT_EXIST");
-    case ERR::FILE_OPEN:
-        return QStringLiteral("FILE_OPEN");
-    case ERR::CALCULATION:
-        return QStringLiteral("CALCULATION");
+    case ERR::NO_ERROR: return QStringLiteral("NO_ERROR");
+    case ERR::ALGO_NO_DEFINED: return QStringLiteral("ALGO_NO_DEFINED");
+    case ERR::STILL_CALCULATING: return QStringLiteral("STILL_CALCULATING");
+    case ERR::CANCELLED: return QStringLiteral("CANCELLED");
+    case ERR::FILE_NOT_EXIST: return QStringLiteral("FILE_NOT_EXIST");
+    case ERR::FILE_OPEN: return QStringLiteral("FILE_OPEN");
+    case ERR::CALCULATION: return QStringLiteral("CALCULATION");
     }
     return QStringLiteral("unknown-err");
 }
@@ -266,9 +252,9 @@ QString CheckSum::toString(bool blanks) const {
 QString CheckSum::toStringFull(bool blanks) const {
     if (err_ != ERR::NO_ERROR || algo_ == ALGO::NOT_DEFINED)
         return QStringLiteral("err:") + err_to_string(err_);
-    return algo_as_string() +
-           xprintF(" [$] = {$} in $ sec", checksum_.size(), hexText(checksum_, blanks),
-                   formatMicrosecond_as_Sec(get_elapsed_time()));
+    return algo_as_string() + xprintF(" [$] = {$} in $ sec", checksum_.size(),
+                                      hexText(checksum_, blanks),
+                                      formatMicrosecond_as_Sec(get_elapsed_time()));
 }
 
 CheckSum CheckSum::get_checksum(const QString& path, ALGO algo) {

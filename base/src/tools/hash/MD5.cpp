@@ -202,8 +202,7 @@ void MD5::addMD5FromFile(const char* path, MD5& md5) {
     int err = 0;
     platform::FileStream* s = platform::streamOpenRead(QByteArray(path), &err);
     if (s == nullptr) {
-        logWarningF("MD5::addMD5FromFile, '$' cannot be opened, nothing added, errno:$", name,
-                    err);
+        logWarningF("MD5::addMD5FromFile, '$' cannot be opened, nothing added, errno:$", name, err);
         return;
     }
     const qint64 length = platform::streamSize(s);

@@ -235,7 +235,8 @@ XByteArray FileReader::readXByteArrayFromFile(const QString& path, qint64 maxLen
     }
     XByteArray bytes;
     bytes.resize(static_cast<int>(realLen));
-    const quint64 n = realLen > 0 ? reader.readBytes(bytes.data(), static_cast<quint64>(realLen)) : 0;
+    const quint64 n =
+        realLen > 0 ? reader.readBytes(bytes.data(), static_cast<quint64>(realLen)) : 0;
     reader.close();
     bytes.resize(static_cast<int>(n));
     return bytes;

@@ -199,9 +199,7 @@ bool XMimeType::isSubType_mp4() const { return sameIgnoringCase(subType_, "mp4")
 bool XMimeType::isSubType_mpeg() const { return sameIgnoringCase(subType_, "mpeg"); }
 bool XMimeType::isSubType_png() const { return sameIgnoringCase(subType_, "png"); }
 bool XMimeType::isSubType_xvek() const { return sameIgnoringCase(subType_, "x-vek"); }
-bool XMimeType::isSubType_octet_stream() const {
-    return subType_ == QLatin1String("octet-stream");
-}
+bool XMimeType::isSubType_octet_stream() const { return subType_ == QLatin1String("octet-stream"); }
 bool XMimeType::isDefault() const { return isApplication() && isSubType_octet_stream(); }
 bool XMimeType::isVekMime() const {
     return type_ == QLatin1String("application") && subType_ == QLatin1String("x-vek");
@@ -229,8 +227,8 @@ QString XMimeType::toString() const {
     if (hasParameter()) {
         const QMap<QString, QString>& params = parameter_.getAttributes();
         for (auto it = params.cbegin(); it != params.cend(); ++it)
-            out += QLatin1Char(';') + it.key() + QStringLiteral("=\"") + it.value() +
-                   QLatin1Char('"');
+            out +=
+                QLatin1Char(';') + it.key() + QStringLiteral("=\"") + it.value() + QLatin1Char('"');
     }
     if (!url_.isEmpty()) out += QStringLiteral(" {") + url_ + QLatin1Char('}');
     return out;

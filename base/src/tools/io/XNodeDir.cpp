@@ -39,16 +39,17 @@ void listDir(XNodeDir* node, const QString& path, const QString& canonical, std:
     node->setDirRead(true);
     if (!canonical.isEmpty()) run.chain.append(canonical);
 
-    const QDir::Filters filter = run.withFiles
-                                     ? (QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)
-                                     : (QDir::Dirs | QDir::NoDotAndDotDot);
+    const QDir::Filters filter =
+        run.withFiles ? (QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)
+                      : (QDir::Dirs | QDir::NoDotAndDotDot);
     const QFileInfoList entries =
         QDir(path).entryInfoList(filter, QDir::Name | QDir::IgnoreCase | QDir::DirsFirst);
     for (const QFileInfo& entry : entries) {
         if (entry.isDir()) {
             ++run.dirs;
             XNodeDir* dir = run.creator.createNodeDir(entry.fileName());
-            if (dir == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nDir == NULL"));
+            if (dir == nullptr)
+                nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nDir == NULL"));
             if (!node->addNode(dir, true)) {
                 delete dir;  // refused as a duplicate: not part of the tree
                 continue;
@@ -64,10 +65,12 @@ void listDir(XNodeDir* node, const QString& path, const QString& canonical, std:
             listDir(dir, entry.absoluteFilePath(), target, depth - 1, run);
             continue;
         }
-        if (!run.extensions.isEmpty() && !run.extensions.contains(entry.suffix().toLower())) continue;
+        if (!run.extensions.isEmpty() && !run.extensions.contains(entry.suffix().toLower()))
+            continue;
         ++run.files;
         XNodeFile* file = run.creator.createNodeFile(entry.fileName());
-        if (file == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nFile == NULL"));
+        if (file == nullptr)
+            nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nFile == NULL"));
         if (!node->addNode(file, true)) {
             delete file;
             continue;
@@ -145,7 +148,8 @@ void XNodeDir::show(unsigned int indent) const {
         return;
     }
     logDebugF(indent, "[-$]", getName());
-    for (const XNode* child : children()) child->showContents(indent + 4, LOG_INFO, formatAttribute);
+    for (const XNode* child : children())
+        child->showContents(indent + 4, LOG_INFO, formatAttribute);
 }
 
 XNodeDir* XNodeDir::scanDir(const QString& path, XDirScanParameter& parameter) {
@@ -167,15 +171,15 @@ XNodeDir* XNodeDir::scanDir(const QString& path, std::uint32_t* dirCount, std::u
         creatorDirFile != nullptr ? creatorDirFile : &XDirFileCreator::creatorStandard;
     XNodeDir* root = makeRoot(*rootCreator, path);
     Listing run{withFiles, extensions, XDirFileCreator::creatorStandard, 1, 0, {}};
-    listDir(root, path, QFileInfo(path).canonicalFilePath(), depth != nullptr ? *depth : 1000,
-            run);
+    listDir(root, path, QFileInfo(path).canonicalFilePath(), depth != nullptr ? *depth : 1000, run);
     if (dirCount != nullptr) *dirCount = run.dirs;
     if (fileCount != nullptr) *fileCount = run.files;
     return root;
 }
 
 void XNodeDir::scanDirSpecial(XNodeDir* folder) {
-    if (folder == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("folder == NULL"));
+    if (folder == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("folder == NULL"));
     const QString path = folder->path();
     std::uint32_t dirs = 0;
     std::uint32_t files = 0;

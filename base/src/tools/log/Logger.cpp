@@ -154,8 +154,7 @@ bool Logger::ini(const CommandLine& commandLine, const QList<Appender*>* appende
 bool Logger::iniFileAppender(const CommandLine& commandLine) {
     const QString file = commandLine.getString(QStringLiteral("logFile"), QString());
     const QString dir = commandLine.getString(QStringLiteral("logDir"), QString());
-    const unsigned long long maxLen =
-        commandLine.getULong(QStringLiteral("logFileLen"), 0);
+    const unsigned long long maxLen = commandLine.getULong(QStringLiteral("logFileLen"), 0);
     const QString display = QDir::toNativeSeparators(dir + QLatin1Char('/') + file);
 
     if (commandLine.hasKey(QStringLiteral("logRotate"))) {
@@ -535,9 +534,7 @@ void Logger::logMemDebug(XMemFile& m, bool c, const QString& t) { logMem(m, c, L
 void Logger::logMemError(XMemFile& m, bool c, const QString& t) { logMem(m, c, LOG_ERROR, t); }
 void Logger::logMemInfo(XMemFile& m, bool c, const QString& t) { logMem(m, c, LOG_INFO, t); }
 void Logger::logMemRequest(XMemFile& m, bool c, const QString& t) { logMem(m, c, LOG_SEND, t); }
-void Logger::logMemResponse(XMemFile& m, bool c, const QString& t) {
-    logMem(m, c, LOG_RECEIVE, t);
-}
+void Logger::logMemResponse(XMemFile& m, bool c, const QString& t) { logMem(m, c, LOG_RECEIVE, t); }
 void Logger::logMemState(XMemFile& m, bool c, const QString& t) { logMem(m, c, LOG_STATE, t); }
 void Logger::logMemTest(XMemFile& m, bool c, const QString& t) { logMem(m, c, LOG_TEST, t); }
 void Logger::logMemWarning(XMemFile& m, bool c, const QString& t) { logMem(m, c, LOG_WARN, t); }

@@ -70,7 +70,8 @@ char** copyArguments(int argc, char** argv) {
 
 char** copyEnvironment(char** envp) {
     std::vector<char*> entries;
-    for (int i = 0; envp != nullptr && envp[i] != nullptr; ++i) entries.push_back(copyEntry(envp[i]));
+    for (int i = 0; envp != nullptr && envp[i] != nullptr; ++i)
+        entries.push_back(copyEntry(envp[i]));
     return newArray(entries);
 }
 
@@ -86,8 +87,7 @@ ArgsEnv::ArgsEnv(const ArgsEnv& other) {
     if (other.envp != nullptr) envp = copyEnvironment(other.envp);
 }
 
-ArgsEnv::ArgsEnv(ArgsEnv&& other) noexcept
-    : argc(other.argc), argv(other.argv), envp(other.envp) {
+ArgsEnv::ArgsEnv(ArgsEnv&& other) noexcept : argc(other.argc), argv(other.argv), envp(other.envp) {
     other.argc = 0;
     other.argv = nullptr;
     other.envp = nullptr;
@@ -232,7 +232,8 @@ void ArgsEnv::show(unsigned int indent) const {
     }
     if (envp != nullptr) {
         logDebugF(indent + 4, "env variables:$", countEntries(envp));
-        for (int i = 0; envp[i] != nullptr; ++i) logDebugF(indent + 8, "env[$] '$'", i, text(envp[i]));
+        for (int i = 0; envp[i] != nullptr; ++i)
+            logDebugF(indent + 8, "env[$] '$'", i, text(envp[i]));
     }
     if (argv == nullptr && envp == nullptr) logDebugF(indent + 4, "ArgsEnv is *EMPTY*");
 }

@@ -14,7 +14,9 @@ namespace {
 const QString kMarker = QStringLiteral(" .. ");
 
 // The check text of the framing: the digest text of md5FromQByteArray.
-QByteArray checkText(const QByteArray& data) { return MD5::md5FromQByteArray(data, false).toLatin1(); }
+QByteArray checkText(const QByteArray& data) {
+    return MD5::md5FromQByteArray(data, false).toLatin1();
+}
 
 int checkLength() {
     static const int length = checkText(QByteArray()).size();
@@ -26,18 +28,14 @@ template <typename Put, typename Sep, typename Mark>
 void elide(size_t n, size_t head, size_t tail, Put put, Sep separator, Mark marker) {
     auto one = [&](size_t i) {
         put(i);
-        if (i != n - 1)
-            separator(i);
+        if (i != n - 1) separator(i);
     };
     if (head + tail < n) {
-        for (size_t i = 0; i < head; ++i)
-            one(i);
+        for (size_t i = 0; i < head; ++i) one(i);
         marker();
-        for (size_t i = n - tail; i < n; ++i)
-            one(i);
+        for (size_t i = n - tail; i < n; ++i) one(i);
     } else {
-        for (size_t i = 0; i < n; ++i)
-            one(i);
+        for (size_t i = 0; i < n; ++i) one(i);
     }
 }
 
@@ -47,7 +45,9 @@ QString hex2(uchar b) {
     return QString::fromLatin1(buf, 2);
 }
 
-QChar asChar(uchar b) { return b < 0x20 ? QLatin1Char('.') : QChar(QLatin1Char(static_cast<char>(b))); }
+QChar asChar(uchar b) {
+    return b < 0x20 ? QLatin1Char('.') : QChar(QLatin1Char(static_cast<char>(b)));
+}
 
 size_t shownCount(const QByteArray& a, size_t maxLen) {
     const auto size = static_cast<size_t>(a.size());
@@ -74,13 +74,11 @@ size_t ArrayTools::stuffData(const uchar* src, size_t len, uchar* dst) {
             code = 1;
             codePos = out;
             // A full block at the very end gets no further block.
-            if (!b || i + 1 < len)
-                ++out;
+            if (!b || i + 1 < len) ++out;
         }
     }
     const size_t length = static_cast<size_t>(out - dst);
-    if (codePos < out)
-        *codePos = code;
+    if (codePos < out) *codePos = code;
     return length;
 }
 
@@ -90,14 +88,11 @@ size_t ArrayTools::unStuffData(const uchar* src, size_t len, uchar* dst) {
     uchar previous = 0;
     while (in < len) {
         const uchar code = src[in++];
-        if (code == 0)
-            break;
-        if (!first && previous != 0xFF)
-            dst[out++] = 0;
+        if (code == 0) break;
+        if (!first && previous != 0xFF) dst[out++] = 0;
         first = false;
         previous = code;
-        for (uchar k = 1; k < code && in < len; ++k)
-            dst[out++] = src[in++];
+        for (uchar k = 1; k < code && in < len; ++k) dst[out++] = src[in++];
     }
     return out;
 }
@@ -112,8 +107,9 @@ void ArrayTools::stuffToQByteArray(const QByteArray& in, QByteArray& out) {
 
 void ArrayTools::unStuffQData(const QByteArray& in, QByteArray& out) {
     out.resize(in.size());
-    const size_t length = unStuffData(reinterpret_cast<const uchar*>(in.constData()),
-                                      static_cast<size_t>(in.size()), reinterpret_cast<uchar*>(out.data()));
+    const size_t length =
+        unStuffData(reinterpret_cast<const uchar*>(in.constData()), static_cast<size_t>(in.size()),
+                    reinterpret_cast<uchar*>(out.data()));
     out.resize(static_cast<int>(length));
 }
 
@@ -147,8 +143,7 @@ QByteArray ArrayTools::unFrameQByteArray(const QByteArray& framed) {
 bool ArrayTools::unFrameQByteArray_MD5(const QByteArray& framed, QByteArray& out) {
     const QByteArray all = unFrameQByteArray(framed);
     const int checkLen = checkLength();
-    if (all.size() <= checkLen)
-        return false;
+    if (all.size() <= checkLen) return false;
     const QByteArray data = all.left(all.size() - checkLen);
     const QByteArray received = all.right(checkLen);
     if (checkText(data) != received) {
@@ -161,8 +156,7 @@ bool ArrayTools::unFrameQByteArray_MD5(const QByteArray& framed, QByteArray& out
 
 void ArrayTools::addChecksumByte(QByteArray& a) {
     uchar sum = 0;
-    for (const char c : qAsConst(a))
-        sum = static_cast<uchar>(sum + static_cast<uchar>(c));
+    for (const char c : qAsConst(a)) sum = static_cast<uchar>(sum + static_cast<uchar>(c));
     a.append(static_cast<char>(static_cast<uchar>(0u - sum)));
 }
 
@@ -196,12 +190,13 @@ bool ArrayTools::canRemove(QByteArray& a, unsigned pos, unsigned len) {
     return pos < size && static_cast<uint64_t>(pos) + len <= size;
 }
 
-unsigned ArrayTools::countCharsOf(const QByteArray& a, char c) { return static_cast<unsigned>(a.count(c)); }
+unsigned ArrayTools::countCharsOf(const QByteArray& a, char c) {
+    return static_cast<unsigned>(a.count(c));
+}
 
 QByteArray ArrayTools::createQByteArrayABC(size_t n) {
     QByteArray a(static_cast<int>(n), Qt::Uninitialized);
-    for (size_t i = 0; i < n; ++i)
-        a[static_cast<int>(i)] = static_cast<char>(65 + i % 26);
+    for (size_t i = 0; i < n; ++i) a[static_cast<int>(i)] = static_cast<char>(65 + i % 26);
     return a;
 }
 
@@ -217,19 +212,20 @@ void ArrayTools::randomfillQByteArray(QByteArray& a, size_t n, unsigned lo, unsi
 
 QString ArrayTools::toStringHelper(const Vector3& v) { return v.toString(false); }
 
-QString ArrayTools::qByteArray_to_hex_string(const QByteArray& a, size_t head, size_t tail, size_t maxLen) {
+QString ArrayTools::qByteArray_to_hex_string(const QByteArray& a, size_t head, size_t tail,
+                                             size_t maxLen) {
     const size_t n = shownCount(a, maxLen);
     const auto* bytes = reinterpret_cast<const uchar*>(a.constData());
     QString hex;
     elide(
-        n, head, tail, [&](size_t i) { hex += hex2(bytes[i]); }, [&](size_t) { hex += QLatin1Char(' '); },
-        [&]() { hex += kMarker; });
+        n, head, tail, [&](size_t i) { hex += hex2(bytes[i]); },
+        [&](size_t) { hex += QLatin1Char(' '); }, [&]() { hex += kMarker; });
     return hex;
 }
 
-QString ArrayTools::qByteArrayToString(const QByteArray& a, size_t head, size_t tail, bool showChars,
-                                       bool showHex, bool showMd5, size_t maxLen, unsigned groupSize,
-                                       const QString& groupSeparator) {
+QString ArrayTools::qByteArrayToString(const QByteArray& a, size_t head, size_t tail,
+                                       bool showChars, bool showHex, bool showMd5, size_t maxLen,
+                                       unsigned groupSize, const QString& groupSeparator) {
     const size_t n = shownCount(a, maxLen);
     const auto* bytes = reinterpret_cast<const uchar*>(a.constData());
     QString hex, chars;
@@ -250,34 +246,37 @@ QString ArrayTools::qByteArrayToString(const QByteArray& a, size_t head, size_t 
             chars += kMarker;
         });
     QString s = xprintF("[$] = ", format1000(static_cast<int64_t>(n)));
-    if (showChars)
-        s += xprintF("{$} ", chars);
-    if (showHex)
-        s += xprintF("HEX{$} ", hex);
-    if (showMd5)
-        s += xprintF("MD5{$} ", md5Upper(a));
+    if (showChars) s += xprintF("{$} ", chars);
+    if (showHex) s += xprintF("HEX{$} ", hex);
+    if (showMd5) s += xprintF("MD5{$} ", md5Upper(a));
     return s;
 }
 
-void ArrayTools::showQByteArray(const QByteArray& a, size_t head, size_t tail, bool showChars, bool showHex,
-                                bool showMd5, unsigned groupSize, const QString& groupSeparator) {
+void ArrayTools::showQByteArray(const QByteArray& a, size_t head, size_t tail, bool showChars,
+                                bool showHex, bool showMd5, unsigned groupSize,
+                                const QString& groupSeparator) {
     showQByteArray(0, a, head, tail, showChars, showHex, showMd5, groupSize, groupSeparator);
 }
 
-void ArrayTools::showQByteArray(unsigned indent, const QByteArray& a, size_t head, size_t tail, bool showChars,
-                                bool showHex, bool showMd5, unsigned groupSize, const QString& groupSeparator) {
-    logTestF(indent, "$", qByteArrayToString(a, head, tail, showChars, showHex, showMd5, 0, groupSize, groupSeparator));
+void ArrayTools::showQByteArray(unsigned indent, const QByteArray& a, size_t head, size_t tail,
+                                bool showChars, bool showHex, bool showMd5, unsigned groupSize,
+                                const QString& groupSeparator) {
+    logTestF(indent, "$",
+             qByteArrayToString(a, head, tail, showChars, showHex, showMd5, 0, groupSize,
+                                groupSeparator));
 }
 
-void ArrayTools::showArray(const void* data, size_t len, size_t head, size_t tail, bool showChars, bool showHex,
-                           bool showMd5, unsigned groupSize, const QString& groupSeparator) {
+void ArrayTools::showArray(const void* data, size_t len, size_t head, size_t tail, bool showChars,
+                           bool showHex, bool showMd5, unsigned groupSize,
+                           const QString& groupSeparator) {
     showArray(0, data, len, head, tail, showChars, showHex, showMd5, groupSize, groupSeparator);
 }
 
 void ArrayTools::showArray(unsigned indent, const void* data, size_t len, size_t head, size_t tail,
                            bool showChars, bool showHex, bool showMd5, unsigned groupSize,
                            const QString& groupSeparator) {
-    const QByteArray raw = QByteArray::fromRawData(static_cast<const char*>(data), static_cast<int>(len));
+    const QByteArray raw =
+        QByteArray::fromRawData(static_cast<const char*>(data), static_cast<int>(len));
     showQByteArray(indent, raw, head, tail, showChars, showHex, showMd5, groupSize, groupSeparator);
 }
 
@@ -288,8 +287,8 @@ void ArrayTools::show_array(const void* data, size_t len, size_t head, size_t ta
 
 void ArrayTools::show_array(unsigned indent, const void* data, size_t len, size_t head, size_t tail,
                             unsigned flags, unsigned groupSize, const QString& groupSeparator) {
-    showArray(indent, data, len, head, tail, (flags & CHARS) != 0, (flags & HEX) != 0, (flags & MD5SUM) != 0,
-              groupSize, groupSeparator);
+    showArray(indent, data, len, head, tail, (flags & CHARS) != 0, (flags & HEX) != 0,
+              (flags & MD5SUM) != 0, groupSize, groupSeparator);
 }
 
 QString ArrayTools::showText(const QByteArray& a, unsigned flags, size_t head, size_t tail) {
@@ -320,25 +319,21 @@ QString ArrayTools::showText(const QByteArray& a, unsigned flags, size_t head, s
             bits += kMarker;
         });
     QString s = xprintF("[$] = ", format1000(static_cast<int64_t>(n)));
-    if (flags & CHARS)
-        s += xprintF("ASC{$} ", chars);
-    if (flags & HEX)
-        s += xprintF("HEX{$} ", hex);
-    if (flags & DEC)
-        s += xprintF("DEC{$} ", dec);
-    if (flags & BITS)
-        s += xprintF("BIN{$} ", bits);
-    if (flags & MD5SUM)
-        s += xprintF("MD5{$} ", md5Upper(a));
+    if (flags & CHARS) s += xprintF("ASC{$} ", chars);
+    if (flags & HEX) s += xprintF("HEX{$} ", hex);
+    if (flags & DEC) s += xprintF("DEC{$} ", dec);
+    if (flags & BITS) s += xprintF("BIN{$} ", bits);
+    if (flags & MD5SUM) s += xprintF("MD5{$} ", md5Upper(a));
     return s;
 }
 
-void ArrayTools::show(unsigned indent, unsigned level, const QByteArray& a, unsigned flags, size_t head,
-                      size_t tail) {
+void ArrayTools::show(unsigned indent, unsigned level, const QByteArray& a, unsigned flags,
+                      size_t head, size_t tail) {
     logMessageF(level, indent, "$", showText(a, flags, head, tail));
 }
 
-void ArrayTools::show(unsigned indent, const QByteArray& a, unsigned flags, size_t head, size_t tail) {
+void ArrayTools::show(unsigned indent, const QByteArray& a, unsigned flags, size_t head,
+                      size_t tail) {
     show(indent, 0x40, a, flags, head, tail);
 }
 

@@ -76,8 +76,10 @@ bool CommandLine::fromString(const QString& text) {
     while (tokens.hasMoreToken()) {
         const QString token = tokens.nextToken();
         if (token == quote) {
-            if (insideQuotes) pieces.push_back(Piece{open, true});
-            else open.clear();
+            if (insideQuotes)
+                pieces.push_back(Piece{open, true});
+            else
+                open.clear();
             insideQuotes = !insideQuotes;
         } else if (insideQuotes) {
             open = token;
@@ -325,7 +327,8 @@ unsigned int CommandLine::getUInt(const QString& key, unsigned int def) const {
 
 quint64 CommandLine::getULong(const QString& key, quint64 def) const {
     const auto found = mapItems.constFind(key);
-    return found != mapItems.cend() ? static_cast<quint64>(found->value.toLongLong(nullptr, 10)) : def;
+    return found != mapItems.cend() ? static_cast<quint64>(found->value.toLongLong(nullptr, 10))
+                                    : def;
 }
 
 float CommandLine::getFloat(const QString& key, float def) const {
@@ -348,11 +351,15 @@ void CommandLine::setChar(const QString& key, char c) {
     storeItem(key, QString::number(static_cast<int>(static_cast<signed char>(c))));
 }
 
-void CommandLine::setShort(const QString& key, short value) { storeItem(key, QString::number(value)); }
+void CommandLine::setShort(const QString& key, short value) {
+    storeItem(key, QString::number(value));
+}
 
 void CommandLine::setInt(const QString& key, int value) { storeItem(key, QString::number(value)); }
 
-void CommandLine::setLONG(const QString& key, qint64 value) { storeItem(key, QString::number(value)); }
+void CommandLine::setLONG(const QString& key, qint64 value) {
+    storeItem(key, QString::number(value));
+}
 
 void CommandLine::setFloat(const QString& key, float value) {
     storeItem(key, QString::number(static_cast<double>(value), 'g', 6));
@@ -386,7 +393,8 @@ void CommandLine::showParsedArgs(int indent) const {
     logDebugF(base + 4, "CommandLine - program: '$'", program);
     logDebugF(base + 4, "CommandLine - command: '$'", command);
     logDebugF(base + 4, "CommandLine - mapItems-size:$", mapItems.size());
-    for (const CommandLineItem& item : mapItems) logDebugF(base + 8, "$: '$'", item.key, item.value);
+    for (const CommandLineItem& item : mapItems)
+        logDebugF(base + 8, "$: '$'", item.key, item.value);
     logDebugF(base, "~CommandLine::showParsedArgs");
 }
 

@@ -17,12 +17,10 @@ QMutex& filterMutex() {
 
 void ConsoleFilterQt::install(const QList<const char*>& filters) {
     QMutexLocker lock(&filterMutex());
-    if (flagIni)
-        return;
+    if (flagIni) return;
     flagIni = true;
     for (const char* f : filters) {
-        if (!f)
-            continue;
+        if (!f) continue;
         listPointer.append(f);
         listFilter.append(QString::fromUtf8(f));
     }
@@ -34,13 +32,11 @@ void ConsoleFilterQt::daMessageOut(QtMsgType, const QMessageLogContext&, const Q
     // UTF-8, cut to the buffer at a character boundary.
     const QByteArray utf8 = message.toUtf8();
     int n = utf8.size() < MAX_MSG - 1 ? utf8.size() : MAX_MSG - 1;
-    while (n > 0 && n < utf8.size() && (static_cast<unsigned char>(utf8.at(n)) & 0xC0) == 0x80)
-        --n;
+    while (n > 0 && n < utf8.size() && (static_cast<unsigned char>(utf8.at(n)) & 0xC0) == 0x80) --n;
     std::memcpy(messageBuffer, utf8.constData(), static_cast<size_t>(n));
     messageBuffer[n] = 0;
     for (const char* filter : qAsConst(listPointer)) {
-        if (std::strstr(messageBuffer, filter))
-            return;
+        if (std::strstr(messageBuffer, filter)) return;
     }
     std::fprintf(stderr, "%s\n", messageBuffer);
     std::fflush(stderr);

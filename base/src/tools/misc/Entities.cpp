@@ -27,8 +27,7 @@ QString decode_entities(const QString& text) {
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         const QString whole = m.captured(0);
-        if (done.contains(whole))
-            continue;
+        if (done.contains(whole)) continue;
         done.insert(whole);
         bool ok = false;
         const uint number = m.captured(1).toUInt(&ok);

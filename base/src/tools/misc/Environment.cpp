@@ -30,8 +30,10 @@ bool isEnv(const QString& name) {
 
 void setEnv(const QString& name, const QString& value) {
     const QByteArray key = name.toUtf8();
-    if (value.isEmpty()) qunsetenv(key.constData());
-    else qputenv(key.constData(), value.toUtf8());
+    if (value.isEmpty())
+        qunsetenv(key.constData());
+    else
+        qputenv(key.constData(), value.toUtf8());
 }
 
 QMap<QString, QString> getEnvironmentMap() {
@@ -44,8 +46,8 @@ QMap<QString, QString> getEnvironmentMap() {
 void showVariables(const QMap<QString, QString>& variables) {
     logTestF("map:$ elements", variables.size());
     for (auto it = variables.cbegin(); it != variables.cend(); ++it) {
-        const QString shown = it.value().size() > 80 ? it.value().left(80) + QStringLiteral(" ...")
-                                                     : it.value();
+        const QString shown =
+            it.value().size() > 80 ? it.value().left(80) + QStringLiteral(" ...") : it.value();
         logTestF(4, "$: '$'", it.key(), shown);
     }
 }
@@ -82,8 +84,10 @@ QString replaceEnv(const QString& text) {
         case State::Name:
             if (c == ')') {
                 const QString value = getEnv(QString::fromUtf8(name.constData(), name.size()));
-                if (value.isEmpty()) out.append("$(").append(name).append(')');
-                else out.append(value.toUtf8());
+                if (value.isEmpty())
+                    out.append("$(").append(name).append(')');
+                else
+                    out.append(value.toUtf8());
                 state = State::Plain;
             } else {
                 name.append(c);
@@ -110,8 +114,10 @@ QString replaceVariables(const QString& text, const QMap<QString, QString>& vari
             const QString name = text.mid(i + 2, close - i - 2);
             logTestF("$", name);
             const auto found = variables.constFind(name);
-            if (found != variables.cend()) out += found.value();
-            else if (!removeUnknown) out += text.midRef(i, close - i + 1);
+            if (found != variables.cend())
+                out += found.value();
+            else if (!removeUnknown)
+                out += text.midRef(i, close - i + 1);
             i = close + 1;
         } else {
             out += text.at(i);
@@ -149,7 +155,8 @@ QString replace_variables(const QString& text,
             out += value;
         } else {
             logDebugF("str::replace_variables - SAME");
-            if (!name.startsWith(QLatin1Char('#'))) out += QStringLiteral("$(") + name + QLatin1Char(')');
+            if (!name.startsWith(QLatin1Char('#')))
+                out += QStringLiteral("$(") + name + QLatin1Char(')');
         }
         i = j + 1;
     }
@@ -166,8 +173,9 @@ unsigned int count_hardware_threads(unsigned int wanted) {
     const unsigned int hardware = std::thread::hardware_concurrency();
     unsigned int result = wanted;
     if (hardware < wanted) {
-        logDebugF("Tools, str::count_hardware_threads, wanted_threads > cpu_threads, $ > $, set to:$",
-                  wanted, hardware, hardware);
+        logDebugF(
+            "Tools, str::count_hardware_threads, wanted_threads > cpu_threads, $ > $, set to:$",
+            wanted, hardware, hardware);
         result = hardware;
     }
     return result == 0 ? 1 : result;

@@ -16,12 +16,10 @@ void FPS::refresh() {
         lastTime_ = now;
         return;
     }
-    if (now - last <= 1000)
-        return;
+    if (now - last <= 1000) return;
     const float rate = static_cast<float>(frames) / (static_cast<float>(now - last) / 1000.0f);
     fps_ = rate;
-    if (listenerFPS.isEnabled())
-        listenerFPS.fire(fps_.load());
+    if (listenerFPS.isEnabled()) listenerFPS.fire(fps_.load());
     frames_ = 0;
     lastTime_ = now;
 }

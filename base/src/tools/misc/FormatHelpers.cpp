@@ -100,13 +100,15 @@ QString formatPercent(double value, unsigned int decimals) {
     const double scaled = std::round(std::fabs(value) * static_cast<double>(scale));
     if (!std::isfinite(scaled) || scaled >= 9.0e18) {
         // Beyond any share: plain printf form with the same comma.
-        return prf("%.*f", static_cast<int>(decimals), value).replace(QLatin1Char('.'), QLatin1Char(','));
+        return prf("%.*f", static_cast<int>(decimals), value)
+            .replace(QLatin1Char('.'), QLatin1Char(','));
     }
     const qint64 rounded = static_cast<qint64>(scaled);
     const char* sign = value < 0 && rounded != 0 ? "-" : "";
     QString result = prf("%s%02lld", sign, static_cast<long long>(rounded / scale));
     if (decimals > 0)
-        result += prf(",%0*lld", static_cast<int>(decimals), static_cast<long long>(rounded % scale));
+        result +=
+            prf(",%0*lld", static_cast<int>(decimals), static_cast<long long>(rounded % scale));
     return result;
 }
 
@@ -153,7 +155,8 @@ QString fillUpTo(const QString& text, unsigned int length) {
 
 QString createSpace(unsigned int count) {
     if (count > maxSpace) {
-        logErrorF("createSpace, countSpaces >maxSpace !, $ > $, cut to:$", count, maxSpace, maxSpace);
+        logErrorF("createSpace, countSpaces >maxSpace !, $ > $, cut to:$", count, maxSpace,
+                  maxSpace);
         count = maxSpace;
     }
     return QString(static_cast<int>(count), QLatin1Char(' '));
@@ -190,7 +193,8 @@ unsigned int countDigits(quint64 value) {
 
 unsigned int countDigits(qint64 value) {
     // Negate in unsigned arithmetic: the lowest value has no positive counterpart.
-    const quint64 magnitude = value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    const quint64 magnitude =
+        value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
     return countDigits(magnitude);
 }
 
@@ -202,12 +206,15 @@ QString createNextNumberString(const QString& text) {
     // Incremented as decimal text, so no digit run is too long for a number type.
     QString number = text.mid(start);
     int firstNonZero = 0;
-    while (firstNonZero < number.size() - 1 && number.at(firstNonZero) == QLatin1Char('0')) ++firstNonZero;
+    while (firstNonZero < number.size() - 1 && number.at(firstNonZero) == QLatin1Char('0'))
+        ++firstNonZero;
     number.remove(0, firstNonZero);
     int i = number.size() - 1;
     for (; i >= 0 && number.at(i) == QLatin1Char('9'); --i) number[i] = QLatin1Char('0');
-    if (i >= 0) number[i] = QChar(number.at(i).unicode() + 1);
-    else number.prepend(QLatin1Char('1'));
+    if (i >= 0)
+        number[i] = QChar(number.at(i).unicode() + 1);
+    else
+        number.prepend(QLatin1Char('1'));
     return text.left(start) + number;
 }
 
@@ -222,7 +229,9 @@ quint64 get_bytes_number(const QString& text) {
 
     const QString lowered = text.toLower().replace(QLatin1Char(','), QLatin1Char('.'));
     int end = 0;
-    while (end < lowered.size() && (isAsciiDigit(lowered.at(end)) || lowered.at(end) == QLatin1Char('.'))) ++end;
+    while (end < lowered.size() &&
+           (isAsciiDigit(lowered.at(end)) || lowered.at(end) == QLatin1Char('.')))
+        ++end;
     if (end == 0) {
         logErrorF("vek::get_bytes_number, '$' is not a valid bytes size_range number", text);
         return 0;
@@ -233,11 +242,16 @@ quint64 get_bytes_number(const QString& text) {
 
     const QString unit = lowered.mid(end).trimmed();
     double factor = 0;
-    if (unit == QLatin1String("kb")) factor = 1e3;
-    else if (unit == QLatin1String("mb")) factor = 1e6;
-    else if (unit == QLatin1String("gb")) factor = 1e9;
-    else if (unit == QLatin1String("tb")) factor = 1e12;
-    else if (unit == QLatin1String("pb")) factor = 1e15;
+    if (unit == QLatin1String("kb"))
+        factor = 1e3;
+    else if (unit == QLatin1String("mb"))
+        factor = 1e6;
+    else if (unit == QLatin1String("gb"))
+        factor = 1e9;
+    else if (unit == QLatin1String("tb"))
+        factor = 1e12;
+    else if (unit == QLatin1String("pb"))
+        factor = 1e15;
     else {
         logDebugF("vek::get_bytes_number,  unknown symbol <<<$>>>", unit);
         return 0;
@@ -254,7 +268,8 @@ void toUpperCase(char* buffer, quint64 count) {
     if (buffer == nullptr) return;
     if (count == 0) count = std::strlen(buffer);
     for (quint64 i = 0; i < count; ++i) {
-        if (buffer[i] >= 'a' && buffer[i] <= 'z') buffer[i] = static_cast<char>(buffer[i] - 'a' + 'A');
+        if (buffer[i] >= 'a' && buffer[i] <= 'z')
+            buffer[i] = static_cast<char>(buffer[i] - 'a' + 'A');
     }
 }
 

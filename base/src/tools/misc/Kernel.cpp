@@ -95,20 +95,20 @@ int& Kernel::insertPlaceHolderArgument(int& argc, char**& argv) {
     return extendedArguments().back()->count;
 }
 
-Kernel::Kernel(int& argc, char** argv, char** envp, bool insertPlaceHolder) {
-    if (insertPlaceHolder) insertPlaceHolderArgument(argc, argv);
-    Kernel::argc = argc;
-    Kernel::argv = argv;
+Kernel::Kernel(int& mainArgc, char** mainArgv, char** envp, bool insertPlaceHolder) {
+    if (insertPlaceHolder) insertPlaceHolderArgument(mainArgc, mainArgv);
+    Kernel::argc = mainArgc;
+    Kernel::argv = mainArgv;
     if (cmdMain == nullptr) cmdMain = this;
-    fromMain(argc, argv);
-    if (isExtendedVector(argv)) {
+    fromMain(mainArgc, mainArgv);
+    if (isExtendedVector(mainArgv)) {
         // A restart starts the program as it was started, without the placeholder.
-        std::vector<char*> given{argv[0]};
-        for (int i = 2; i < argc; ++i) given.push_back(argv[i]);
+        std::vector<char*> given{mainArgv[0]};
+        for (int i = 2; i < mainArgc; ++i) given.push_back(mainArgv[i]);
         given.push_back(nullptr);
         argsEnv.fromMain(int(given.size()) - 1, given.data(), envp);
     } else {
-        argsEnv.fromMain(argc, argv, envp);
+        argsEnv.fromMain(mainArgc, mainArgv, envp);
     }
     mainThreadID = getCurrentThreadID();
     _kernel = this;

@@ -14,8 +14,8 @@ KernelTerminal::Arguments KernelTerminal::prepareArguments(int& argc, char** arg
     return Arguments{&count, argv};
 }
 
-KernelTerminal::KernelTerminal(int& argc, char** argv, char** envp, bool insertPlaceHolder)
-    : KernelTerminal(prepareArguments(argc, argv, insertPlaceHolder), envp) {}
+KernelTerminal::KernelTerminal(int& mainArgc, char** mainArgv, char** envp, bool insertPlaceHolder)
+    : KernelTerminal(prepareArguments(mainArgc, mainArgv, insertPlaceHolder), envp) {}
 
 KernelTerminal::KernelTerminal(Arguments arguments, char** envp)
     : QCoreApplication(*arguments.count, arguments.vector),

@@ -9,20 +9,17 @@ inline bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1C
 }  // namespace
 
 QString getDirPath(const QString& path) {
-    if (path.length() <= 1)
-        return QString();
+    if (path.length() <= 1) return QString();
     const int considered = path.length() < 2047 ? path.length() : 2047;
     for (int i = considered - 1; i >= 1; --i) {
-        if (isSeparator(path.at(i)))
-            return path.left(i);
+        if (isSeparator(path.at(i))) return path.left(i);
     }
     return path;
 }
 
 QString getAbsPath(const QString& base, const QString& name) {
     const QString folder = (!base.isEmpty() && isSeparator(base.back())) ? base : getDirPath(base);
-    if (!folder.isEmpty() && isSeparator(folder.back()))
-        return folder + name;
+    if (!folder.isEmpty() && isSeparator(folder.back())) return folder + name;
     return folder + QLatin1Char('/') + name;
 }
 

@@ -12,8 +12,7 @@ namespace {
 bool readPart(const QString& part, uint32_t& value) {
     bool ok = false;
     const uint v = part.toUInt(&ok, 10);
-    if (ok)
-        value = v;
+    if (ok) value = v;
     return ok;
 }
 }  // namespace
@@ -25,10 +24,8 @@ Res::Res(const QString& text) {
         return;
     }
     const QString width = tokens.tokenAt(0), height = tokens.tokenAt(1);
-    if (!readPart(width, w))
-        logWarningF("Res::Res, w: '$'", width);
-    if (!readPart(height, h))
-        logWarningF("Res::Res, h: '$'", height);
+    if (!readPart(width, w)) logWarningF("Res::Res, w: '$'", width);
+    if (!readPart(height, h)) logWarningF("Res::Res, h: '$'", height);
 }
 
 QString Res::toString() const { return xprintF("$x$", w, h); }

@@ -41,7 +41,8 @@ void Tokenizer::scan(const QString& text, const QString& delimiters, bool keepDe
         for (int i = 0; i < n; ++i) {
             const char c = bytes[i];
             if (!isDelimiter[static_cast<unsigned char>(c)]) continue;
-            if (i > start) tokens.push_back(QString::fromUtf8(bytes.constData() + start, i - start));
+            if (i > start)
+                tokens.push_back(QString::fromUtf8(bytes.constData() + start, i - start));
             if (keepDelimiters) tokens.push_back(QString::fromUtf8(&c, 1));
             start = i + 1;
         }

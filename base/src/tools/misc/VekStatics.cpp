@@ -118,10 +118,10 @@ const QString XDelimiter::sDelimAll_Sentence =
 XAtomic<bool> AbstractMemory::atomicFlagDebug(false);
 
 // ---- Group 11: attribute records -----------------------------------------------------------
-AbstractXRecord::KeyValueFormatter AbstractXRecord::kvAsString =
-    [](const QString& key, const QString& value) {
-        return key + QStringLiteral(": '") + value + QLatin1Char('\'');
-    };
+AbstractXRecord::KeyValueFormatter AbstractXRecord::kvAsString = [](const QString& key,
+                                                                    const QString& value) {
+    return key + QStringLiteral(": '") + value + QLatin1Char('\'');
+};
 const QPoint XRecord::QPOINT_DEFAULT(0, 0);
 const QPointF XRecord::QPOINT_F_DEFAULT(0.0, 0.0);
 const QSize XRecord::QSIZE_DEFAULT(-1, -1);
@@ -206,8 +206,7 @@ const QString XLineGenerator::sLineEndingExt =
     XLineGenerator::sLineEndingASCII + XLineGenerator::sLineEndingChin;
 const QString XLineGenerator::sWordDelimiterSpaceOnly = QStringLiteral(" ");
 // 27 characters; "/" occurs twice.
-const QString XLineGenerator::sWordDelimiterASCII =
-    QStringLiteral(" \t{,;:./}()[]\\+-*/#!?<>|&~=");
+const QString XLineGenerator::sWordDelimiterASCII = QStringLiteral(" \t{,;:./}()[]\\+-*/#!?<>|&~=");
 const QString XLineGenerator::sWordDelimiterChin = QStringLiteral("\uFF0E\u3002\u2026");
 const QString XLineGenerator::sWordDelimiterExt =
     XLineGenerator::sWordDelimiterASCII +

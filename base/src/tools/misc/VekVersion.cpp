@@ -6,9 +6,7 @@ namespace vek {
 
 // The values themselves are created with the library's other start-up statics.
 
-QString VekVersion::getVersion() {
-    return buildStamp.isEmpty() ? version : version + buildStamp;
-}
+QString VekVersion::getVersion() { return buildStamp.isEmpty() ? version : version + buildStamp; }
 
 double VekVersion::getVersionNumber() { return versionNumber; }
 

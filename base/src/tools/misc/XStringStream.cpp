@@ -65,10 +65,10 @@ bool XStringStream::isOK() const { return status() == QTextStream::Ok; }
 
 QString XStringStream::statusToString() const {
     switch (status()) {
-        case QTextStream::Ok: return QStringLiteral("Ok");
-        case QTextStream::ReadPastEnd: return QStringLiteral("ReadPastEnd");
-        case QTextStream::ReadCorruptData: return QStringLiteral("ReadCorruptData");
-        case QTextStream::WriteFailed: return QStringLiteral("WriteFailed");
+    case QTextStream::Ok: return QStringLiteral("Ok");
+    case QTextStream::ReadPastEnd: return QStringLiteral("ReadPastEnd");
+    case QTextStream::ReadCorruptData: return QStringLiteral("ReadCorruptData");
+    case QTextStream::WriteFailed: return QStringLiteral("WriteFailed");
     }
     return QStringLiteral("unknown");
 }

@@ -16,13 +16,15 @@ XProcess::XProcess() {
     if (atomicFlagDebug) logDebugF("XProcess::XProcess");
     connect(this, &QProcess::stateChanged, this, [this](QProcess::ProcessState newState) {
         if (atomicFlagDebug)
-            logDebugF("XProcess::XProcess, QProcess::stateChanged, state:$", processStateToString(newState));
+            logDebugF("XProcess::XProcess, QProcess::stateChanged, state:$",
+                      processStateToString(newState));
         listenerState.fire();
         if (state() == QProcess::Running) lastProcessId = processId();
     });
     connect(this, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (atomicFlagDebug)
-            logWarningF("XProcess::XProcess, QProcess::ProcessError, error:$", processErrorToString(e));
+            logWarningF("XProcess::XProcess, QProcess::ProcessError, error:$",
+                        processErrorToString(e));
         listenerError.fire();
     });
     connect(this, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
@@ -99,11 +101,13 @@ void XProcess::applyTerminal() {
         terminalArgs_ = outArgs;
         break;
     case platform::TerminalResult::NO_DISPLAY:
-        logWarningF("XProcess::setWindowsConsoleWin, no display, '$' starts without a terminal", prog);
+        logWarningF("XProcess::setWindowsConsoleWin, no display, '$' starts without a terminal",
+                    prog);
         break;
     case platform::TerminalResult::NO_TERMINAL:
-        logWarningF("XProcess::setWindowsConsoleWin, no terminal program, '$' starts without a terminal",
-                    prog);
+        logWarningF(
+            "XProcess::setWindowsConsoleWin, no terminal program, '$' starts without a terminal",
+            prog);
         break;
     }
 }
@@ -141,7 +145,8 @@ QString XProcess::processErrorToString(QProcess::ProcessError error) {
     case QProcess::Crashed: return QStringLiteral("Crashed");
     case QProcess::Timedout: return QStringLiteral("Timedout");
     case QProcess::ReadError: return QStringLiteral("ReadError");
-    case QProcess::WriteError: return QStringLiteral("FailedToStart");  // the text as callers know it
+    case QProcess::WriteError:
+        return QStringLiteral("FailedToStart");  // the text as callers know it
     case QProcess::UnknownError: return QStringLiteral("UnknownError");
     default: return xprintF("UNKNOWN ERROR:$", static_cast<int>(error));
     }

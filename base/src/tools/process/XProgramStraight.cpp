@@ -47,7 +47,9 @@ XProgramStraight& XProgramStraight::operator=(const XProgramStraight& other) = d
 XProgramStraight& XProgramStraight::operator=(XProgramStraight&& other) noexcept = default;
 XProgramStraight::~XProgramStraight() = default;
 
-bool XProgramStraight::hasValidWorkPath() const { return !workPath.isEmpty() && dirExists(workPath); }
+bool XProgramStraight::hasValidWorkPath() const {
+    return !workPath.isEmpty() && dirExists(workPath);
+}
 
 XProcess* XProgramStraight::startProgram() {
     logDebugF("XProgramStraight::startProgram");
@@ -56,15 +58,16 @@ XProcess* XProgramStraight::startProgram() {
 
     XProcess* proc = new XProcess();
     proc->listenerState += [proc] {
-        if (proc->isRunning()) logDebugF("XProgramStraight::startProgram, running PID:$", proc->processId());
+        if (proc->isRunning())
+            logDebugF("XProgramStraight::startProgram, running PID:$", proc->processId());
     };
-    proc->listenerError += [proc] {
-        logErrorF("XProgramStraight::startProgram, da proc err:$", proc->toString());
-    };
+    proc->listenerError +=
+        [proc] { logErrorF("XProgramStraight::startProgram, da proc err:$", proc->toString()); };
     proc->listenerExit += [proc](bool crashed) {
         if (crashed) {
-            logErrorF("XProgramStraight::startProgram, listenerExit, process [$] exit, flagCrashed:$",
-                      proc->processId_past(), crashed);
+            logErrorF(
+                "XProgramStraight::startProgram, listenerExit, process [$] exit, flagCrashed:$",
+                proc->processId_past(), crashed);
         } else {
             logTestF("XProgramStraight::startProgram, listenerExit, process [$] exit",
                      proc->processId_past());
@@ -90,7 +93,8 @@ XProcess* XProgramStraight::startProgram() {
     if (proc->waitForStarted(30000)) {
         logInfoF("XProgramStraight::startProgram, processID:$ started", proc->processId());
     } else {
-        logErrorF("XProgramStraight::startProgram, processID cannot start_global:$", getLastErrorMessage());
+        logErrorF("XProgramStraight::startProgram, processID cannot start_global:$",
+                  getLastErrorMessage());
     }
     return proc;
 }

@@ -12,8 +12,8 @@ namespace {
 
 // Names are per user: the key, "_", the user id and the suffix, as SHA-1 in hexadecimal.
 QString derivedName(const QString& key, const char* suffix) {
-    const QString text = key + QLatin1Char('_') + QString::number(platform::currentUserID()) +
-                         QLatin1String(suffix);
+    const QString text =
+        key + QLatin1Char('_') + QString::number(platform::currentUserID()) + QLatin1String(suffix);
     return QString::fromLatin1(
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
 }

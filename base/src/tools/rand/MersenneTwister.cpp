@@ -26,17 +26,14 @@ MersenneTwister::MersenneTwister(bool seedFromTime, size_t bufferSize) {
     mti_ = N + 1;
     static const uint32_t key[4] = {0x123, 0x234, 0x345, 0x456};
     init_by_array(key, 4);
-    if (seedFromTime)
-        init();
+    if (seedFromTime) init();
     bufferSize_ = bufferSize;
     bufRandString = new char[bufferSize_ > 0 ? bufferSize_ : 1]();
 }
 
 MersenneTwister::~MersenneTwister() {
-    if (!mt_)
-        nullPointerHandling(kSource, __LINE__, QStringLiteral("mt_ == NULL"));
-    if (!init_key_)
-        nullPointerHandling(kSource, __LINE__, QStringLiteral("init_key_ == NULL"));
+    if (!mt_) nullPointerHandling(kSource, __LINE__, QStringLiteral("mt_ == NULL"));
+    if (!init_key_) nullPointerHandling(kSource, __LINE__, QStringLiteral("init_key_ == NULL"));
     if (!bufRandString)
         nullPointerHandling(kSource, __LINE__, QStringLiteral("bufRandString == NULL"));
     delete[] mt_;
@@ -44,38 +41,36 @@ MersenneTwister::~MersenneTwister() {
     delete[] bufRandString;
 }
 
-void MersenneTwister::init() {
-    init_genrand(static_cast<uint32_t>(getMicroseconds()));
-}
+void MersenneTwister::init() { init_genrand(static_cast<uint32_t>(getMicroseconds())); }
 
 void MersenneTwister::init_genrand(uint32_t s) {
     mt_[0] = s;
     for (mti_ = 1; mti_ < N; ++mti_)
-        mt_[mti_] = 1812433253u * (mt_[mti_ - 1] ^ (mt_[mti_ - 1] >> 30)) + static_cast<uint32_t>(mti_);
+        mt_[mti_] =
+            1812433253u * (mt_[mti_ - 1] ^ (mt_[mti_ - 1] >> 30)) + static_cast<uint32_t>(mti_);
     seed_ = s;
     seedKind_ = 256;
 }
 
 void MersenneTwister::init_by_array(const uint32_t* key, int length) {
-    if (!key)
-        nullPointerHandling(kSource, __LINE__, QStringLiteral("key == NULL"));
-    if (length < 1)
-        broken(__LINE__, "length < 1");
+    if (!key) nullPointerHandling(kSource, __LINE__, QStringLiteral("key == NULL"));
+    if (length < 1) broken(__LINE__, "length < 1");
     init_genrand(19650218u);
     int i = 1, j = 0;
     for (int k = (N > length ? N : length); k; --k) {
-        mt_[i] = (mt_[i] ^ ((mt_[i - 1] ^ (mt_[i - 1] >> 30)) * 1664525u)) + key[j] + static_cast<uint32_t>(j);
+        mt_[i] = (mt_[i] ^ ((mt_[i - 1] ^ (mt_[i - 1] >> 30)) * 1664525u)) + key[j] +
+                 static_cast<uint32_t>(j);
         ++i;
         ++j;
         if (i >= N) {
             mt_[0] = mt_[N - 1];
             i = 1;
         }
-        if (j >= length)
-            j = 0;
+        if (j >= length) j = 0;
     }
     for (int k = N - 1; k; --k) {
-        mt_[i] = (mt_[i] ^ ((mt_[i - 1] ^ (mt_[i - 1] >> 30)) * 1566083941u)) - static_cast<uint32_t>(i);
+        mt_[i] =
+            (mt_[i] ^ ((mt_[i - 1] ^ (mt_[i - 1] >> 30)) * 1566083941u)) - static_cast<uint32_t>(i);
         ++i;
         if (i >= N) {
             mt_[0] = mt_[N - 1];
@@ -86,8 +81,7 @@ void MersenneTwister::init_by_array(const uint32_t* key, int length) {
 
     // The key may be our own copy: copy before freeing.
     auto* copy = new uint32_t[static_cast<size_t>(length)];
-    for (int n = 0; n < length; ++n)
-        copy[n] = key[n];
+    for (int n = 0; n < length; ++n) copy[n] = key[n];
     delete[] init_key_;
     init_key_ = copy;
     keyLength_ = length;
@@ -106,8 +100,7 @@ uint32_t MersenneTwister::genrand_int32() const {
     static const uint32_t mag01[2] = {0x0u, MATRIX_A};
     uint32_t y;
     if (mti_ >= N) {
-        if (mti_ == N + 1)
-            const_cast<MersenneTwister*>(this)->init_genrand(5489u);
+        if (mti_ == N + 1) const_cast<MersenneTwister*>(this)->init_genrand(5489u);
         int kk = 0;
         for (; kk < N - M; ++kk) {
             y = (mt_[kk] & UPPER_MASK) | (mt_[kk + 1] & LOWER_MASK);
@@ -129,7 +122,9 @@ uint32_t MersenneTwister::genrand_int32() const {
     return y;
 }
 
-int32_t MersenneTwister::genrand_int31() const { return static_cast<int32_t>(genrand_int32() >> 1); }
+int32_t MersenneTwister::genrand_int31() const {
+    return static_cast<int32_t>(genrand_int32() >> 1);
+}
 
 double MersenneTwister::genrand_real1() const { return genrand_int32() * (1.0 / 4294967295.0); }
 
@@ -146,24 +141,22 @@ double MersenneTwister::genrand_res53() const {
 }
 
 int MersenneTwister::nextInt(int n) const {
-    if (n <= 0)
-        broken(__LINE__, "nextInt, n <= 0");
+    if (n <= 0) broken(__LINE__, "nextInt, n <= 0");
     return genrand_int31() % n;
 }
 
 int MersenneTwister::nextIntRange(int a, int b) const {
     // Width and sum in 32 bits, wrapping as the signed arithmetic of the original would.
-    const auto width = static_cast<int32_t>(static_cast<uint32_t>(b) - static_cast<uint32_t>(a) + 1u);
-    if (width == 0)
-        broken(__LINE__, "nextIntRange, b - a + 1 == 0");
+    const auto width =
+        static_cast<int32_t>(static_cast<uint32_t>(b) - static_cast<uint32_t>(a) + 1u);
+    if (width == 0) broken(__LINE__, "nextIntRange, b - a + 1 == 0");
     const int32_t r = genrand_int31() % width;
     return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(r));
 }
 
 unsigned MersenneTwister::nextUINTRange(unsigned a, unsigned b) const {
     const uint32_t width = b - a + 1u;
-    if (width == 0)
-        broken(__LINE__, "nextUINTRange, b - a + 1 == 0");
+    if (width == 0) broken(__LINE__, "nextUINTRange, b - a + 1 == 0");
     return a + static_cast<uint32_t>(genrand_int31()) % width;
 }
 
@@ -179,44 +172,39 @@ double MersenneTwister::nextDoublePlusMinus() const {
     return sign * genrand_real1();
 }
 
-double MersenneTwister::nextDoubleRange(double lo, double hi) const { return lo + genrand_real1() * (hi - lo); }
+double MersenneTwister::nextDoubleRange(double lo, double hi) const {
+    return lo + genrand_real1() * (hi - lo);
+}
 
 QChar MersenneTwister::next_greek_char() const { return QChar(0x391 + genrand_int31() % 57); }
 
 QChar MersenneTwister::next_chin_char(bool narrow) const {
-    if (narrow)
-        return QChar(0x4F00 + genrand_int31() % 784);
+    if (narrow) return QChar(0x4F00 + genrand_int31() % 784);
     return QChar(0x400 + genrand_int31() % 0x9C00);
 }
 
 QChar MersenneTwister::next_unicode_char(QChar from, QChar to) const {
     const int width = int(to.unicode()) - int(from.unicode()) + 1;
-    if (width <= 0)
-        broken(__LINE__, "next_unicode_char, to < from");
+    if (width <= 0) broken(__LINE__, "next_unicode_char, to < from");
     return QChar(static_cast<ushort>(from.unicode() + genrand_int31() % width));
 }
 
 QChar MersenneTwister::next_word_delimiter(const QString& s) const {
-    if (s.isEmpty())
-        broken(__LINE__, "next_word_delimiter, s is empty");
+    if (s.isEmpty()) broken(__LINE__, "next_word_delimiter, s is empty");
     return s.at(genrand_int31() % s.length());
 }
 
 unsigned char MersenneTwister::nextByteIn(unsigned lo, unsigned hi) const {
     const uint32_t width = hi - lo + 1u;
-    if (width == 0)
-        broken(__LINE__, "fill, hi - lo + 1 == 0");
+    if (width == 0) broken(__LINE__, "fill, hi - lo + 1 == 0");
     return static_cast<unsigned char>(lo + static_cast<uint32_t>(genrand_int31()) % width);
 }
 
 void MersenneTwister::fillQByteArray(QByteArray& a, size_t count, unsigned lo, unsigned hi) const {
-    if (count == 0)
-        return;
-    if (hi - lo + 1u == 0)
-        broken(__LINE__, "fillQByteArray, hi - lo + 1 == 0");
+    if (count == 0) return;
+    if (hi - lo + 1u == 0) broken(__LINE__, "fillQByteArray, hi - lo + 1 == 0");
     a.reserve(a.size() + static_cast<int>(count));
-    for (size_t i = 0; i < count; ++i)
-        a.append(static_cast<char>(nextByteIn(lo, hi)));
+    for (size_t i = 0; i < count; ++i) a.append(static_cast<char>(nextByteIn(lo, hi)));
 }
 
 QByteArray MersenneTwister::randQByteArray(size_t count, unsigned lo, unsigned hi) const {
@@ -226,12 +214,9 @@ QByteArray MersenneTwister::randQByteArray(size_t count, unsigned lo, unsigned h
 }
 
 void MersenneTwister::fillCharArray(char* buf, size_t n, unsigned lo, unsigned hi) const {
-    if (!buf)
-        nullPointerHandling(kSource, __LINE__, QStringLiteral("buf == NULL"));
-    if (n == 0)
-        broken(__LINE__, "fillCharArray, n == 0");
-    for (size_t i = 0; i + 1 < n; ++i)
-        buf[i] = static_cast<char>(nextByteIn(lo, hi));
+    if (!buf) nullPointerHandling(kSource, __LINE__, QStringLiteral("buf == NULL"));
+    if (n == 0) broken(__LINE__, "fillCharArray, n == 0");
+    for (size_t i = 0; i + 1 < n; ++i) buf[i] = static_cast<char>(nextByteIn(lo, hi));
     buf[n - 1] = 0;
 }
 
@@ -239,7 +224,8 @@ size_t MersenneTwister::cutToBuffer(size_t len) const {
     const size_t max = bufferSize_ > 0 ? bufferSize_ - 1 : 0;
     if (len >= max) {
         if (len > max || bufferSize_ > 0)
-            logWarningF("MersenneTwister::randString, len > MAX_RAND_STRING, cut to:$", bufferSize_);
+            logWarningF("MersenneTwister::randString, len > MAX_RAND_STRING, cut to:$",
+                        bufferSize_);
         len = max;
     }
     return len;
@@ -254,10 +240,8 @@ const char* MersenneTwister::randString(size_t len) const {
 }
 
 const char* MersenneTwister::randLine(size_t count, size_t maxWord, bool upper, char end) const {
-    if (count == 0)
-        broken(__LINE__, "randLine, count == 0");
-    if (maxWord == 0)
-        broken(__LINE__, "randLine, maxWord == 0");
+    if (count == 0) broken(__LINE__, "randLine, count == 0");
+    if (maxWord == 0) broken(__LINE__, "randLine, maxWord == 0");
     count = cutToBuffer(count);
     if (count == 0) {  // a buffer of one byte holds only the terminator
         bufRandString[0] = 0;
@@ -288,32 +272,26 @@ const char* MersenneTwister::randLine(size_t count, size_t maxWord, bool upper, 
 void gRandIni() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
 
 int gRand(int n) {
-    if (n == 0)
-        broken(__LINE__, "gRand, n == 0");
+    if (n == 0) broken(__LINE__, "gRand, n == 0");
     return std::rand() % n;
 }
 
 int gRand(int a, int b) {
     const auto width = static_cast<int32_t>(static_cast<uint32_t>(b) - static_cast<uint32_t>(a));
-    if (width == 0)
-        broken(__LINE__, "gRand, b - a == 0");
+    if (width == 0) broken(__LINE__, "gRand, b - a == 0");
     return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(std::rand() % width));
 }
 
 void gRandBuffer(char* buf, int len) {
-    if (!buf)
-        nullPointerHandling(kSource, __LINE__, QStringLiteral("buf == NULL"));
-    for (int i = 0; i < len; ++i)
-        buf[i] = static_cast<char>(std::rand() % 255);
+    if (!buf) nullPointerHandling(kSource, __LINE__, QStringLiteral("buf == NULL"));
+    for (int i = 0; i < len; ++i) buf[i] = static_cast<char>(std::rand() % 255);
 }
 
 QString gRandString(int count) {
     QString s;
-    if (count <= 0)
-        return s;
+    if (count <= 0) return s;
     s.reserve(count);
-    for (int i = 0; i < count; ++i)
-        s.append(QChar(65 + std::rand() % 26));
+    for (int i = 0; i < count; ++i) s.append(QChar(65 + std::rand() % 26));
     return s;
 }
 

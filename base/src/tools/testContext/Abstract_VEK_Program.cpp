@@ -23,8 +23,7 @@ void Abstract_VEK_Program::showProgramHelp(int argc, char** argv, char** envp, c
 
 bool Abstract_VEK_Program::checkHelp(int argc, char** argv) {
     for (int i = 0; argv != nullptr && i < argc; ++i) {
-        if (argv[i] != nullptr &&
-            QString::fromUtf8(argv[i]).toUpper() == QLatin1String("--HELP")) {
+        if (argv[i] != nullptr && QString::fromUtf8(argv[i]).toUpper() == QLatin1String("--HELP")) {
             return true;
         }
     }

@@ -187,9 +187,12 @@ void RegressionTests::showResults(unsigned int indent) const {
     int failed = 0;
     int notRun = 0;
     for (const RegTest& test : tests) {
-        if (test.result == 0) ++ok;
-        else if (test.result == RegTest::NOT_RUN_YET) ++notRun;
-        else ++failed;
+        if (test.result == 0)
+            ++ok;
+        else if (test.result == RegTest::NOT_RUN_YET)
+            ++notRun;
+        else
+            ++failed;
     }
     const int total = int(tests.size());
     if (ok == total) {
@@ -222,7 +225,8 @@ int RegressionTests::execRegressionTests(int argc, char** argv, char** envp) {
     Logger::atomicFlagDeleteMessage = true;
     framework.addLogAppender(new AppenderConsole(true));
     if (!framework.iniSimple(int(kernel.getUInt(QStringLiteral("logLevel"), 3)))) {
-        Logger::printToCout("RegressionTests::execRegressionTests, cannot initalize test framework");
+        Logger::printToCout(
+            "RegressionTests::execRegressionTests, cannot initalize test framework");
         return 1;
     }
 

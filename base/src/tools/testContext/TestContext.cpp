@@ -10,21 +10,21 @@ int FullTest::parseArguments(Kernel&) { return 0; }
 int FullTest::prepareTest(Kernel&) { return 0; }
 int FullTest::shutDown(Kernel&) { return 0; }
 
-TestContext::TestContext(FunctionKernel fn, const QString& name, const QString& description,
-                         bool basic)
-    : functionKernel(std::move(fn)), name(name), strDescription(description), basic(basic) {}
+TestContext::TestContext(FunctionKernel fn, const QString& testName, const QString& description,
+                         bool isBasic)
+    : functionKernel(std::move(fn)), name(testName), strDescription(description), basic(isBasic) {}
 
-TestContext::TestContext(FunctionArgs fn, const QString& name, const QString& description,
-                         bool basic)
-    : functionArgs(std::move(fn)), name(name), strDescription(description), basic(basic) {}
+TestContext::TestContext(FunctionArgs fn, const QString& testName, const QString& description,
+                         bool isBasic)
+    : functionArgs(std::move(fn)), name(testName), strDescription(description), basic(isBasic) {}
 
-TestContext::TestContext(Function fn, const QString& name, const QString& description,
-                         bool basic)
-    : function(std::move(fn)), name(name), strDescription(description), basic(basic) {}
+TestContext::TestContext(Function fn, const QString& testName, const QString& description,
+                         bool isBasic)
+    : function(std::move(fn)), name(testName), strDescription(description), basic(isBasic) {}
 
-TestContext::TestContext(FullTest* test, const QString& name, const QString& description,
-                         bool basic)
-    : fullTest(test), name(name), strDescription(description), basic(basic) {}
+TestContext::TestContext(FullTest* test, const QString& testName, const QString& description,
+                         bool isBasic)
+    : fullTest(test), name(testName), strDescription(description), basic(isBasic) {}
 
 TestContext::TestContext() = default;
 TestContext::~TestContext() = default;

@@ -48,8 +48,8 @@ TestContextAdder::TestContextAdder(TestContext::Function fn, const QString& name
     addTestContext(name, new TestContext(std::move(fn), name, description, basic));
 }
 
-TestContextAdder::TestContextAdder(FullTest* test, const QString& name,
-                                   const QString& description, bool basic) {
+TestContextAdder::TestContextAdder(FullTest* test, const QString& name, const QString& description,
+                                   bool basic) {
     addTestContext(name, new TestContext(test, name, description, basic));
 }
 
@@ -69,9 +69,7 @@ void TestContextAdder::addTestContext(const QString& name, TestContext* context)
     tcm->addTestContext(name, context);
 }
 
-bool TestContextAdder::hasTest(const QString& name) {
-    return tcm != nullptr && tcm->hasTest(name);
-}
+bool TestContextAdder::hasTest(const QString& name) { return tcm != nullptr && tcm->hasTest(name); }
 
 TestContext& TestContextAdder::getTestContext(const QString& name) {
     if (name.isEmpty()) return TestContext::empty;

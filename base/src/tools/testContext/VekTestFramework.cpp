@@ -30,7 +30,7 @@ QString rule() { return QString(82, QLatin1Char('-')); }
 
 }  // namespace
 
-VekTestFramework::VekTestFramework(Kernel& kernel) : kernel(&kernel) {}
+VekTestFramework::VekTestFramework(Kernel& k) : kernel(&k) {}
 
 VekTestFramework::~VekTestFramework() = default;
 

@@ -8,7 +8,9 @@ QString AbstractThread::toString() const {
     static const struct {
         unsigned int bit;
         const char* name;
-    } names[] = {{INITIALIZED, "INITIALIZED"}, {RUNNING, "RUNNING"}, {FINISHED, "FINISHED"},
+    } names[] = {{INITIALIZED, "INITIALIZED"},
+                 {RUNNING, "RUNNING"},
+                 {FINISHED, "FINISHED"},
                  {JOINED, "JOINED"}};
     QString text = QStringLiteral("{");
     bool first = true;

@@ -64,9 +64,7 @@ void XLightweightThread::run() {
     setFinished(true);
 }
 
-void XLightweightThread::runCustom() {
-    logDebugF("XLightweightThread::run_custom, override me");
-}
+void XLightweightThread::runCustom() { logDebugF("XLightweightThread::run_custom, override me"); }
 
 void XLightweightThread::reuse() {
     setFinished(false);

@@ -23,9 +23,7 @@ void HelperThread::run() {
 
 XThread::XThread() { setInitialized(true); }
 
-XThread::~XThread() {
-    stopJoin();
-}
+XThread::~XThread() { stopJoin(); }
 
 QString XThread::toString() const { return xprintF("XTHREAD [$]", _threadId.load()); }
 

@@ -31,7 +31,9 @@ std::int64_t secondsOf(std::int64_t ticks) {
     return s;
 }
 
-std::int64_t fractionTicks(std::int64_t ticks) { return ticks - secondsOf(ticks) * kTicksPerSecond; }
+std::int64_t fractionTicks(std::int64_t ticks) {
+    return ticks - secondsOf(ticks) * kTicksPerSecond;
+}
 
 template <typename T>
 QString bitsText(T value, int bits, bool withValue) {
@@ -91,9 +93,7 @@ std::uint64_t VekTime::getMilliseconds() const {
 std::uint64_t VekTime::getNanoseconds() const { return static_cast<std::uint64_t>(*impl_) * 100; }
 std::int64_t VekTime::getTicks() const { return *impl_; }
 
-int VekTime::getRelativeMilliseconds() const {
-    return int(fractionTicks(*impl_) / 10000);
-}
+int VekTime::getRelativeMilliseconds() const { return int(fractionTicks(*impl_) / 10000); }
 
 void VekTime::localRecord(int* record) const {
     const long long seconds = secondsOf(*impl_);
@@ -187,13 +187,15 @@ QString VekTime::getTimeString(unsigned int flags) const {
 }
 
 QDataStream& operator<<(QDataStream& stream, const VekTime& time) {
-    if (time.impl_ == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("impl == NULL"));
+    if (time.impl_ == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("impl == NULL"));
     stream << static_cast<qint64>(*time.impl_ * 100 / 1000);
     return stream;
 }
 
 QDataStream& operator>>(QDataStream& stream, VekTime& time) {
-    if (time.impl_ == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("impl == NULL"));
+    if (time.impl_ == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("impl == NULL"));
     qint64 microseconds = 0;
     stream >> microseconds;
     *time.impl_ = microseconds * 10;
@@ -212,10 +214,12 @@ void xSleep(std::uint64_t milliseconds) {
     if (ms <= 0) return;
     using namespace std::chrono;
     const std::int64_t maxNs = std::numeric_limits<std::int64_t>::max();
-    const std::int64_t nowNs = duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+    const std::int64_t nowNs =
+        duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
     std::int64_t target = maxNs;
     if (ms <= (maxNs - nowNs) / 1000000) target = nowNs + ms * 1000000;
-    const steady_clock::time_point until{duration_cast<steady_clock::duration>(nanoseconds(target))};
+    const steady_clock::time_point until{
+        duration_cast<steady_clock::duration>(nanoseconds(target))};
     while (steady_clock::now() < until) std::this_thread::sleep_until(until);
 }
 

@@ -28,7 +28,8 @@ XCalendarUTC::~XCalendarUTC() { delete[] record_; }
 
 void XCalendarUTC::fromNow() {
     using namespace std::chrono;
-    const long long seconds = duration_cast<std::chrono::seconds>(system_clock::now().time_since_epoch()).count();
+    const long long seconds =
+        duration_cast<std::chrono::seconds>(system_clock::now().time_since_epoch()).count();
     std::memset(record_, 0, 9 * sizeof(int));
     toUtcRecord(&seconds, record_);
 }
@@ -54,28 +55,28 @@ QString XCalendarUTC::toString() const {
 QString XCalendarUTC::asString(SCHEDULE period) const {
     char buffer[128] = {};
     switch (period) {
-        case SCHEDULE_YEAR: std::snprintf(buffer, sizeof(buffer), "%d", year()); break;
-        case SCHEDULE_MONTH: std::snprintf(buffer, sizeof(buffer), "%d_%02d", year(), month()); break;
-        case SCHEDULE_DAY:
-            std::snprintf(buffer, sizeof(buffer), "%d_%02d_%02d", year(), month(), day());
-            break;
-        case SCHEDULE_HOUR:
-            std::snprintf(buffer, sizeof(buffer), "%d_%02d_%02d___%02d", year(), month(), day(),
-                          hour());
-            break;
-        case SCHEDULE_MINUTE:
-            std::snprintf(buffer, sizeof(buffer), "%d_%02d_%02d___%02d_%02d", year(), month(),
-                          day(), hour(), minute());
-            break;
-        case SCHEDULE_SECOND:
-            std::snprintf(buffer, sizeof(buffer), "%d_%02d_%02d___%02d_%02d_%02d", year(),
-                          month(), day(), hour(), minute(), sec());
-            break;
-        case SCHEDULE_NONE:
-            std::fputs("XScheduler::run - wrong place here !\n", stdout);
-            std::fflush(stdout);
-            return QString();
-        default: return QString();
+    case SCHEDULE_YEAR: std::snprintf(buffer, sizeof(buffer), "%d", year()); break;
+    case SCHEDULE_MONTH: std::snprintf(buffer, sizeof(buffer), "%d_%02d", year(), month()); break;
+    case SCHEDULE_DAY:
+        std::snprintf(buffer, sizeof(buffer), "%d_%02d_%02d", year(), month(), day());
+        break;
+    case SCHEDULE_HOUR:
+        std::snprintf(buffer, sizeof(buffer), "%d_%02d_%02d___%02d", year(), month(), day(),
+                      hour());
+        break;
+    case SCHEDULE_MINUTE:
+        std::snprintf(buffer, sizeof(buffer), "%d_%02d_%02d___%02d_%02d", year(), month(), day(),
+                      hour(), minute());
+        break;
+    case SCHEDULE_SECOND:
+        std::snprintf(buffer, sizeof(buffer), "%d_%02d_%02d___%02d_%02d_%02d", year(), month(),
+                      day(), hour(), minute(), sec());
+        break;
+    case SCHEDULE_NONE:
+        std::fputs("XScheduler::run - wrong place here !\n", stdout);
+        std::fflush(stdout);
+        return QString();
+    default: return QString();
     }
     return QString::fromLatin1(buffer);
 }

@@ -14,7 +14,8 @@ XStopwatch::XStopwatch(const XStopwatch& other)
       stop_(other.stop_.load()),
       total_(other.total_.load()) {}
 
-XStopwatch::XStopwatch(XStopwatch&& other) noexcept : XStopwatch(static_cast<const XStopwatch&>(other)) {}
+XStopwatch::XStopwatch(XStopwatch&& other) noexcept
+    : XStopwatch(static_cast<const XStopwatch&>(other)) {}
 
 XStopwatch& XStopwatch::operator=(const XStopwatch& other) {
     first_.store(other.first_.load());
@@ -109,7 +110,9 @@ std::uint64_t XStopwatch::elapsed_time_milliSeconds_total() const {
     return total_.load() / 1000;
 }
 
-QString XStopwatch::asStringDeltaSecond() const { return formatMicrosecond_as_Sec(lapMicroseconds()); }
+QString XStopwatch::asStringDeltaSecond() const {
+    return formatMicrosecond_as_Sec(lapMicroseconds());
+}
 
 QString XStopwatch::toString(bool deltaOnly) const {
     if (isReset()) return QStringLiteral("XStopwatch-RESET");
@@ -130,7 +133,8 @@ QString XStopwatch::toStringMicroseconds(bool deltaOnly) const {
         return xprintF("XStopwatch-started, not stopped, delta now:$ sec",
                        formatMicrosecond_as_Sec(delta_now_microSeconds()));
     if (deltaOnly) return xprintF("delta:$ sec", formatMicrosecond_as_Sec(lapMicroseconds()));
-    return xprintF("elapsed:$ sec, total elapsed:$ sec", formatMicrosecond_as_Sec(lapMicroseconds()),
+    return xprintF("elapsed:$ sec, total elapsed:$ sec",
+                   formatMicrosecond_as_Sec(lapMicroseconds()),
                    formatMicrosecond_as_Sec(elapsed_time_microSeconds_total()));
 }
 

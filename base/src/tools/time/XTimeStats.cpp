@@ -38,7 +38,11 @@ constexpr unsigned int slotTextCount = sizeof(slotTexts) / sizeof(slotTexts[0]);
 // ---- XTimeSlot_Impl ------------------------------------------------------------------------
 
 XTimeSlot_Impl::XTimeSlot_Impl()
-    : started_(false), stopped_(false), threadID_(0), number_(0), slotType_(SLOT::STANDARD),
+    : started_(false),
+      stopped_(false),
+      threadID_(0),
+      number_(0),
+      slotType_(SLOT::STANDARD),
       generation_(0) {}
 
 XTimeSlot_Impl::XTimeSlot_Impl(const XTimeSlot_Impl& other)
@@ -201,10 +205,9 @@ QString XTimeSlot_Impl::toString(std::uint64_t sumOfDeltas) const {
     if (isValid()) {
         parts << VekTime(stopwatch_.getTimeStart()).getTimeString(0x170);
         parts << stopwatch_.toStringMicroseconds(true);
-        const QString share =
-            sumOfDeltas == 0
-                ? QStringLiteral("??,000")
-                : formatPercent(double(delta()) / double(sumOfDeltas) * 100.0, 3);
+        const QString share = sumOfDeltas == 0
+                                  ? QStringLiteral("??,000")
+                                  : formatPercent(double(delta()) / double(sumOfDeltas) * 100.0, 3);
         parts << share + QStringLiteral(" %");
     } else if (isStartedButNotStopped()) {
         parts << VekTime(stopwatch_.getTimeStart()).getTimeString(0x170);
@@ -298,7 +301,8 @@ XTimeSlot_Impl* XTimeStats::createSlotImpl(unsigned int& generation) {
     if (atomicFlagEnabled.load()) {
         const unsigned int count = static_cast<unsigned int>(countSlots_.load());
         if (count >= maxSlots_.load()) {
-            logWarningF("XTimeStats::createSlotImpl - maximum Slots size_range is:$", maxSlots_.load());
+            logWarningF("XTimeStats::createSlotImpl - maximum Slots size_range is:$",
+                        maxSlots_.load());
         } else {
             const unsigned int me = getCurrentThreadID();
             record = &recordAt(count);
@@ -318,7 +322,9 @@ XTimeSlot XTimeStats::startSlot(const QString& message) {
     return XTimeSlot(record, generation);
 }
 
-XTimeSlot XTimeStats::start_slot(const QString& message) { return getInstance()->startSlot(message); }
+XTimeSlot XTimeStats::start_slot(const QString& message) {
+    return getInstance()->startSlot(message);
+}
 
 XTimeSlot XTimeStats::chain_slot(XTimeSlot& previous, const QString& message) {
     if (previous.record_ == nullptr)
@@ -342,12 +348,18 @@ std::vector<XTimeSlot_Impl> XTimeStats::getSortedSlotsCopy(SORT::SORT_TYPE key, 
 
     std::function<std::uint64_t(const XTimeSlot_Impl&)> value;
     switch (key) {
-    case SORT::NUMBER: value = [](const XTimeSlot_Impl& r) { return std::uint64_t(r.getNumber()); }; break;
+    case SORT::NUMBER:
+        value = [](const XTimeSlot_Impl& r) { return std::uint64_t(r.getNumber()); };
+        break;
     case SORT::THREAD:
-        value = [](const XTimeSlot_Impl& r) { return std::uint64_t(std::uint32_t(r.getThreadID())); };
+        value = [](const XTimeSlot_Impl& r) {
+            return std::uint64_t(std::uint32_t(r.getThreadID()));
+        };
         break;
     case SORT::DELTA_TIME: value = [](const XTimeSlot_Impl& r) { return r.delta(); }; break;
-    case SORT::TYPE_SLOT: value = [](const XTimeSlot_Impl& r) { return std::uint64_t(r.getSlotType()); }; break;
+    case SORT::TYPE_SLOT:
+        value = [](const XTimeSlot_Impl& r) { return std::uint64_t(r.getSlotType()); };
+        break;
     default: return copy;
     }
     std::sort(copy.begin(), copy.end(), [&](const XTimeSlot_Impl& a, const XTimeSlot_Impl& b) {
@@ -418,7 +430,9 @@ void XTimeStats::show(unsigned int indent, SORT::SORT_TYPE key) {
     logDebugF(indent, "XTimeSlots, deltas total:$", formatMicrosecond_as_Sec(sum));
 }
 
-void XTimeStats::show_slots(unsigned int indent, SORT::SORT_TYPE key) { getInstance()->show(indent, key); }
+void XTimeStats::show_slots(unsigned int indent, SORT::SORT_TYPE key) {
+    getInstance()->show(indent, key);
+}
 
 QString XTimeStats::sortTypeToString(unsigned int key) {
     switch (key) {

@@ -5,7 +5,8 @@
 namespace vek {
 
 XTimer::XTimer(QObject* parent) : QTimer(parent) {
-    connect(this, &QTimer::timeout, this, [this] { listenerTimeout.fire(); }, Qt::DirectConnection);
+    connect(
+        this, &QTimer::timeout, this, [this] { listenerTimeout.fire(); }, Qt::DirectConnection);
 }
 
 XTimer::~XTimer() = default;
@@ -16,8 +17,6 @@ XTimerOneTimeShot::XTimerOneTimeShot(int milliseconds, std::function<void()> fun
     _timer.listenerTimeout.addListener(function);
 }
 
-XTimerOneTimeShot::~XTimerOneTimeShot() {
-    logTestF("XTimerOneTimeShot::~XTimerOneTimeShot()");
-}
+XTimerOneTimeShot::~XTimerOneTimeShot() { logTestF("XTimerOneTimeShot::~XTimerOneTimeShot()"); }
 
 }  // namespace vek

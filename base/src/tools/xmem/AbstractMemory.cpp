@@ -67,8 +67,7 @@ int AbstractMemory::charAt(unsigned int pos) const {
         return 0;
     }
     if (pos < n) return static_cast<signed char>(p[pos]);
-    logErrorF("AbstractMemory::charAt, rnage problem, valid range 0-$, position to read:$", n,
-              pos);
+    logErrorF("AbstractMemory::charAt, rnage problem, valid range 0-$, position to read:$", n, pos);
     return 0;
 }
 

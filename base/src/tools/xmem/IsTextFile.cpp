@@ -47,11 +47,9 @@ bool is_text_file(const QFileInfo& info) {
     const std::uint64_t size = mapper.mappedLength();
     const std::uint64_t n = size < 1024 ? size : 1024;
     bool text = false;
-    if (!guardedRead(p, size, [&] {
-            text = looksLikeText(reinterpret_cast<const unsigned char*>(p), n);
-        })) {
-        logErrorF("file_tools::is_text_file, <<<$>>> cannot be read any more (file shrunk?)",
-                  path);
+    if (!guardedRead(p, size,
+                     [&] { text = looksLikeText(reinterpret_cast<const unsigned char*>(p), n); })) {
+        logErrorF("file_tools::is_text_file, <<<$>>> cannot be read any more (file shrunk?)", path);
         return false;
     }
     return text;

@@ -56,8 +56,8 @@ std::uint64_t ByteSource::read(char* dst, std::uint64_t n) {
             got = r > 0 ? static_cast<std::uint64_t>(r) : 0;
         } else if (stream_ != nullptr) {
             int err = 0;
-            got = platform::streamRead(stream_, dst + done, static_cast<std::size_t>(n - done),
-                                       &err);
+            got =
+                platform::streamRead(stream_, dst + done, static_cast<std::size_t>(n - done), &err);
             if (got == 0 && err != 0) error_ = err;
         }
         if (got == 0) break;

@@ -7,8 +7,7 @@
 
 namespace vek {
 
-bool openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode,
-                     bool* notRegular) {
+bool openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode, bool* notRegular) {
     bool dummy = false;
     if (notRegular == nullptr) notRegular = &dummy;
     *notRegular = false;

@@ -74,9 +74,10 @@ XByteArray XByteArray::unCompress(const XByteArray& source) {
                                     (std::int64_t(uchar(rest[2])) << 8) | uchar(rest[3]);
         const std::int64_t possible = (std::int64_t(rest.size()) - 4) * maxInflateRatio + 64;
         if (stored > possible || stored > maxByteArraySize) {
-            logErrorF("XByteArray::unCompress, stored length $ cannot come from $ compressed "
-                      "bytes, return empty array!",
-                      stored, rest.size() - 4);
+            logErrorF(
+                "XByteArray::unCompress, stored length $ cannot come from $ compressed "
+                "bytes, return empty array!",
+                stored, rest.size() - 4);
             return XByteArray();
         }
     }
@@ -178,19 +179,18 @@ bool XByteArray::saveToFile(const QString& path, std::uint64_t n) {
     const std::uint64_t count = n != 0 ? n : total;
     const SaveResult result = saveBytes(path, constData(), count);
     switch (result.status) {
-        case SaveResult::OK:
-            return true;
-        case SaveResult::OPEN_FAILED:
-            logErrorF("XMem::saveToFile, cannot open file '$' for writing", path);
-            setVekError(VEK_ERROR_CANNOT_READ_RESOURCE);
-            return false;
-        case SaveResult::WRITE_FAILED:
-            logErrorF("XByteArray::saveToFile, problems saving '$'", path);
-            break;
-        case SaveResult::SHORT_WRITE:
-            logErrorF("XByteArray::saveToFile, problems saving '$', ret:$, szToWrite:$", path,
-                      result.written, count);
-            break;
+    case SaveResult::OK: return true;
+    case SaveResult::OPEN_FAILED:
+        logErrorF("XMem::saveToFile, cannot open file '$' for writing", path);
+        setVekError(VEK_ERROR_CANNOT_READ_RESOURCE);
+        return false;
+    case SaveResult::WRITE_FAILED:
+        logErrorF("XByteArray::saveToFile, problems saving '$'", path);
+        break;
+    case SaveResult::SHORT_WRITE:
+        logErrorF("XByteArray::saveToFile, problems saving '$', ret:$, szToWrite:$", path,
+                  result.written, count);
+        break;
     }
     bitFlags().setLowPart(static_cast<unsigned short>(result.error));
     return false;

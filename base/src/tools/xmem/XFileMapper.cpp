@@ -44,9 +44,8 @@ bool XFileMapper::open(bool readWrite, const char* who) {
         return false;
     }
     bool notRegular = false;
-    const bool ok = openRegularFile(*file, name,
-                                    readWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly,
-                                    &notRegular);
+    const bool ok = openRegularFile(
+        *file, name, readWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly, &notRegular);
     if (notRegular) logErrorF("XFileMapper::$, <<<$>>> is not a regular file", who, name);
     return ok;
 }

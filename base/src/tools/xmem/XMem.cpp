@@ -144,8 +144,7 @@ void XMem::resize(std::uint64_t size) {
     if (size > capacity_) {
         char* grown = new (std::nothrow) char[size];
         if (grown == nullptr) {
-            logErrorF("XMem, cannot allocate $ bytes, the block keeps its $ bytes", size,
-                      length_);
+            logErrorF("XMem, cannot allocate $ bytes, the block keeps its $ bytes", size, length_);
             return;
         }
         if (length_ != 0) std::memcpy(grown, data_, length_);
@@ -238,8 +237,8 @@ void XMem::setString(const char* text) {
     }
     const std::uint64_t n = std::strlen(text);
     if (n > bigTextBytes)
-        Logger::printToCout(xprintF("XMem::setString, len > 8GB, len:$",
-                                    format1000(static_cast<qint64>(n))));
+        Logger::printToCout(
+            xprintF("XMem::setString, len > 8GB, len:$", format1000(static_cast<qint64>(n))));
     resize(n + 1);
     if (length_ == n + 1) std::memcpy(data_, text, n + 1);
 }
@@ -291,18 +290,19 @@ QStringList XMem::get_string_array() const {
     std::uint64_t pos = sizeof(qint64);
     for (qint64 i = 0; i < count; ++i) {
         if (length_ - pos < sizeof(qint64)) {
-            logErrorF("XMem::get_string_array, damaged block: string $ of $ has no length at "
-                      "byte $ of $",
-                      i, count, pos, length_);
+            logErrorF(
+                "XMem::get_string_array, damaged block: string $ of $ has no length at "
+                "byte $ of $",
+                i, count, pos, length_);
             return QStringList();
         }
         const qint64 len = qFromLittleEndian<qint64>(data_ + pos);
         pos += sizeof(qint64);
-        if (len < 0 || static_cast<std::uint64_t>(len) > length_ - pos ||
-            len > maxByteArraySize) {
-            logErrorF("XMem::get_string_array, damaged block: string $ of $ has length $ at "
-                      "byte $ of $",
-                      i, count, len, pos, length_);
+        if (len < 0 || static_cast<std::uint64_t>(len) > length_ - pos || len > maxByteArraySize) {
+            logErrorF(
+                "XMem::get_string_array, damaged block: string $ of $ has length $ at "
+                "byte $ of $",
+                i, count, len, pos, length_);
             return QStringList();
         }
         list.append(QString::fromUtf8(data_ + pos, static_cast<int>(len)));
@@ -420,25 +420,22 @@ bool XMem::loadMem(const QString& path) {
 
 namespace {
 // The log lines and the error word of a failed save.
-bool reportSave(XError& error, const QString& path, const SaveResult& result,
-                std::uint64_t wanted, bool openErrorIsResource) {
+bool reportSave(XError& error, const QString& path, const SaveResult& result, std::uint64_t wanted,
+                bool openErrorIsResource) {
     switch (result.status) {
-        case SaveResult::OK:
-            return true;
-        case SaveResult::OPEN_FAILED:
-            logErrorF("XMem::saveToFile, cannot open file '$' for writing", path);
-            if (openErrorIsResource)
-                error.setVekError(VEK_ERROR_CANNOT_READ_RESOURCE);
-            else
-                error.bitFlags().setLowPart(static_cast<unsigned short>(result.error));
-            return false;
-        case SaveResult::WRITE_FAILED:
-            logErrorF("XMem::saveToFile, problems saving '$'", path);
-            break;
-        case SaveResult::SHORT_WRITE:
-            logErrorF("XMem::saveToFile, problems saving '$', ret:$, szToWrite:$", path,
-                      result.written, wanted);
-            break;
+    case SaveResult::OK: return true;
+    case SaveResult::OPEN_FAILED:
+        logErrorF("XMem::saveToFile, cannot open file '$' for writing", path);
+        if (openErrorIsResource)
+            error.setVekError(VEK_ERROR_CANNOT_READ_RESOURCE);
+        else
+            error.bitFlags().setLowPart(static_cast<unsigned short>(result.error));
+        return false;
+    case SaveResult::WRITE_FAILED: logErrorF("XMem::saveToFile, problems saving '$'", path); break;
+    case SaveResult::SHORT_WRITE:
+        logErrorF("XMem::saveToFile, problems saving '$', ret:$, szToWrite:$", path, result.written,
+                  wanted);
+        break;
     }
     error.bitFlags().setLowPart(static_cast<unsigned short>(result.error));
     return false;

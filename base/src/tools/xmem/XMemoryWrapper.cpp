@@ -65,7 +65,8 @@ void XMemoryWrapper::takeFrom(XMemoryWrapper& other) {
 
 void XMemoryWrapper::openWith(QIODevice::OpenMode mode) {
     if (mode == QIODevice::NotOpen) return;
-    if (!open(mode)) logErrorF("XMemoryWrapper::XMemoryWrapper, cannot open device, err:$", errorString());
+    if (!open(mode))
+        logErrorF("XMemoryWrapper::XMemoryWrapper, cannot open device, err:$", errorString());
 }
 
 bool XMemoryWrapper::open(QIODevice::OpenMode mode) {
@@ -127,7 +128,8 @@ qint64 XMemoryWrapper::readData(char* data, qint64 maxSize) {
 qint64 XMemoryWrapper::writeData(const char* data, qint64 length) {
     const qint64 rest = restSize();
     if (rest < length) {
-        logErrorF("XMemoryWrapper::writeData, want to write:$ bytes but only:$ free bytes left", length, rest);
+        logErrorF("XMemoryWrapper::writeData, want to write:$ bytes but only:$ free bytes left",
+                  length, rest);
         return -1;
     }
     if (length <= 0) return 0;

@@ -42,7 +42,8 @@ QString XRamInfo::toString(bool withTime) const {
     return text;
 }
 
-XRamInfo XRamInfo::ramInfoFromTree(const XTree& tree, const XTypeSupporter& supporter, bool withMD5) {
+XRamInfo XRamInfo::ramInfoFromTree(const XTree& tree, const XTypeSupporter& supporter,
+                                   bool withMD5) {
     XNullDevice device(withMD5);
     tree.writeToDevice(&device, supporter);
     device.finalizeWriting();

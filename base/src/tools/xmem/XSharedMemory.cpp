@@ -65,9 +65,10 @@ bool XSharedMemory::writeCreateMem(const AbstractMemory& source) {
     if (!fitsSegment(source, "XSharedMemory::writeCreateMem")) return false;
     const int len = int(source.length());
     if (!create(len, QSharedMemory::ReadWrite)) {
-        logErrorF("XSharedMemory::writeCreateMem, cannot create_growable shared memory $ bytes, "
-                  "err:$",
-                  format1000(qint64(len)), errorString());
+        logErrorF(
+            "XSharedMemory::writeCreateMem, cannot create_growable shared memory $ bytes, "
+            "err:$",
+            format1000(qint64(len)), errorString());
         return false;
     }
     XLockerSharedMem locker(*this);

@@ -83,7 +83,8 @@ char16_t AbstractSaxHelper::nextChar(XNode_Parse_Control& record) {
 
 bool AbstractSaxHelper::isPeekStartComment() const {
     return end_ - cursor_ >= 3 && buffer_.at(cursor_) == QLatin1Char('!') &&
-           buffer_.at(cursor_ + 1) == QLatin1Char('-') && buffer_.at(cursor_ + 2) == QLatin1Char('-');
+           buffer_.at(cursor_ + 1) == QLatin1Char('-') &&
+           buffer_.at(cursor_ + 2) == QLatin1Char('-');
 }
 
 bool AbstractSaxHelper::isPeekEndComment() const {

@@ -24,9 +24,9 @@ bool existingFile(const QString& path) {
 
 }  // namespace
 
-VekSaxParser::VekSaxParser(const XmlNodeCreator& factory, XmlParseMode mode,
-                           const QStringList& includeChain, int depthBase)
-    : factory(factory), mode(mode), includeChain(includeChain) {
+VekSaxParser::VekSaxParser(const XmlNodeCreator& creator, XmlParseMode parseMode,
+                           const QStringList& chain, int depthBase)
+    : factory(creator), mode(parseMode), includeChain(chain) {
     depthBase_ = depthBase;
 }
 
@@ -40,7 +40,8 @@ XNode* VekSaxParser::takeRoot() {
     return root;
 }
 
-bool VekSaxParser::inspectTypeAttribs(const QString& type, const Attributes& attributes, int depth) {
+bool VekSaxParser::inspectTypeAttribs(const QString& type, const Attributes& attributes,
+                                      int depth) {
     // Leave the stack holding the open elements above this depth; the last of them is the
     // parent. A second top-level element so becomes the last child of the first.
     while (int(stackNodes.size()) >= depth) {
@@ -55,7 +56,8 @@ bool VekSaxParser::inspectTypeAttribs(const QString& type, const Attributes& att
 
     XNode* node = factory.create(type);
     if (node == nullptr) {
-        nullPointerHandling("tools/xml/XNode_parse", __LINE__, QStringLiteral("creator->create == NULL"));
+        nullPointerHandling("tools/xml/XNode_parse", __LINE__,
+                            QStringLiteral("creator->create == NULL"));
     }
     if (nRoot == nullptr) {
         nRoot = node;
@@ -74,8 +76,9 @@ bool VekSaxParser::inspectTypeAttribs(const QString& type, const Attributes& att
         }
         if (key == KEY_POINTER) {
             // No text read from a file becomes an address.
-            logWarningF("VekSaxParser::inspectTypeAttribs, attribute '_pointer' of <$> dropped ((($)))",
-                        type, getFile());
+            logWarningF(
+                "VekSaxParser::inspectTypeAttribs, attribute '_pointer' of <$> dropped ((($)))",
+                type, getFile());
             continue;
         }
         node->setString(key, mode == XmlParseMode::Configuration ? replaceEnv(value) : value);
@@ -111,8 +114,9 @@ bool VekSaxParser::includeFile(const Attributes& attributes, int depth) {
     if (!name.isEmpty() && !QFileInfo(name).isAbsolute()) {
         const QString including = nCurrent->root()->getFile();
         if (including.isEmpty() || including == QLatin1String(":MEMORY")) {
-            logDebugF("XNode::inspectTypeAttribs, relative file '$' without a file to resolve against",
-                      name);
+            logDebugF(
+                "XNode::inspectTypeAttribs, relative file '$' without a file to resolve against",
+                name);
             return true;
         }
         path = QDir::cleanPath(QFileInfo(including).absolutePath() + QLatin1Char('/') + name);
@@ -124,8 +128,9 @@ bool VekSaxParser::includeFile(const Attributes& attributes, int depth) {
 
     const QString key = xmlparse::chainKey(path);
     if (includeChain.contains(key)) {
-        logErrorF("XNode::inspectTypeAttribs, INCLUDE of '$' refused: the file includes itself ((($)))",
-                  path, getFile());
+        logErrorF(
+            "XNode::inspectTypeAttribs, INCLUDE of '$' refused: the file includes itself ((($)))",
+            path, getFile());
         return true;
     }
     if (includeChain.size() > XNode::MAX_INCLUDE_DEPTH) {

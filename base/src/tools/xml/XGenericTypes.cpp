@@ -34,18 +34,21 @@ XGenericTypes* XNode::getXGenericTypes() {
     XNode* top = root();
     if (top->isType(TAG_SCHEMA)) {
         if (auto* schema = dynamic_cast<XGenericTypes*>(top)) return schema;
-        warnWrongClass("XNode::getXGenericTypes, we found <XGenericTypes> but its not the right "
-                       "class: the node is not an XGenericTypes object");
+        warnWrongClass(
+            "XNode::getXGenericTypes, we found <XGenericTypes> but its not the right "
+            "class: the node is not an XGenericTypes object");
         return nullptr;
     }
     XNode* found = top->query(TAG_SCHEMA);
     if (found == nullptr) {
-        logWarningF("XNode::getXGenericTypes, we do not have <XGenericTypes> tag under root node !");
+        logWarningF(
+            "XNode::getXGenericTypes, we do not have <XGenericTypes> tag under root node !");
         return nullptr;
     }
     if (auto* schema = dynamic_cast<XGenericTypes*>(found)) return schema;
-    warnWrongClass("XNode::getXGenericTypes, *we found /<XGenericTypes> but its not the right "
-                   "class: the node is not an XGenericTypes object");
+    warnWrongClass(
+        "XNode::getXGenericTypes, *we found /<XGenericTypes> but its not the right "
+        "class: the node is not an XGenericTypes object");
     return nullptr;
 }
 
@@ -72,13 +75,16 @@ Scheme XGenericTypes::getScheme(const QString& type) {
     return scheme;
 }
 
-XNode* XGenericTypes::getTheRootNode() const { return hasChildren() ? children().front() : nullptr; }
+XNode* XGenericTypes::getTheRootNode() const {
+    return hasChildren() ? children().front() : nullptr;
+}
 
 bool XGenericTypes::checkTypeRelation(const QString& parentType, const QString& childType) const {
     const XNode* parent = query(parentType);
     if (parent == nullptr) return false;
     for (const XNode* entry : parent->children()) {
-        if (entry->isType(TAG_CHILD) && entry->getString(QStringLiteral("type"), QString()) == childType) {
+        if (entry->isType(TAG_CHILD) &&
+            entry->getString(QStringLiteral("type"), QString()) == childType) {
             return true;
         }
     }
@@ -94,9 +100,10 @@ bool XGenericTypes::checkDescription() {
         for (const Child* entry : scheme.children) {
             const QString type = entry->getTheType();
             if (!types.contains(type)) {
-                logWarningF("XGenericTypes::checkDescription, Child type <$> not found within "
-                            "<XGenericTypes>...</XGenericTypes>",
-                            type);
+                logWarningF(
+                    "XGenericTypes::checkDescription, Child type <$> not found within "
+                    "<XGenericTypes>...</XGenericTypes>",
+                    type);
                 return false;
             }
         }
@@ -110,7 +117,8 @@ bool XGenericTypes::checkTypes(const std::set<QString>& knownTypes) {
 
 bool XGenericTypes::checkTypes(const std::function<bool(const QString&)>& accept) {
     if (!accept) {
-        nullPointerHandling("tools/xml/XGenericTypes", __LINE__, QStringLiteral("callBack == NULL"));
+        nullPointerHandling("tools/xml/XGenericTypes", __LINE__,
+                            QStringLiteral("callBack == NULL"));
     }
     for (XNode* typeNode : children()) {
         Scheme scheme;
@@ -138,7 +146,9 @@ Attr::~Attr() = default;
 
 QString Attr::getName() const { return XNode::getName(); }
 
-QString Attr::getParentType() const { return parent() != nullptr ? parent()->getType() : QString(); }
+QString Attr::getParentType() const {
+    return parent() != nullptr ? parent()->getType() : QString();
+}
 
 QString Attr::getDefault() const { return getString(QStringLiteral("default"), QString()); }
 void Attr::setDefault(const QString& value) { setString(QStringLiteral("default"), value); }
@@ -182,10 +192,14 @@ XGenericTypeCreator::~XGenericTypeCreator() = default;
 
 XNode* XGenericTypeCreator::create(const QString& type) const {
     XNode* node = nullptr;
-    if (type == TAG_CHILD) node = new Child;
-    else if (type == TAG_ATTR) node = new Attr;
-    else if (type == TAG_SCHEMA) node = new XGenericTypes;
-    else node = new XNode;
+    if (type == TAG_CHILD)
+        node = new Child;
+    else if (type == TAG_ATTR)
+        node = new Attr;
+    else if (type == TAG_SCHEMA)
+        node = new XGenericTypes;
+    else
+        node = new XNode;
     node->setType(type);
     return node;
 }
@@ -199,8 +213,10 @@ bool Scheme::fromNode(XNode* node) {
         return false;
     }
     for (XNode* entry : node->children()) {
-        if (auto* child = dynamic_cast<Child*>(entry)) children.push_back(child);
-        else if (auto* attr = dynamic_cast<Attr*>(entry)) attributes.push_back(attr);
+        if (auto* child = dynamic_cast<Child*>(entry))
+            children.push_back(child);
+        else if (auto* attr = dynamic_cast<Attr*>(entry))
+            attributes.push_back(attr);
     }
     return true;
 }
@@ -251,9 +267,11 @@ void Scheme::show(unsigned int indent) const {
     logDebugF(indent + 4, "icon   :'$'", pathIconSmall());
     logDebugF(indent + 4, "iconBig:'$'", pathIconBig());
     logDebugF(indent + 4, "<Child> objects:$", unsigned(children.size()));
-    for (const Child* child : children) logDebugF(indent + 8, "child:$", child->toStringForQTreeView());
+    for (const Child* child : children)
+        logDebugF(indent + 8, "child:$", child->toStringForQTreeView());
     logDebugF(indent + 4, "<Attr> objects:$", unsigned(attributes.size()));
-    for (const Attr* attr : attributes) logDebugF(indent + 8, "attr:$", attr->toStringForQTreeView());
+    for (const Attr* attr : attributes)
+        logDebugF(indent + 8, "attr:$", attr->toStringForQTreeView());
 }
 
 }  // namespace vek

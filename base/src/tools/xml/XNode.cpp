@@ -53,7 +53,8 @@ void copyContents(const XNode* from, XNode* to, const XmlNodeCreator& factory) {
     for (const XNode* child : from->children()) {
         XNode* copy = factory.create(child->getType());
         if (copy == nullptr) {
-            nullPointerHandling("tools/xml/XNode", __LINE__, QStringLiteral("creator->create == NULL"));
+            nullPointerHandling("tools/xml/XNode", __LINE__,
+                                QStringLiteral("creator->create == NULL"));
         }
         copy->setType(child->getType());
         to->addNode(copy, false);
@@ -116,7 +117,8 @@ XNode* XNode::createNode(const QString& type, const QString& name, const XmlNode
     return node;
 }
 
-XNode* XNode::getCreateNode(const QString& type, const QString& name, const XmlNodeCreator* creator) {
+XNode* XNode::getCreateNode(const QString& type, const QString& name,
+                            const XmlNodeCreator* creator) {
     for (XNode* child : children_) {
         if (child->type_ == type && (name.isEmpty() || child->getName() == name)) return child;
     }
@@ -139,7 +141,8 @@ XNode* XNode::deepCopy(const XmlNodeCreator* creator) const {
 // ---- children ------------------------------------------------------------------------------
 
 bool XNode::addNode(XNode* node, bool checkAlreadyInside) {
-    if (node == nullptr) nullPointerHandling("tools/xml/XNode", __LINE__, QStringLiteral("node == NULL"));
+    if (node == nullptr)
+        nullPointerHandling("tools/xml/XNode", __LINE__, QStringLiteral("node == NULL"));
     if (node->hasName() && containsNode_Type_Name(node->type_, node->getName())) {
         logErrorF("XNode::addNode, nodes name must be unique, name is '$'", node->getName());
         return false;
@@ -203,7 +206,8 @@ bool XNode::removeAt(int index, bool flagDelete) {
 }
 
 bool XNode::removeNode(XNode* node, bool flagDelete) {
-    if (node == nullptr) nullPointerHandling("tools/xml/XNode", __LINE__, QStringLiteral("node == NULL"));
+    if (node == nullptr)
+        nullPointerHandling("tools/xml/XNode", __LINE__, QStringLiteral("node == NULL"));
     const int index = indexOf(node);
     if (index < 0) return false;
     return removeAt(index, flagDelete);
@@ -243,7 +247,8 @@ bool XNode::swap(XNode* a, XNode* b) {
 
 XNode* XNode::moveWithinStack(XNode* child, STACKING direction) {
     if (children_.size() < 2) return nullptr;
-    if (child == nullptr) nullPointerHandling("tools/xml/XNode", __LINE__, QStringLiteral("nChild == NULL"));
+    if (child == nullptr)
+        nullPointerHandling("tools/xml/XNode", __LINE__, QStringLiteral("nChild == NULL"));
     const int index = indexOf(child);
     if (index < 0) return nullptr;
     switch (direction) {
@@ -308,7 +313,9 @@ int XNode::_indexOf(const Children& nodes, const XNode* node) {
     return it == nodes.end() ? -1 : int(it - nodes.begin());
 }
 
-bool XNode::_contains(const Children& nodes, const XNode* node) { return _indexOf(nodes, node) >= 0; }
+bool XNode::_contains(const Children& nodes, const XNode* node) {
+    return _indexOf(nodes, node) >= 0;
+}
 
 bool XNode::containsNode(const XNode* node) const { return _contains(children_, node); }
 
@@ -357,7 +364,8 @@ bool XNode::getChildrenAttribute(const QString& key, QStringList& values) const 
 }
 
 XNode* XNode::nodeAfter(const XNode* child, bool sameType) const {
-    if (child == nullptr) nullPointerHandling("tools/xml/XNode", __LINE__, QStringLiteral("nChild == NULL"));
+    if (child == nullptr)
+        nullPointerHandling("tools/xml/XNode", __LINE__, QStringLiteral("nChild == NULL"));
     const int index = indexOf(child);
     if (index < 0) return nullptr;
     for (size_t i = size_t(index) + 1; i < children_.size(); ++i) {
@@ -367,7 +375,8 @@ XNode* XNode::nodeAfter(const XNode* child, bool sameType) const {
 }
 
 XNode* XNode::nodeBefore(const XNode* child, bool sameType) const {
-    if (child == nullptr) nullPointerHandling("tools/xml/XNode", __LINE__, QStringLiteral("nChild == NULL"));
+    if (child == nullptr)
+        nullPointerHandling("tools/xml/XNode", __LINE__, QStringLiteral("nChild == NULL"));
     for (int i = indexOf(child) - 1; i >= 0; --i) {
         if (!sameType || children_[size_t(i)]->type_ == child->type_) return children_[size_t(i)];
     }
@@ -406,7 +415,8 @@ QStack<XNode*> XNode::getStackToRoot() {
 
 void XNode::getNodePosition(QStack<int>& stack) const {
     stack.clear();
-    for (const XNode* n = this; n->parent_ != nullptr; n = n->parent_) stack.push(n->indexOfParent());
+    for (const XNode* n = this; n->parent_ != nullptr; n = n->parent_)
+        stack.push(n->indexOfParent());
 }
 
 XNode* XNode::nodeFromStackPos(QStack<int>& stack) {
@@ -472,8 +482,10 @@ void* XNode::pointer() const {
 }
 
 void XNode::set_pointer(void* p) {
-    if (p == nullptr) removeAttrib(KEY_POINTER);
-    else setULong(KEY_POINTER, quint64(reinterpret_cast<quintptr>(p)));
+    if (p == nullptr)
+        removeAttrib(KEY_POINTER);
+    else
+        setULong(KEY_POINTER, quint64(reinterpret_cast<quintptr>(p)));
 }
 
 void XNode::remove_all_pointer() { removePointerBelow(root()); }

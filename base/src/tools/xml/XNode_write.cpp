@@ -51,7 +51,8 @@ QString escapeXml(const QString& text) {
 
 // A comment cannot hold "--": the first "-->" would end it and the rest would be read as markup.
 QString commentSafe(QString text) {
-    while (text.contains(QLatin1String("--"))) text.replace(QLatin1String("--"), QLatin1String("- -"));
+    while (text.contains(QLatin1String("--")))
+        text.replace(QLatin1String("--"), QLatin1String("- -"));
     if (text.endsWith(QLatin1Char('-'))) text += QLatin1Char(' ');
     return text;
 }

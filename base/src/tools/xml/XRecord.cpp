@@ -102,8 +102,10 @@ void XRecord::copyAttributesTo(AbstractXRecord* target) const {
     if (target == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("table == NULL"));
     // Only the attributes go: a derived record's clear may mean more (a node's empties its
     // child list and keeps its attributes).
-    if (auto* record = dynamic_cast<XRecord*>(target)) record->XRecord::clear();
-    else target->clear();
+    if (auto* record = dynamic_cast<XRecord*>(target))
+        record->XRecord::clear();
+    else
+        target->clear();
     if (!hasAttributes()) return;
     for (auto it = map_.cbegin(); it != map_.cend(); ++it) {
         if (it.key() == nameKey() && it.value().isEmpty()) continue;

@@ -162,13 +162,15 @@ bool XRecord::getArrayFloat(const QString& key, float* values, unsigned int coun
     const Tokenizer t(getString(key, QString()), QStringLiteral(", \t"));
     const unsigned int have = t.size();
     if (have > count)
-        logWarningF("XRecord::getArrayFloat, too many tokens, expected $ but we have $, "
-                    "truncate....",
-                    count, have);
+        logWarningF(
+            "XRecord::getArrayFloat, too many tokens, expected $ but we have $, "
+            "truncate....",
+            count, have);
     else if (have < count)
-        logWarningF("XRecord::getArrayFloat, too less tokens, expected $ but we have $, fill up "
-                    "with '0' ",
-                    count, have);
+        logWarningF(
+            "XRecord::getArrayFloat, too less tokens, expected $ but we have $, fill up "
+            "with '0' ",
+            count, have);
     for (unsigned int i = 0; i < count; ++i) {
         bool ok = false;
         const float v = i < have ? t.tokenAt(i).toFloat(&ok) : 0.0f;
@@ -323,8 +325,8 @@ QRect XRecord::getQRect(const QString& key, const QRect& def) const {
 }
 
 void XRecord::setQRectF(const QString& key, const QRectF& r) {
-    setString(key, joined({realText(r.x()), realText(r.y()), realText(r.width()),
-                           realText(r.height())}));
+    setString(
+        key, joined({realText(r.x()), realText(r.y()), realText(r.width()), realText(r.height())}));
 }
 
 QRectF XRecord::getQRectF(const QString& key, const QRectF& def) const {
@@ -372,39 +374,39 @@ void parseAttributesClassic(const QString& text, AbstractXRecord& record) {
     for (unsigned int i = 0; i < tokens.size(); ++i) {
         const QString token = tokens.tokenAt(i);
         switch (state) {
-            case 0: {
-                const Tokenizer sub(token.trimmed(), QStringLiteral("= \t"), true);
-                if (sub.size() == 0) {
-                    logWarningF("vek::parseAttributesClassic, key, toks_Sub.size() == 0");
-                    return;
-                }
-                key = sub.tokenAt(0);
-                state = 1;
-                break;
+        case 0: {
+            const Tokenizer sub(token.trimmed(), QStringLiteral("= \t"), true);
+            if (sub.size() == 0) {
+                logWarningF("vek::parseAttributesClassic, key, toks_Sub.size() == 0");
+                return;
             }
-            case 1:
-                if (token != quote) {
-                    logWarningF("vek::parseAttributesClassic, '\"' expected,1");
-                    return;
-                }
-                state = 2;
-                break;
-            case 2:
-                if (token == quote) {  // an empty value
-                    record.setString(key, QString());
-                    key.clear();
-                    state = 0;
-                } else {
-                    value = token;
-                    state = 3;
-                }
-                break;
-            default:  // the closing quote
-                record.setString(key, value);
+            key = sub.tokenAt(0);
+            state = 1;
+            break;
+        }
+        case 1:
+            if (token != quote) {
+                logWarningF("vek::parseAttributesClassic, '\"' expected,1");
+                return;
+            }
+            state = 2;
+            break;
+        case 2:
+            if (token == quote) {  // an empty value
+                record.setString(key, QString());
                 key.clear();
-                value.clear();
                 state = 0;
-                break;
+            } else {
+                value = token;
+                state = 3;
+            }
+            break;
+        default:  // the closing quote
+            record.setString(key, value);
+            key.clear();
+            value.clear();
+            state = 0;
+            break;
         }
     }
 }

@@ -40,17 +40,17 @@ void AbstractTask::setCancel() {
 
 QString AbstractTask::errorToString(std::int32_t code) {
     switch (code) {
-        case TIMEOUT: return QStringLiteral("TIMEOUT");
-        case SIZE: return QStringLiteral("SIZE");
-        case MEMORY: return QStringLiteral("MEMORY");
-        case FILE_NOT_FOUND: return QStringLiteral("FILE_NOT_FOUND");
-        case READ: return QStringLiteral("READ");
-        case READ_RESOURCE: return QStringLiteral("READ_RESOURCE");
-        case READ_EOF: return QStringLiteral("READ_EOF");
-        case WRITE: return QStringLiteral("WRITE");
-        case PARSER: return QStringLiteral("PARSER");
-        case CANCEL: return QStringLiteral("CANCEL");
-        default: return xprintF("UNKNOWN-TASK-ERROR:$", code);
+    case TIMEOUT: return QStringLiteral("TIMEOUT");
+    case SIZE: return QStringLiteral("SIZE");
+    case MEMORY: return QStringLiteral("MEMORY");
+    case FILE_NOT_FOUND: return QStringLiteral("FILE_NOT_FOUND");
+    case READ: return QStringLiteral("READ");
+    case READ_RESOURCE: return QStringLiteral("READ_RESOURCE");
+    case READ_EOF: return QStringLiteral("READ_EOF");
+    case WRITE: return QStringLiteral("WRITE");
+    case PARSER: return QStringLiteral("PARSER");
+    case CANCEL: return QStringLiteral("CANCEL");
+    default: return xprintF("UNKNOWN-TASK-ERROR:$", code);
     }
 }
 
@@ -59,7 +59,9 @@ void AbstractTask::finish() {
     taskState_.store(FINISHED);
 }
 
-bool AbstractTask::timeIsUP() const { return stopwatch_.delta_now_milliSeconds() >= timeout_.load(); }
+bool AbstractTask::timeIsUP() const {
+    return stopwatch_.delta_now_milliSeconds() >= timeout_.load();
+}
 
 std::uint64_t AbstractTask::elapsedTime() const { return stopwatch_.elapsed_time_milliSeconds(); }
 
@@ -116,7 +118,8 @@ void AbstractTask::fireProgressString(const QString& text) {
 
 QString AbstractTask::toString() const {
     if (taskState_.load() == INITIALIZED) return QStringLiteral("TASK is initialized");
-    const QString ready = wait_for_microseconds(1) ? QStringLiteral("true") : QStringLiteral("false");
+    const QString ready =
+        wait_for_microseconds(1) ? QStringLiteral("true") : QStringLiteral("false");
     const std::int32_t code = error_.load();
     if (code <= 0) return QStringLiteral("TASK is ready:") + ready;
     return xprintF("TASK is ready:$, error code:$, error: '$'", ready, code, errorToString(code));

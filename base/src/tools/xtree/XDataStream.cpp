@@ -77,10 +77,10 @@ bool XDataStream::readVal(XVal& value) {
 }
 
 qint64 XDataStream::bytesRemaining() const {
-    const QIODevice* dev = device();
-    if (dev == nullptr) return 0;
-    if (dev->isSequential()) return dev->bytesAvailable();
-    const qint64 rest = dev->size() - dev->pos();
+    const QIODevice* io = device();
+    if (io == nullptr) return 0;
+    if (io->isSequential()) return io->bytesAvailable();
+    const qint64 rest = io->size() - io->pos();
     return rest > 0 ? rest : 0;
 }
 
@@ -192,7 +192,8 @@ qint64 XDataStream::writeBigData(const AbstractMemory& memory) {
 
 qint64 XDataStream::readBigData(void* data, qint64 length) {
     if (length < 0 || length > bytesRemaining()) {
-        logErrorF("XDataStream::readBigData, len:$ refused, $ bytes left", length, bytesRemaining());
+        logErrorF("XDataStream::readBigData, len:$ refused, $ bytes left", length,
+                  bytesRemaining());
         markCorrupt();
         return -1;
     }
@@ -226,7 +227,8 @@ qint64 XDataStream::readBigData(void* data, qint64 length) {
 
 XMem XDataStream::readBigData(qint64 length) {
     if (length < 0 || length > bytesRemaining()) {
-        logErrorF("XDataStream::readBigData, len:$ refused, $ bytes left", length, bytesRemaining());
+        logErrorF("XDataStream::readBigData, len:$ refused, $ bytes left", length,
+                  bytesRemaining());
         markCorrupt();
         return XMem();
     }

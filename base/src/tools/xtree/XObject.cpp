@@ -56,7 +56,8 @@ void XObject::toStream(QTextStream& stream, const XTypeSupporter&, unsigned int 
 }
 
 void XObject::setParent(XObject* parent) {
-    if (parent == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("parent == NULL"));
+    if (parent == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("parent == NULL"));
     parent_ = parent;
 }
 

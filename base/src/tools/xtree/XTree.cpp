@@ -124,17 +124,19 @@ QString XTree::get<QString>(const QString& key, const QString& defaultValue) con
     }
     const XVal& value = it->second;
     if (value.isArray()) {
-        if (is_debug()) logWarningF("XTree::get<QString> - specialized,, object is Array, return tDefault");
+        if (is_debug())
+            logWarningF("XTree::get<QString> - specialized,, object is Array, return tDefault");
         return defaultValue;
     }
     if (value.isTree()) {
-        if (is_debug()) logWarningF("XTree::get<QString> - specialized,, object is Tree, return tDefault");
+        if (is_debug())
+            logWarningF("XTree::get<QString> - specialized,, object is Tree, return tDefault");
         return defaultValue;
     }
     const QString* text = value.as<QString>();
     if (text == nullptr) {
-        logWarningF("XTree::get<QString> - specialized, key '$' holds type <$>, return tDefault", key,
-                    value.getType());
+        logWarningF("XTree::get<QString> - specialized, key '$' holds type <$>, return tDefault",
+                    key, value.getType());
         return defaultValue;
     }
     return *text;
@@ -145,23 +147,26 @@ bool XTree::get<bool>(const QString& key, const bool& defaultValue) const {
     const auto it = entries_.find(key);
     if (it == entries_.end()) {
         if (is_debug()) {
-            logDebugF("XTree::get<bool> - specialized, '$' not found, return default object:'$'", key,
-                      defaultValue);
+            logDebugF("XTree::get<bool> - specialized, '$' not found, return default object:'$'",
+                      key, defaultValue);
         }
         return defaultValue;
     }
     const XVal& value = it->second;
     if (value.isArray()) {
-        if (is_debug()) logWarningF("XTree::get<bool> - specialized, object is Array, return tDefault");
+        if (is_debug())
+            logWarningF("XTree::get<bool> - specialized, object is Array, return tDefault");
         return defaultValue;
     }
     if (value.isTree()) {
-        if (is_debug()) logWarningF("XTree::get<bool> - specialized, object is Tree, return tDefault");
+        if (is_debug())
+            logWarningF("XTree::get<bool> - specialized, object is Tree, return tDefault");
         return defaultValue;
     }
     const bool* flag = value.as<bool>();
     if (flag == nullptr) {
-        if (is_debug()) logWarningF("XTree::get<bool> - specialized, but type is <$>", value.getType());
+        if (is_debug())
+            logWarningF("XTree::get<bool> - specialized, but type is <$>", value.getType());
         return defaultValue;
     }
     return *flag;
@@ -268,10 +273,10 @@ XTree_View XTree::treeView() const {
     for (auto& entry : entries_) {
         const XTree_View::Entry item(&entry.first, &entry.second);
         switch (entry.second.getCategory()) {
-            case CAT_TREE: view.trees.push_back(item); break;
-            case CAT_ARRAY: view.arrays.push_back(item); break;
-            case CAT_LINK: view.links.push_back(item); break;
-            default: view.simples.push_back(item); break;
+        case CAT_TREE: view.trees.push_back(item); break;
+        case CAT_ARRAY: view.arrays.push_back(item); break;
+        case CAT_LINK: view.links.push_back(item); break;
+        default: view.simples.push_back(item); break;
         }
     }
     return view;

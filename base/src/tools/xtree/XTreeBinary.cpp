@@ -32,8 +32,8 @@ bool XTree::readFromDevice(QIODevice* device, const XTypeSupporter& supporter) {
         return false;
     }
     if (stored != getTypeAsString()) {
-        logErrorF("XTree::readFromDevice, TYPE warning, we are <$> but should be <$>", getTypeAsString(),
-                  stored);
+        logErrorF("XTree::readFromDevice, TYPE warning, we are <$> but should be <$>",
+                  getTypeAsString(), stored);
         return false;
     }
     if (!readFromStream(stream)) return false;
@@ -50,8 +50,8 @@ bool XTree::writeToStream(XDataStream& stream) const {
         if (supporter.canWrite(entry.second)) {
             ++count;
         } else {
-            logErrorF("XTree::writeToStream, '$' of type <$> cannot be written, left out", entry.first,
-                      entry.second.getType());
+            logErrorF("XTree::writeToStream, '$' of type <$> cannot be written, left out",
+                      entry.first, entry.second.getType());
         }
     }
     stream << count;
@@ -69,7 +69,8 @@ bool XTree::readFromStream(XDataStream& stream) {
     // An entry needs at least its key length, category and type length.
     const qint64 remaining = stream.bytesRemaining();
     if (stream.status() != QDataStream::Ok || qint64(count) > remaining / 10) {
-        logErrorF("XTree::readFromStream, damaged entry count $ for $ bytes left", count, remaining);
+        logErrorF("XTree::readFromStream, damaged entry count $ for $ bytes left", count,
+                  remaining);
         stream.markCorrupt();
         clear();
         return false;

@@ -73,21 +73,21 @@ QString XVal::toStringExtended(const XTypeSupporter& supporter) const {
     if (!hasPayload()) return QStringLiteral("pVal == nullptr");
     QString text;
     switch (category_) {
-        case CAT_ARRAY:
-            if (const auto* array = as<XTreeArray>()) text = supporter.arrayAsString(*array);
-            break;
-        case CAT_TREE: text = QStringLiteral("XTREE?"); break;
-        case CAT_SIMPLE:
-            text = supporter.valueText(*this);
-            // An empty text of a known simple type (an empty string) is the value itself.
-            if (text.isEmpty() && !supporter.isSimpleType(type_)) {
-                text = QStringLiteral("XTypeSupporter@%1<%2> not supported!")
-                           .arg(supporter.toString(), type_);
-            }
-            break;
-        default:
-            logErrorF("XVal::toStringExtended - wrong place her, category:$", unsigned(category_));
-            break;
+    case CAT_ARRAY:
+        if (const auto* array = as<XTreeArray>()) text = supporter.arrayAsString(*array);
+        break;
+    case CAT_TREE: text = QStringLiteral("XTREE?"); break;
+    case CAT_SIMPLE:
+        text = supporter.valueText(*this);
+        // An empty text of a known simple type (an empty string) is the value itself.
+        if (text.isEmpty() && !supporter.isSimpleType(type_)) {
+            text = QStringLiteral("XTypeSupporter@%1<%2> not supported!")
+                       .arg(supporter.toString(), type_);
+        }
+        break;
+    default:
+        logErrorF("XVal::toStringExtended - wrong place her, category:$", unsigned(category_));
+        break;
     }
     return type_ + QLatin1String(", ") + text;
 }
@@ -221,8 +221,7 @@ QString XTreeArray::toStringExtended(const XTypeSupporter&) const {
     return type_ + QStringLiteral(" [%1]").arg(QString::number(count_));
 }
 
-void XTreeArray::show(const XTypeSupporter&, unsigned int indent, const QString&, bool,
-                      int) const {
+void XTreeArray::show(const XTypeSupporter&, unsigned int indent, const QString&, bool, int) const {
     logDebugF(indent, "XTreeArray, type:<$>, size:$", type_, count_);
 }
 

@@ -21,7 +21,8 @@ namespace vek {
 namespace {
 
 // Reads a document from bytes that the caller keeps alive; the tree is cleared first.
-bool readFromBytes(XTree& tree, const char* data, std::uint64_t size, const XTypeSupporter& supporter) {
+bool readFromBytes(XTree& tree, const char* data, std::uint64_t size,
+                   const XTypeSupporter& supporter) {
     XMemoryWrapper device(const_cast<char*>(data), size, QIODevice::ReadOnly);  // never written
     return tree.readFromDevice(&device, supporter);
 }
@@ -40,7 +41,8 @@ template <typename Block>
 bool writeInto(const XTree& tree, Block& block, const XTypeSupporter& supporter, const char* who) {
     XMemoryWrapper device(block, QIODevice::WriteOnly);
     if (!tree.writeToDevice(&device, supporter) || device.pos() != device.size()) {
-        logErrorF("XTree::$, writing the tree failed ($ of $ bytes)", who, device.pos(), device.size());
+        logErrorF("XTree::$, writing the tree failed ($ of $ bytes)", who, device.pos(),
+                  device.size());
         return false;
     }
     return true;
@@ -55,7 +57,8 @@ bool XTree::saveAsFile(const QString& path, const XTypeSupporter& supporter) {
     // Written beside the old file and renamed over it only when complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        logErrorF("XTree::saveAsFile, cannot open file '$' for writing: $", path, file.errorString());
+        logErrorF("XTree::saveAsFile, cannot open file '$' for writing: $", path,
+                  file.errorString());
         return false;
     }
     if (!writeToDevice(&file, supporter)) {
@@ -85,7 +88,8 @@ bool XTree::loadFromFile(const QString& path, const XTypeSupporter& supporter) {
         return false;
     }
     if (!readFromBytes(*this, bytes.constData(), std::uint64_t(bytes.size()), supporter)) {
-        logErrorF("XTree::loadFromFile, file '$' holds no readable <$> tree", path, getTypeAsString());
+        logErrorF("XTree::loadFromFile, file '$' holds no readable <$> tree", path,
+                  getTypeAsString());
         clear();
         return false;
     }
@@ -173,7 +177,8 @@ XMem XTree::createMem(const XTypeSupporter& supporter) const {
     }
     const std::uint64_t size = calc_mem_size(supporter);
     XMem block(size, 0);
-    if (block.mem() == nullptr || block.length() != size || !writeInto(*this, block, supporter, "createMem"))
+    if (block.mem() == nullptr || block.length() != size ||
+        !writeInto(*this, block, supporter, "createMem"))
         return XMem();
     return block;
 }
@@ -206,7 +211,8 @@ QString XTree::create_string_base64(const XTypeSupporter&) const {
 
 XTree XTree::create_tree_from_base64(const QString& text, const XTypeSupporter&) {
     XTree tree;
-    if (!tree.read_from_compressed_bytes(qt::fromString(base64_decode(text)), XTypeSupporter::basicTypes()))
+    if (!tree.read_from_compressed_bytes(qt::fromString(base64_decode(text)),
+                                         XTypeSupporter::basicTypes()))
         logErrorF("XTree::create_tree_from_base64, no tree in the text");
     return tree;
 }
@@ -222,7 +228,9 @@ std::uint64_t XTree::calc_mem_size(const XTypeSupporter& supporter) const {
     return size > 0 ? std::uint64_t(size) : 0;
 }
 
-MD5 XTree::calc_MD5(const XTypeSupporter& supporter) const { return createRamInfo(supporter, true).md5; }
+MD5 XTree::calc_MD5(const XTypeSupporter& supporter) const {
+    return createRamInfo(supporter, true).md5;
+}
 
 QString XTree::calc_MD5Sum(const XTypeSupporter& supporter) const {
     return calc_MD5(supporter).hexdigest(true, true);

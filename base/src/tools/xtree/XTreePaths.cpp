@@ -68,7 +68,8 @@ XTree* XTree::pointerFromPath(const QString& path) {
             bool ok = false;
             const std::uint64_t index = token.toULongLong(&ok, 10);
             if (!ok) {
-                logErrorF("XTreeArray::getPointer, index:'$' must be a number 0...$", token, highest);
+                logErrorF("XTreeArray::getPointer, index:'$' must be a number 0...$", token,
+                          highest);
                 return nullptr;
             }
             if (index >= array->size()) {
@@ -134,8 +135,8 @@ void XTree::collectByType(const QString& typeName, bool recursive, bool includeA
             tree->collectByType(typeName, true, includeArrayElements, out);
         } else if (array != nullptr && array->isCategoryTree()) {
             for (std::uint64_t i = 0; i < array->size(); ++i) {
-                if (auto* tree = dynamic_cast<XTree*>(array->objectAt(i))) {
-                    tree->collectByType(typeName, true, includeArrayElements, out);
+                if (auto* subtree = dynamic_cast<XTree*>(array->objectAt(i))) {
+                    subtree->collectByType(typeName, true, includeArrayElements, out);
                 }
             }
         }

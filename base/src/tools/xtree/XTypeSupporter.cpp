@@ -58,18 +58,24 @@ QString numbersText(const XTreeArray& array, bool withWide) {
     if (t == XTypeSet::str_int16)
         return elementsText<std::int16_t>(array, [](std::int16_t v) { return QString::number(v); });
     if (t == XTypeSet::str_uint16)
-        return elementsText<std::uint16_t>(array, [](std::uint16_t v) { return QString::number(v); });
+        return elementsText<std::uint16_t>(array,
+                                           [](std::uint16_t v) { return QString::number(v); });
     if (t == XTypeSet::str_int32)
         return elementsText<std::int32_t>(array, [](std::int32_t v) { return QString::number(v); });
-    if (t == XTypeSet::str_uint32 || t == QLatin1String("uint") || t == QLatin1String("unsigned int"))
-        return elementsText<std::uint32_t>(array, [](std::uint32_t v) { return QString::number(v); });
+    if (t == XTypeSet::str_uint32 || t == QLatin1String("uint") ||
+        t == QLatin1String("unsigned int"))
+        return elementsText<std::uint32_t>(array,
+                                           [](std::uint32_t v) { return QString::number(v); });
     if (withWide && t == XTypeSet::str_int64)
-        return elementsText<std::int64_t>(array, [](std::int64_t v) { return QString::number(qlonglong(v)); });
+        return elementsText<std::int64_t>(
+            array, [](std::int64_t v) { return QString::number(qlonglong(v)); });
     if (withWide && t == XTypeSet::str_uint64)
-        return elementsText<std::uint64_t>(array,
-                                           [](std::uint64_t v) { return QString::number(qulonglong(v)); });
-    if (t == XTypeSet::str_float) return elementsText<float>(array, [](float v) { return realText(v); });
-    if (t == XTypeSet::str_double) return elementsText<double>(array, [](double v) { return realText(v); });
+        return elementsText<std::uint64_t>(
+            array, [](std::uint64_t v) { return QString::number(qulonglong(v)); });
+    if (t == XTypeSet::str_float)
+        return elementsText<float>(array, [](float v) { return realText(v); });
+    if (t == XTypeSet::str_double)
+        return elementsText<double>(array, [](double v) { return realText(v); });
     if (t == XTypeSet::str_Vector2)
         return elementsText<Vector2>(array, [](const Vector2& v) { return v.toString(); });
     if (t == XTypeSet::str_Vector3)
@@ -191,8 +197,8 @@ bool XTypeSupporter::readVal(XDataStream& stream, const QString& typeName, XVal&
         static_cast<QDataStream&>(stream) >> elementType;
         stream >> count;
         if (stream.status() != QDataStream::Ok || count < 0) {
-            logErrorF("XTypeSupporter::readVal, array of '$' with damaged header, count $", elementType,
-                      count);
+            logErrorF("XTypeSupporter::readVal, array of '$' with damaged header, count $",
+                      elementType, count);
             stream.markCorrupt();
             return false;
         }
@@ -288,7 +294,8 @@ bool XTypeSupporter::readTree(XDataStream& stream, XVal& value, const QString& t
 
 QString XTypeSupporter::val_simpleType_as_String(const XVal& value) const {
     if (value.isArray() || value.isTree()) {
-        logErrorF("XTypeSupporter::val_simpleType_as_String, '$' is no simple value", value.getType());
+        logErrorF("XTypeSupporter::val_simpleType_as_String, '$' is no simple value",
+                  value.getType());
         return QString();
     }
     const auto text = mapper().toStringFunctions.constFind(value.getType());

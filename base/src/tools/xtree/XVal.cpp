@@ -54,11 +54,11 @@ bool XVal::isSamePointer(const void* p) const {
 
 QString XVal::categoryToString(std::uint8_t category) {
     switch (category) {
-        case CAT_SIMPLE: return QStringLiteral("SIMPLE");
-        case CAT_TREE: return QStringLiteral("TREE");
-        case CAT_ARRAY: return QStringLiteral("ARRAY");
-        case CAT_LINK: return QStringLiteral("LINK");
-        default: return QStringLiteral("UNKNOWN-CATEGORY");
+    case CAT_SIMPLE: return QStringLiteral("SIMPLE");
+    case CAT_TREE: return QStringLiteral("TREE");
+    case CAT_ARRAY: return QStringLiteral("ARRAY");
+    case CAT_LINK: return QStringLiteral("LINK");
+    default: return QStringLiteral("UNKNOWN-CATEGORY");
     }
 }
 

@@ -345,15 +345,15 @@ QString valueText(const XVal& value) {
 
 }  // namespace
 
-#define VEK_DEFINE_VALUE_FUNCTIONS(Type)                                                    \
+#define VEK_DEFINE_VALUE_FUNCTIONS(Type)                                                         \
     void XValueFunctions<Type>::write(XDataStream& s, const XVal& v) { writeValue<Type>(s, v); } \
-    void XValueFunctions<Type>::read(XDataStream& s, XVal& v) { readValue<Type>(s, v); }     \
-    bool XValueFunctions<Type>::writeArray(XDataStream& s, const XTreeArray& a) {            \
-        return writeXArray<Type>(s, a);                                                      \
-    }                                                                                        \
-    bool XValueFunctions<Type>::readArray(XDataStream& s, XVal& v, std::uint64_t n) {        \
-        return readTheElements<Type>(s, v, n);                                               \
-    }                                                                                        \
+    void XValueFunctions<Type>::read(XDataStream& s, XVal& v) { readValue<Type>(s, v); }         \
+    bool XValueFunctions<Type>::writeArray(XDataStream& s, const XTreeArray& a) {                \
+        return writeXArray<Type>(s, a);                                                          \
+    }                                                                                            \
+    bool XValueFunctions<Type>::readArray(XDataStream& s, XVal& v, std::uint64_t n) {            \
+        return readTheElements<Type>(s, v, n);                                                   \
+    }                                                                                            \
     QString XValueFunctions<Type>::toString(const XVal& v) { return valueText<Type>(v); }
 
 VEK_DEFINE_VALUE_FUNCTIONS(bool)

@@ -27,9 +27,9 @@ constexpr LevelName kLevels[] = {
 };
 
 // The order in which a single tag is chosen.
-constexpr unsigned int kTagOrder[] = {LOG_TEST,  LOG_DEBUG, LOG_FATAL, LOG_ERROR,
-                                      LOG_INFO,  LOG_WARN,  LOG_CMD,   LOG_STATE,
-                                      LOG_SEND,  LOG_EVENT, LOG_DESTRUCT, LOG_RECEIVE};
+constexpr unsigned int kTagOrder[] = {LOG_TEST, LOG_DEBUG, LOG_FATAL,    LOG_ERROR,
+                                      LOG_INFO, LOG_WARN,  LOG_CMD,      LOG_STATE,
+                                      LOG_SEND, LOG_EVENT, LOG_DESTRUCT, LOG_RECEIVE};
 
 const char* tagOf(unsigned int bit) {
     for (const LevelName& level : kLevels) {

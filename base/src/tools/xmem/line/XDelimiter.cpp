@@ -18,8 +18,8 @@ bool XDelimiter::isWord(const QString& text, int first, int last, const QString&
     return delimiters.contains(before) && delimiters.contains(after);
 }
 
-bool XDelimiter::isWord(const char* pMem, quint64 memLength, const char* pWord,
-                        quint64 wordLength, const char* pDelim) {
+bool XDelimiter::isWord(const char* pMem, quint64 memLength, const char* pWord, quint64 wordLength,
+                        const char* pDelim) {
     if (pMem == nullptr) {
         logErrorF("XDelimiter::isWord, pMem == nullptr");
         return false;

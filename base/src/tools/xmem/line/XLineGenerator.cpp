@@ -9,14 +9,10 @@ namespace {
 
 const char* langName(std::uint32_t lang) {
     switch (lang) {
-    case XLineGenerator::CHINESE_SMALL:
-        return "CHINESE_SMALL";
-    case XLineGenerator::CHINESE_FULL:
-        return "CHINESE_FULL";
-    case XLineGenerator::GREEK:
-        return "GREEK";
-    default:
-        return "ASCII";
+    case XLineGenerator::CHINESE_SMALL: return "CHINESE_SMALL";
+    case XLineGenerator::CHINESE_FULL: return "CHINESE_FULL";
+    case XLineGenerator::GREEK: return "GREEK";
+    default: return "ASCII";
     }
 }
 
@@ -27,14 +23,10 @@ struct CharRange {
 
 CharRange rangeOf(std::uint32_t lang, bool uppercase) {
     switch (lang) {
-    case XLineGenerator::CHINESE_SMALL:
-        return {0x4F00, 0x520F - 0x4F00 + 1};
-    case XLineGenerator::CHINESE_FULL:
-        return {0x4E00, 0x9FFF - 0x4E00 + 1};
-    case XLineGenerator::GREEK:
-        return {0x0391, 0x03C9 - 0x0391 + 1};
-    default:
-        return {static_cast<char16_t>(uppercase ? 'A' : 'a'), 26};
+    case XLineGenerator::CHINESE_SMALL: return {0x4F00, 0x520F - 0x4F00 + 1};
+    case XLineGenerator::CHINESE_FULL: return {0x4E00, 0x9FFF - 0x4E00 + 1};
+    case XLineGenerator::GREEK: return {0x0391, 0x03C9 - 0x0391 + 1};
+    default: return {static_cast<char16_t>(uppercase ? 'A' : 'a'), 26};
     }
 }
 
@@ -60,17 +52,15 @@ void XLineGenerator::iniRandom() { random->init(); }
 
 int XLineGenerator::nextRandom() { return static_cast<int>(random->genrand_int32() >> 1); }
 
-QChar XLineGenerator::randChar(const QStringRef& set) {
-    return set.at(nextRandom() % set.size());
-}
+QChar XLineGenerator::randChar(const QStringRef& set) { return set.at(nextRandom() % set.size()); }
 
 QString XLineGenerator::genLine(const Params& params) {
     if (params.lineLen == 0 || params.lineLen > maxLineLen || params.wordLen == 1 ||
-        params.wordDelimiter >= countWordDelims ||
-        params.sentenceEnding >= countSentenceEndings) {
-        logErrorF("XLineGenerator::genLine, values not allowed: $ wordDelimiter:$, "
-                  "sentenceEnding:$ - empty line",
-                  params.toString(), params.wordDelimiter, params.sentenceEnding);
+        params.wordDelimiter >= countWordDelims || params.sentenceEnding >= countSentenceEndings) {
+        logErrorF(
+            "XLineGenerator::genLine, values not allowed: $ wordDelimiter:$, "
+            "sentenceEnding:$ - empty line",
+            params.toString(), params.wordDelimiter, params.sentenceEnding);
         return QString();
     }
     const std::uint32_t lineLen = params.lineLen;
@@ -129,8 +119,7 @@ QStringRef XLineGenerator::getSentenceEnding(SENTENCE_ENDING::SE index) {
 
 QString XLineGenerator::elidedLine(const QString& s, unsigned head, unsigned tail) {
     if (std::uint64_t(head) + tail >= static_cast<std::uint64_t>(s.size())) return s;
-    return s.left(static_cast<int>(head)) + QStringLiteral("...") +
-           s.right(static_cast<int>(tail));
+    return s.left(static_cast<int>(head)) + QStringLiteral("...") + s.right(static_cast<int>(tail));
 }
 
 QString XLineGenerator::indexText(std::size_t index, unsigned width) {
@@ -147,9 +136,8 @@ QString XLineGenerator::indexText(std::size_t index, unsigned width) {
     return grouped;
 }
 
-void XLineGenerator::showLines(unsigned indent, const std::vector<QString>& lines,
-                               unsigned head, unsigned tail, unsigned elideHead,
-                               unsigned elideTail) {
+void XLineGenerator::showLines(unsigned indent, const std::vector<QString>& lines, unsigned head,
+                               unsigned tail, unsigned elideHead, unsigned elideTail) {
     const unsigned width =
         lines.empty() ? 0 : static_cast<unsigned>(QString::number(qulonglong(lines.size())).size());
     const std::size_t count = lines.size();

@@ -27,7 +27,8 @@ QByteArray XLineInfo::get_UTF8_Bytes(const QString& s) { return s.toUtf8(); }
 
 QByteArray XLineInfo::get_UTF8_Bytes(QChar c) { return QString(c).toUtf8(); }
 
-int XLineInfo::get_UTF8_Bytes_CountFromString(const QString& s, unsigned int pos, unsigned int len) {
+int XLineInfo::get_UTF8_Bytes_CountFromString(const QString& s, unsigned int pos,
+                                              unsigned int len) {
     if (len == 0) return 0;
     if (static_cast<int>(pos) >= s.length()) {
         logErrorF("XLineInfo::get_UTF8_Bytes_CountFromString, pos >= s.length(), $ >= $", pos,
@@ -51,8 +52,9 @@ int XLineInfo::get_UTF8_Chars_CountFromBytes(const QString& s, unsigned int coun
 int XLineInfo::get_UTF8_Chars_CountFromBytes(const QStringRef& s, unsigned int countBytes) {
     const QByteArray bytes = s.toUtf8();
     if (countBytes > static_cast<unsigned int>(bytes.length())) {
-        logWarningF("XLineInfo::get_UTF8_Chars_CountFromBytes, countBytes >= (uint)ar.length(), $ >= $",
-                    countBytes, bytes.length());
+        logWarningF(
+            "XLineInfo::get_UTF8_Chars_CountFromBytes, countBytes >= (uint)ar.length(), $ >= $",
+            countBytes, bytes.length());
         return -1;
     }
     return QString::fromUtf8(bytes.constData(), static_cast<int>(countBytes)).length();

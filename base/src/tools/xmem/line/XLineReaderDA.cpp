@@ -175,8 +175,8 @@ bool XLineReaderDA::openFile(const QString& path, std::uint64_t maxLineLength, b
     longestLineCache = 0;
     fileName = path;
     if (maxLineLength < 2) {
-        logErrorF("XLineReaderDA::openFile, maxLineLength below 2, sz == $, <<<$>>>",
-                  maxLineLength, path);
+        logErrorF("XLineReaderDA::openFile, maxLineLength below 2, sz == $, <<<$>>>", maxLineLength,
+                  path);
         return false;
     }
     fileMapper.setFileName(path);
@@ -225,8 +225,8 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrapAtDelimiters) {
     if (lineReader.memory == nullptr) return result;
 
     const ByteTables& t = tables();
-    Scan s{lineReader.pMem, lineReader.pCur,  lineReader.pEnd,  lineReader.maxLength,
-           lineCounter,     wrapCounter,      wrappedUtf8Extended};
+    Scan s{lineReader.pMem, lineReader.pCur, lineReader.pEnd,    lineReader.maxLength,
+           lineCounter,     wrapCounter,     wrappedUtf8Extended};
     const std::uint64_t size = lineReader.getMemorySize();
     bool binary = false;
     const bool ok = guardedRead(s.start, size, [&] {
@@ -273,8 +273,8 @@ bool XLineReaderDA::nextLineStruct(XLineInfo& info, bool wrapAtDelimiters, unsig
         info = XLineInfo();
         return false;
     }
-    Scan s{lineReader.pMem, lineReader.pCur,  lineReader.pEnd,  lineReader.maxLength,
-           lineCounter,     wrapCounter,      wrappedUtf8Extended};
+    Scan s{lineReader.pMem, lineReader.pCur, lineReader.pEnd,    lineReader.maxLength,
+           lineCounter,     wrapCounter,     wrappedUtf8Extended};
     bool more = false;
     if (!guardedRead(s.start, lineReader.getMemorySize(),
                      [&] { more = step(s, info, wrapAtDelimiters, tables()); })) {
@@ -314,8 +314,9 @@ XLineInfo XLineReaderDA::lineInfoAtRamPos(int pos) {
     // Positions strictly rise and an entry ends at or before the next one starts, so only
     // the last entry starting at or before p and the one before it can hold p; the earlier
     // one wins where two wrapped pieces share a byte.
-    auto it = std::upper_bound(arLines.begin(), arLines.end(), p,
-                               [](std::uint64_t v, const XLineInfo& li) { return v < li.posMemory; });
+    auto it =
+        std::upper_bound(arLines.begin(), arLines.end(), p,
+                         [](std::uint64_t v, const XLineInfo& li) { return v < li.posMemory; });
     if (it == arLines.begin()) return XLineInfo();
     --it;
     if (it != arLines.begin() && (it - 1)->isInRange(p)) return *(it - 1);
@@ -384,8 +385,9 @@ const char* XLineReaderDA::checkedLineBytes(const XLineInfo& li, bool showEntry)
     }
     const std::uint64_t last = li.posMemory + li.len - 1;
     if (!lineReader.isValidPos(last)) {
-        logErrorF("XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$",
-                  last, lineReader.getMemorySize());
+        logErrorF(
+            "XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$",
+            last, lineReader.getMemorySize());
         if (showEntry) logErrorF(4, "li:$", li.toString());
         return nullptr;
     }
@@ -402,8 +404,9 @@ const char* XLineReaderDA::cStringAt(const XLineInfo& li) {
     }
     const std::uint64_t last = li.posMemory + li.len - 1;
     if (!lineReader.isValidPos(last)) {
-        logErrorF("XLineReaderDA::cStringAt,C, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$",
-                  last, lineReader.getMemorySize());
+        logErrorF(
+            "XLineReaderDA::cStringAt,C, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$",
+            last, lineReader.getMemorySize());
         return empty;
     }
     const char* bytes = copyOut(li, true, "XLineReaderDA::cStringAt");

@@ -32,8 +32,8 @@ XTokenizer& XTokenizer::operator=(XTokenizer&& other) noexcept {
     return *this;
 }
 
-unsigned XTokenizer::buildToken(const QString& text, const QString& delimiters,
-                                bool keepDelimiters, bool keepQuotes) {
+unsigned XTokenizer::buildToken(const QString& text, const QString& delimiters, bool keepDelimiters,
+                                bool keepQuotes) {
     tokens.clear();
     const int n = text.size();
     bool inToken = false;

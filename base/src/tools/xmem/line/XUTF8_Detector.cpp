@@ -22,10 +22,10 @@ void logEmpty() { logDebugF("UTF8_Detector::analyze, empty string"); }
 // States of the walk: which bytes the open sequence still expects.
 enum State : unsigned char {
     NEUTRAL,
-    EXPECT_LAST_OF_2,       // one continuation completes a 2-byte sequence
-    EXPECT_SECOND_OF_3,     // second byte of a 3-byte sequence, range in lo/hi
+    EXPECT_LAST_OF_2,    // one continuation completes a 2-byte sequence
+    EXPECT_SECOND_OF_3,  // second byte of a 3-byte sequence, range in lo/hi
     EXPECT_LAST_OF_3,
-    EXPECT_SECOND_OF_4,     // range in lo/hi
+    EXPECT_SECOND_OF_4,  // range in lo/hi
     EXPECT_THIRD_OF_4,
     EXPECT_LAST_OF_4
 };
@@ -33,8 +33,9 @@ enum State : unsigned char {
 }  // namespace
 
 void XUTF8_Detector::analyze(const unsigned char* p, std::uint64_t n) {
-    if (p == nullptr) nullPointerHandling("tools/xmem/line/XUTF8_Detector", __LINE__,
-                                          QStringLiteral("pBuf == NULL"));
+    if (p == nullptr)
+        nullPointerHandling("tools/xmem/line/XUTF8_Detector", __LINE__,
+                            QStringLiteral("pBuf == NULL"));
     nBytes = static_cast<unsigned int>(n);
     nAscii = nByte2 = nByte3 = nByte4 = nLineFeeds = 0;
     if (n >= 3) hasBOM = p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
@@ -44,7 +45,9 @@ void XUTF8_Detector::analyze(const unsigned char* p, std::uint64_t n) {
         len = std::strlen(reinterpret_cast<const char*>(p));
     } else {
         const void* nul = std::memchr(p, 0, n);
-        len = nul == nullptr ? n : static_cast<std::uint64_t>(static_cast<const unsigned char*>(nul) - p);
+        len = nul == nullptr
+                  ? n
+                  : static_cast<std::uint64_t>(static_cast<const unsigned char*>(nul) - p);
         if (len < n) logShortened(n, len);
     }
     if (len == 0) {
@@ -80,19 +83,13 @@ void XUTF8_Detector::analyze(const unsigned char* p, std::uint64_t n) {
             if (b <= 0xBF) ++b2;
             state = NEUTRAL;
             break;
-        case EXPECT_SECOND_OF_3:
-            state = (b >= lo && b <= hi) ? EXPECT_LAST_OF_3 : NEUTRAL;
-            break;
+        case EXPECT_SECOND_OF_3: state = (b >= lo && b <= hi) ? EXPECT_LAST_OF_3 : NEUTRAL; break;
         case EXPECT_LAST_OF_3:
             if (b <= 0xBF) ++b3;
             state = NEUTRAL;
             break;
-        case EXPECT_SECOND_OF_4:
-            state = (b >= lo && b <= hi) ? EXPECT_THIRD_OF_4 : NEUTRAL;
-            break;
-        case EXPECT_THIRD_OF_4:
-            state = b <= 0xBF ? EXPECT_LAST_OF_4 : NEUTRAL;
-            break;
+        case EXPECT_SECOND_OF_4: state = (b >= lo && b <= hi) ? EXPECT_THIRD_OF_4 : NEUTRAL; break;
+        case EXPECT_THIRD_OF_4: state = b <= 0xBF ? EXPECT_LAST_OF_4 : NEUTRAL; break;
         case EXPECT_LAST_OF_4:
             if (b <= 0xBF) ++b4;
             state = NEUTRAL;
@@ -138,8 +135,9 @@ QString XUTF8_Detector::utfTypeToString(UTF_TYPE::Utf type) {
 }
 
 QString XUTF8_Detector::toString() const {
-    QString s = xprintF("$ Characters, LF:$, Type is:$, { ", format1000(count_detected_characters()),
-                        nLineFeeds, utfTypeToString(getTheMostSignifcantType()));
+    QString s =
+        xprintF("$ Characters, LF:$, Type is:$, { ", format1000(count_detected_characters()),
+                nLineFeeds, utfTypeToString(getTheMostSignifcantType()));
     if (nAscii > 0) s += QLatin1String("1 ");
     if (nByte2 > 0) s += QLatin1String("2 ");
     if (nByte3 > 0) s += QLatin1String("3 ");
@@ -162,9 +160,7 @@ void XUtf8_Info::decode() {
     }
 }
 
-QString XUtf8_Info::toHTML() const {
-    return encode_char(ch);
-}
+QString XUtf8_Info::toHTML() const { return encode_char(ch); }
 
 QString XUtf8_Info::toString() const {
     return xprintF("'$', hex:$, dec:$", QString(ch), hex, format1000(code));

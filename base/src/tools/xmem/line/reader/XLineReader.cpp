@@ -54,8 +54,8 @@ const char* readLine(const char* cur, const char* end, char* line, std::uint64_t
 
 XLineReader::XLineReader() = default;
 
-XLineReader::XLineReader(const AbstractMemory& memory, std::uint64_t maxLineLength) {
-    setMemory(&memory, maxLineLength);
+XLineReader::XLineReader(const AbstractMemory& source, std::uint64_t maxLineLength) {
+    setMemory(&source, maxLineLength);
 }
 
 XLineReader::~XLineReader() { delete[] pLine; }
