@@ -7,6 +7,7 @@
 
 #include "vek/LogLevel.h"
 #include "vek/XNode.h"
+#include "vek/plind/XButton.h"
 #include "vek/plind/XColors.h"
 #include "vek/plind/XTools.h"
 
@@ -82,7 +83,7 @@ TEST(ColorsTest, VariantsAsTextAndAttributes) {
 }
 
 TEST(ColorsTest, StyleSheetSelectorClass) {
-    QPushButton button;
+    vek::XButton button;
     QTreeView tree;
     QLabel label;
     QWidget plain;
@@ -102,9 +103,9 @@ TEST(ColorsTest, StyleSheetSelectorClass) {
 TEST(ColorsTest, GreenBackgroundIsPaintedAndSeenOnScreen) {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* button = new QPushButton(QStringLiteral("Green button"), &window);
+    auto* button = new vek::XButton(QStringLiteral("Green button"));
     auto* tree = new QTreeView(&window);
-    layout->addWidget(button);
+    layout->addWidget(button);  // the layout gives the window as parent
     layout->addWidget(tree);
     XTools::setBackgroundColor(button, QColor(Qt::green));
     XTools::setBackgroundColor(tree, QStringLiteral("#00ff00"));
@@ -179,7 +180,7 @@ TEST(ColorsTest, FlashOfAWidgetDeletedMeanwhileTouchesNothing) {
 }
 
 TEST(ColorsTest, ButtonStyleFrameAndWindowFlags) {
-    QPushButton button;
+    vek::XButton button;
     XTools::setXButton_Style(&button, QColor(1, 1, 1), QColor(2, 2, 2), QColor(3, 3, 3),
                              QColor(4, 4, 4, 10));
     EXPECT_EQ(button.styleSheet(),

@@ -133,6 +133,7 @@ int PlindTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
     if (KernelGUIConfig::lang_ini) KernelGUIConfig::lang_ini(kernel);
     kernel.setupXToolsDebugFlag();
     kernel.setupVekStyle();
+    kernel.setupDrawLayout();
 
     const XNode::Children mono = app->getTypedChildren(QStringLiteral("MonoFontEverywhere"));
     if (!mono.empty() && mono.front()->getBool(QStringLiteral("enabled"), false)) {

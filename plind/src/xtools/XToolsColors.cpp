@@ -1,6 +1,7 @@
 // Colours, style sheets and flashing of vek::XTools, and the colour and variant attributes.
 #include "vek/plind/XColors.h"
 #include "vek/plind/KernelGUI.h"
+#include "vek/plind/XButton.h"
 #include "vek/plind/XTools.h"
 
 #include "vek/ExitHandling.h"
@@ -185,7 +186,7 @@ QString XTools::setDarkStyle(QWidget* widget) {
     return text;
 }
 
-void XTools::setXButton_Style(QPushButton* button, const QColor& c1, const QColor& c2,
+void XTools::setXButton_Style(XButton* button, const QColor& c1, const QColor& c2,
                               const QColor& c3, const QColor& c4) {
     if (button == nullptr) nullPointerHandling(kSource, __LINE__, QStringLiteral("bt == NULL"));
     button->setStyleSheet(pressedHoverStyle("QPushButton {", c1, c2, c3, c4));

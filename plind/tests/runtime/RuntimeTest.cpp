@@ -175,6 +175,18 @@ TEST(RunnerTest, RunStateDialogAfterAFailedRunOrWhenAlwaysAsked) {
     EXPECT_TRUE(QString::fromUtf8(never.out).contains(QStringLiteral("*** 'app' executed in ")));
 }
 
+TEST(RunnerTest, SwitchesOfTheCommandLineAreKeptForTheNextStart) {
+    const vektest::ChildResult r =
+        probe({QStringLiteral("app"), QStringLiteral("--VEKDEBUG_DRAW_LAYOUT"), QStringLiteral("true"),
+               QStringLiteral("--VEKSTYLE"), QStringLiteral("dark")});
+    ASSERT_EQ(r.exitCode, 0) << show(r);
+    std::unique_ptr<vek::XNode> root = readConfig(configPath());
+    ASSERT_TRUE(root);
+    vek::XNode* app = root->getCreateNode(kApp, QString());
+    EXPECT_EQ(app->getString(QStringLiteral("VEKDEBUG_DRAW_LAYOUT"), QString()), QStringLiteral("true"));
+    EXPECT_EQ(app->getString(QStringLiteral("VEKSTYLE"), QString()), QStringLiteral("dark"));
+}
+
 TEST(RunnerTest, CfgKeyReadsAndWritesAnotherFile) {
     QTemporaryDir dir;
     const QString other = dir.filePath(QStringLiteral("other-config.xml"));

@@ -48,11 +48,11 @@ class QFont;
 class QFontMetrics;
 class QFrame;
 class QPoint;
-class QPushButton;
 class QWidget;
 
 namespace vek {
 
+class XButton;
 class XNode;
 class XPanel;
 
@@ -228,8 +228,8 @@ public:
     // Fusion style for the application and the dark sheet for the widget alone (when given);
     // returns the sheet.
     static QString setDarkStyle(QWidget* widget);
-    // Hover, pressed and checked colours of a push button (XButton).
-    static void setXButton_Style(QPushButton* button, const QColor& c1, const QColor& c2,
+    // Hover, pressed and checked colours of a button.
+    static void setXButton_Style(XButton* button, const QColor& c1, const QColor& c2,
                                  const QColor& c3, const QColor& c4);
     static void setSunken(QFrame* frame);
     static void setFrameless(QWidget* widget);
