@@ -25,28 +25,72 @@ const QString kCRLF = QStringLiteral("\r\n");
 
 TEST(HttpHeader, ParsesBlocksAsTheTableSays) {
     const ParseCase cases[] = {
-        {"request", "GET /a/b.html HTTP/1.1\r\nHost: srv:8080\r\n\r\n", true,
-         "GET /a/b.html HTTP/1.1", {{"Host", "srv:8080"}}, "FirstLine::scanRequestLine - strLine"},
+        {"request",
+         "GET /a/b.html HTTP/1.1\r\nHost: srv:8080\r\n\r\n",
+         true,
+         "GET /a/b.html HTTP/1.1",
+         {{"Host", "srv:8080"}},
+         "FirstLine::scanRequestLine - strLine"},
         {"status", "HTTP/1.1 404 Not Found\r\n\r\n", true, "HTTP/1.1 404 Not Found", {}, ""},
-        {"LF only", "GET / HTTP/1.1\nHost: x\n\n", false, "", {},
+        {"LF only",
+         "GET / HTTP/1.1\nHost: x\n\n",
+         false,
+         "",
+         {},
          "Header::from_String_old - strange1"},
-        {"bare LF in a field", "GET / HTTP/1.1\r\nA: 1\r\nB: 2\nC: 3\r\n\r\n", false,
-         "GET / HTTP/1.1", {{"A", "1"}}, "Header::from_String_old - strange2"},
-        {"no colon", "GET / HTTP/1.1\r\nnocolon\r\nA: 1\r\n\r\n", true, "GET / HTTP/1.1",
-         {{"A", "1"}}, "HttpHeader::addKeyVal, *p == 0, keyVal 'nocolon'"},
-        {"empty key", "GET / HTTP/1.1\r\n: v\r\n\r\n", true, "GET / HTTP/1.1", {},
+        {"bare LF in a field",
+         "GET / HTTP/1.1\r\nA: 1\r\nB: 2\nC: 3\r\n\r\n",
+         false,
+         "GET / HTTP/1.1",
+         {{"A", "1"}},
+         "Header::from_String_old - strange2"},
+        {"no colon",
+         "GET / HTTP/1.1\r\nnocolon\r\nA: 1\r\n\r\n",
+         true,
+         "GET / HTTP/1.1",
+         {{"A", "1"}},
+         "HttpHeader::addKeyVal, *p == 0, keyVal 'nocolon'"},
+        {"empty key",
+         "GET / HTTP/1.1\r\n: v\r\n\r\n",
+         true,
+         "GET / HTTP/1.1",
+         {},
          "HttpHeader::addKeyVal, s.length:3, key.length == 0"},
-        {"blanks after colon", "GET / HTTP/1.1\r\na:v\r\nb: v\r\nc:  v \r\n\r\n", true,
-         "GET / HTTP/1.1", {{"a", "v"}, {"b", "v"}, {"c", " v "}}, ""},
-        {"key kept as written", "GET / HTTP/1.1\r\nHost :x\r\n\r\n", true, "GET / HTTP/1.1",
-         {{"Host ", "x"}}, ""},
-        {"after the blank line", "GET / HTTP/1.1\r\n\r\nAfter: 1\r\nLast: 2", true,
-         "GET / HTTP/1.1", {{"After", "1"}}, ""},
-        {"repeated key", "GET / HTTP/1.1\r\nA: 1\r\nA: 2\r\n\r\n", true, "GET / HTTP/1.1",
-         {{"A", "2"}}, ""},
-        {"two tokens", "GET /\r\n\r\n", false, "GET /", {},
+        {"blanks after colon",
+         "GET / HTTP/1.1\r\na:v\r\nb: v\r\nc:  v \r\n\r\n",
+         true,
+         "GET / HTTP/1.1",
+         {{"a", "v"}, {"b", "v"}, {"c", " v "}},
+         ""},
+        {"key kept as written",
+         "GET / HTTP/1.1\r\nHost :x\r\n\r\n",
+         true,
+         "GET / HTTP/1.1",
+         {{"Host ", "x"}},
+         ""},
+        {"after the blank line",
+         "GET / HTTP/1.1\r\n\r\nAfter: 1\r\nLast: 2",
+         true,
+         "GET / HTTP/1.1",
+         {{"After", "1"}},
+         ""},
+        {"repeated key",
+         "GET / HTTP/1.1\r\nA: 1\r\nA: 2\r\n\r\n",
+         true,
+         "GET / HTTP/1.1",
+         {{"A", "2"}},
+         ""},
+        {"two tokens",
+         "GET /\r\n\r\n",
+         false,
+         "GET /",
+         {},
          "HttpHeader::from_String_old - first line is not HTTP"},
-        {"status without code", "HTTP/1.1\r\n\r\n", false, "HTTP/1.1", {},
+        {"status without code",
+         "HTTP/1.1\r\n\r\n",
+         false,
+         "HTTP/1.1",
+         {},
          "FirstLine::scanResponseLine - toks.size() < 2, we have 1 token"},
     };
     vektest::CaptureLogger log;
@@ -59,7 +103,9 @@ TEST(HttpHeader, ParsesBlocksAsTheTableSays) {
         EXPECT_EQ(h.firstLine.line, QString::fromLatin1(c.firstLine));
         EXPECT_EQ(h.getAttributes(), c.fields);
         log.flush();
-        if (*c.logText) { EXPECT_TRUE(log->contains(QString::fromLatin1(c.logText))); }
+        if (*c.logText) {
+            EXPECT_TRUE(log->contains(QString::fromLatin1(c.logText)));
+        }
     }
 }
 
@@ -86,7 +132,8 @@ TEST(HttpHeader, RequestAndStatusAccessors) {
     EXPECT_TRUE(status.firstLine.isRequest());
     EXPECT_EQ(status.getResource(), QString());
     log.flush();
-    EXPECT_TRUE(log->contains(QStringLiteral("FirstLine::getResource - toks.size() != 3, we have 4 token")));
+    EXPECT_TRUE(log->contains(
+        QStringLiteral("FirstLine::getResource - toks.size() != 3, we have 4 token")));
 
     const HttpHeader made(500, QStringLiteral("Internal"), 0);
     EXPECT_EQ(made.firstLine.line, QStringLiteral("HTTP/1.0 500 Internal"));
@@ -177,7 +224,7 @@ TEST(HttpHeader, GetResourceFromUrls) {
         h.setGetResource(QString::fromLatin1(c.url));
         EXPECT_EQ(h.firstLine.line, QString::fromLatin1(c.firstLine));
         EXPECT_EQ(h.getString(QStringLiteral("HOST"), QString()), QString::fromLatin1(c.host));
-        EXPECT_EQ(h.host(), QString());  // "HOST", not "Host"
+        EXPECT_EQ(h.host(), QString());            // "HOST", not "Host"
         EXPECT_EQ(h.firstLine.tokens.size(), 0u);  // not scanned
         if (!*c.firstLine) {
             log.flush();

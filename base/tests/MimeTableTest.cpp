@@ -8,12 +8,13 @@ TEST(MimeTable, LooksUpExtensionsAndTypes) {
     const struct {
         const char* extension;
         const char* type;
-    } lookups[] = {{"png", "image/png"}, {"htm", "text/html"},  {"css", "text/html"},
+    } lookups[] = {{"png", "image/png"}, {"htm", "text/html"},   {"css", "text/html"},
                    {"txt", "text/html"}, {"jpeg", "image/jpeg"}, {"gz", "application/x-gzip"},
-                   {"PNG", nullptr},     {".png", nullptr},     {"bmp", nullptr}};
+                   {"PNG", nullptr},     {".png", nullptr},      {"bmp", nullptr}};
     for (const auto& l : lookups) {
         SCOPED_TRACE(l.extension);
-        EXPECT_EQ(mime[QString::fromLatin1(l.extension)], l.type ? QString::fromLatin1(l.type) : octet);
+        EXPECT_EQ(mime[QString::fromLatin1(l.extension)],
+                  l.type ? QString::fromLatin1(l.type) : octet);
     }
     EXPECT_EQ(mime.mimeToExtension(QStringLiteral("text/html")), QStringLiteral("css"));
     EXPECT_EQ(mime.mimeToExtension(QStringLiteral("image/jpeg")), QStringLiteral("jpeg"));

@@ -48,7 +48,9 @@ QString lines(int count) {
 }
 
 int openDescriptors() {
-    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
+    return QDir(QStringLiteral("/proc/self/fd"))
+        .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+        .size();
 }
 
 }  // namespace
@@ -111,7 +113,8 @@ TEST(OsSocket, SockStringsAndHeaderBlocks) {
     EXPECT_TRUE(s.isVekTruncate());
     EXPECT_EQ(s.text.count(QStringLiteral("\r\n")), 49);
     log.flush();
-    EXPECT_TRUE(log->contains(QStringLiteral("Socket::receiveString, should not be here, len >= 4096")));
+    EXPECT_TRUE(
+        log->contains(QStringLiteral("Socket::receiveString, should not be here, len >= 4096")));
     EXPECT_TRUE(log->contains(QStringLiteral("Socket::readSockHttpHeader, more than 49 lines")));
 
     // The peer goes away in the middle of a line.
@@ -127,11 +130,14 @@ TEST(OsSocket, SockStringsAndHeaderBlocks) {
 TEST(OsSocket, HeaderLineLimits) {
     struct Case {
         int lines;
-        bool classicOk;   // fromSocketClassic
-        bool readOk;      // readHttpHeader gives the block
+        bool classicOk;  // fromSocketClassic
+        bool readOk;     // readHttpHeader gives the block
     };
-    const Case cases[] = {{4, true, true}, {29, true, true}, {30, false, true},
-                          {49, false, true}, {50, false, false}};
+    const Case cases[] = {{4, true, true},
+                          {29, true, true},
+                          {30, false, true},
+                          {49, false, true},
+                          {50, false, false}};
     vektest::CaptureLogger log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -142,14 +148,17 @@ TEST(OsSocket, HeaderLineLimits) {
         pair.send(lines(c.lines).toLatin1());
         vek::HttpHeader h;
         EXPECT_EQ(h.fromSocketClassic(pair.client.get()), c.classicOk);
-        if (c.classicOk) { EXPECT_EQ(h.countAttributes(), static_cast<quint32>(c.lines - 1)); }
+        if (c.classicOk) {
+            EXPECT_EQ(h.countAttributes(), static_cast<quint32>(c.lines - 1));
+        }
         Pair second;
         ASSERT_TRUE(second.open());
         second.send(lines(c.lines).toLatin1());
         EXPECT_EQ(second.client->readHttpHeader(), c.readOk ? lines(c.lines) : QString());
         log.flush();
         if (!c.classicOk) {
-            EXPECT_TRUE(log->contains(QStringLiteral("HttpHeader::fromSocketClassic, read 3.... ?")));
+            EXPECT_TRUE(
+                log->contains(QStringLiteral("HttpHeader::fromSocketClassic, read 3.... ?")));
         }
         if (!c.readOk) {
             EXPECT_TRUE(log->contains(QStringLiteral("Socket::readHttpHeader, read 3.... ?")));
@@ -187,13 +196,17 @@ TEST(OsSocket, ConnectFailures) {
     EXPECT_EQ(Socket::createSocket(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort))),
               nullptr);
     log.flush();
-    EXPECT_EQ(log->count(QStringLiteral("Socket::createSocket, 127.0.0.1:%1 FD_ISSET failed").arg(closedPort)), 2);
+    EXPECT_EQ(
+        log->count(
+            QStringLiteral("Socket::createSocket, 127.0.0.1:%1 FD_ISSET failed").arg(closedPort)),
+        2);
     EXPECT_TRUE(log->contains(QStringLiteral("BasicSocket::connectToHost, port '-1'")));
     // https only picks the port; the connection would be plain TCP.
     log->clear();
     EXPECT_EQ(Socket::createSocket(QUrl(QStringLiteral("https://127.0.0.1/"))), nullptr);
     log.flush();
-    EXPECT_TRUE(log->contains(QStringLiteral("Socket::createSocket, 127.0.0.1:443 FD_ISSET failed")));
+    EXPECT_TRUE(
+        log->contains(QStringLiteral("Socket::createSocket, 127.0.0.1:443 FD_ISSET failed")));
 
     Pair pair;
     ASSERT_TRUE(pair.open());

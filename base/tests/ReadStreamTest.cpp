@@ -96,13 +96,17 @@ TEST(ReadStream, LinesComeWholeWhateverTheChunks) {
 TEST(ReadStream, HighBytesAndLongLines) {
     bool error = false;
     {
-        ChunkReceiver source(QByteArray("ab\xC3\xA4" "c\n"), 3);
+        ChunkReceiver source(QByteArray("ab\xC3\xA4"
+                                        "c\n"),
+                             3);
         ReadStream stream(&source, 16);
         EXPECT_EQ(stream.readString(error), QString());
         EXPECT_TRUE(error);
     }
     {
-        ChunkReceiver source(QByteArray("\xFF\x80" "a"), 16);
+        ChunkReceiver source(QByteArray("\xFF\x80"
+                                        "a"),
+                             16);
         ReadStream stream(&source, 16);
         EXPECT_EQ(stream.readByte(), 255);  // never mistaken for the end
         EXPECT_EQ(stream.readByte(), 128);
@@ -169,7 +173,8 @@ TEST(ReceiverFile, MissingFileAndFailedRead) {
     char buffer[4];
     EXPECT_EQ(missing.receive(buffer, 4, 0), -1);
     log.flush();
-    EXPECT_TRUE(log->contains(QStringLiteral("ReceiverFile::open, problems open file '/nonexistent'")));
+    EXPECT_TRUE(
+        log->contains(QStringLiteral("ReceiverFile::open, problems open file '/nonexistent'")));
 
     // A folder opens with the C library but cannot be read: the receiver gives 0 after its
     // waits and closes itself.

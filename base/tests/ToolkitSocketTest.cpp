@@ -155,7 +155,10 @@ TEST(ToolkitSocket, HeaderBlocksFromAPeer) {
         {"29 lines", {headerLines(29)}, 0, true, ""},
         {"30 lines", {headerLines(30)}, 0, false, "HttpHeader::fromSocket, read 3.... ?"},
         {"in pieces", {"GET /pi", "eces HT", "TP/1.1\r\nHost: a\r\n\r\n"}, 150, true, ""},
-        {"silent after a part", {"GET / HTTP/1.1\r\nHo"}, 0, false,
+        {"silent after a part",
+         {"GET / HTTP/1.1\r\nHo"},
+         0,
+         false,
          "HttpHeader::fromSocket, read 2.... ?"},
         {"silent", {}, 0, false, "HttpHeader::fromSocket, read 1.... ?"},
     };
@@ -173,9 +176,15 @@ TEST(ToolkitSocket, HeaderBlocksFromAPeer) {
         vek::HttpHeader h;
         EXPECT_EQ(h.fromSocket(in.get(), false), c.ok);
         log.flush();
-        if (*c.logText) { EXPECT_TRUE(log->contains(QString::fromLatin1(c.logText))); }
-        if (QByteArray(c.name) == "in pieces") { EXPECT_EQ(h.getResource(), QStringLiteral("/pieces")); }
-        if (QByteArray(c.name) == "29 lines") { EXPECT_EQ(h.countAttributes(), 28u); }
+        if (*c.logText) {
+            EXPECT_TRUE(log->contains(QString::fromLatin1(c.logText)));
+        }
+        if (QByteArray(c.name) == "in pieces") {
+            EXPECT_EQ(h.getResource(), QStringLiteral("/pieces"));
+        }
+        if (QByteArray(c.name) == "29 lines") {
+            EXPECT_EQ(h.countAttributes(), 28u);
+        }
     }
 }
 
@@ -199,7 +208,8 @@ TEST(ToolkitSocket, ConnectFailures) {
     EXPECT_EQ(BasicSocket::connectToHost(QUrl(QStringLiteral("ftp://127.0.0.1/x")), 1000), nullptr);
     EXPECT_EQ(BasicSocket::connectToHost(QUrl(QStringLiteral("http://[::1")), 1000), nullptr);
     const quint16 closed = vektest::freeLoopbackPort();
-    EXPECT_EQ(BasicSocket::connectToHost(QStringLiteral("127.0.0.1"), closed, false, 5000), nullptr);
+    EXPECT_EQ(BasicSocket::connectToHost(QStringLiteral("127.0.0.1"), closed, false, 5000),
+              nullptr);
     // A name the resolver refuses before any lookup, so no query leaves the machine.
     const QString badName = QStringLiteral("bad..name");
     ASSERT_TRUE(QUrl::toAce(badName).isEmpty());
@@ -208,7 +218,8 @@ TEST(ToolkitSocket, ConnectFailures) {
     EXPECT_TRUE(log->contains(QStringLiteral("BasicSocket::connectToHost, port '-1'")));
     EXPECT_TRUE(log->contains(QStringLiteral("BasicSocket::connectToHost, url is not valid !")));
     EXPECT_TRUE(log->contains(QStringLiteral("BasicSocket::connectToHost, CONNECTION REFUSED")));
-    EXPECT_TRUE(log->contains(QStringLiteral("BasicSocket::connectToHost, cannot resolve 'bad..name'")));
+    EXPECT_TRUE(
+        log->contains(QStringLiteral("BasicSocket::connectToHost, cannot resolve 'bad..name'")));
 }
 
 // ---- TLS ----
@@ -264,8 +275,7 @@ TEST(ToolkitSocketTls, TrustedCertificateRoundTrip) {
     if (!files.skip.isEmpty()) GTEST_SKIP() << qPrintable(files.skip);
     // The client trusts the test certificate through the default configuration only.
     QSslConfiguration defaults = QSslConfiguration::defaultConfiguration();
-    defaults.setCaCertificates(defaults.caCertificates() +
-                               QSslCertificate::fromPath(files.cert));
+    defaults.setCaCertificates(defaults.caCertificates() + QSslCertificate::fromPath(files.cert));
     QSslConfiguration::setDefaultConfiguration(defaults);
 
     QSslConfiguration config;
@@ -316,7 +326,8 @@ TEST(ToolkitSocketTls, UntrustedCertificateIsRefused) {
     EXPECT_FALSE(connected);
     log.flush();
     EXPECT_TRUE(log->contains(
-        QStringLiteral("BasicSocket::connectToHost, TLS handshake with 127.0.0.1:%1 failed:").arg(port)));
+        QStringLiteral("BasicSocket::connectToHost, TLS handshake with 127.0.0.1:%1 failed:")
+            .arg(port)));
     EXPECT_TRUE(log->contains(QStringLiteral("self-signed")));  // the reason is named
 }
 

@@ -28,9 +28,9 @@ TEST(XBoxTest, YesNoAnswers) {
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.button);
         auto seen = vektest::endModalLater(QString::fromLatin1(c.button));
-        EXPECT_EQ(XBox::ask_yes_no(nullptr, QStringLiteral("Delete"),
-                                   QStringLiteral("Delete the file?")),
-                  c.expected);
+        EXPECT_EQ(
+            XBox::ask_yes_no(nullptr, QStringLiteral("Delete"), QStringLiteral("Delete the file?")),
+            c.expected);
         EXPECT_TRUE(seen->seen);
     }
 }
@@ -77,7 +77,8 @@ TEST(XBoxTest, InfoAndWarnEndWithOk) {
     const Show shows[] = {&XBox::info, &XBox::warn};
     for (Show show : shows) {
         auto seen = vektest::endModalLater(QStringLiteral("OK"));
-        show(nullptr, QStringLiteral("Test not found"), QStringLiteral("Test Method 'x' not found"));
+        show(nullptr, QStringLiteral("Test not found"),
+             QStringLiteral("Test Method 'x' not found"));
         ASSERT_TRUE(seen->seen);
         EXPECT_EQ(seen->title, QStringLiteral("Test not found"));
         EXPECT_TRUE(seen->text.contains(QStringLiteral("Test Method 'x' not found")));
@@ -116,8 +117,8 @@ TEST(XBoxInputTest, EditedTextIsReturned) {
         QTest::keyClicks(edit, QStringLiteral("summary.md"));
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    EXPECT_EQ(XBoxInput::get_text(QStringLiteral("Rename"), QStringLiteral("report.txt"),
-                                  QString()),
-              QStringLiteral("summary.md"));
+    EXPECT_EQ(
+        XBoxInput::get_text(QStringLiteral("Rename"), QStringLiteral("report.txt"), QString()),
+        QStringLiteral("summary.md"));
     EXPECT_TRUE(seen->seen);
 }

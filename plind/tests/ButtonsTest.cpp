@@ -110,8 +110,9 @@ TEST(XButton, IconsAndScreenshot) {
     EXPECT_FALSE(button.setImageIcon(QString(), QSize(16, 16)));
     EXPECT_FALSE(button.setImageIcon(dir.filePath("missing.png"), QSize(16, 16)));
     EXPECT_EQ(button.iconSize(), QSize(10, 6));  // unchanged
-    EXPECT_EQ(button.set_args(QSize(20, 12), png, QStringLiteral("Search"), QStringLiteral("Start")),
-              &button);
+    EXPECT_EQ(
+        button.set_args(QSize(20, 12), png, QStringLiteral("Search"), QStringLiteral("Start")),
+        &button);
     EXPECT_EQ(button.iconSize(), QSize(20, 12));
     EXPECT_EQ(button.toolTip(), QStringLiteral("Start"));
 

@@ -24,23 +24,33 @@ struct NamedColor {
 
 TEST(Color4, NamedTableFromLibraryLoad) {
     const NamedColor table[] = {
-        {"black", Color4::black, 0, 0, 0},           {"blue", Color4::blue, 0, 0, 255},
-        {"brown", Color4::brown, 165, 42, 42},       {"coral", Color4::coral, 255, 127, 80},
+        {"black", Color4::black, 0, 0, 0},
+        {"blue", Color4::blue, 0, 0, 255},
+        {"brown", Color4::brown, 165, 42, 42},
+        {"coral", Color4::coral, 255, 127, 80},
         {"cornflowerBlue", Color4::cornflowerBlue, 100, 149, 237},
-        {"cyan", Color4::cyan, 0, 255, 25},          {"darkBlue", Color4::darkBlue, 0, 0, 139},
+        {"cyan", Color4::cyan, 0, 255, 25},
+        {"darkBlue", Color4::darkBlue, 0, 0, 139},
         {"darkGoldenrod1", Color4::darkGoldenrod1, 255, 185, 15},
         {"darkGreen", Color4::darkGreen, 0, 102, 51},
         {"darkMagenta", Color4::darkMagenta, 139, 0, 139},
         {"darkOrange", Color4::darkOrange, 255, 140, 0},
-        {"darkRed", Color4::darkRed, 139, 0, 0},     {"dark_gray", Color4::dark_gray, 64, 64, 64},
-        {"gold", Color4::gold, 255, 215, 0},         {"gray", Color4::gray, 128, 128, 128},
-        {"green", Color4::green, 0, 255, 0},         {"lightBlue", Color4::lightBlue, 173, 216, 230},
+        {"darkRed", Color4::darkRed, 139, 0, 0},
+        {"dark_gray", Color4::dark_gray, 64, 64, 64},
+        {"gold", Color4::gold, 255, 215, 0},
+        {"gray", Color4::gray, 128, 128, 128},
+        {"green", Color4::green, 0, 255, 0},
+        {"lightBlue", Color4::lightBlue, 173, 216, 230},
         {"light_gray", Color4::light_gray, 192, 192, 192},
-        {"magenta", Color4::magenta, 255, 0, 255},   {"mediumBlue", Color4::mediumBlue, 0, 0, 205},
+        {"magenta", Color4::magenta, 255, 0, 255},
+        {"mediumBlue", Color4::mediumBlue, 0, 0, 205},
         {"mistyRose", Color4::mistyRose, 255, 228, 225},
-        {"orange", Color4::orange, 255, 200, 0},     {"pink", Color4::pink, 255, 192, 203},
-        {"red", Color4::red, 255, 0, 0},             {"swing_gray", Color4::swing_gray, 212, 212, 212},
-        {"tomato", Color4::tomato, 255, 99, 71},     {"white", Color4::white, 255, 255, 255},
+        {"orange", Color4::orange, 255, 200, 0},
+        {"pink", Color4::pink, 255, 192, 203},
+        {"red", Color4::red, 255, 0, 0},
+        {"swing_gray", Color4::swing_gray, 212, 212, 212},
+        {"tomato", Color4::tomato, 255, 99, 71},
+        {"white", Color4::white, 255, 255, 255},
         {"yellow", Color4::yellow, 255, 255, 0},
     };
     std::vector<QString> names{"first", "second"};
@@ -194,7 +204,10 @@ TEST(Color4, PackedWordsAndToolkitColours) {
     const struct {
         float x;
         bool out;
-    } ranges[] = {{0.f, false}, {1.f, false}, {-0.0001f, true}, {1.0001f, true},
+    } ranges[] = {{0.f, false},
+                  {1.f, false},
+                  {-0.0001f, true},
+                  {1.0001f, true},
                   {std::numeric_limits<float>::quiet_NaN(), false},
                   {std::numeric_limits<float>::infinity(), true}};
     for (const auto& r : ranges) EXPECT_EQ(vek::isOutOf_0_1_Range(r.x), r.out) << r.x;
@@ -214,7 +227,8 @@ TEST(Color4, ShowValuesLogsOneLine) {
     Color4::tomato.showValues("tomato", 4);
     log.flush();
     vektest::expectLinesInOrder(
-        log, {vektest::ExpectedLine{vek::LOG_DEBUG, "'tomato' 1.000000 0.388235 0.278431 0.000000", 4}},
+        log,
+        {vektest::ExpectedLine{vek::LOG_DEBUG, "'tomato' 1.000000 0.388235 0.278431 0.000000", 4}},
         true);
 }
 

@@ -34,9 +34,9 @@ TEST(ColorsTest, ColorFromStringForms) {
     const Case cases[] = {
         {"#ff0000", red},
         {"red", red},
-        {"16711680", red},        // decimal 0xFF0000
-        {"4294901760", red},      // 0xFFFF0000: the top byte does not make it transparent
-        {"0", QColor(0, 0, 0)},   // opaque black
+        {"16711680", red},       // decimal 0xFF0000
+        {"4294901760", red},     // 0xFFFF0000: the top byte does not make it transparent
+        {"0", QColor(0, 0, 0)},  // opaque black
         {"#0f0", QColor(0, 255, 0)},
         {"#80ff0000", QColor(255, 0, 0, 0x80)},
         {"nosuchcolour", QColor()},
@@ -92,8 +92,11 @@ TEST(ColorsTest, StyleSheetSelectorClass) {
         QWidget* widget;
         const char* type;
     };
-    const Case cases[] = {{&button, "QPushButton"}, {&tree, "QFrame"}, {&label, "QLabel"},
-                          {&plain, "QWidget"}, {&frame, "QFrame"}};
+    const Case cases[] = {{&button, "QPushButton"},
+                          {&tree, "QFrame"},
+                          {&label, "QLabel"},
+                          {&plain, "QWidget"},
+                          {&frame, "QFrame"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(XTools::get_first_QType_from_XType(c.widget), QString::fromLatin1(c.type));
@@ -125,7 +128,8 @@ TEST(ColorsTest, GreenBackgroundIsPaintedAndSeenOnScreen) {
     EXPECT_LT(pixel.blue(), 160);
 
     // The same pixel read from the screen.
-    const QColor onScreen = XTools::grabScreenColor(button->mapToGlobal(QPoint(8, button->height() / 2)));
+    const QColor onScreen =
+        XTools::grabScreenColor(button->mapToGlobal(QPoint(8, button->height() / 2)));
     ASSERT_TRUE(onScreen.isValid());
     EXPECT_EQ(onScreen.rgb(), pixel.rgb());
 }
@@ -183,13 +187,12 @@ TEST(ColorsTest, ButtonStyleFrameAndWindowFlags) {
     vek::XButton button;
     XTools::setXButton_Style(&button, QColor(1, 1, 1), QColor(2, 2, 2), QColor(3, 3, 3),
                              QColor(4, 4, 4, 10));
-    EXPECT_EQ(button.styleSheet(),
-              QStringLiteral("QPushButton {}"
-                             ":hover:!pressed{background-color:#010101}"
-                             ":hover:checked{background-color:#020202}"
-                             ":pressed { background-color:#030303}"
-                             ":pressed:checked { background-color:#030303}"
-                             ":checked {background-color:#040404}"));
+    EXPECT_EQ(button.styleSheet(), QStringLiteral("QPushButton {}"
+                                                  ":hover:!pressed{background-color:#010101}"
+                                                  ":hover:checked{background-color:#020202}"
+                                                  ":pressed { background-color:#030303}"
+                                                  ":pressed:checked { background-color:#030303}"
+                                                  ":checked {background-color:#040404}"));
 
     QFrame frame;
     XTools::setSunken(&frame);

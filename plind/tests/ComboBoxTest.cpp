@@ -44,7 +44,8 @@ TEST(XComboBox, HistoryAppendsNewTextsOnly) {
         combo.set_data(row.before, false);
         combo.setCurrentIndex(0, false);
         const int current = combo.currentIndex();
-        EXPECT_EQ(combo.add_to_history(row.text, Qt::MatchCaseSensitive | Qt::MatchExactly), &combo);
+        EXPECT_EQ(combo.add_to_history(row.text, Qt::MatchCaseSensitive | Qt::MatchExactly),
+                  &combo);
         EXPECT_EQ(combo.items(), row.after);
         EXPECT_EQ(combo.currentIndex(), current);  // never selects
     }
@@ -79,12 +80,16 @@ TEST(XComboBox, ItemsDataSeparatorsAndLookup) {
 struct Fired {
     std::vector<QString> lists;
     explicit Fired(XComboBox& c) {
-        c.listenerActivatedIndex += [this](int i) { lists.push_back("activatedIndex:" + QString::number(i)); };
+        c.listenerActivatedIndex +=
+            [this](int i) { lists.push_back("activatedIndex:" + QString::number(i)); };
         c.listenerActivated += [this](const QString& t) { lists.push_back("activated:" + t); };
-        c.listenerHighlightedIndex += [this](int i) { lists.push_back("highlightedIndex:" + QString::number(i)); };
+        c.listenerHighlightedIndex +=
+            [this](int i) { lists.push_back("highlightedIndex:" + QString::number(i)); };
         c.listenerHighlighted += [this](const QString& t) { lists.push_back("highlighted:" + t); };
-        c.listenerCurrentIndex += [this](int i) { lists.push_back("currentIndex:" + QString::number(i)); };
-        c.listenerCurrentIndexText += [this](const QString& t) { lists.push_back("currentIndexText:" + t); };
+        c.listenerCurrentIndex +=
+            [this](int i) { lists.push_back("currentIndex:" + QString::number(i)); };
+        c.listenerCurrentIndexText +=
+            [this](const QString& t) { lists.push_back("currentIndexText:" + t); };
         c.listenerCurrentText += [this](const QString& t) { lists.push_back("currentText:" + t); };
         c.listenerEditText += [this](const QString& t) { lists.push_back("editText:" + t); };
         c.listenerReturnText += [this](const QString& t) { lists.push_back("returnText:" + t); };
@@ -105,7 +110,8 @@ TEST(XComboBox, QuietIndexChangeAndTheChoiceOfAnEmptyItem) {
     EXPECT_EQ(combo.currentIndex(), 2);
     EXPECT_TRUE(f.lists.empty());
     combo.setCurrentIndex(0, true);
-    EXPECT_EQ(f.lists, (std::vector<QString>{"currentIndex:0", "currentIndexText:a", "currentText:a"}));
+    EXPECT_EQ(f.lists,
+              (std::vector<QString>{"currentIndex:0", "currentIndexText:a", "currentText:a"}));
 
     f.lists.clear();
     combo.show();
@@ -199,8 +205,10 @@ TEST(XTools, FlashComboboxEditable) {
     vek::XTools::flash_combobox_editable(nullptr, 600);
     EXPECT_TRUE(fixed.styleSheet().isEmpty());
     log.flush();
-    EXPECT_TRUE(log->contains(QStringLiteral("XTools::flash_combobox_editable, !comboBox->isEditable()")));
-    EXPECT_TRUE(log->contains(QStringLiteral("XTools::flash_combobox_editable, comboBox == nullptr")));
+    EXPECT_TRUE(
+        log->contains(QStringLiteral("XTools::flash_combobox_editable, !comboBox->isEditable()")));
+    EXPECT_TRUE(
+        log->contains(QStringLiteral("XTools::flash_combobox_editable, comboBox == nullptr")));
 
     XComboBox framework;
     framework.set_XLineEdit(true);
@@ -230,7 +238,8 @@ TEST(XTools, ButtonsStyleReachesNestedPanelsWhenRecursive) {
         panel.layout()->addWidget(combo);
         panel.layout()->addWidget(label);
         panel.layout()->addWidget(nested);
-        vek::XTools::setXButtonsStyle(&panel, recursive, Qt::black, Qt::black, Qt::black, Qt::black);
+        vek::XTools::setXButtonsStyle(&panel, recursive, Qt::black, Qt::black, Qt::black,
+                                      Qt::black);
         for (QWidget* w : {static_cast<QWidget*>(button), static_cast<QWidget*>(combo)}) {
             EXPECT_TRUE(w->styleSheet().contains(QStringLiteral("#00ff00")));
             EXPECT_TRUE(w->styleSheet().contains(QStringLiteral("#fd6a02")));

@@ -159,9 +159,9 @@ TEST(EventFilter, HierarchyModePrintsTheAncestors) {
     installed.filter.set_what_you_see(settings);
     EXPECT_TRUE(installed.filter.isDebugHierarchy());
     QTest::mousePress(probe, Qt::LeftButton);
-    EXPECT_EQ(eventLines(log), (QStringList{"EventFilter@KernelGUI[0]", "    QWidget@top",
-                                            "        QWidget",
-                                            "            From:Probe@inner => MouseButtonPress"}));
+    EXPECT_EQ(eventLines(log),
+              (QStringList{"EventFilter@KernelGUI[0]", "    QWidget@top", "        QWidget",
+                           "            From:Probe@inner => MouseButtonPress"}));
     QTest::mouseRelease(probe, Qt::LeftButton);
 }
 
@@ -199,7 +199,8 @@ TEST(EventFilter, SettingsWithoutOutputKeepTheLists) {
     EXPECT_EQ(shown[1], "      Debug Output BlackList [2]");
     shown = shown.mid(2, 2);
     shown.sort();
-    EXPECT_EQ(shown, (QStringList{"          MouseButtonDblClick", "          MouseButtonRelease"}));
+    EXPECT_EQ(shown,
+              (QStringList{"          MouseButtonDblClick", "          MouseButtonRelease"}));
 }
 
 TEST(EventFilter, SettingsRoundTripThroughTheNode) {
@@ -256,7 +257,8 @@ TEST(EventFilter, DamagedStoredSettingsChangeNothing) {
         log.flush();
         int warnings = 0;
         for (const vektest::CapturedLine& line : log->lines())
-            if (line.level == vek::LOG_WARN && line.text.contains("/Logger/QEventsDebug")) ++warnings;
+            if (line.level == vek::LOG_WARN && line.text.contains("/Logger/QEventsDebug"))
+                ++warnings;
         EXPECT_EQ(warnings, 1) << damaged;
     }
 }

@@ -38,12 +38,15 @@ TEST(KeyRecord, KeyTestsTable) {
     };
     const Row rows[] = {
         {"Return", Qt::Key_Return, Qt::NoModifier, 0, true, false, false, false},
-        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, Qt::KeypadModifier, false, false, false, false},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, Qt::KeypadModifier, false, false, false,
+         false},
         // The toolkit reports the Shift key's own press without the Shift modifier.
         {"Shift pressed", Qt::Key_Shift, Qt::ShiftModifier, 0, false, true, false, false},
-        {"A typed with Shift", Qt::Key_A, Qt::ShiftModifier, Qt::ShiftModifier, false, false, false, false},
+        {"A typed with Shift", Qt::Key_A, Qt::ShiftModifier, Qt::ShiftModifier, false, false, false,
+         false},
         {"Escape", Qt::Key_Escape, Qt::NoModifier, 0, false, false, true, false},
-        {"Space with Ctrl", Qt::Key_Space, Qt::ControlModifier, Qt::ControlModifier, false, false, false, true},
+        {"Space with Ctrl", Qt::Key_Space, Qt::ControlModifier, Qt::ControlModifier, false, false,
+         false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -127,8 +130,9 @@ TEST(MouseRecord, ButtonsModifiersAndText) {
     EXPECT_FALSE(r.isRightButton(false));
 
     // The right button held while the middle one is pressed.
-    QMouseEvent both = mouse(QEvent::MouseButtonPress, QPoint(0, 0), Qt::MiddleButton,
-                             Qt::RightButton | Qt::MiddleButton, Qt::AltModifier | Qt::ControlModifier);
+    QMouseEvent both =
+        mouse(QEvent::MouseButtonPress, QPoint(0, 0), Qt::MiddleButton,
+              Qt::RightButton | Qt::MiddleButton, Qt::AltModifier | Qt::ControlModifier);
     const XMouseEvent b(&w, &both);
     EXPECT_TRUE(b.isMiddleButton(true));
     EXPECT_FALSE(b.isRightButton(true));
@@ -136,8 +140,8 @@ TEST(MouseRecord, ButtonsModifiersAndText) {
     EXPECT_EQ(b.toString(),
               QStringLiteral("Mouse {POS: 0,0, META ( , ALT, CONTROL )BUTTON (, RIGHT, MIDDLE)}"));
 
-    QMouseEvent meta = mouse(QEvent::MouseMove, QPoint(1, 1), Qt::NoButton, Qt::BackButton,
-                             Qt::MetaModifier);
+    QMouseEvent meta =
+        mouse(QEvent::MouseMove, QPoint(1, 1), Qt::NoButton, Qt::BackButton, Qt::MetaModifier);
     const XMouseEvent m(&w, &meta);
     EXPECT_FALSE(m.isAnyMetaKey());
     EXPECT_TRUE(m.hasModifiers());
@@ -156,7 +160,7 @@ TEST(WheelRecord, DeltaDirectionAndText) {
     const Row rows[] = {{QPoint(0, 120), 120, true},
                         {QPoint(0, -240), -240, false},
                         {QPoint(-120, 0), -120, false},  // sideways wheel
-                        {QPoint(0, 0), 0, true}};         // no turn counts as forward
+                        {QPoint(0, 0), 0, true}};        // no turn counts as forward
     for (const Row& row : rows) {
         QWheelEvent e(QPointF(5, 6), QPointF(5, 6), QPoint(), row.angle, Qt::NoButton,
                       Qt::ControlModifier, Qt::NoScrollPhase, false);
@@ -165,7 +169,8 @@ TEST(WheelRecord, DeltaDirectionAndText) {
         EXPECT_EQ(r.isPositive(), row.positive);
         EXPECT_EQ(r.isNegative(), !row.positive);
         EXPECT_EQ(r.pos(), QPoint(5, 6));
-        EXPECT_EQ(r.toString(), QStringLiteral("DELTA: %1, POS: 5,6, META ( , CONTROL )").arg(row.delta));
+        EXPECT_EQ(r.toString(),
+                  QStringLiteral("DELTA: %1, POS: 5,6, META ( , CONTROL )").arg(row.delta));
     }
 }
 
@@ -188,8 +193,10 @@ TEST(TouchRecord, StatesPointsAndText) {
     EXPECT_FALSE(r.isTouchPointPressed());
     EXPECT_EQ(r.touchPoints().size(), 2);
     EXPECT_TRUE(r.isShift());
-    EXPECT_EQ(r.toString(),
-              QStringLiteral("META { SHIFT }UPDATE: Stationary |Moved TP[2] {<7>(4,5, 10,20),<8>(1,2, 1,2),}"));
+    EXPECT_EQ(
+        r.toString(),
+        QStringLiteral(
+            "META { SHIFT }UPDATE: Stationary |Moved TP[2] {<7>(4,5, 10,20),<8>(1,2, 1,2),}"));
 
     QTouchEvent end(QEvent::TouchEnd, nullptr, Qt::NoModifier, Qt::TouchPointReleased, {});
     EXPECT_EQ(XTouchEvent(&w, &end).toString(), QStringLiteral("END: Released TP[0] {}"));
@@ -214,7 +221,9 @@ TEST(MouseDelta, StepsFromAReset) {
     EXPECT_TRUE(seg.isDefined());
     EXPECT_EQ(seg.getPoint1(), Vector2(5.0f, 5.0f));
     EXPECT_EQ(seg.getPoint2(), Vector2(8.0f, 9.0f));
-    EXPECT_EQ(d.toString(), QStringLiteral("XMouseDelta, ptStart (5,5), pt (8,9) dx:3, dy:4, dxLast:3, dyLast:4"));
+    EXPECT_EQ(
+        d.toString(),
+        QStringLiteral("XMouseDelta, ptStart (5,5), pt (8,9) dx:3, dy:4, dxLast:3, dyLast:4"));
 
     // Only x: the point moves, y keeps its offsets.
     d.fromPoint(QPoint(10, 20), XMouseDelta::DELTA_X);
@@ -264,7 +273,8 @@ TEST(MouseEventListener, RealClicksOnAWidgetBecomeButtonCalls) {
     // Press, release, double click, release: the last release finds no remembered button.
     QTest::mousePress(&target, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QTest::mouseRelease(&target, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    QMouseEvent dclick = mouse(QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
+    QMouseEvent dclick =
+        mouse(QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
     QApplication::sendEvent(&target, &dclick);
     QTest::mouseRelease(&target, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(listener.calls, std::vector<QString>({"pressLeft", "releaseLeft", "double"}));
@@ -291,11 +301,12 @@ TEST(MouseEventListener, SeveralHeldButtonsAndTheRememberedRelease) {
     listener.doActionMouseEvent(XMouseEvent(&w, &press));
     EXPECT_EQ(listener.pressedButton, 2);
     // The toolkit reports the left button released; the remembered right one is called.
-    QMouseEvent release = mouse(QEvent::MouseButtonRelease, QPoint(), Qt::LeftButton, Qt::RightButton);
+    QMouseEvent release =
+        mouse(QEvent::MouseButtonRelease, QPoint(), Qt::LeftButton, Qt::RightButton);
     listener.doActionMouseEvent(XMouseEvent(&w, &release));
     listener.doActionMouseEvent(XMouseEvent(&w, &release));
-    QMouseEvent drag = mouse(QEvent::MouseMove, QPoint(), Qt::NoButton,
-                             Qt::LeftButton | Qt::MiddleButton);
+    QMouseEvent drag =
+        mouse(QEvent::MouseMove, QPoint(), Qt::NoButton, Qt::LeftButton | Qt::MiddleButton);
     listener.doActionMouseEvent(XMouseEvent(&w, &drag));
     EXPECT_EQ(listener.calls, std::vector<QString>({"pressLeft", "pressRight", "releaseRight",
                                                     "dragLeft", "dragMiddle"}));
@@ -305,7 +316,8 @@ TEST(MouseEventListener, DefaultCallbacksLogOnlyUnderTheSwitch) {
     vektest::CaptureLogger log;
     QWidget w;
     XMouseEventListener plain;
-    QMouseEvent press = mouse(QEvent::MouseButtonPress, QPoint(2, 3), Qt::LeftButton, Qt::LeftButton);
+    QMouseEvent press =
+        mouse(QEvent::MouseButtonPress, QPoint(2, 3), Qt::LeftButton, Qt::LeftButton);
     plain.doActionMouseEvent(XMouseEvent(&w, &press));
     XMouseEventListener::atomicDebugFlag = true;
     plain.doActionMouseEvent(XMouseEvent(&w, &press));
@@ -314,7 +326,8 @@ TEST(MouseEventListener, DefaultCallbacksLogOnlyUnderTheSwitch) {
     plain.doActionWheelEvent(XWheelEvent(&w, &back));
     XMouseEventListener::atomicDebugFlag = false;
     log.flush();
-    EXPECT_EQ(log->count("XMouseEventListener::mousePressLeft, e:Mouse {POS: 2,3, BUTTON (, LEFT)}"), 1);
+    EXPECT_EQ(
+        log->count("XMouseEventListener::mousePressLeft, e:Mouse {POS: 2,3, BUTTON (, LEFT)}"), 1);
     EXPECT_EQ(log->count("XMouseEventListener::mouseWheel => ..."), 1);
     EXPECT_EQ(log->count("XMouseEventListener::mouseWheelBackward, e:DELTA: -120, POS: 1,1, "), 1);
 }

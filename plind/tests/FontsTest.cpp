@@ -125,12 +125,8 @@ TEST(FontsTest, ResizedFonts) {
         int point;  // expected point size, or -1
     };
     const Case cases[] = {
-        {pixelFont(20), 2, 22, -1},
-        {pixelFont(70), 2, 70, -1},
-        {pixelFont(64), -2, 64, -1},
-        {pixelFont(63), -3, 60, -1},
-        {pointFont(10), -2, -1, 8},
-        {pointFont(10), 3, -1, 13},
+        {pixelFont(20), 2, 22, -1},  {pixelFont(70), 2, 70, -1}, {pixelFont(64), -2, 64, -1},
+        {pixelFont(63), -3, 60, -1}, {pointFont(10), -2, -1, 8}, {pointFont(10), 3, -1, 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 px %2 pt by %3")
@@ -175,8 +171,8 @@ TEST(FontsTest, EachFontResourceLoadsAsSourceCodePro) {
             QStringLiteral(":/res/fonts/source-code-pro/SourceCodePro-%1.ttf").arg(weight);
         const int id = QFontDatabase::addApplicationFont(path);
         ASSERT_GE(id, 0);
-        EXPECT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(
-            QStringLiteral("Source Code Pro")));
+        EXPECT_TRUE(
+            QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("Source Code Pro")));
     }
 }
 
@@ -185,7 +181,8 @@ TEST(FontsTest, LoadGUIFontsWithTheLibrarySet) {
     XTools::loadGUIFonts(QStringLiteral("Source Code Pro"), 13, true, {});
     log.flush();
     const QString line = debugLine(log.capture(), QStringLiteral("XTools::loadGUIFonts, "));
-    EXPECT_TRUE(line.startsWith(QStringLiteral("XTools::loadGUIFonts, 'Source Code Pro', 6 fonts loaded in ")))
+    EXPECT_TRUE(line.startsWith(
+        QStringLiteral("XTools::loadGUIFonts, 'Source Code Pro', 6 fonts loaded in ")))
         << line.toStdString();
     EXPECT_TRUE(line.endsWith(QStringLiteral(" sec")));
     EXPECT_TRUE(QFontDatabase().families().contains(QStringLiteral("Source Code Pro")));
@@ -229,11 +226,13 @@ TEST(FontsTest, LoadGUIFontsWithAnUnreadableFile) {
     vektest::CaptureLogger log;
     XTools::loadGUIFonts(QStringLiteral("DejaVu Sans"), 9, false, {missing});
     log.flush();
-    EXPECT_EQ(debugLine(log.capture(), QStringLiteral("loadTTF:")),
-              QStringLiteral("loadTTF: QFontDatabase::addApplicationFont: Can not load the font '%1'")
-                  .arg(missing));
-    EXPECT_TRUE(debugLine(log.capture(), QStringLiteral("XTools::loadGUIFonts, "))
-                    .startsWith(QStringLiteral("XTools::loadGUIFonts, 'DejaVu Sans', 1 fonts loaded in ")));
+    EXPECT_EQ(
+        debugLine(log.capture(), QStringLiteral("loadTTF:")),
+        QStringLiteral("loadTTF: QFontDatabase::addApplicationFont: Can not load the font '%1'")
+            .arg(missing));
+    EXPECT_TRUE(
+        debugLine(log.capture(), QStringLiteral("XTools::loadGUIFonts, "))
+            .startsWith(QStringLiteral("XTools::loadGUIFonts, 'DejaVu Sans', 1 fonts loaded in ")));
     const QFont app = QApplication::font();
     EXPECT_EQ(app.family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(app.pointSize(), 9);

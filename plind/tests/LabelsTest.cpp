@@ -51,9 +51,11 @@ TEST(XLabel, FluentSettersAndArguments) {
     EXPECT_EQ(int(label.setAlignmentRightV()->alignment()), 0x82);
     EXPECT_EQ(label.setSunken()->frameShadow(), QFrame::Sunken);
     label.setBackground(Qt::yellow);
-    EXPECT_TRUE(label.styleSheet().contains(QStringLiteral("#ffff00"))) << label.styleSheet().toStdString();
+    EXPECT_TRUE(label.styleSheet().contains(QStringLiteral("#ffff00")))
+        << label.styleSheet().toStdString();
     label.resize(60, 20);
-    EXPECT_TRUE(vektest::colourNear(label.grab().toImage(), 2, 2, Qt::yellow));  // the sheet applies
+    EXPECT_TRUE(
+        vektest::colourNear(label.grab().toImage(), 2, 2, Qt::yellow));  // the sheet applies
     label.set_args(QStringLiteral("Name"), true, true);
     EXPECT_EQ(label.getString(), QStringLiteral("Name"));
     EXPECT_EQ(label.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
@@ -89,8 +91,13 @@ TEST(XLabel, IconsFromImageFiles) {
     EXPECT_TRUE(icon.pixmap(Qt::ReturnByValue).isNull());
     log.flush();
     EXPECT_EQ(log->count(QStringLiteral("XLabel::setPixMap16x16_byIcon, icon.isNull() !")), 1);
-    EXPECT_EQ(log->count(QStringLiteral("XLabel::setPixMap, <<<%1>>> icon.isNull(), sz:24,24").arg(missing)), 1);
-    EXPECT_EQ(log->count(QStringLiteral("XLabel::setPixMap, <<<%1>>> pixmap.isNull(), sz:0,0").arg(png)), 1);
+    EXPECT_EQ(
+        log->count(
+            QStringLiteral("XLabel::setPixMap, <<<%1>>> icon.isNull(), sz:24,24").arg(missing)),
+        1);
+    EXPECT_EQ(
+        log->count(QStringLiteral("XLabel::setPixMap, <<<%1>>> pixmap.isNull(), sz:0,0").arg(png)),
+        1);
     EXPECT_EQ(log->count(QStringLiteral("icon.isNull(), sz:0,0")), 0);
 
     ASSERT_TRUE(icon.setPixMap16x16(png));

@@ -23,8 +23,10 @@ TEST(XLineEdit, TrimmedReading) {
         unsigned len;
         bool contents;
     };
-    const Row rows[] = {
-        {"  abc  ", "abc", 3, true}, {"   ", "", 0, false}, {"", "", 0, false}, {"a b", "a b", 3, true}};
+    const Row rows[] = {{"  abc  ", "abc", 3, true},
+                        {"   ", "", 0, false},
+                        {"", "", 0, false},
+                        {"a b", "a b", 3, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         vek::XLineEdit edit(QString::fromLatin1(row.text));

@@ -39,7 +39,8 @@ TEST(ConfigXLogWindowTest, WritesGeometryFontAndTimeFormat) {
     vek::XNode* format = node.query(QStringLiteral("FormatTime"));
     ASSERT_NE(line, nullptr);
     ASSERT_NE(format, nullptr);
-    EXPECT_EQ(line->getString(QStringLiteral("fontFamily"), QString()), QStringLiteral("Courier new"));
+    EXPECT_EQ(line->getString(QStringLiteral("fontFamily"), QString()),
+              QStringLiteral("Courier new"));
     EXPECT_EQ(line->getUInt(QStringLiteral("textOffset"), 0), 14u);
     EXPECT_EQ(line->getUInt(QStringLiteral("fontHeight"), 0), 11u);
     EXPECT_EQ(line->getUInt(QStringLiteral("lineHeight"), 0), 21u);

@@ -105,11 +105,13 @@ TEST(Material, TextFormReadsTenNumbers) {
         log,
         {ExpectedLine{vek::LOG_ERROR,
                       "Material::createMat, r:1.200000 outta range, must be between 0.0 and 1.0"},
-         ExpectedLine{vek::LOG_ERROR, "Material::createMat, shininess '256.000000' outta range 0-255"},
+         ExpectedLine{vek::LOG_ERROR,
+                      "Material::createMat, shininess '256.000000' outta range 0-255"},
          ExpectedLine{vek::LOG_ERROR,
                       "Material::createMat, shininess '-12.800000' outta range 0-255"},
-         ExpectedLine{vek::LOG_ERROR,
-                      "Material::createMat, g:-3.000000 outta range, must be between 0.0 and 1.0"}});
+         ExpectedLine{
+             vek::LOG_ERROR,
+             "Material::createMat, g:-3.000000 outta range, must be between 0.0 and 1.0"}});
     EXPECT_EQ(log->count("Material::createMat"), 4);
 }
 
@@ -140,10 +142,10 @@ TEST(Material, KnownNamesAndTheFloatForm) {
 }
 
 TEST(Material, SamenessCopiesAndText) {
-    const Material a = Material::createMat("a", 0.1f, 0.1f, 0.1f, 0.2f, 0.2f, 0.2f, 0.3f, 0.3f,
-                                           0.3f, 10.f);
-    const Material b = Material::createMat("b", 0.1f, 0.1f, 0.1f, 0.2f, 0.2f, 0.2f, 0.3f, 0.3f,
-                                           0.3f, 10.f);
+    const Material a =
+        Material::createMat("a", 0.1f, 0.1f, 0.1f, 0.2f, 0.2f, 0.2f, 0.3f, 0.3f, 0.3f, 10.f);
+    const Material b =
+        Material::createMat("b", 0.1f, 0.1f, 0.1f, 0.2f, 0.2f, 0.2f, 0.3f, 0.3f, 0.3f, 10.f);
     EXPECT_FALSE(a.isSame(b));
     Material c(a);
     EXPECT_TRUE(c.isSame(a));

@@ -72,7 +72,8 @@ protected:
         painter.fillRect(rect(), Qt::white);
         draw_lw_content_panels(painter);
         // Whatever the panels did to the painter is undone.
-        painter.fillRect(QRect(0, 0, 10, 10), painter.brush().style() == Qt::NoBrush ? Qt::green : Qt::red);
+        painter.fillRect(QRect(0, 0, 10, 10),
+                         painter.brush().style() == Qt::NoBrush ? Qt::green : Qt::red);
     }
 };
 
@@ -95,10 +96,14 @@ struct Journal {
             entries.push_back(QStringLiteral("size %1x%2").arg(s.width()).arg(s.height()));
         };
         p.listenerResize += [this](const XResizeEvent& e) { entries.push_back(e.toString()); };
-        p.listenerWheel += [this](const XWheelEvent& e) { entries.push_back("wheel " + QString::number(e.delta())); };
+        p.listenerWheel += [this](const XWheelEvent& e) {
+            entries.push_back("wheel " + QString::number(e.delta()));
+        };
         p.listenerWheelForward += [this](bool f) { entries.push_back(f ? "forward" : "back"); };
         p.listenerTouch += [this](const XTouchEvent& e) {
-            entries.push_back(e.is_Begin() ? "touchBegin" : e.is_Update() ? "touchUpdate" : "touchEnd");
+            entries.push_back(e.is_Begin()    ? "touchBegin"
+                              : e.is_Update() ? "touchUpdate"
+                                              : "touchEnd");
         };
         p.listenerAnyEvent += [this] { entries.push_back("any"); };
     }
@@ -126,7 +131,8 @@ struct Journal {
 
 class CountingDispatcher : public XEventDispatcher {
 public:
-    explicit CountingDispatcher(QEvent::Type eats, int* deleted = nullptr) : eats_(eats), deleted_(deleted) {}
+    explicit CountingDispatcher(QEvent::Type eats, int* deleted = nullptr)
+        : eats_(eats), deleted_(deleted) {}
     ~CountingDispatcher() override {
         if (deleted_) ++*deleted_;
     }
@@ -154,8 +160,8 @@ protected:
     void sendWheel(int angle, bool horizontal = false) {
         const QPoint at(20, 30);
         const QPoint delta = horizontal ? QPoint(angle, 0) : QPoint(0, angle);
-        QWheelEvent wheel(QPointF(at), QPointF(probe.mapToGlobal(at)), QPoint(), delta, Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(at), QPointF(probe.mapToGlobal(at)), QPoint(), delta,
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&probe, &wheel);
     }
 
@@ -244,9 +250,11 @@ TEST_F(PropagationTest, ConsumedKeyPressStaysFromTheToolkitAndSkipsTheCatchAll) 
 }
 
 TEST_F(PropagationTest, MoveWithAHeldButtonIsADrag) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(11, 12), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(11, 12), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(&probe, &move);
-    QMouseEvent drag(QEvent::MouseMove, QPointF(13, 14), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(13, 14), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(&probe, &drag);
     EXPECT_EQ(journal.entries, std::vector<QString>({"move 11,12", "any", "drag 13,14", "any"}));
     EXPECT_FALSE(probe.lastResult(QEvent::MouseMove));
@@ -283,7 +291,7 @@ TEST_F(PropagationTest, ConsumedWheelStillTellsTheDirection) {
     EXPECT_TRUE(probe.lastResult(QEvent::Wheel));
     sendWheel(-240);
     sendWheel(-120, true);  // sideways wheel
-    sendWheel(0);           // no turn: not forward for this list, though the record calls it positive
+    sendWheel(0);  // no turn: not forward for this list, though the record calls it positive
     EXPECT_EQ(journal.entries,
               std::vector<QString>({"wheel 120", "forward", "any", "wheel -240", "back", "any",
                                     "wheel -120", "back", "any", "wheel 0", "back", "any"}));
@@ -319,8 +327,8 @@ TEST_F(PropagationTest, TapBecomesALeftClickAtThePointer) {
     QTest::touchEvent(&probe, device).press(0, QPoint(10, 10), &probe);
     QTest::touchEvent(&probe, device).release(0, QPoint(10, 10), &probe);
     EXPECT_EQ(journal.withoutFocus(),
-              std::vector<QString>({"touchBegin", "any", "touchEnd", "press 30,40", "any",
-                                    "release 30,40", "any"}));
+              std::vector<QString>(
+                  {"touchBegin", "any", "touchEnd", "press 30,40", "any", "release 30,40", "any"}));
     EXPECT_TRUE(probe.lastResult(QEvent::TouchEnd));
     EXPECT_EQ(probe.toolkitPresses, 1);  // the synthetic press went the whole way
 
@@ -365,7 +373,6 @@ TEST_F(PropagationTest, FocusAfterADelayAndBorderStyle) {
     EXPECT_EQ(probe.toString(), QStringLiteral("XEventPropagation<Probe>"));
     probe.setXStyle("QWidget { color: #123456; }");
     EXPECT_EQ(probe.styleSheet(), QStringLiteral("QWidget { color: #123456; }"));
-
 
     // The border on a frame, which paints its style sheet.
     XPanel framed(Qt::Vertical);

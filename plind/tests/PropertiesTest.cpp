@@ -16,7 +16,6 @@ using vek::XPropBool;
 
 namespace {
 
-
 TEST(XPropBool, ToggleAndAssignFireOnlyOnChange) {
     XPropBool p;
     std::vector<bool> fired;
@@ -57,8 +56,10 @@ TEST(XProp, BaseAssignmentLogsAndTextIsRefused) {
     EXPECT_EQ(countAt("XProp_inline::operator='true'", vek::LOG_DEBUG), 1);
     EXPECT_EQ(countAt("XProp_inline::operator='false'", vek::LOG_DEBUG), 1);
     EXPECT_EQ(countAt("XProp_inline::operator, FIRE EVENT", vek::LOG_DEBUG), 1);
-    EXPECT_EQ(countAt("XProp_inline::operator=, pointer'yes', SHOULD NOT BE HERE", vek::LOG_ERROR), 1);
-    EXPECT_EQ(countAt("XProp_inline::operator=, pointer'true', SHOULD NOT BE HERE", vek::LOG_ERROR), 1);
+    EXPECT_EQ(countAt("XProp_inline::operator=, pointer'yes', SHOULD NOT BE HERE", vek::LOG_ERROR),
+              1);
+    EXPECT_EQ(countAt("XProp_inline::operator=, pointer'true', SHOULD NOT BE HERE", vek::LOG_ERROR),
+              1);
     EXPECT_EQ(countAt("XProp_inline::XProp, SHOULD NOT BE HERE", vek::LOG_ERROR), 1);
 }
 

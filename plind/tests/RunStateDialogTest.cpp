@@ -21,8 +21,9 @@ vek::StartTestParameter params(bool withItems) {
     vek::StartTestParameter p;
     p.program = QStringLiteral("/opt/trovex/trovex");
     p.command = QStringLiteral("app");
-    if (withItems) p.items = {{QStringLiteral("cfg"), QStringLiteral("/tmp/x.xml")},
-                              {QStringLiteral("logLevel"), QStringLiteral("info")}};
+    if (withItems)
+        p.items = {{QStringLiteral("cfg"), QStringLiteral("/tmp/x.xml")},
+                   {QStringLiteral("logLevel"), QStringLiteral("info")}};
     return p;
 }
 
@@ -40,17 +41,20 @@ QPushButton* button(QWidget* w, const QString& text) {
 
 TEST(DiaVekStateTest, ShowsTheRunWithErrorsAndCopiesTheReport) {
     vek::DiaVekState dialog;
-    dialog.setInfos(params(true), {QStringLiteral("[000001] [INFO ] started"),
-                                   QStringLiteral("[000002] [ERROR] no folder")},
-                    {QStringLiteral("[000002] [ERROR] no folder")}, 4);
+    dialog.setInfos(
+        params(true),
+        {QStringLiteral("[000001] [INFO ] started"), QStringLiteral("[000002] [ERROR] no folder")},
+        {QStringLiteral("[000002] [ERROR] no folder")}, 4);
     EXPECT_EQ(dialog.vekType(), QStringLiteral("DiaVekState"));
     const QStringList labels = labelTexts(&dialog);
     EXPECT_TRUE(labels.contains(QStringLiteral("Log Messages:")));
-    EXPECT_TRUE(labels.contains(QStringLiteral("Log Error Messages - Error Code:4 - file not found")))
+    EXPECT_TRUE(
+        labels.contains(QStringLiteral("Log Error Messages - Error Code:4 - file not found")))
         << labels.join(QLatin1Char('|')).toStdString();
     QStringList fields;
     for (QLineEdit* e : dialog.findChildren<QLineEdit*>()) fields << e->text();
-    EXPECT_EQ(fields, (QStringList{"/opt/trovex/trovex", "app", "--cfg /tmp/x.xml --logLevel info "}));
+    EXPECT_EQ(fields,
+              (QStringList{"/opt/trovex/trovex", "app", "--cfg /tmp/x.xml --logLevel info "}));
     EXPECT_EQ(dialog.findChildren<QListWidget*>().size(), 2);
 
     dialog.resize(1000, 600);

@@ -144,8 +144,10 @@ TEST(XSerialMachine, StepsWithoutAPort) {
 
     log.flush();
     vektest::expectLinesInOrder(
-        log, {ExpectedLine{vek::LOG_ERROR, "XSerialPort::openSerial, cannot open ser port, params ,19200 8N1"},
-              ExpectedLine{vek::LOG_ERROR, "XSerialMachine::_openConnection, cannot open serial '' 19200/8/N/1 "},
+        log, {ExpectedLine{vek::LOG_ERROR,
+                           "XSerialPort::openSerial, cannot open ser port, params ,19200 8N1"},
+              ExpectedLine{vek::LOG_ERROR,
+                           "XSerialMachine::_openConnection, cannot open serial '' 19200/8/N/1 "},
               ExpectedLine{vek::LOG_WARN, "XPingPong::_closeConnection, serial already closed"},
               ExpectedLine{vek::LOG_WARN, "XPingPong::_closeConnection, serial already closed"}});
     EXPECT_EQ(log->count("XPingPong::_closeConnection"), 2);
@@ -186,10 +188,12 @@ TEST(XSerialMachine, PermissionHints) {
     EXPECT_EQ(m.getBits(), 0x40000004u);
     log.flush();
     vektest::expectLinesInOrder(
-        log, {ExpectedLine{vek::LOG_ERROR, "XSerialMachine::_openConnection, cannot open serial '" + pty.a + "' 19200/8/N/1 "},
-              ExpectedLine{vek::LOG_ERROR, "Serial: Permission error !"},
-              ExpectedLine{vek::LOG_WARN, "user in 'dialout' group ?"},
-              ExpectedLine{vek::LOG_WARN, "sudo usermod -aG dialout " + qEnvironmentVariable("USER")}});
+        log,
+        {ExpectedLine{vek::LOG_ERROR, "XSerialMachine::_openConnection, cannot open serial '" +
+                                          pty.a + "' 19200/8/N/1 "},
+         ExpectedLine{vek::LOG_ERROR, "Serial: Permission error !"},
+         ExpectedLine{vek::LOG_WARN, "user in 'dialout' group ?"},
+         ExpectedLine{vek::LOG_WARN, "sudo usermod -aG dialout " + qEnvironmentVariable("USER")}});
 }
 
 TEST(XSerialMachine, OpenReadSendCloseOverAPseudoTerminal) {
@@ -246,9 +250,12 @@ TEST(XSerialMachine, OpenReadSendCloseOverAPseudoTerminal) {
     log.flush();
     vektest::expectLinesInOrder(
         log,
-        {ExpectedLine{vek::LOG_TEST, "XSerialMachine::_openConnection, serial successfully opened, serial err:0"},
-         ExpectedLine{vek::LOG_WARN, "XSerialMachine::_openConnection, serial '" + pty.a + "' already open"},
-         ExpectedLine{vek::LOG_TEST, "XSerialMachine::_closeConnection, serial successfully closed"}});
+        {ExpectedLine{vek::LOG_TEST,
+                      "XSerialMachine::_openConnection, serial successfully opened, serial err:0"},
+         ExpectedLine{vek::LOG_WARN,
+                      "XSerialMachine::_openConnection, serial '" + pty.a + "' already open"},
+         ExpectedLine{vek::LOG_TEST,
+                      "XSerialMachine::_closeConnection, serial successfully closed"}});
     EXPECT_FALSE(log->contains("not all byte"));
     EXPECT_EQ(log->count("successfully opened"), 1);
 }
@@ -401,7 +408,8 @@ TEST(XSerialMachine, PeerVanishingMidRun) {
     // Each send fails on the dead line; reopening the vanished link fails.
     EXPECT_EQ(log->count("XSerialMachine::_sendMessage - not all byte were written"), 3);
     vektest::expectLinesInOrder(
-        log, {ExpectedLine{vek::LOG_WARN, "XSerialMachine::_sendMessage - not all byte were written"},
-              ExpectedLine{vek::LOG_ERROR, "XSerialMachine::_openConnection, cannot open serial '" +
-                                               pty.a + "' 19200/8/N/1 "}});
+        log,
+        {ExpectedLine{vek::LOG_WARN, "XSerialMachine::_sendMessage - not all byte were written"},
+         ExpectedLine{vek::LOG_ERROR, "XSerialMachine::_openConnection, cannot open serial '" +
+                                          pty.a + "' 19200/8/N/1 "}});
 }

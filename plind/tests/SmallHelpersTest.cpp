@@ -99,8 +99,10 @@ TEST(XButtonGroup, ClicksFireBothListsAndTheRadioButton) {
     g.group.listenerClickedButton += [&](QAbstractButton* b) { buttons.push_back(b); };
     g.group.listenerClickedId += [&](int id) { ids.push_back(id); };
     g.radios[1]->listenerClicked += [&] { ++radioClicks; };
-    QTest::mouseClick(g.radios[1], Qt::LeftButton, Qt::NoModifier, QPoint(6, g.radios[1]->height() / 2));
-    QTest::mouseClick(g.radios[2], Qt::LeftButton, Qt::NoModifier, QPoint(6, g.radios[2]->height() / 2));
+    QTest::mouseClick(g.radios[1], Qt::LeftButton, Qt::NoModifier,
+                      QPoint(6, g.radios[1]->height() / 2));
+    QTest::mouseClick(g.radios[2], Qt::LeftButton, Qt::NoModifier,
+                      QPoint(6, g.radios[2]->height() / 2));
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[0], g.radios[1]);
     EXPECT_EQ(buttons[1], g.radios[2]);
@@ -192,10 +194,11 @@ TEST(PlindVersion, ListedOnceInTheLogHeader) {
     EXPECT_EQ(vek::PlindVersion::getVersion(), QStringLiteral("1.12.02"));
     EXPECT_DOUBLE_EQ(vek::PlindVersion::getVersionNumber(), 1.1202);
     const QString all = vek::PlindVersion::all();
-    EXPECT_TRUE(QRegularExpression(
-                    R"(^lib:Plind 1\.12\.02 - build at [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4} / [0-9]{2}:[0-9]{2}:[0-9]{2}$)")
-                    .match(all)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(
+            R"(^lib:Plind 1\.12\.02 - build at [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4} / [0-9]{2}:[0-9]{2}:[0-9]{2}$)")
+            .match(all)
+            .hasMatch())
         << all.toStdString();
 
     vektest::CaptureLogger log;

@@ -64,9 +64,15 @@ TEST(TextForms, ValuesAsTheLogShowsThem) {
         {"UTC short", [] { return XTools::timeZoneAsString(QTimeZone("UTC"), true); }, "UTC"},
         {"UTC in full", [] { return XTools::timeZoneAsString(QTimeZone("UTC"), false); }, "UTC"},
         {"empty list", [] { return XTools::stringListAsString({}); }, "()"},
-        {"list without blanks", [] { return XTools::stringListAsString({"a b", "c"}); },
+        {"list without blanks",
+         [] {
+             return XTools::stringListAsString({"a b", "c"});
+         },
          "(a b,c)"},
-        {"vector like a list", [] { return XTools::stringVectorAsString({"x", "", "y"}); },
+        {"vector like a list",
+         [] {
+             return XTools::stringVectorAsString({"x", "", "y"});
+         },
          "(x,,y)"},
         {"2-D vector", [] { return XTools::Vector2D_as_string(QVector2D(1.5f, -2)); },
          "(1.500000, -2.000000)"},

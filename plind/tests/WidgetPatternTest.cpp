@@ -227,8 +227,8 @@ TEST(SliderEvents, ARealSliderFiresValuePressedAndReleased) {
     const QPoint start = slider.handle().center();
     const QPoint end = start + QPoint(100, 0);
     QTest::mousePress(&slider, Qt::LeftButton, Qt::NoModifier, start);
-    QMouseEvent move(QEvent::MouseMove, end, slider.mapToGlobal(end), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, end, slider.mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(&slider, &move);
     QTest::mouseRelease(&slider, Qt::LeftButton, Qt::NoModifier, end);
     EXPECT_EQ(order, (std::vector<QString>{"pressed", "value", "released"}));

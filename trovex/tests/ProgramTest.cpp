@@ -74,11 +74,13 @@ TEST(TrovexProgramTest, SecondInstanceEndsAtOnce) {
 }
 
 TEST(TrovexProgramTest, UnknownContextInTestModeListsTheContexts) {
-    const QList<QPair<QString, QString>> env = {{QStringLiteral("VEKTESTING"), QStringLiteral("1")},
-                                                {QStringLiteral("CONSOLEONLY"), QStringLiteral("1")}};
+    const QList<QPair<QString, QString>> env = {
+        {QStringLiteral("VEKTESTING"), QStringLiteral("1")},
+        {QStringLiteral("CONSOLEONLY"), QStringLiteral("1")}};
     const vektest::ChildResult r = trovex({QStringLiteral("nosuch")}, env);
     EXPECT_EQ(r.exitCode, 1) << show(r);
-    EXPECT_TRUE(QString::fromUtf8(r.out).contains(QStringLiteral("Tests total:0 of 1 - filtered by:'nosuch'")))
+    EXPECT_TRUE(QString::fromUtf8(r.out).contains(
+        QStringLiteral("Tests total:0 of 1 - filtered by:'nosuch'")))
         << show(r);
 
     const vektest::ChildResult listing = trovex({}, env);

@@ -22,9 +22,9 @@ VEK_BASE_EXPORT REQUEST_TYPE requestTypeFromString(const QString& text);
 VEK_BASE_EXPORT QString stringFromRequestType(REQUEST_TYPE type);
 
 struct VEK_BASE_EXPORT FirstLine {
-    QString line;       // without its line end
-    quint32 code = 0;   // status code of a scanned status line or of setAnswerCode
-    Tokenizer tokens;   // filled only by the two scanners
+    QString line;      // without its line end
+    quint32 code = 0;  // status code of a scanned status line or of setAnswerCode
+    Tokenizer tokens;  // filled only by the two scanners
 
     FirstLine() = default;
     explicit FirstLine(const QString& text) : line(text) {}
@@ -85,7 +85,9 @@ struct VEK_BASE_EXPORT HttpHeader : public XRecord {
 
     QString accept(const QString& def) const { return getString(QStringLiteral("Accept"), def); }
     void setAccept(const QString& v) { setString(QStringLiteral("Accept"), v); }
-    QString acceptEncoding() const { return getString(QStringLiteral("Accept-Encoding"), QString()); }
+    QString acceptEncoding() const {
+        return getString(QStringLiteral("Accept-Encoding"), QString());
+    }
     void setAcceptEncoding(const QString& v) { setString(QStringLiteral("Accept-Encoding"), v); }
     QString acceptLanguage(const QString& def) const {
         return getString(QStringLiteral("Accept-Language"), def);

@@ -8,8 +8,8 @@
 namespace vek {
 
 struct VEK_BASE_EXPORT Mime {
-    QString defaultType;             // for unknown extensions
-    QMap<QString, QString> table;    // extension without dot -> type, case-sensitive
+    QString defaultType;           // for unknown extensions
+    QMap<QString, QString> table;  // extension without dot -> type, case-sensitive
 
     Mime();
 

@@ -95,12 +95,13 @@ void WinSocket::setTimeoutOption(unsigned int sec, unsigned int ms, bool forRece
     timeval tv{};
     tv.tv_sec = static_cast<time_t>(total / 1000u);
     tv.tv_usec = static_cast<suseconds_t>((total % 1000u) * 1000u);
-    const int r = ::setsockopt(fdOf(sock), SOL_SOCKET, forReceive ? SO_RCVTIMEO : SO_SNDTIMEO,
-                               &tv, sizeof(tv));
+    const int r = ::setsockopt(fdOf(sock), SOL_SOCKET, forReceive ? SO_RCVTIMEO : SO_SNDTIMEO, &tv,
+                               sizeof(tv));
     if (r != 0) {
-        logErrorF("WinSocket::setTimeoutOption, sec:$, ms:$ result == -1, problem,WSAGetLastError, "
-                  "err:$",
-                  sec, ms, errno);
+        logErrorF(
+            "WinSocket::setTimeoutOption, sec:$, ms:$ result == -1, problem,WSAGetLastError, "
+            "err:$",
+            sec, ms, errno);
         return;
     }
     if (forReceive) receiveTimeoutMs = static_cast<unsigned int>(total);
@@ -166,8 +167,7 @@ bool WinSocket::sendMemBlock(XMem& block, int ms) {
     if (ms != 0) setTimeoutMilliSeconds(static_cast<unsigned int>(ms), false);
     ssize_t r;
     do {
-        r = ::send(fdOf(sock), block.mem(), static_cast<std::size_t>(block.length()),
-                   MSG_NOSIGNAL);
+        r = ::send(fdOf(sock), block.mem(), static_cast<std::size_t>(block.length()), MSG_NOSIGNAL);
     } while (r < 0 && errno == EINTR);
     if (r < 0) {
         block.setErrno(errno);
@@ -249,7 +249,8 @@ Socket* Socket::createSocket(const QString& host, int port) {
         failed = true;  // refused at once: nothing left to wait for
 
     r = setBlocking(fd, true);
-    if (r != 0) logErrorF("Socket::createSocket, $:$ ioctlsocket failed with error: $", host, port, r);
+    if (r != 0)
+        logErrorF("Socket::createSocket, $:$ ioctlsocket failed with error: $", host, port, r);
 
     if (!failed) {
         pollfd p{fd, POLLOUT, 0};

@@ -29,7 +29,8 @@ void check(bool ok, const char* what, const QByteArray& input) {
 }
 
 bool isAscii(const QByteArray& bytes) {
-    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(bytes.cbegin(), bytes.cend(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool holdsLineEnd(const QString& s) {
@@ -102,7 +103,8 @@ void headerRoundTrip(const QByteArray& input) {
 
 void streamLines(const QByteArray& input) {
     ChunkReceiver source(input);
-    const std::uint64_t size = input.isEmpty() ? 1 : static_cast<unsigned char>(input.at(0)) % 64 + 1;
+    const std::uint64_t size =
+        input.isEmpty() ? 1 : static_cast<unsigned char>(input.at(0)) % 64 + 1;
     vek::ReadStream stream(&source, size);
     bool error = false;
     // Every call takes at least one byte or ends with the error, so this ends.
@@ -133,18 +135,21 @@ void socketLines(const QByteArray& input) {
     {
         ServedSocket s(input);
         const QString block = s.readHttpHeader();
-        check(block.count(QStringLiteral("\r\n")) <= vek::Socket::MAX_HEADER_LINES, "header lines", input);
+        check(block.count(QStringLiteral("\r\n")) <= vek::Socket::MAX_HEADER_LINES, "header lines",
+              input);
     }
     {
         ServedSocket s(input);
         const vek::SockString block = s.readSockHttpHeader();
-        check(block.text.count(QStringLiteral("\r\n")) <= vek::Socket::MAX_HEADER_LINES, "header lines", input);
+        check(block.text.count(QStringLiteral("\r\n")) <= vek::Socket::MAX_HEADER_LINES,
+              "header lines", input);
     }
     {
         ServedSocket s(input);
         vek::HttpHeader h;
         h.fromSocketClassic(&s);
-        check(h.countAttributes() < static_cast<quint32>(vek::HttpHeader::MAX_SOCKET_LINES), "fields", input);
+        check(h.countAttributes() < static_cast<quint32>(vek::HttpHeader::MAX_SOCKET_LINES),
+              "fields", input);
     }
 }
 

@@ -17,9 +17,8 @@ XColorLabel::XColorLabel() : XLabel(QString(), QString()) {
     setStyleSheet(swatchStyle(QColor(Qt::black)));
     setMinimumWidth(24);
     setMaximumWidth(24);
-    listenerMouseRelease += [this](const XMouseEvent& e) {
-        chooseColor(e.isControl(), e.isShift() || e.isAlt());
-    };
+    listenerMouseRelease +=
+        [this](const XMouseEvent& e) { chooseColor(e.isControl(), e.isShift() || e.isAlt()); };
 }
 
 XColorLabel::~XColorLabel() = default;

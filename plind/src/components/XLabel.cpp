@@ -87,7 +87,9 @@ XLabel* XLabel::setSunken() {
     return this;
 }
 
-bool XLabel::setPixMap16x16(const QString& path) { return setPixMap16x16_byIcon(iconFromFile(path)); }
+bool XLabel::setPixMap16x16(const QString& path) {
+    return setPixMap16x16_byIcon(iconFromFile(path));
+}
 
 bool XLabel::setPixMap16x16_byIcon(const QIcon& icon) {
     if (icon.isNull()) {

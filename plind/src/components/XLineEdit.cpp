@@ -36,8 +36,8 @@ unsigned int XLineEdit::textLen() const { return static_cast<unsigned int>(text(
 bool XLineEdit::hasContents() const { return !text().isEmpty(); }
 
 void XLineEdit::flash_error_input(unsigned int ms) {
-    const QColor end = KernelGUI::isVekStyleDark() ? QColor(QStringLiteral("#1d2125"))
-                                                   : QColor(Qt::white);
+    const QColor end =
+        KernelGUI::isVekStyleDark() ? QColor(QStringLiteral("#1d2125")) : QColor(Qt::white);
     XTools::flash_widget(this, colFlash, end, ms);
 }
 

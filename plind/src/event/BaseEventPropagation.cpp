@@ -42,9 +42,7 @@ bool BaseEventPropagation::_propagateEvent(QWidget* widget, QEvent* event) {
     case QEvent::FocusIn:
         listenerFocus.fire(true);
         return false;  // the toolkit always handles focus changes as well
-    case QEvent::FocusOut:
-        listenerFocus.fire(false);
-        return false;
+    case QEvent::FocusOut: listenerFocus.fire(false); return false;
     case QEvent::Enter:
     case QEvent::Leave: {
         if (!atomicFlagEnterEventsEnabled) return false;
@@ -79,8 +77,7 @@ bool BaseEventPropagation::_propagateEvent(QWidget* widget, QEvent* event) {
         if (tap) synthesiseTap(widget);
         return true;  // a touch end never reaches the toolkit
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

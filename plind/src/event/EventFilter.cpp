@@ -88,8 +88,8 @@ bool EventFilter::eventFilter(QObject* obj, QEvent* event) {
         }
 
         const int type = int(event->type());
-        const bool passes = !whiteList.empty() ? whiteList.count(type) != 0
-                                               : blackList.count(type) == 0;
+        const bool passes =
+            !whiteList.empty() ? whiteList.count(type) != 0 : blackList.count(type) == 0;
         if (passes) printEvent(obj, event);
     }
 
@@ -152,8 +152,10 @@ void EventFilter::set_what_you_see(const XFilterQEvents& settings) {
 }
 
 void EventFilter::show_filter(unsigned int indent) const {
-    if (objectName().isEmpty()) logDebugF(indent, "EventFilter [$]", size());
-    else logDebugF(indent, "EventFilter@$ [$]", objectName(), size());
+    if (objectName().isEmpty())
+        logDebugF(indent, "EventFilter [$]", size());
+    else
+        logDebugF(indent, "EventFilter@$ [$]", objectName(), size());
     auto showList = [indent](const char* title, const TypeSet& types) {
         if (types.empty()) return;
         logDebugF(indent + 4, title, unsigned(types.size()));

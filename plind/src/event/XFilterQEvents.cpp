@@ -57,9 +57,10 @@ void XFilterQEvents::fromNode(XNode* node) {
     XTree tree;
     const QByteArray bytes = qt::fromString(base64_decode(node->getString(keyBase64, QString())));
     if (!tree.read_from_compressed_bytes(bytes, XTypeSupporter::basicTypes()) || tree.isEmpty()) {
-        logWarningF("XFilterQEvents::fromNode, attribute 'base64' of <$> holds no settings, "
-                    "kept as they were",
-                    node->getQuery());
+        logWarningF(
+            "XFilterQEvents::fromNode, attribute 'base64' of <$> holds no settings, "
+            "kept as they were",
+            node->getQuery());
         return;
     }
     debugOutput = tree.get<std::int32_t>(keyDebugOutput, 0);

@@ -26,7 +26,9 @@ void XMouseDelta::fromPoint(const QPoint& p, DELTAS deltas) {
     }
 }
 
-void XMouseDelta::fromMouse(const XMouseEvent& event, DELTAS deltas) { fromPoint(event.pos(), deltas); }
+void XMouseDelta::fromMouse(const XMouseEvent& event, DELTAS deltas) {
+    fromPoint(event.pos(), deltas);
+}
 
 Vector2 XMouseDelta::getPoint() const {
     return Vector2(static_cast<float>(pt.x()), static_cast<float>(pt.y()));

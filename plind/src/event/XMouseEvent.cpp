@@ -34,12 +34,14 @@ bool XMouseEvent::isAnyButton() const {
 }
 
 int XMouseEvent::modifiers() const {
-    if (event() == nullptr) nullPointerHandling("XMouseEvent", __LINE__, QStringLiteral("event() == NULL"));
+    if (event() == nullptr)
+        nullPointerHandling("XMouseEvent", __LINE__, QStringLiteral("event() == NULL"));
     return static_cast<int>(event()->modifiers());
 }
 
 bool XMouseEvent::hasModifiers() const {
-    if (event() == nullptr) nullPointerHandling("XMouseEvent", __LINE__, QStringLiteral("event() == NULL"));
+    if (event() == nullptr)
+        nullPointerHandling("XMouseEvent", __LINE__, QStringLiteral("event() == NULL"));
     return event()->modifiers() != Qt::NoModifier;
 }
 

@@ -26,7 +26,9 @@ void XMouseEventListener::mousePressRight(const XMouseEvent& e) { trace("mousePr
 void XMouseEventListener::mousePressMiddle(const XMouseEvent& e) { trace("mousePressMiddle", e); }
 void XMouseEventListener::mouseReleaseLeft(const XMouseEvent& e) { trace("mouseReleaseLeft", e); }
 void XMouseEventListener::mouseReleaseRight(const XMouseEvent& e) { trace("mouseReleaseRight", e); }
-void XMouseEventListener::mouseReleaseMiddle(const XMouseEvent& e) { trace("mouseReleaseMiddle", e); }
+void XMouseEventListener::mouseReleaseMiddle(const XMouseEvent& e) {
+    trace("mouseReleaseMiddle", e);
+}
 void XMouseEventListener::mouseMove(const XMouseEvent& e) { trace("mouseMove", e); }
 void XMouseEventListener::mouseDragLeft(const XMouseEvent& e) { trace("mouseDragLeft", e); }
 void XMouseEventListener::mouseDragRight(const XMouseEvent& e) { trace("mouseDragRight", e); }
@@ -34,7 +36,9 @@ void XMouseEventListener::mouseDragMiddle(const XMouseEvent& e) { trace("mouseDr
 void XMouseEventListener::mouseEnter(const XEnterEvent& e) { trace("mouseEnter", e); }
 void XMouseEventListener::mouseLeave(const XEnterEvent& e) { trace("mouseLeave", e); }
 void XMouseEventListener::mouseWheelForward(const XWheelEvent& e) { trace("mouseWheelForward", e); }
-void XMouseEventListener::mouseWheelBackward(const XWheelEvent& e) { trace("mouseWheelBackward", e); }
+void XMouseEventListener::mouseWheelBackward(const XWheelEvent& e) {
+    trace("mouseWheelBackward", e);
+}
 void XMouseEventListener::mouseDoubleClick(const XMouseEvent& e) { trace("mouseDoubleClick", e); }
 
 void XMouseEventListener::mouseWheel(const XWheelEvent& e, bool forward) {
@@ -73,9 +77,7 @@ void XMouseEventListener::doActionMouseEvent(const XMouseEvent& e) {
         }
         pressedButton = 0;
         break;
-    case QEvent::MouseButtonDblClick:
-        mouseDoubleClick(e);
-        break;
+    case QEvent::MouseButtonDblClick: mouseDoubleClick(e); break;
     case QEvent::MouseMove:
         if (e.isAnyButton()) {
             if (e.isLeftButton(false)) mouseDragLeft(e);
@@ -85,12 +87,13 @@ void XMouseEventListener::doActionMouseEvent(const XMouseEvent& e) {
             mouseMove(e);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-void XMouseEventListener::doActionWheelEvent(const XWheelEvent& e) { mouseWheel(e, e.isPositive()); }
+void XMouseEventListener::doActionWheelEvent(const XWheelEvent& e) {
+    mouseWheel(e, e.isPositive());
+}
 
 void XMouseEventListener::doActionEnterEvent(const XEnterEvent& e) {
     if (e.isEnteredComponent()) {

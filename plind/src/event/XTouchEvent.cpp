@@ -8,7 +8,8 @@
 namespace vek {
 
 const QTouchEvent* XTouchEvent::checked() const {
-    if (event() == nullptr) nullPointerHandling("XTouchEvent", __LINE__, QStringLiteral("event() == NULL"));
+    if (event() == nullptr)
+        nullPointerHandling("XTouchEvent", __LINE__, QStringLiteral("event() == NULL"));
     return event();
 }
 
@@ -26,7 +27,8 @@ bool XTouchEvent::isTouchPointStationary() const { return hasState(Qt::TouchPoin
 bool XTouchEvent::isTouchPointReleased() const { return hasState(Qt::TouchPointReleased); }
 
 const QList<QTouchEvent::TouchPoint>& XTouchEvent::touchPoints() const {
-    if (event() == nullptr) nullPointerHandling("XTouchEvent", __LINE__, QStringLiteral("e == NULL"));
+    if (event() == nullptr)
+        nullPointerHandling("XTouchEvent", __LINE__, QStringLiteral("e == NULL"));
     return event()->touchPoints();
 }
 

@@ -23,7 +23,8 @@ QString currentGLVersion() {
     return text == nullptr ? QString() : QString::fromLatin1(reinterpret_cast<const char*>(text));
 }
 
-BasicGLView::BasicGLView() : QOpenGLWidget(nullptr, Qt::WindowFlags()), XEventPropagation<BasicGLView>(this) {
+BasicGLView::BasicGLView()
+    : QOpenGLWidget(nullptr, Qt::WindowFlags()), XEventPropagation<BasicGLView>(this) {
     setFormat(glViewFormat());
 }
 

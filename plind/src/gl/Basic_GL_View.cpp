@@ -42,8 +42,9 @@ void Basic_GL_View::initializeGL() {
     const QString version = currentGLVersion();
     logInfoF("Basic_XGL_View::initializeGL, driver:$", version);
     if (!glReady) {
-        logErrorF("Basic_XGL_View::initializeGL, no OpenGL 2.1 functions in the context, version:'$'",
-                  version);
+        logErrorF(
+            "Basic_XGL_View::initializeGL, no OpenGL 2.1 functions in the context, version:'$'",
+            version);
         return;
     }
     iniGL();
@@ -62,7 +63,8 @@ void Basic_GL_View::resizeGL(int w, int h) {
 }
 
 void Basic_GL_View::resizeGL(int w, int h, float aspect) {
-    if (atomicDebugFlag) logDebugF("Basic_XGL_View::resizeGL, w:$, h:$, aspectRatio:$", w, h, aspect);
+    if (atomicDebugFlag)
+        logDebugF("Basic_XGL_View::resizeGL, w:$, h:$, aspectRatio:$", w, h, aspect);
     if (callbackResizeGL) callbackResizeGL(w, h, aspect);
 }
 

@@ -23,10 +23,16 @@ Color4::Color4(const QString& name, float r, float g, float b, float a)
     : NameAble(name), m_red(r), m_green(g), m_blue(b), m_alpha(a) {}
 
 Color4::Color4(const QString& name, int r, int g, int b, int a)
-    : NameAble(name), m_red(r / 255.0f), m_green(g / 255.0f), m_blue(b / 255.0f), m_alpha(a / 255.0f) {}
+    : NameAble(name),
+      m_red(r / 255.0f),
+      m_green(g / 255.0f),
+      m_blue(b / 255.0f),
+      m_alpha(a / 255.0f) {}
 
 Color4::Color4(const unsigned int& rgb)
-    : m_red(byteToFloat(rgb)), m_green(byteToFloat(rgb >> 8)), m_blue(byteToFloat(rgb >> 16)),
+    : m_red(byteToFloat(rgb)),
+      m_green(byteToFloat(rgb >> 8)),
+      m_blue(byteToFloat(rgb >> 16)),
       m_alpha(1.0f) {}
 
 Color4::Color4(const Color4& c, float a)
@@ -152,7 +158,8 @@ const Color4 Color4::INVALID(GMath::MIN_FLOAT, GMath::MIN_FLOAT, GMath::MIN_FLOA
                              GMath::MIN_FLOAT);
 
 #define VEK_NAMED_COLOR(id, r, g, b) \
-    const Color4 Color4::id = Color4::createColor(QStringLiteral(#id), r / 255.0f, g / 255.0f, b / 255.0f, 0.0f);
+    const Color4 Color4::id =        \
+        Color4::createColor(QStringLiteral(#id), r / 255.0f, g / 255.0f, b / 255.0f, 0.0f);
 VEK_NAMED_COLOR(black, 0, 0, 0)
 VEK_NAMED_COLOR(blue, 0, 0, 255)
 VEK_NAMED_COLOR(brown, 165, 42, 42)

@@ -23,18 +23,18 @@ void GLCache::glMaterial(QOpenGLFunctions_2_1& gl, unsigned int face, unsigned i
     if (params == nullptr) nullPointerHandling("plind/src/gl/GLCache", 77, "params == NULL");
     int f = 0;
     switch (face) {
-        case GL_FRONT: f = 0; break;
-        case GL_BACK: f = 1; break;
-        case GL_FRONT_AND_BACK: f = 2; break;
-        default: logErrorF("GLCache::glMaterial, face '$' not valid", face); return;
+    case GL_FRONT: f = 0; break;
+    case GL_BACK: f = 1; break;
+    case GL_FRONT_AND_BACK: f = 2; break;
+    default: logErrorF("GLCache::glMaterial, face '$' not valid", face); return;
     }
     int p = 0;
     switch (pname) {
-        case GL_AMBIENT: p = 0; break;
-        case GL_DIFFUSE: p = 1; break;
-        case GL_SPECULAR: p = 2; break;
-        case GL_EMISSION: p = 3; break;
-        default: logErrorF("GLCache::glMaterial, pname '$' not valid", pname); return;
+    case GL_AMBIENT: p = 0; break;
+    case GL_DIFFUSE: p = 1; break;
+    case GL_SPECULAR: p = 2; break;
+    case GL_EMISSION: p = 3; break;
+    default: logErrorF("GLCache::glMaterial, pname '$' not valid", pname); return;
     }
     float* entry = entries[f][p];
     // Bit for bit: -0.0 and 0.0 differ.

@@ -16,7 +16,9 @@ namespace vek {
 
 void glColor(const Color4& c) { ::glColor4f(c.getRed(), c.getGreen(), c.getBlue(), c.getAlpha()); }
 
-void glColor(unsigned int packed) { ::glColor3f(getRedF(packed), getGreenF(packed), getBlueF(packed)); }
+void glColor(unsigned int packed) {
+    ::glColor3f(getRedF(packed), getGreenF(packed), getBlueF(packed));
+}
 
 void glClearColor(const Color4& c) {
     ::glClearColor(c.getRed(), c.getGreen(), c.getBlue(), c.getAlpha());
@@ -128,8 +130,8 @@ void GLTools::lookAt(const Vector3& eye, const Vector3& center, const Vector3& u
     toGL_Matrix(GL_MODELVIEW, lookAtMatrix(eye, center, up));
 }
 
-void GLTools::lookAt(float ex, float ey, float ez, float cx, float cy, float cz, float ux,
-                     float uy, float uz) {
+void GLTools::lookAt(float ex, float ey, float ez, float cx, float cy, float cz, float ux, float uy,
+                     float uz) {
     lookAt(Vector3(ex, ey, ez), Vector3(cx, cy, cz), Vector3(ux, uy, uz));
 }
 
@@ -184,14 +186,14 @@ void GLTools::setMultisampling(int samples) {
 
 QString GLTools::glErrorToString(unsigned int code) {
     switch (code) {
-        case GL_NO_ERROR: return QStringLiteral("GL_NO_ERROR");
-        case GL_INVALID_ENUM: return QStringLiteral("GL_INVALID_ENUM");
-        case GL_INVALID_VALUE: return QStringLiteral("GL_INVALID_VALUE");
-        case GL_INVALID_OPERATION: return QStringLiteral("GL_INVALID_OPERATION");
-        case GL_STACK_OVERFLOW: return QStringLiteral("GL_STACK_OVERFLOW");
-        case GL_STACK_UNDERFLOW: return QStringLiteral("GL_STACK_UNDERFLOW");
-        case GL_OUT_OF_MEMORY: return QStringLiteral("GL_OUT_OF_MEMORY");
-        default: return xprintF("GL-ERR:$ unknown", code);
+    case GL_NO_ERROR: return QStringLiteral("GL_NO_ERROR");
+    case GL_INVALID_ENUM: return QStringLiteral("GL_INVALID_ENUM");
+    case GL_INVALID_VALUE: return QStringLiteral("GL_INVALID_VALUE");
+    case GL_INVALID_OPERATION: return QStringLiteral("GL_INVALID_OPERATION");
+    case GL_STACK_OVERFLOW: return QStringLiteral("GL_STACK_OVERFLOW");
+    case GL_STACK_UNDERFLOW: return QStringLiteral("GL_STACK_UNDERFLOW");
+    case GL_OUT_OF_MEMORY: return QStringLiteral("GL_OUT_OF_MEMORY");
+    default: return xprintF("GL-ERR:$ unknown", code);
     }
 }
 

@@ -5,7 +5,8 @@
 namespace vek {
 
 HeadLight::HeadLight()
-    : ambient{0.0f, 0.0f, 0.0f, 1.0f}, diffuse{1.0f, 1.0f, 1.0f, 1.0f},
+    : ambient{0.0f, 0.0f, 0.0f, 1.0f},
+      diffuse{1.0f, 1.0f, 1.0f, 1.0f},
       specular{1.0f, 1.0f, 1.0f, 1.0f} {}
 
 void HeadLight::init(QOpenGLFunctions_2_1& gl) {

@@ -18,12 +18,12 @@ float nextColorValue(const Tokenizer& tokens, const char* message) {
 }
 
 Color4 nextColor(const Tokenizer& tokens) {
-    const float r = nextColorValue(
-        tokens, "Material::createMat, r:$ outta range, must be between 0.0 and 1.0");
-    const float g = nextColorValue(
-        tokens, "Material::createMat, g:$ outta range, must be between 0.0 and 1.0");
-    const float b = nextColorValue(
-        tokens, "Material::createMat, b:$ outta range, must be between 0.0 and 1.0");
+    const float r =
+        nextColorValue(tokens, "Material::createMat, r:$ outta range, must be between 0.0 and 1.0");
+    const float g =
+        nextColorValue(tokens, "Material::createMat, g:$ outta range, must be between 0.0 and 1.0");
+    const float b =
+        nextColorValue(tokens, "Material::createMat, b:$ outta range, must be between 0.0 and 1.0");
     return Color4(r, g, b, 1.0f);
 }
 }  // namespace
@@ -42,7 +42,9 @@ Material& Material::operator=(const Material& other) {
     return *this;
 }
 
-Material& Material::operator=(Material&& other) { return *this = static_cast<const Material&>(other); }
+Material& Material::operator=(Material&& other) {
+    return *this = static_cast<const Material&>(other);
+}
 
 void Material::assignFrom(const Material& other) {
     ambient = other.ambient;
@@ -148,8 +150,7 @@ const Material Material::chrome =
 const Material Material::copper = Material::createMat(
     "copper", "0.19125 0.0735 0.0225 0.7038 0.27048 0.0828 0.256777 0.137622 0.086014 0.1");
 const Material Material::cyan_plastic = Material::createMat(
-    "cyan-plastic",
-    "0.0 0.1 0.06 0.0 0.50980392 0.50980392 0.50196078 0.50196078 0.50196078 .25");
+    "cyan-plastic", "0.0 0.1 0.06 0.0 0.50980392 0.50980392 0.50196078 0.50196078 0.50196078 .25");
 const Material Material::cyan_rubber =
     Material::createMat("cyan-rubber", "0.0 0.05 0.05 0.4 0.5 0.5 0.04 0.7 0.7 .078125");
 const Material Material::emerald = Material::createMat(
@@ -173,8 +174,7 @@ const Material Material::red_rubber =
 const Material Material::ruby = Material::createMat(
     "ruby", "0.1745 0.01175 0.01175 0.61424 0.04136 0.04136 0.727811 0.626959 0.626959 0.6");
 const Material Material::silver = Material::createMat(
-    "silver",
-    "0.19225 0.19225 0.19225 0.50754 0.50754 0.50754 0.508273 0.508273 0.508273 0.4");
+    "silver", "0.19225 0.19225 0.19225 0.50754 0.50754 0.50754 0.508273 0.508273 0.508273 0.4");
 const Material Material::turquoise = Material::createMat(
     "turquoise", "0.1 0.18725 0.1745 0.396 0.74151 0.69102 0.297254 0.30829 0.306678 0.1");
 const Material Material::white_plastic =

@@ -20,7 +20,9 @@ QMatrix4x4 convert_matrix_from_vek(const Matrix4& m) {
 
 Matrix4 convert_matrix_from_qt(const QMatrix4x4& m) { return Matrix4(m.constData(), true); }
 
-QVector3D convert_vector_from_vek(const Vector3& v) { return QVector3D(v.getX(), v.getY(), v.getZ()); }
+QVector3D convert_vector_from_vek(const Vector3& v) {
+    return QVector3D(v.getX(), v.getY(), v.getZ());
+}
 
 Vector3 convert_vector_from_qt(const QVector3D& v) { return Vector3(v.x(), v.y(), v.z()); }
 

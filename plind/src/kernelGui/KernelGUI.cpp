@@ -25,7 +25,8 @@ namespace vek {
 QString KernelGUI::strVekStyle;
 QString KernelGUI::strVekStyleNew;
 std::atomic<unsigned int> KernelGUI::key_modifiers{0};
-const QString KernelGUI::strDarkStyleSheet = QStringLiteral(":/res/style/qdarkstyle/qdarkstyle.qss");
+const QString KernelGUI::strDarkStyleSheet =
+    QStringLiteral(":/res/style/qdarkstyle/qdarkstyle.qss");
 
 namespace {
 
@@ -61,10 +62,9 @@ KernelGUI::KernelGUI(int& argc, char** argv, char** envp, bool insertPlaceHolder
     keyPressWorker().attach(&listenerKeyPress, this);
     keyReleaseWorker().attach(&listenerKeyRelease, this);
 
-    filter_.add_general_filter(QStringLiteral("KernelGUI"),
-                               [this](QObject* receiver, QEvent* event) {
-                                   return watchKeys(receiver, event);
-                               });
+    filter_.add_general_filter(
+        QStringLiteral("KernelGUI"),
+        [this](QObject* receiver, QEvent* event) { return watchKeys(receiver, event); });
 
     connect(this, &QCoreApplication::aboutToQuit, this, &KernelGUI::on_quit);
     connect(this, &QGuiApplication::applicationStateChanged, this,
@@ -125,7 +125,8 @@ void KernelGUI::on_quit() {
 // ---- configuration nodes ----
 
 XNode* KernelGUI::requireNodeApp() const {
-    if (nodeApp_ == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nApp == NULL"));
+    if (nodeApp_ == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nApp == NULL"));
     return nodeApp_;
 }
 
@@ -135,7 +136,8 @@ XNode* KernelGUI::getCreateNodeApplication() {
 
 XNode* KernelGUI::getNodeLogger() {
     XNode* logger = requireNodeApp()->query(QStringLiteral("Logger"));
-    if (logger == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nLogger == NULL"));
+    if (logger == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nLogger == NULL"));
     return logger;
 }
 
@@ -189,7 +191,8 @@ void KernelGUI::checkRemoveEmptyToolsNode() {
             off.push_back(child);
     }
     tools->removeNodes(off, true);
-    if (!tools->hasChildren() && tools->parent() != nullptr) tools->parent()->removeNode(tools, true);
+    if (!tools->hasChildren() && tools->parent() != nullptr)
+        tools->parent()->removeNode(tools, true);
 }
 
 Vekron* KernelGUI::getNodeRoot() {
@@ -226,8 +229,10 @@ void KernelGUI::set_generate_config_always() {
 void KernelGUI::setupXToolsDebugFlag() {
     XNode* app = requireNodeApp();
     bool value = isEnv(keyDebugEvent);
-    if (hasKey(keyDebugEvent)) value = isBool(keyDebugEvent, false);
-    else if (app->hasAttribute(keyDebugEvent)) value = app->getBool(keyDebugEvent, false);
+    if (hasKey(keyDebugEvent))
+        value = isBool(keyDebugEvent, false);
+    else if (app->hasAttribute(keyDebugEvent))
+        value = app->getBool(keyDebugEvent, false);
     XTools::setDebug(value);
 }
 
@@ -267,8 +272,10 @@ void KernelGUI::setupVekStyle() {
 void KernelGUI::setupDrawLayout() {
     XNode* app = requireNodeApp();
     bool value = isEnv(keyDrawLayout);
-    if (hasKey(keyDrawLayout)) value = isBool(keyDrawLayout, false);
-    else if (app->hasAttribute(keyDrawLayout)) value = app->getBool(keyDrawLayout, false);
+    if (hasKey(keyDrawLayout))
+        value = isBool(keyDrawLayout, false);
+    else if (app->hasAttribute(keyDrawLayout))
+        value = app->getBool(keyDrawLayout, false);
     if (value) XPanel::colFrameDebug = isVekStyleDark() ? QColor(Qt::white) : QColor(Qt::black);
     XPanel::atomicFlagDrawDebugRect = value;
 }

@@ -79,17 +79,23 @@ void PlindTesting::setActionsMapperGlobal(ActionsMapper mapper) {
 void PlindTesting::setAlwaysDefaultConfig() { flagAlwaysDefaultConfig = true; }
 
 void PlindTesting::defaultActionsMapperGlobal(XNode* node) {
-    static const char* const rows[][2] = {
-        {"vek.tools.log.clear", "Ctrl+Alt+C"},       {"vek.tools.log.console", "Ctrl+K"},
-        {"vek.tools.log.line.debug", "Ctrl+D"},      {"vek.tools.log.line.info", "Ctrl+I"},
-        {"vek.tools.log.window.pause", "Ctrl+Space"}, {"vek.tools.log.window.toggle", "Ctrl+L"},
-        {"vek.tools.stats", "Ctrl+P"},               {"vek.win.about", "Alt+A"},
-        {"vek.win.close", "Esc"},                    {"vek.win.debug", "Ctrl+Shift+D"},
-        {"vek.win.fullScreen.toggle", "Ctrl+Shift+F"}, {"vek.win.help", "F1"},
-        {"vek.win.panel.drawLines", "Ctrl+Alt+P"}};
+    static const char* const rows[][2] = {{"vek.tools.log.clear", "Ctrl+Alt+C"},
+                                          {"vek.tools.log.console", "Ctrl+K"},
+                                          {"vek.tools.log.line.debug", "Ctrl+D"},
+                                          {"vek.tools.log.line.info", "Ctrl+I"},
+                                          {"vek.tools.log.window.pause", "Ctrl+Space"},
+                                          {"vek.tools.log.window.toggle", "Ctrl+L"},
+                                          {"vek.tools.stats", "Ctrl+P"},
+                                          {"vek.win.about", "Alt+A"},
+                                          {"vek.win.close", "Esc"},
+                                          {"vek.win.debug", "Ctrl+Shift+D"},
+                                          {"vek.win.fullScreen.toggle", "Ctrl+Shift+F"},
+                                          {"vek.win.help", "F1"},
+                                          {"vek.win.panel.drawLines", "Ctrl+Alt+P"}};
     for (const auto& row : rows) {
         XNode* action = node->createNode(QStringLiteral("Action"), QString::fromLatin1(row[0]));
-        if (action != nullptr) action->setString(QStringLiteral("keySequence"), QString::fromLatin1(row[1]));
+        if (action != nullptr)
+            action->setString(QStringLiteral("keySequence"), QString::fromLatin1(row[1]));
     }
 }
 
@@ -124,7 +130,8 @@ Vekron* PlindTesting::createDefaultConfig() {
     XNode* file = logger->createNode(QStringLiteral("AppenderFile"), QString());
     file->setBool(QStringLiteral("enabled"), false);
     file->setString(QStringLiteral("dir"), getAppPath());
-    file->setString(QStringLiteral("file"), QStringLiteral("log-") + appName + QStringLiteral(".txt"));
+    file->setString(QStringLiteral("file"),
+                    QStringLiteral("log-") + appName + QStringLiteral(".txt"));
     file->setInt(QStringLiteral("maxLen"), 0);
 
     actionsMapperGlobal(app->createNode(QStringLiteral("ActionsGlobal"), QString()));
@@ -171,14 +178,16 @@ Vekron* PlindTesting::getCreateNodeConfig(const QString& path, const QString&) {
         if (damaged && !explicitRebuild) {
             QString copy;
             if (!copyAside(path, copy)) {
-                logErrorF("PlindTesting::getCreateNodeConfig, damaged configuration <<<$>>> could "
-                          "not be copied to <<<$>>>, left as it is",
-                          path, copy);
+                logErrorF(
+                    "PlindTesting::getCreateNodeConfig, damaged configuration <<<$>>> could "
+                    "not be copied to <<<$>>>, left as it is",
+                    path, copy);
                 return nullptr;
             }
-            logErrorF("PlindTesting::getCreateNodeConfig, damaged configuration <<<$>>> kept as "
-                      "<<<$>>>, rebuilt from the defaults",
-                      path, copy);
+            logErrorF(
+                "PlindTesting::getCreateNodeConfig, damaged configuration <<<$>>> kept as "
+                "<<<$>>>, rebuilt from the defaults",
+                path, copy);
         }
     }
 
@@ -201,7 +210,8 @@ bool PlindTesting::saveConfig() {
     const QString key = QStringLiteral("cfg");
     const QString path = kernel.hasKey(key) ? kernel.getString(key, QString()) : getAppConfigPath();
     std::unique_ptr<Vekron> config(getCreateNodeConfig(path));
-    if (config == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("vekron == NULL"));
+    if (config == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("vekron == NULL"));
     XNode* app = config->query(application_name());
     if (app == nullptr) {
         Logger::printToCout("node <XApplication> not found below root node");

@@ -69,11 +69,13 @@ XNode* applicationNode(XNode* root) {
 // The question whether the configuration-info message shows again at the next start.
 bool askConfigInfoDefault() {
     KernelGUI* kernel = dynamic_cast<KernelGUI*>(Kernel::kernel());
-    const QString path = kernel != nullptr ? configPathOf(*kernel) : PlindTesting::getAppConfigPath();
+    const QString path =
+        kernel != nullptr ? configPathOf(*kernel) : PlindTesting::getAppConfigPath();
     const QString text =
-        QStringLiteral("Your Configuration changed\nFile of config:\n\n%1\n\nVersion of Vekron "
-                       "%2\nBuild at %3 %4\n\nIf you restart program do you want to see this "
-                       "message again ?\n")
+        QStringLiteral(
+            "Your Configuration changed\nFile of config:\n\n%1\n\nVersion of Vekron "
+            "%2\nBuild at %3 %4\n\nIf you restart program do you want to see this "
+            "message again ?\n")
             .arg(path, VekVersion::getVersion(), VekVersion::getTimestamp_Date(),
                  VekVersion::getTimestamp_Time());
     return XBox::ask_yes_no(nullptr, QStringLiteral("Configuration Info"), text) == XBox::YES;
@@ -238,13 +240,16 @@ int PlindTesting::mainTestConsole(KernelGUI& kernel, bool, const QStringList&) {
     const QString path = configPathOf(kernel);
     std::unique_ptr<Vekron> root(getCreateNodeConfig(path, QStringLiteral("mainFunction")));
     if (!root) {
-        Logger::printToCout(QStringLiteral("PlindTesting::mainTestConsole, no configuration from <<<%1>>>").arg(path));
+        Logger::printToCout(
+            QStringLiteral("PlindTesting::mainTestConsole, no configuration from <<<%1>>>")
+                .arg(path));
         return 1;
     }
     XNode* app = applicationNode(root.get());
     if (app == nullptr) {
-        Logger::printToCout(QStringLiteral("PlindTesting::mainTest, node <%1> not found below root node")
-                                .arg(QCoreApplication::applicationName()));
+        Logger::printToCout(
+            QStringLiteral("PlindTesting::mainTest, node <%1> not found below root node")
+                .arg(QCoreApplication::applicationName()));
         Logger::printToCout(QStringLiteral("Corrupted config '%1'").arg(path));
         Logger::printToCout("Delete the file and restart again please!");
         return 1;
@@ -300,9 +305,10 @@ void PlindTesting::setupLogger(PlindTesting& framework, XNode* nodeLogger,
             if (AppenderFile* appender = AppenderFile::createAppenderFile(dir, file, maxLen))
                 framework.addLogAppender(appender);
             else
-                Logger::printToCout(QStringLiteral("Problems with Logfile, dir '%1', file: '%2', maxLen:%3")
-                                        .arg(dir, file)
-                                        .arg(maxLen));
+                Logger::printToCout(
+                    QStringLiteral("Problems with Logfile, dir '%1', file: '%2', maxLen:%3")
+                        .arg(dir, file)
+                        .arg(maxLen));
         }
         const unsigned int mask = nodeLogger->hasAttribute(QStringLiteral("BitMask"))
                                       ? nodeLogger->getUInt(QStringLiteral("BitMask"), 0)
@@ -330,7 +336,8 @@ void PlindTesting::setupLogger(PlindTesting& framework, XNode* nodeLogger,
     if (appenderGui == nullptr) {
         appenderGui = tools->createNode(QStringLiteral("AppenderGUI"), QString());
         appenderGui->setBool(QStringLiteral("enabled"), true);
-        Config_XLogWindow().toXNode(appenderGui->createNode(QStringLiteral("LogWindow"), QString()));
+        Config_XLogWindow().toXNode(
+            appenderGui->createNode(QStringLiteral("LogWindow"), QString()));
     }
     XLogWindow::fromNode(appenderGui);
 }

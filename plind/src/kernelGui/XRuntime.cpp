@@ -60,10 +60,9 @@ XRuntime& XRuntime::getInstance(const char* organisation) {
 }
 
 QString XRuntime::get_config_path(const char* organisation) {
-    const QString folder =
-        QStringLiteral("%1/%2/%3")
-            .arg(QStandardPaths::writableLocation(QStandardPaths::DataLocation),
-                 QString::fromUtf8(organisation), application_name());
+    const QString folder = QStringLiteral("%1/%2/%3")
+                               .arg(QStandardPaths::writableLocation(QStandardPaths::DataLocation),
+                                    QString::fromUtf8(organisation), application_name());
     if (!dirExists(folder) && !QDir::root().mkpath(folder)) {
         logErrorF("XRuntime::get_config_path, problems creating <<<$>>>", folder);
         xSleep(3000);
@@ -75,7 +74,8 @@ QString XRuntime::get_config_path(const char* organisation) {
 int XRuntime::runStandard(int argc, char** argv, char** envp, const char* organisation,
                           const char* mainMethodName, const char* help) {
     if (argc > 0) set_application_name(argv[0]);
-    const std::unique_ptr<Vekron> config(prepareConfiguration(get_config_path(organisation), __LINE__));
+    const std::unique_ptr<Vekron> config(
+        prepareConfiguration(get_config_path(organisation), __LINE__));
     // Every start, 100 included ("1").
     setEnv(QStringLiteral("QT_SCALE_FACTOR"), QString::number(config->font_scale() / 100.0));
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);

@@ -75,7 +75,9 @@ QByteArray XSerialMachine::arReceive() {
     return bytesReceive;
 }
 
-void XSerialMachine::moveToThread(XThreadWorker& worker) { worker.moveQObject_to_this(&serialPort); }
+void XSerialMachine::moveToThread(XThreadWorker& worker) {
+    worker.moveQObject_to_this(&serialPort);
+}
 
 int XSerialMachine::work() {
     if (bits == S::SER_ERROR) {
@@ -218,12 +220,18 @@ QString XSerialMachine::stateToString(unsigned int word) {
     static const struct {
         unsigned int bit;
         const char* text;
-    } names[] = {{S::SER_WANT_0, "SER_WANT_0 |"},         {S::SER_ERROR, "SER_ERROR |"},
-                 {S::SER_WANT_OPEN, "SER_WANT_OPEN |"},   {S::SER_OPEN, "SER_OPEN |"},
-                 {S::SER_WANT_CLOSE, "SER_WANT_CLOSE |"}, {S::SER_WANT_READ, "SER_WANT_READ |"},
-                 {S::SER_READ, "SER_READ |"},             {S::SER_WANT_SEND, "SER_WANT_SEND |"},
-                 {S::SER_SEND, "SER_SEND |"},             {S::SER_CLOSED, "SER_CLOSED |"},
-                 {S::SER_TALK, "SER_TALK |"},             {S::SER_INI_TALK, "SER_INI_TALK |"}};
+    } names[] = {{S::SER_WANT_0, "SER_WANT_0 |"},
+                 {S::SER_ERROR, "SER_ERROR |"},
+                 {S::SER_WANT_OPEN, "SER_WANT_OPEN |"},
+                 {S::SER_OPEN, "SER_OPEN |"},
+                 {S::SER_WANT_CLOSE, "SER_WANT_CLOSE |"},
+                 {S::SER_WANT_READ, "SER_WANT_READ |"},
+                 {S::SER_READ, "SER_READ |"},
+                 {S::SER_WANT_SEND, "SER_WANT_SEND |"},
+                 {S::SER_SEND, "SER_SEND |"},
+                 {S::SER_CLOSED, "SER_CLOSED |"},
+                 {S::SER_TALK, "SER_TALK |"},
+                 {S::SER_INI_TALK, "SER_INI_TALK |"}};
     QString text;
     for (const auto& n : names) {
         if ((word & n.bit) != 0) text += QLatin1String(n.text);

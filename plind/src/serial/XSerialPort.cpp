@@ -42,7 +42,8 @@ QByteArray XSerialPort::readAllTheBytes(unsigned int msFirst, unsigned int msNex
         do {
             if (msWait == msFirst) {
                 msWait = msNext;
-                if (atomicFlagDebug) logDebugF("XSerialPort::readAllTheBytes, byte reading now ...");
+                if (atomicFlagDebug)
+                    logDebugF("XSerialPort::readAllTheBytes, byte reading now ...");
             }
             while (bytesAvailable() > 0 && !cancel) {
                 const QByteArray one = read(1);
@@ -74,6 +75,8 @@ void XSerialPort::sendQByteArray(const QByteArray& bytes, bool flagWait) {
     writeAndWait(bytes, flagWait);
 }
 
-void XSerialPort::sendStringAsAscii(const QString& text, bool) { writeAndWait(text.toLatin1(), true); }
+void XSerialPort::sendStringAsAscii(const QString& text, bool) {
+    writeAndWait(text.toLatin1(), true);
+}
 
 }  // namespace vek

@@ -9,8 +9,8 @@ namespace vek {
 TestGuiContext::TestGuiContext(FunctionGui fn, const QString& name, const QString& description)
     : TestContext(FunctionKernel(), name, description, true), functionGui(std::move(fn)) {}
 
-TestGuiContext::TestGuiContext(FunctionKernel fn, const QString& name,
-                               const QString& description, bool basic)
+TestGuiContext::TestGuiContext(FunctionKernel fn, const QString& name, const QString& description,
+                               bool basic)
     : TestContext(std::move(fn), name, description, basic) {}
 
 TestGuiContext::TestGuiContext(FunctionArgs fn, const QString& name, const QString& description,

@@ -11,7 +11,8 @@ const char kVersion[] = "1.12.02";
 const char kSuffix[] = "";
 
 // Once when the library is loaded; base is loaded before, so its list is there.
-[[maybe_unused]] const bool registeredInLogHeader = XAdditionalLibInfos::addLibInfo(PlindVersion::all(), false);
+[[maybe_unused]] const bool registeredInLogHeader =
+    XAdditionalLibInfos::addLibInfo(PlindVersion::all(), false);
 }  // namespace
 
 QString PlindVersion::getVersion() {

@@ -6,8 +6,7 @@
 
 namespace vek {
 
-XBox::YES_NO_CANCEL XBox::ask_yes_no(QWidget* parent, const QString& title,
-                                     const QString& text) {
+XBox::YES_NO_CANCEL XBox::ask_yes_no(QWidget* parent, const QString& title, const QString& text) {
     const auto answer =
         QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No);
     return answer == QMessageBox::Yes ? YES : NO;

@@ -47,8 +47,8 @@ QString styleColorText(const QColor& color) {
 }
 
 // Hover, pressed and checked rules behind the given selector opening ("QPushButton {").
-QString pressedHoverStyle(const char* opening, const QColor& c1, const QColor& c2,
-                          const QColor& c3, const QColor& c4) {
+QString pressedHoverStyle(const char* opening, const QColor& c1, const QColor& c2, const QColor& c3,
+                          const QColor& c4) {
     QString s = QLatin1String(opening);
     s += QStringLiteral("}");
     s += QStringLiteral(":hover:!pressed{background-color:%1}").arg(c1.name());
@@ -186,8 +186,8 @@ QString XTools::setDarkStyle(QWidget* widget) {
     return text;
 }
 
-void XTools::setXButton_Style(XButton* button, const QColor& c1, const QColor& c2,
-                              const QColor& c3, const QColor& c4) {
+void XTools::setXButton_Style(XButton* button, const QColor& c1, const QColor& c2, const QColor& c3,
+                              const QColor& c4) {
     if (button == nullptr) nullPointerHandling(kSource, __LINE__, QStringLiteral("bt == NULL"));
     button->setStyleSheet(pressedHoverStyle("QPushButton {", c1, c2, c3, c4));
 }

@@ -54,7 +54,8 @@ void XTools::empty_out_cache_dir() {
     const QString doomed = path + QStringLiteral(".removing-") +
                            QString::number(QRandomGenerator::global()->generate64(), 16);
     if (!QDir().rename(path, doomed)) {
-        logWarningF("XTools::empty_out_cache_dir, cannot move <<<$>>> aside, removed in place", path);
+        logWarningF("XTools::empty_out_cache_dir, cannot move <<<$>>> aside, removed in place",
+                    path);
         QDir(path).removeRecursively();
         return;
     }

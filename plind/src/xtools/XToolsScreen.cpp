@@ -36,8 +36,8 @@ QPoint centreRule(const QWidget* widget, const QPoint& pos) {
     return pos.isNull() ? widget->rect().center() : pos;
 }
 
-void sendButtonEvent(QWidget* widget, QEvent::Type type, const QPoint& pos,
-                     Qt::MouseButton button, Qt::MouseButtons held) {
+void sendButtonEvent(QWidget* widget, QEvent::Type type, const QPoint& pos, Qt::MouseButton button,
+                     Qt::MouseButtons held) {
     QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
@@ -67,14 +67,16 @@ QRect XTools::adapt_to_screen_limits(const QRect& rect) {
 }
 
 QRect XTools::rect_widget_global(const QWidget* widget) {
-    if (widget == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    if (widget == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
     if (!widget->isVisible()) return QRect();
     const QRect local = widget->rect();
     return QRect(widget->mapToGlobal(local.topLeft()), widget->mapToGlobal(local.bottomRight()));
 }
 
 bool XTools::is_cursor_inside_widget(const QWidget* widget) {
-    if (widget == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    if (widget == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
     if (!widget->isVisible()) return false;
     const QRect global = rect_widget_global(widget);
     return global.isValid() && global.contains(QCursor::pos());
@@ -83,7 +85,8 @@ bool XTools::is_cursor_inside_widget(const QWidget* widget) {
 // ---- mouse events ----
 
 void XTools::sendMouseMove(QWidget* widget, const QPoint& pos) {
-    if (widget == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    if (widget == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
     const QPoint at = centreRule(widget, pos);
     const QPoint global = widget->mapToGlobal(at);
     QMouseEvent event(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -93,22 +96,27 @@ void XTools::sendMouseMove(QWidget* widget, const QPoint& pos) {
 }
 
 void XTools::sendMousePress(QWidget* widget, const QPoint& pos, Qt::MouseButton button) {
-    if (widget == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
-    sendButtonEvent(widget, QEvent::MouseButtonPress, centreRule(widget, pos), button, Qt::NoButton);
+    if (widget == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    sendButtonEvent(widget, QEvent::MouseButtonPress, centreRule(widget, pos), button,
+                    Qt::NoButton);
 }
 
 void XTools::sendMouseRelease(QWidget* widget, const QPoint& pos, Qt::MouseButton button) {
-    if (widget == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    if (widget == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
     sendButtonEvent(widget, QEvent::MouseButtonRelease, centreRule(widget, pos), button,
                     Qt::NoButton);
 }
 
 void XTools::simulateMouseClickLeft(QWidget* widget, const QPoint& pos) {
-    if (widget == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
+    if (widget == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("widget == NULL"));
     QPointer<QWidget> guard(widget);
     sendButtonEvent(widget, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton);
     xSleep(50);
-    if (guard) sendButtonEvent(widget, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::LeftButton);
+    if (guard)
+        sendButtonEvent(widget, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::LeftButton);
 }
 
 // ---- keyboard ----
@@ -161,9 +169,12 @@ void XTools::syncEvents() {
 // ---- layouts, process, switches ----
 
 bool XTools::widgetReplace(QLayout* layout, QWidget* widgetOld, QWidget* widgetNew) {
-    if (layout == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("layout == NULL"));
-    if (widgetOld == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("wOld == NULL"));
-    if (widgetNew == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("wNew == NULL"));
+    if (layout == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("layout == NULL"));
+    if (widgetOld == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("wOld == NULL"));
+    if (widgetNew == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("wNew == NULL"));
     logDebugF("XTools::::widgetReplace, layout with $ widgets", layout->count());
     QLayoutItem* oldItem = layout->replaceWidget(widgetOld, widgetNew, Qt::FindChildrenRecursively);
     if (oldItem == nullptr) {
@@ -178,7 +189,8 @@ bool XTools::widgetReplace(QLayout* layout, QWidget* widgetOld, QWidget* widgetN
 }
 
 int XTools::widgetsFromLayout(QLayout* layout, std::vector<QWidget*>& widgets) {
-    if (layout == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("layout == NULL"));
+    if (layout == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("layout == NULL"));
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
         if (item != nullptr && item->widget() != nullptr) widgets.push_back(item->widget());

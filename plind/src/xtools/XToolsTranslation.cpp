@@ -102,9 +102,10 @@ XNode* XTools::lang_ini(bool preferConfigCopy) {
         if (QFile::rename(copy, aside)) {
             logWarningF("XTools::lang_ini, <<<$>>> does not parse, moved to <<<$>>>", copy, aside);
         } else {
-            logWarningF("XTools::lang_ini, <<<$>>> does not parse and cannot be moved aside, "
-                        "left as it is",
-                        copy);
+            logWarningF(
+                "XTools::lang_ini, <<<$>>> does not parse and cannot be moved aside, "
+                "left as it is",
+                copy);
             nGUI = parseOrAbort("*cannot parse '$'");
             return nGUI;
         }

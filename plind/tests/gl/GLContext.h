@@ -52,6 +52,5 @@ public:
 }  // namespace vektest
 
 // Skips the test, naming what was not run, when no context can be had.
-#define VEK_NEED_GL(ctx, what)                                                        \
-    if (!(ctx).ok)                                                                    \
-    GTEST_SKIP() << "OpenGL context tests not run (" << what << "): " << (ctx).reason
+#define VEK_NEED_GL(ctx, what) \
+    if (!(ctx).ok) GTEST_SKIP() << "OpenGL context tests not run (" << what << "): " << (ctx).reason

@@ -32,8 +32,8 @@ const Matrix4 kNonSymmetric(1.f, 2.f, 3.f, 4.f, 5.f, 6.f, 7.f, 8.f, 9.f, 10.f, 1
 Vector3 transform(const Matrix4& m, const Vector3& p) {
     float out[3];
     for (int r = 0; r < 3; ++r)
-        out[r] = m[4 * r] * p.getX() + m[4 * r + 1] * p.getY() + m[4 * r + 2] * p.getZ() +
-                 m[4 * r + 3];
+        out[r] =
+            m[4 * r] * p.getX() + m[4 * r + 1] * p.getY() + m[4 * r + 2] * p.getZ() + m[4 * r + 3];
     return Vector3(out[0], out[1], out[2]);
 }
 
@@ -49,7 +49,8 @@ TEST(GLTools, PrimitivesAndErrorTexts) {
         int corners;
         unsigned int primitive;
     } primitives[] = {{-1, 0}, {0, 0}, {2, 0}, {3, 4}, {4, 7}, {5, 9}, {100, 9}};
-    for (const auto& p : primitives) EXPECT_EQ(GLTools::getPrimitive(p.corners), p.primitive) << p.corners;
+    for (const auto& p : primitives)
+        EXPECT_EQ(GLTools::getPrimitive(p.corners), p.primitive) << p.corners;
 
     const struct {
         unsigned int code;
@@ -72,9 +73,10 @@ TEST(GLTools, PrimitivesAndErrorTexts) {
         EXPECT_EQ(GLTools::glErrorToString(e.code), e.tools);
     }
     log.flush();
-    vektest::expectLinesInOrder(log, {ExpectedLine{vek::LOG_ERROR, "GLTools::getPrimitive, nodesCount:-1"},
-                                      ExpectedLine{vek::LOG_ERROR, "GLTools::getPrimitive, nodesCount:0"},
-                                      ExpectedLine{vek::LOG_ERROR, "GLTools::getPrimitive, nodesCount:2"}});
+    vektest::expectLinesInOrder(
+        log, {ExpectedLine{vek::LOG_ERROR, "GLTools::getPrimitive, nodesCount:-1"},
+              ExpectedLine{vek::LOG_ERROR, "GLTools::getPrimitive, nodesCount:0"},
+              ExpectedLine{vek::LOG_ERROR, "GLTools::getPrimitive, nodesCount:2"}});
     EXPECT_EQ(log->count("GLTools::getPrimitive"), 3);
 }
 
@@ -110,17 +112,19 @@ TEST(QtBridge, MatricesVectorsAndTexts) {
     vektest::CaptureLogger log;
     qb::printMatrix4(2, q);
     log.flush();
-    vektest::expectLinesInOrder(log,
-                                {ExpectedLine{vek::LOG_DEBUG, "[ +1.00 +2.00 +3.00 +4.00 ]", 2},
-                                 ExpectedLine{vek::LOG_DEBUG, "[ +5.00 +6.00 +7.00 +8.00 ]", 2},
-                                 ExpectedLine{vek::LOG_DEBUG, "[ +9.00 +10.00 +11.00 +12.00 ]", 2},
-                                 ExpectedLine{vek::LOG_DEBUG, "[ +13.00 +14.00 +15.00 +16.00 ]", 2}},
-                                true);
+    vektest::expectLinesInOrder(
+        log,
+        {ExpectedLine{vek::LOG_DEBUG, "[ +1.00 +2.00 +3.00 +4.00 ]", 2},
+         ExpectedLine{vek::LOG_DEBUG, "[ +5.00 +6.00 +7.00 +8.00 ]", 2},
+         ExpectedLine{vek::LOG_DEBUG, "[ +9.00 +10.00 +11.00 +12.00 ]", 2},
+         ExpectedLine{vek::LOG_DEBUG, "[ +13.00 +14.00 +15.00 +16.00 ]", 2}},
+        true);
 }
 
 TEST(GLTools, LookAtMatrix) {
     // From (0, 0, 5) to the origin with y up: only the move by -5 along z.
-    const Matrix4 simple = GLTools::lookAtMatrix(Vector3(0, 0, 5), Vector3(0, 0, 0), Vector3(0, 1, 0));
+    const Matrix4 simple =
+        GLTools::lookAtMatrix(Vector3(0, 0, 5), Vector3(0, 0, 0), Vector3(0, 1, 0));
     expectNear(simple, Matrix4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, -5, 0, 0, 0, 1));
 
     // Any camera: the eye goes to the origin, the centre onto the negative z axis, up stays up.
@@ -135,7 +139,8 @@ TEST(GLTools, LookAtMatrix) {
     EXPECT_GT(transform(m, eye + up).getY(), 0.f);
 
     // Up along the view: x and y stay zero, only the z row and the last row remain.
-    const Matrix4 parallel = GLTools::lookAtMatrix(Vector3(0, 0, 5), Vector3(0, 0, 0), Vector3(0, 0, 1));
+    const Matrix4 parallel =
+        GLTools::lookAtMatrix(Vector3(0, 0, 5), Vector3(0, 0, 0), Vector3(0, 0, 1));
     expectNear(parallel, Matrix4(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -5, 0, 0, 0, 1));
     for (int i = 0; i < 8; ++i) EXPECT_FALSE(std::isnan(parallel[i]));
 }
@@ -191,7 +196,8 @@ TEST_F(GLContextTest, PerspectiveAndLookAt) {
     EXPECT_EQ(mode, GL_PROJECTION);
     const Matrix4 p = GLTools::fromGL_Projection();
     const float f = 1.f / std::tan(vek::GMath::PI / 8.f);
-    expectNear(p, Matrix4(f, 0, 0, 0, 0, f, 0, 0, 0, 0, -100.1f / 99.9f, -20.f / 99.9f, 0, 0, -1, 0),
+    expectNear(p,
+               Matrix4(f, 0, 0, 0, 0, f, 0, 0, 0, 0, -100.1f / 99.9f, -20.f / 99.9f, 0, 0, -1, 0),
                1e-4f);
 
     vek::ExtendedGL ext;
@@ -205,7 +211,8 @@ TEST_F(GLContextTest, PerspectiveAndLookAt) {
     gl.glMatrixMode(GL_MODELVIEW);
     gl.glLoadMatrixf(kNonSymmetric.getElements());
     GLTools::lookAt(3, 4, 5, 1, 0, -1, 0, 1, 0);
-    const Matrix4 expected = GLTools::lookAtMatrix(Vector3(3, 4, 5), Vector3(1, 0, -1), Vector3(0, 1, 0));
+    const Matrix4 expected =
+        GLTools::lookAtMatrix(Vector3(3, 4, 5), Vector3(1, 0, -1), Vector3(0, 1, 0));
     EXPECT_TRUE(GLTools::fromGL_ModelView() == expected);
     gl.glLoadIdentity();
     ext.lookAt(QVector3D(3, 4, 5), QVector3D(1, 0, -1), QVector3D(0, 1, 0));
@@ -313,9 +320,10 @@ TEST_F(GLContextTest, MaterialCache) {
     EXPECT_EQ(gl.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     log.flush();
     EXPECT_EQ(log->count("GLCache::glMaterial - hits"), 2);
-    vektest::expectLinesInOrder(log, {ExpectedLine{vek::LOG_ERROR, "GLCache::glMaterial, face '1024' not valid"},
-                                      ExpectedLine{vek::LOG_ERROR, "GLCache::glMaterial, pname '5633' not valid"},
-                                      ExpectedLine{vek::LOG_ERROR, "GLCache::glMaterial, pname '5634' not valid"}});
+    vektest::expectLinesInOrder(
+        log, {ExpectedLine{vek::LOG_ERROR, "GLCache::glMaterial, face '1024' not valid"},
+              ExpectedLine{vek::LOG_ERROR, "GLCache::glMaterial, pname '5633' not valid"},
+              ExpectedLine{vek::LOG_ERROR, "GLCache::glMaterial, pname '5634' not valid"}});
 }
 
 TEST_F(GLContextTest, HeadLightAndMaterials) {
@@ -406,7 +414,8 @@ TEST_F(GLContextTest, ColoursNormalsAndState) {
 
     const QString version = vek::get_opengl_version();
     EXPECT_FALSE(version.isEmpty());
-    EXPECT_EQ(version, QString::fromLatin1(reinterpret_cast<const char*>(gl.glGetString(GL_VERSION))));
+    EXPECT_EQ(version,
+              QString::fromLatin1(reinterpret_cast<const char*>(gl.glGetString(GL_VERSION))));
     GLint depth = -1;
     gl.glGetIntegerv(GL_DEPTH_BITS, &depth);
     EXPECT_EQ(GLTools::getDepthBufferBits(), depth);
@@ -484,9 +493,10 @@ TEST_F(GLContextTest, ErrorLoopEmptiesTheFlags) {
     EXPECT_EQ(gl.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     GLTools::show_GL_Error("clean");
     log.flush();
-    vektest::expectLinesInOrder(log, {ExpectedLine{vek::LOG_ERROR, "openGL Error:GL_INVALID_ENUM, context:first"},
-                                      ExpectedLine{vek::LOG_ERROR, "openGL Error:GL_INVALID_ENUM"},
-                                      ExpectedLine{vek::LOG_ERROR, "openGL Error:GL_STACK_UNDERFLOW, context:pop"},
-                                      ExpectedLine{vek::LOG_ERROR, "openGL Error:GL_INVALID_ENUM"}});
+    vektest::expectLinesInOrder(
+        log, {ExpectedLine{vek::LOG_ERROR, "openGL Error:GL_INVALID_ENUM, context:first"},
+              ExpectedLine{vek::LOG_ERROR, "openGL Error:GL_INVALID_ENUM"},
+              ExpectedLine{vek::LOG_ERROR, "openGL Error:GL_STACK_UNDERFLOW, context:pop"},
+              ExpectedLine{vek::LOG_ERROR, "openGL Error:GL_INVALID_ENUM"}});
     EXPECT_EQ(log->count("openGL Error"), 4);
 }

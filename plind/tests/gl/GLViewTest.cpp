@@ -92,9 +92,9 @@ bool showAndWait(QWidget& w) {
 }  // namespace
 
 // The views need a context; the process makes one first to know whether one can be had.
-#define VEK_NEED_VIEW_GL(what)       \
-    vektest::GLContext probe;        \
-    VEK_NEED_GL(probe, what);        \
+#define VEK_NEED_VIEW_GL(what) \
+    vektest::GLContext probe;  \
+    VEK_NEED_GL(probe, what);  \
     probe.context.doneCurrent()
 
 namespace {
@@ -191,10 +191,12 @@ TEST(BasicGLView, TracingAndRepaints) {
     EXPECT_EQ(vek::BasicGLView::counterPaint, 2u);
     log.flush();
     vektest::expectLinesInOrder(
-        log, {ExpectedLine{vek::LOG_DEBUG, "------->> [ 0 ] -----------------------------------------------"},
+        log, {ExpectedLine{vek::LOG_DEBUG,
+                           "------->> [ 0 ] -----------------------------------------------"},
               ExpectedLine{vek::LOG_DEBUG, "BasicGLView::paintEvent"},
               ExpectedLine{vek::LOG_DEBUG, "BasicGLView::~paintEvent"},
-              ExpectedLine{vek::LOG_DEBUG, "------->> [ 1 ] -----------------------------------------------"}});
+              ExpectedLine{vek::LOG_DEBUG,
+                           "------->> [ 1 ] -----------------------------------------------"}});
 }
 
 TEST(BasicGLView, DefaultStepsOnlyTrace) {
@@ -215,7 +217,8 @@ TEST(BasicGLView, DefaultStepsOnlyTrace) {
         log, {ExpectedLine{vek::LOG_DEBUG, "BasicGLView::iniGL - override me"},
               ExpectedLine{vek::LOG_DEBUG, "BasicGLView::resizeGL, w:120, h:90"},
               ExpectedLine{vek::LOG_DEBUG, "BasicGLView::resizeGLF, w:120.000000, h:90.000000"},
-              ExpectedLine{vek::LOG_DEBUG, "BasicGLView::renderGLF, w:120.000000, h:90.000000 - override me"},
+              ExpectedLine{vek::LOG_DEBUG,
+                           "BasicGLView::renderGLF, w:120.000000, h:90.000000 - override me"},
               ExpectedLine{vek::LOG_DEBUG, "BasicGLView::paintOverlay2D"}});
 }
 
@@ -281,13 +284,15 @@ TEST(Basic_GL_View, WithoutCallbacks) {
     const QString version = log->texts().filter("Basic_XGL_View::initializeGL, driver:").value(0);
     EXPECT_GT(version.size(), QString("Basic_XGL_View::initializeGL, driver:").size());
     vektest::expectLinesInOrder(
-        log, {ExpectedLine{vek::LOG_INFO, version},
-              ExpectedLine{vek::LOG_DEBUG, "Basic_XGL_View::iniGL - override me"},
-              ExpectedLine{vek::LOG_DEBUG, "Basic_XGL_View::resizeG, w:160, h:100"},
-              ExpectedLine{vek::LOG_DEBUG, "Basic_XGL_View::resizeGL, w:160, h:100, aspectRatio:1.600000"},
-              ExpectedLine{vek::LOG_DEBUG, "Basic_XGL_View::renderGL, w:160, h:100 - override me"},
-              ExpectedLine{vek::LOG_DEBUG, "Basic_XGL_View::resizeG, w:200, h:100"},
-              ExpectedLine{vek::LOG_DEBUG, "Basic_XGL_View::renderGL, w:200, h:100 - override me"}});
+        log,
+        {ExpectedLine{vek::LOG_INFO, version},
+         ExpectedLine{vek::LOG_DEBUG, "Basic_XGL_View::iniGL - override me"},
+         ExpectedLine{vek::LOG_DEBUG, "Basic_XGL_View::resizeG, w:160, h:100"},
+         ExpectedLine{vek::LOG_DEBUG,
+                      "Basic_XGL_View::resizeGL, w:160, h:100, aspectRatio:1.600000"},
+         ExpectedLine{vek::LOG_DEBUG, "Basic_XGL_View::renderGL, w:160, h:100 - override me"},
+         ExpectedLine{vek::LOG_DEBUG, "Basic_XGL_View::resizeG, w:200, h:100"},
+         ExpectedLine{vek::LOG_DEBUG, "Basic_XGL_View::renderGL, w:200, h:100 - override me"}});
 }
 
 TEST(Basic_GL_View, CallbacksDrawAndReceiveSizes) {

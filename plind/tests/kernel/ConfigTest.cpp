@@ -58,14 +58,19 @@ std::unique_ptr<vek::XNode> parse(const QString& path) {
     return std::unique_ptr<vek::XNode>(vek::XNode::parseFile(path, &creator));
 }
 
-const char* const actionRows[][2] = {
-    {"vek.tools.log.clear", "Ctrl+Alt+C"},       {"vek.tools.log.console", "Ctrl+K"},
-    {"vek.tools.log.line.debug", "Ctrl+D"},      {"vek.tools.log.line.info", "Ctrl+I"},
-    {"vek.tools.log.window.pause", "Ctrl+Space"}, {"vek.tools.log.window.toggle", "Ctrl+L"},
-    {"vek.tools.stats", "Ctrl+P"},               {"vek.win.about", "Alt+A"},
-    {"vek.win.close", "Esc"},                    {"vek.win.debug", "Ctrl+Shift+D"},
-    {"vek.win.fullScreen.toggle", "Ctrl+Shift+F"}, {"vek.win.help", "F1"},
-    {"vek.win.panel.drawLines", "Ctrl+Alt+P"}};
+const char* const actionRows[][2] = {{"vek.tools.log.clear", "Ctrl+Alt+C"},
+                                     {"vek.tools.log.console", "Ctrl+K"},
+                                     {"vek.tools.log.line.debug", "Ctrl+D"},
+                                     {"vek.tools.log.line.info", "Ctrl+I"},
+                                     {"vek.tools.log.window.pause", "Ctrl+Space"},
+                                     {"vek.tools.log.window.toggle", "Ctrl+L"},
+                                     {"vek.tools.stats", "Ctrl+P"},
+                                     {"vek.win.about", "Alt+A"},
+                                     {"vek.win.close", "Esc"},
+                                     {"vek.win.debug", "Ctrl+Shift+D"},
+                                     {"vek.win.fullScreen.toggle", "Ctrl+Shift+F"},
+                                     {"vek.win.help", "F1"},
+                                     {"vek.win.panel.drawLines", "Ctrl+Alt+P"}};
 
 // The default tree, as read back from the file.
 void expectDefaultTree(const vek::XNode* root) {
@@ -128,8 +133,8 @@ TEST(Config, MissingFileGetsTheDefaultTreeAndIsReadBackAfterwards) {
     auto fromFile = parse(path);
     expectDefaultTree(fromFile.get());
     const QString text = QString::fromUtf8(readBytes(path));
-    EXPECT_TRUE(text.contains("Basic * Configuration of vekron / " +
-                              QCoreApplication::applicationName()));
+    EXPECT_TRUE(
+        text.contains("Basic * Configuration of vekron / " + QCoreApplication::applicationName()));
     EXPECT_TRUE(text.contains("Initial * date:"));
     EXPECT_TRUE(text.contains(" (UTC)"));
 
@@ -144,7 +149,8 @@ TEST(Config, MissingFileGetsTheDefaultTreeAndIsReadBackAfterwards) {
 
 VEK_TEST_CHILD_NOAPP(configRead) {
     auto gui = makeKernel();
-    std::unique_ptr<Vekron> config(PlindTesting::getCreateNodeConfig(PlindTesting::getAppConfigPath()));
+    std::unique_ptr<Vekron> config(
+        PlindTesting::getCreateNodeConfig(PlindTesting::getAppConfigPath()));
     return config != nullptr ? 0 : 3;
 }
 
@@ -187,15 +193,20 @@ TEST(Config, RebuildRequestsNeedNoCopy) {
         const char* newConfig;  // VEK_NEW_CONFIG
         bool initialState;
         bool rebuilt;
-    } cases[] = {{"1", false, true}, {"true", false, true}, {"yes", false, false},
-                 {nullptr, true, true}, {nullptr, false, false}};
+    } cases[] = {{"1", false, true},
+                 {"true", false, true},
+                 {"yes", false, false},
+                 {nullptr, true, true},
+                 {nullptr, false, false}};
     for (const auto& c : cases) {
         std::unique_ptr<Vekron> fresh(PlindTesting::createDefaultConfig());
         fresh->setString("mine", "kept");
         if (c.initialState) fresh->setBool("initialState", true);
         ASSERT_TRUE(fresh->saveNodeToXml(path, ""));
-        if (c.newConfig) qputenv("VEK_NEW_CONFIG", c.newConfig);
-        else qunsetenv("VEK_NEW_CONFIG");
+        if (c.newConfig)
+            qputenv("VEK_NEW_CONFIG", c.newConfig);
+        else
+            qunsetenv("VEK_NEW_CONFIG");
 
         std::unique_ptr<Vekron> read(PlindTesting::getCreateNodeConfig(path));
         ASSERT_NE(read, nullptr);
@@ -291,17 +302,19 @@ TEST(Config, FontScaleOfTheRunningRoot) {
         double factor;  // 0: set the percent instead
         int percent;
         int stored;
-    } cases[] = {{0, 301, 100}, {0, 300, 300}, {0, 99, 100}, {1.255, 0, 125},
-                 {0.9, 0, 125}, {3.01, 0, 125},  {3.0, 0, 300}};
+    } cases[] = {{0, 301, 100}, {0, 300, 300},  {0, 99, 100}, {1.255, 0, 125},
+                 {0.9, 0, 125}, {3.01, 0, 125}, {3.0, 0, 300}};
     for (const auto& c : cases) {
-        if (c.factor == 0) Vekron::setFontScale(c.percent);
-        else Vekron::setFontScaleFactor(c.factor);
+        if (c.factor == 0)
+            Vekron::setFontScale(c.percent);
+        else
+            Vekron::setFontScaleFactor(c.factor);
         EXPECT_EQ(Vekron::getFontScale(), c.stored) << c.factor << " " << c.percent;
     }
     EXPECT_DOUBLE_EQ(Vekron::getFontScaleFactor(), 3.0);
     log.flush();
-    EXPECT_EQ(log->count("Vekron::setFontScaleFactor, factor:0.900000, must be between 1.0 and 3.0"),
-              1);
+    EXPECT_EQ(
+        log->count("Vekron::setFontScaleFactor, factor:0.900000, must be between 1.0 and 3.0"), 1);
     EXPECT_EQ(log->count("must be between 1.0 and 3.0"), 2);
 
     EXPECT_EQ(root->get_lang(), "en");
@@ -332,8 +345,8 @@ TEST(Config, SaveWritesTheSwitchesOfThisRun) {
     EXPECT_EQ(app->getString("VEKDEBUG_DRAW_LAYOUT", ""), "true");
     EXPECT_EQ(app->getString("VEKSTYLE", ""), "dark");
     const QString text = QString::fromUtf8(readBytes(path));
-    EXPECT_TRUE(text.contains("Basic Configuration of Vekron / " +
-                              QCoreApplication::applicationName()));
+    EXPECT_TRUE(
+        text.contains("Basic Configuration of Vekron / " + QCoreApplication::applicationName()));
     EXPECT_TRUE(text.contains("Date:"));
     EXPECT_FALSE(QFileInfo::exists(PlindTesting::getAppConfigPath()));  // the given file only
 }

@@ -96,8 +96,7 @@ TEST(Folders, CacheNamesFollowPathTimeAndNumber) {
                                  QFileDevice::FileModificationTime));
     file.close();
     // Before 1970: the negative count as its unsigned 64-bit pattern.
-    EXPECT_EQ(XTools::make_cache_fileName(path, 1, ""),
-              md5Name(path + ",18446744073709550616,1"));
+    EXPECT_EQ(XTools::make_cache_fileName(path, 1, ""), md5Name(path + ",18446744073709550616,1"));
 
     EXPECT_EQ(XTools::make_cache_fileName(tmp.filePath("missing.png"), 1, ".bin"), "");
     EXPECT_FALSE(QFileInfo::exists(vek::PlindTesting::getAppPath() + "/cache"));
@@ -181,8 +180,8 @@ TEST(Translation, LookupsInTheLanguageTable) {
         {"Apply", "ru", QString::fromUtf8("Применить")},
         {"Apply", "fr", "Apply"},
         {"apply", "de", "apply"},
-        {"Cancel", "de", "Abbrechen"},  // an empty translation is looked up further
-        {"Close", "de", "Close"},       // none further: the key comes back
+        {"Cancel", "de", "Abbrechen"},                // an empty translation is looked up further
+        {"Close", "de", "Close"},                     // none further: the key comes back
         {"Open", "de", QString::fromUtf8("Öffnen")},  // only "Message" entries count
         {"First line\nsecond line", "de", "Erste Zeile\nzweite Zeile"},
         {"First line\n            second line", "de", "First line\n            second line"},
@@ -193,8 +192,7 @@ TEST(Translation, LookupsInTheLanguageTable) {
         EXPECT_EQ(vek::xtFromNode(table.get(), c.key, c.code), c.text)
             << c.key.toStdString() << " " << c.code;
 
-    EXPECT_EQ(XTools::get_ar_lang_from_node(table.get()),
-              (std::vector<QString>{"de", "en", "ru"}));
+    EXPECT_EQ(XTools::get_ar_lang_from_node(table.get()), (std::vector<QString>{"de", "en", "ru"}));
     EXPECT_TRUE(XTools::get_ar_lang_from_node(nullptr).empty());
 }
 
@@ -287,5 +285,6 @@ TEST(Translation, NoLanguageFileIsAProgrammingError) {
     EXPECT_TRUE(plain.all().contains("cannot parse ''")) << plain.all().toStdString();
     const vektest::ChildResult codes = vektest::runChild("languagesWithoutPath");
     EXPECT_TRUE(codes.crashed);
-    EXPECT_TRUE(codes.all().contains("cannot parse ':/lang/lang.xml'")) << codes.all().toStdString();
+    EXPECT_TRUE(codes.all().contains("cannot parse ':/lang/lang.xml'"))
+        << codes.all().toStdString();
 }

@@ -29,7 +29,9 @@ class TestLogWindow : public vek::XLogWindow {};
 
 // Counts the firings of a kernel list.
 struct Counter {
-    explicit Counter(KernelGUI::Listener& list) { list += [this] { ++count; }; }
+    explicit Counter(KernelGUI::Listener& list) {
+        list += [this] { ++count; };
+    }
     int count = 0;
 };
 
@@ -193,9 +195,9 @@ TEST(KernelGUI, StartToolsOpensTheStatisticsWindowThatWasOpen) {
 
 TEST(KernelGUI, StyleFromEnvironmentCommandLineAndConfiguration) {
     const struct {
-        const char* env;       // null: unset
-        const char* command;   // null: no key
-        const char* attribute; // null: none
+        const char* env;        // null: unset
+        const char* command;    // null: no key
+        const char* attribute;  // null: none
         QString style;
     } cases[] = {
         {nullptr, nullptr, nullptr, ""},
@@ -209,8 +211,10 @@ TEST(KernelGUI, StyleFromEnvironmentCommandLineAndConfiguration) {
         {nullptr, "", "dark", ""},
     };
     for (const auto& c : cases) {
-        if (c.env) qputenv("VEKSTYLE", c.env);
-        else qunsetenv("VEKSTYLE");
+        if (c.env)
+            qputenv("VEKSTYLE", c.env);
+        else
+            qunsetenv("VEKSTYLE");
         QStringList words{"plind_kernel_tests", "style"};
         if (c.command) words << "--VEKSTYLE" << c.command;
         GuiKernel gui(words);
@@ -254,8 +258,10 @@ TEST(KernelGUI, DebugFlagFromEnvironmentCommandLineAndConfiguration) {
         {"true", nullptr, "false", false}, {"yes", nullptr, nullptr, false},
     };
     for (const auto& c : cases) {
-        if (c.env) qputenv("VEKDEBUG_EVENT", c.env);
-        else qunsetenv("VEKDEBUG_EVENT");
+        if (c.env)
+            qputenv("VEKDEBUG_EVENT", c.env);
+        else
+            qunsetenv("VEKDEBUG_EVENT");
         QStringList words{"plind_kernel_tests", "debug"};
         if (c.command) words << "--VEKDEBUG_EVENT" << c.command;
         GuiKernel gui(words);

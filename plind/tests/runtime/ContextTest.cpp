@@ -31,7 +31,8 @@ vek::TestGuiContextAdder registered(
 
 TEST(TestGuiContextTest, RunsOnlyOnAGuiKernel) {
     ASSERT_TRUE(vek::TestContextAdder::hasTest(QStringLiteral("gui.context.test")));
-    vek::TestContext& context = vek::TestContextAdder::getTestContext(QStringLiteral("gui.context.test"));
+    vek::TestContext& context =
+        vek::TestContextAdder::getTestContext(QStringLiteral("gui.context.test"));
     EXPECT_TRUE(context.isBasicTest());
     EXPECT_EQ(context.description(), QStringLiteral("registered at load"));
     {
@@ -49,8 +50,9 @@ TEST(TestGuiContextTest, RunsOnlyOnAGuiKernel) {
 TEST(TestGuiContextTest, OtherEntriesRunAsInTheBase) {
     vektest::ProgramArgs args({"plind_runtime_tests", "x"});
     vek::KernelTerminal console(args.argc, args.pointers.data(), nullptr, false);
-    vek::TestGuiContext kernelEntry(vek::TestContext::FunctionKernel([](vek::Kernel&) { return 5; }),
-                                    QStringLiteral("k"), QString(), false);
+    vek::TestGuiContext kernelEntry(
+        vek::TestContext::FunctionKernel([](vek::Kernel&) { return 5; }), QStringLiteral("k"),
+        QString(), false);
     EXPECT_EQ(kernelEntry.exec(console), 5);
     vek::TestGuiContext plain(vek::TestContext::Function([] { return 6; }), QStringLiteral("p"),
                               QString(), false);

@@ -83,12 +83,12 @@ TEST(RuntimeEntryTest, HelpInAnyCaseAnswersWithTheUsageText) {
     EXPECT_TRUE(out.contains(QStringLiteral("supported environments variables\n $CONSOLEONLY\n")));
     EXPECT_TRUE(out.contains(QStringLiteral(" --logRotate\n                \nmain method: app")));
     EXPECT_TRUE(out.trimmed().endsWith(QStringLiteral("main method: app"))) << show(r);
-    EXPECT_TRUE(said(r, QStringLiteral("ran")).isNull());   // the main method did not run
-    EXPECT_TRUE(QFile::exists(configPath()));                // prepared before the help
+    EXPECT_TRUE(said(r, QStringLiteral("ran")).isNull());  // the main method did not run
+    EXPECT_TRUE(QFile::exists(configPath()));              // prepared before the help
 
-    const vektest::ChildResult own = probe(
-        {QStringLiteral("--HELP")},
-        {{QStringLiteral("CONSOLEONLY"), QStringLiteral("1")}, {QStringLiteral("PROBE_HELP"), QStringLiteral("1")}});
+    const vektest::ChildResult own =
+        probe({QStringLiteral("--HELP")}, {{QStringLiteral("CONSOLEONLY"), QStringLiteral("1")},
+                                           {QStringLiteral("PROBE_HELP"), QStringLiteral("1")}});
     EXPECT_EQ(own.exitCode, 20) << show(own);
     EXPECT_TRUE(QString::fromUtf8(own.out).contains(QStringLiteral("probe help text")));
     EXPECT_FALSE(QString::fromUtf8(own.out).contains(QStringLiteral("main method:")));
@@ -125,13 +125,15 @@ TEST(RuntimeEntryTest, ScaleFactorFromTheConfiguredFontScale) {
 TEST(RunnerTest, FailedRunLeavesTheFileAndGoodRunWritesTheSettings) {
     firstRun();
     const QByteArray before = bytesOf(configPath());
-    const vektest::ChildResult failed = probe({}, {{QStringLiteral("PROBE_RESULT"), QStringLiteral("3")}});
+    const vektest::ChildResult failed =
+        probe({}, {{QStringLiteral("PROBE_RESULT"), QStringLiteral("3")}});
     EXPECT_EQ(failed.exitCode, 3) << show(failed);
     EXPECT_EQ(bytesOf(configPath()), before);
 
     // A German desktop: the file still carries numbers with a point.
-    const vektest::ChildResult good = probe({}, {{QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8")},
-                                                 {QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8")}});
+    const vektest::ChildResult good =
+        probe({}, {{QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8")},
+                   {QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8")}});
     ASSERT_EQ(good.exitCode, 0) << show(good);
     EXPECT_EQ(said(good, QStringLiteral("locale")), QStringLiteral("de_DE"));
     EXPECT_EQ(said(good, QStringLiteral("number")), QStringLiteral("1.50"));
@@ -150,7 +152,8 @@ TEST(RunnerTest, FailedRunLeavesTheFileAndGoodRunWritesTheSettings) {
     EXPECT_TRUE(version.contains(QLatin1Char('.'))) << version.toStdString();
     EXPECT_FALSE(version.contains(QLatin1Char(',')));
     // The log window's node of this run, with its default look.
-    EXPECT_NE(app->query(QStringLiteral("Testing/app/XTools/AppenderGUI/LogWindow/RendererLine")), nullptr);
+    EXPECT_NE(app->query(QStringLiteral("Testing/app/XTools/AppenderGUI/LogWindow/RendererLine")),
+              nullptr);
 }
 
 TEST(RunnerTest, RunStateDialogAfterAFailedRunOrWhenAlwaysAsked) {
@@ -169,7 +172,8 @@ TEST(RunnerTest, RunStateDialogAfterAFailedRunOrWhenAlwaysAsked) {
     EXPECT_EQ(said(always, QStringLiteral("modal")), QStringLiteral("DiaVekState"));
 
     // Never: the summary lines instead.
-    const vektest::ChildResult never = probe({}, {{QStringLiteral("PROBE_RESULT"), QStringLiteral("3")}});
+    const vektest::ChildResult never =
+        probe({}, {{QStringLiteral("PROBE_RESULT"), QStringLiteral("3")}});
     EXPECT_EQ(never.exitCode, 3) << show(never);
     EXPECT_TRUE(said(never, QStringLiteral("modal")).isNull());
     EXPECT_TRUE(QString::fromUtf8(never.out).contains(QStringLiteral("*** 'app' executed in ")));
@@ -177,13 +181,14 @@ TEST(RunnerTest, RunStateDialogAfterAFailedRunOrWhenAlwaysAsked) {
 
 TEST(RunnerTest, SwitchesOfTheCommandLineAreKeptForTheNextStart) {
     const vektest::ChildResult r =
-        probe({QStringLiteral("app"), QStringLiteral("--VEKDEBUG_DRAW_LAYOUT"), QStringLiteral("true"),
-               QStringLiteral("--VEKSTYLE"), QStringLiteral("dark")});
+        probe({QStringLiteral("app"), QStringLiteral("--VEKDEBUG_DRAW_LAYOUT"),
+               QStringLiteral("true"), QStringLiteral("--VEKSTYLE"), QStringLiteral("dark")});
     ASSERT_EQ(r.exitCode, 0) << show(r);
     std::unique_ptr<vek::XNode> root = readConfig(configPath());
     ASSERT_TRUE(root);
     vek::XNode* app = root->getCreateNode(kApp, QString());
-    EXPECT_EQ(app->getString(QStringLiteral("VEKDEBUG_DRAW_LAYOUT"), QString()), QStringLiteral("true"));
+    EXPECT_EQ(app->getString(QStringLiteral("VEKDEBUG_DRAW_LAYOUT"), QString()),
+              QStringLiteral("true"));
     EXPECT_EQ(app->getString(QStringLiteral("VEKSTYLE"), QString()), QStringLiteral("dark"));
 }
 
@@ -215,7 +220,8 @@ TEST(RunnerTest, UnknownCommandInTestModeListsTheContexts) {
     const vektest::ChildResult none =
         probe({QStringLiteral("nosuch")}, {{QStringLiteral("VEKTESTING"), QStringLiteral("1")}});
     EXPECT_EQ(none.exitCode, 1) << show(none);
-    EXPECT_TRUE(QString::fromUtf8(none.out).contains(QStringLiteral("Tests total:0 of 2 - filtered by:'nosuch'")));
+    EXPECT_TRUE(QString::fromUtf8(none.out).contains(
+        QStringLiteral("Tests total:0 of 2 - filtered by:'nosuch'")));
 
     const vektest::ChildResult named =
         probe({QStringLiteral("other")}, {{QStringLiteral("VEKTESTING"), QStringLiteral("1")}});
@@ -224,8 +230,9 @@ TEST(RunnerTest, UnknownCommandInTestModeListsTheContexts) {
 }
 
 TEST(RunnerTest, ConsoleRunnerRunsTheNamedContext) {
-    const QList<QPair<QString, QString>> env = {{QStringLiteral("VEKTESTING"), QStringLiteral("1")},
-                                                {QStringLiteral("CONSOLEONLY"), QStringLiteral("1")}};
+    const QList<QPair<QString, QString>> env = {
+        {QStringLiteral("VEKTESTING"), QStringLiteral("1")},
+        {QStringLiteral("CONSOLEONLY"), QStringLiteral("1")}};
     const vektest::ChildResult r = probe({QStringLiteral("other")}, env);
     EXPECT_EQ(r.exitCode, 0) << show(r);
     EXPECT_EQ(said(r, QStringLiteral("ran")), QStringLiteral("other"));
@@ -233,7 +240,8 @@ TEST(RunnerTest, ConsoleRunnerRunsTheNamedContext) {
 
     const vektest::ChildResult unknown = probe({QStringLiteral("othe")}, env);
     EXPECT_EQ(unknown.exitCode, 1) << show(unknown);
-    EXPECT_TRUE(QString::fromUtf8(unknown.out).contains(QStringLiteral("other .. a second context")))
+    EXPECT_TRUE(
+        QString::fromUtf8(unknown.out).contains(QStringLiteral("other .. a second context")))
         << show(unknown);
     EXPECT_TRUE(said(unknown, QStringLiteral("ran")).isNull());
 }
@@ -241,11 +249,13 @@ TEST(RunnerTest, ConsoleRunnerRunsTheNamedContext) {
 TEST(RunnerTest, TerminalAppenderNodeDecidesTheConsole) {
     firstRun();
     editConfig([](vek::XNode*, vek::XNode* app) {
-        app->query(QStringLiteral("Logger/AppenderTerminal"))->setBool(QStringLiteral("enabled"), false);
+        app->query(QStringLiteral("Logger/AppenderTerminal"))
+            ->setBool(QStringLiteral("enabled"), false);
     });
     const vektest::ChildResult on = probe();
     ASSERT_EQ(on.exitCode, 0) << show(on);
-    EXPECT_TRUE(QString::fromUtf8(on.out).contains(QStringLiteral("main(...) => 'app'"))) << show(on);
+    EXPECT_TRUE(QString::fromUtf8(on.out).contains(QStringLiteral("main(...) => 'app'")))
+        << show(on);
     EXPECT_EQ(said(on, QStringLiteral("consoleHidden")), QStringLiteral("false"));
     EXPECT_EQ(said(on, QStringLiteral("title")), QStringLiteral("Vek Logger ( app )"));
 
@@ -267,7 +277,8 @@ TEST(RunnerTest, WithoutLoggerNodeEverythingGoesToTheConsole) {
     const vektest::ChildResult r = probe();
     ASSERT_EQ(r.exitCode, 0) << show(r);
     const QString out = QString::fromUtf8(r.out);
-    EXPECT_TRUE(out.contains(QStringLiteral("<Logger> Tag not found, set console output, all levels")));
+    EXPECT_TRUE(
+        out.contains(QStringLiteral("<Logger> Tag not found, set console output, all levels")));
     EXPECT_TRUE(out.contains(QStringLiteral("main(...) => 'app'")));
 }
 
@@ -287,7 +298,8 @@ TEST(RunnerTest, LogFolderThatCannotBeMadeRunsOnWithoutFileLog) {
     const vektest::ChildResult r = probe();
     EXPECT_EQ(r.exitCode, 0) << show(r);
     EXPECT_TRUE(QString::fromUtf8(r.out).contains(
-        QStringLiteral("Problems with Logfile, dir '%1', file: 'log-%2.txt', maxLen:0").arg(logDir, kApp)))
+        QStringLiteral("Problems with Logfile, dir '%1', file: 'log-%2.txt', maxLen:0")
+            .arg(logDir, kApp)))
         << show(r);
     EXPECT_EQ(said(r, QStringLiteral("ran")), QStringLiteral("app"));
 }
@@ -298,7 +310,8 @@ TEST(RunnerTest, EventDebugSettingsReachTheFilter) {
         vek::XFilterQEvents settings;
         settings.debugOutput = 6;
         settings.TypeQEvents = {2, 3};
-        settings.toNode(app->query(QStringLiteral("Logger"))->getCreateNode(QStringLiteral("QEventsDebug"), QString()));
+        settings.toNode(app->query(QStringLiteral("Logger"))
+                            ->getCreateNode(QStringLiteral("QEventsDebug"), QString()));
     });
     const vektest::ChildResult r = probe();
     ASSERT_EQ(r.exitCode, 0) << show(r);
@@ -306,12 +319,15 @@ TEST(RunnerTest, EventDebugSettingsReachTheFilter) {
 }
 
 TEST(RunnerTest, HookBeforeTheMainMethodEndsTheProcessWithItsCode) {
-    const vektest::ChildResult r = probe({}, {{QStringLiteral("PROBE_BEFORE"), QStringLiteral("5")}});
+    const vektest::ChildResult r =
+        probe({}, {{QStringLiteral("PROBE_BEFORE"), QStringLiteral("5")}});
     EXPECT_EQ(r.exitCode, 5) << show(r);
-    EXPECT_TRUE(QString::fromUtf8(r.out).contains(QStringLiteral("KernelGUIConfig::callBackBeforeTest, problems")));
+    EXPECT_TRUE(QString::fromUtf8(r.out).contains(
+        QStringLiteral("KernelGUIConfig::callBackBeforeTest, problems")));
     EXPECT_TRUE(said(r, QStringLiteral("ran")).isNull());
 
-    const vektest::ChildResult zero = probe({}, {{QStringLiteral("PROBE_BEFORE"), QStringLiteral("0")}});
+    const vektest::ChildResult zero =
+        probe({}, {{QStringLiteral("PROBE_BEFORE"), QStringLiteral("0")}});
     EXPECT_EQ(zero.exitCode, 0) << show(zero);
     EXPECT_EQ(said(zero, QStringLiteral("ran")), QStringLiteral("app"));
 }

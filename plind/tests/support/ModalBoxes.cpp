@@ -31,28 +31,29 @@ std::shared_ptr<ModalSeen> endModalLater(std::function<void(QWidget*)> act,
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, seen, act, screenName, clock,
-                                                      timeoutMs]() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) {
-            if (clock->elapsed() > timeoutMs) {
-                timer->stop();
-                timer->deleteLater();
-            }
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        seen->seen = true;
-        seen->title = modal->windowTitle();
-        QStringList texts;
-        for (QLabel* label : modal->findChildren<QLabel*>())
-            if (!label->text().isEmpty()) texts << label->text();
-        seen->text = texts.join(QLatin1Char('\n'));
-        if (QLineEdit* edit = modal->findChild<QLineEdit*>()) seen->field = edit->text();
-        if (!screenName.isEmpty()) seen->image = grabScreen(modal, screenName);
-        act(modal);
-    });
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, seen, act, screenName, clock, timeoutMs]() {
+                         QWidget* modal = QApplication::activeModalWidget();
+                         if (modal == nullptr || !modal->isVisible()) {
+                             if (clock->elapsed() > timeoutMs) {
+                                 timer->stop();
+                                 timer->deleteLater();
+                             }
+                             return;
+                         }
+                         timer->stop();
+                         timer->deleteLater();
+                         seen->seen = true;
+                         seen->title = modal->windowTitle();
+                         QStringList texts;
+                         for (QLabel* label : modal->findChildren<QLabel*>())
+                             if (!label->text().isEmpty()) texts << label->text();
+                         seen->text = texts.join(QLatin1Char('\n'));
+                         if (QLineEdit* edit = modal->findChild<QLineEdit*>())
+                             seen->field = edit->text();
+                         if (!screenName.isEmpty()) seen->image = grabScreen(modal, screenName);
+                         act(modal);
+                     });
     timer->start();
     return seen;
 }

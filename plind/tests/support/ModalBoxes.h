@@ -14,10 +14,10 @@ namespace vektest {
 // What the timer saw of the modal widget before it ended it.
 struct ModalSeen {
     bool seen = false;
-    QString title;   // window title
-    QString text;    // the texts of its labels, one per line
-    QString field;   // the text of its first line edit, if any
-    QImage image;    // the screenshot (when a name was given)
+    QString title;  // window title
+    QString text;   // the texts of its labels, one per line
+    QString field;  // the text of its first line edit, if any
+    QImage image;   // the screenshot (when a name was given)
 };
 
 // From the next modal widget that shows within timeoutMs: grab it (an empty name: no

@@ -266,8 +266,10 @@ Socket* Socket::createSocket(const QUrl& url) {
     }
     int urlPort = url.port(-1);
     if (urlPort < 0) {
-        if (url.scheme() == QLatin1String("http")) urlPort = 80;
-        else if (url.scheme() == QLatin1String("https")) urlPort = 443;
+        if (url.scheme() == QLatin1String("http"))
+            urlPort = 80;
+        else if (url.scheme() == QLatin1String("https"))
+            urlPort = 443;
         else {
             logWarningF("BasicSocket::connectToHost, port '$'", -1);
             return nullptr;

@@ -27,12 +27,12 @@ struct VEK_PLIND_EXPORT Config_XLogWindow {
     void setup_colors_normal();
 
     QColor colors[COLOR_SLOTS];
-    char timeFormat[256];             // strftime format
-    unsigned int afterComma = 2;      // 0 nothing, 1 milliseconds, 2 microseconds
-    unsigned int textOffset = 14;     // row top to text origin, pixels
-    unsigned int lineHeight = 18;     // pixels
+    char timeFormat[256];          // strftime format
+    unsigned int afterComma = 2;   // 0 nothing, 1 milliseconds, 2 microseconds
+    unsigned int textOffset = 14;  // row top to text origin, pixels
+    unsigned int lineHeight = 18;  // pixels
     QString fontFamily = QStringLiteral("Courier new");
-    unsigned int fontHeight = 11;     // points
+    unsigned int fontHeight = 11;  // points
 };
 
 }  // namespace vek

@@ -55,7 +55,7 @@ public:
 
 private:
     bool passes(const LogMessage* message) const;  // mutex held
-    void rebuildFiltered();                         // mutex held
+    void rebuildFiltered();                        // mutex held
 
     std::vector<LogMessage*> all;
     std::vector<LogMessage*> filtered;

@@ -242,8 +242,8 @@ public:
     static unsigned int getLongestXLabel(const std::vector<QString>& texts);
     // Fixed roll-over colours on the panel's buttons and combo boxes; with recursive also in
     // nested panels. The colour arguments are only handed on.
-    static void setXButtonsStyle(XPanel* panel, bool recursive, const QColor& c1,
-                                 const QColor& c2, const QColor& c3, const QColor& c4);
+    static void setXButtonsStyle(XPanel* panel, bool recursive, const QColor& c1, const QColor& c2,
+                                 const QColor& c3, const QColor& c4);
     // Flashes the edit field of an editable combo box for 600 ms (ms is not used).
     static void flash_combobox_editable(QComboBox* comboBox, unsigned int ms);
 

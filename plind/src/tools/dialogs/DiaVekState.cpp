@@ -75,7 +75,8 @@ void DiaVekState::setInfos(const StartTestParameter& params, const QStringList& 
                            const QStringList& errorLines, int exitCode) {
     auto* layout = new QVBoxLayout(this);
 
-    QLineEdit* program = labelledLine(this, layout, QStringLiteral("Program:"), params.program, true);
+    QLineEdit* program =
+        labelledLine(this, layout, QStringLiteral("Program:"), params.program, true);
     program->setMinimumWidth(400);
     labelledLine(this, layout, QStringLiteral("Command:"), params.command, true);
     if (!params.items.empty())

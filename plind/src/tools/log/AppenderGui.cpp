@@ -27,7 +27,8 @@ AppenderGui::AppenderGui() : Appender(QStringLiteral("gui")) {}
 
 void AppenderGui::append(LogMessage* message) {
     if (message == nullptr)
-        nullPointerHandling("plind/src/tools/log/AppenderGui", 47, QStringLiteral("logMsg == NULL"));
+        nullPointerHandling("plind/src/tools/log/AppenderGui", 47,
+                            QStringLiteral("logMsg == NULL"));
 
     auto& buffer = preViewBuffer();
     if (gui.getView() == nullptr) {

@@ -107,8 +107,10 @@ QString BasicSocket::receiveString(int maxLen) {
     const QByteArray bytes = checked()->readLine(maxLen);
     const int zero = bytes.indexOf('\0');
     QString text = QString::fromLatin1(bytes.constData(), zero < 0 ? bytes.size() : zero);
-    if (text.endsWith(QLatin1String("\r\n"))) text.chop(2);
-    else if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    else if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
     return text;
 }
 
@@ -162,18 +164,18 @@ BasicSocket* BasicSocket::connectToHost(const QString& host, quint16 port, bool 
         if (result->getSocket()->error() == QAbstractSocket::ConnectionRefusedError)
             logErrorF("BasicSocket::connectToHost, CONNECTION REFUSED");
         else
-            logErrorF("BasicSocket::connectToHost, socket $:$ not open - timout: $ ms reached, "
-                      "err:$, '$'",
-                      host, port, format1000(static_cast<qint64>(timeoutMs)),
-                      static_cast<int>(result->getSocket()->error()), result->errorString());
+            logErrorF(
+                "BasicSocket::connectToHost, socket $:$ not open - timout: $ ms reached, "
+                "err:$, '$'",
+                host, port, format1000(static_cast<qint64>(timeoutMs)),
+                static_cast<int>(result->getSocket()->error()), result->errorString());
         delete result;
         return nullptr;
     }
     if (sslSocket) {
         const std::uint64_t spent = getMilliseconds() - startMs;
-        const int remain = spent >= static_cast<std::uint64_t>(waitMs)
-                               ? 1
-                               : waitMs - static_cast<int>(spent);
+        const int remain =
+            spent >= static_cast<std::uint64_t>(waitMs) ? 1 : waitMs - static_cast<int>(spent);
         if (!sslSocket->waitForEncrypted(remain)) {
             QStringList errors;
             for (const QSslError& e : sslSocket->sslHandshakeErrors()) errors << e.errorString();
@@ -200,8 +202,10 @@ BasicSocket* BasicSocket::connectToHost(const QUrl& url, quint64 timeoutMs) {
     }
     int urlPort = url.port(-1);
     if (urlPort < 0) {
-        if (url.scheme() == QLatin1String("http")) urlPort = 80;
-        else if (url.scheme() == QLatin1String("https")) urlPort = 443;
+        if (url.scheme() == QLatin1String("http"))
+            urlPort = 80;
+        else if (url.scheme() == QLatin1String("https"))
+            urlPort = 443;
         else {
             logWarningF("BasicSocket::connectToHost, port '$'", -1);
             return nullptr;

@@ -39,8 +39,10 @@ private:
     static bool take(const QByteArray& bytes, QString& line) {
         const int zero = bytes.indexOf('\0');
         line = QString::fromLatin1(bytes.constData(), zero < 0 ? bytes.size() : zero);
-        if (line.endsWith(QLatin1String("\r\n"))) line.chop(2);
-        else if (line.endsWith(QLatin1Char('\n'))) line.chop(1);
+        if (line.endsWith(QLatin1String("\r\n")))
+            line.chop(2);
+        else if (line.endsWith(QLatin1Char('\n')))
+            line.chop(1);
         return true;
     }
 

@@ -54,7 +54,8 @@ public:
 // widget's lists; the registration ids are not kept.
 template <class W>
 void addMouseEventListener(W* widget, XMouseEventListener* listener) {
-    if (widget == nullptr) nullPointerHandling("XMouseEventListener", __LINE__, QStringLiteral("p == NULL"));
+    if (widget == nullptr)
+        nullPointerHandling("XMouseEventListener", __LINE__, QStringLiteral("p == NULL"));
     if (listener == nullptr) {
         nullPointerHandling("XMouseEventListener", __LINE__, QStringLiteral("listener == NULL"));
     }

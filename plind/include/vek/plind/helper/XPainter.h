@@ -34,8 +34,8 @@ public:
     void drawXRect(const QRectF& rect, double width, const QColor& color, Qt::PenStyle style);
     // Solid outline of width 1, filled with the current brush.
     void drawCircle(const QPointF& centre, double radius, const QColor& color);
-    void fillCircle(const QPointF& centre, double radius, const QColor& penColor,
-                    double penWidth, const QColor& fillColor);
+    void fillCircle(const QPointF& centre, double radius, const QColor& penColor, double penWidth,
+                    const QColor& fillColor);
 };
 
 }  // namespace vek
