@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 mode="${1:-run}"
-packages=(build-essential cmake ninja-build ccache qtbase5-dev libgtest-dev fonts-dejavu-core)
+packages=(build-essential cmake ninja-build ccache qtbase5-dev libqt5svg5-dev libgtest-dev fonts-dejavu-core)
 
 missing=()
 for p in "${packages[@]}"; do
