@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 mode="${1:-run}"
-packages=(build-essential cmake ninja-build ccache qtbase5-dev libqt5svg5-dev libgtest-dev fonts-dejavu-core)
+packages=(build-essential cmake ninja-build ccache qtbase5-dev libqt5svg5-dev libgtest-dev fonts-dejavu-core openssl
+          libqt5serialport5-dev libgl-dev libgl1-mesa-dri xvfb xauth socat)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -32,10 +33,7 @@ case "$mode" in
   run)
     configure build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEK_BUILD_TESTS=OFF
     cmake --build build/run -j "$jobs"
-    if [ -x build/run/trovex/trovex ]; then
-      exec build/run/trovex/trovex "${@:2}"
-    fi
-    echo "Built the libraries; the program trovex is not part of the build yet."
+    exec build/run/trovex/trovex "${@:2}"
     ;;
   test)
     configure build/test -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON -DVEK_BUILD_TESTS=ON -DVEK_BUILD_BENCH=ON \

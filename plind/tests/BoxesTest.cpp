@@ -1,7 +1,7 @@
 // Message and input boxes: the answers for each way of ending them, ended by a timer as a
 // user would (button or Escape), and what the boxes show.
 #include "ModalBoxes.h"
-#include "QtPrinters.h"
+#include "QtPrint.h"
 #include "Screens.h"
 
 #include "vek/plind/XBox.h"

@@ -1,7 +1,7 @@
 // Colours as text and node attributes, background style sheets, screen pixels, flashing and
 // the pressed/hover button style.
 #include "CaptureAppender.h"
-#include "QtPrinters.h"
+#include "QtPrint.h"
 #include "ModalBoxes.h"
 #include "Screens.h"
 
@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -201,6 +202,20 @@ TEST(ColorsTest, ButtonStyleFrameAndWindowFlags) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowTitleHint));
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST(ColorsTest, DarkStyleSheetOnTheGivenWidgetOnly) {
+    QLabel dark;
+    QLabel other;
+    other.setStyleSheet(QStringLiteral("QLabel{color:red;}"));
+    const QString sheet = XTools::setDarkStyle(&dark);
+    ASSERT_FALSE(sheet.isEmpty());
+    EXPECT_EQ(dark.styleSheet(), sheet);
+    EXPECT_EQ(other.styleSheet(), QStringLiteral("QLabel{color:red;}"));
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_EQ(QApplication::style()->objectName(), QStringLiteral("fusion"));
+    // Without a widget only the text comes back.
+    EXPECT_EQ(XTools::setDarkStyle(nullptr), sheet);
 }
 
 TEST(ColorsTest, ColourChooserAcceptedOrCancelled) {

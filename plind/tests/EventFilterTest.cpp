@@ -186,6 +186,20 @@ TEST(EventFilter, SettingsWithoutOutputKeepTheLists) {
     EXPECT_EQ(seen.TypeQEvents, (std::unordered_set<int>{3, 4}));
     log.flush();
     EXPECT_TRUE(log->contains("XDiaVekControl::on_apply_QEvents - no"));
+
+    log->clear();
+    filter.show_filter(2);
+    log.flush();
+    QStringList shown;
+    for (const vektest::CapturedLine& line : log->lines())
+        if (line.level == vek::LOG_DEBUG) shown << QString(line.space, ' ') + line.text;
+    shown.removeAll("");
+    ASSERT_GE(shown.size(), 4);
+    EXPECT_EQ(shown[0], "  EventFilter [0]");
+    EXPECT_EQ(shown[1], "      Debug Output BlackList [2]");
+    shown = shown.mid(2, 2);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"          MouseButtonDblClick", "          MouseButtonRelease"}));
 }
 
 TEST(EventFilter, SettingsRoundTripThroughTheNode) {

@@ -1,10 +1,11 @@
 // Font helpers and the library's font files: sizes, weights and slant of widgets, resized
 // and fixed-width fonts, and loading Source Code Pro as the application font.
 #include "CaptureAppender.h"
-#include "QtPrinters.h"
+#include "QtPrint.h"
 #include "Screens.h"
 
 #include "vek/LogLevel.h"
+#include "vek/plind/XPanel.h"
 #include "vek/plind/XTools.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using vek::XTools;
@@ -89,6 +92,29 @@ TEST(FontsTest, WeightAndSlantSetters) {
     EXPECT_EQ(label.font().pointSize(), 12);
     XTools::addFontWeight(&label, 90, false);  // the toolkit's scale ends at 99
     EXPECT_EQ(label.font().weight(), 99);
+}
+
+TEST(FontsTest, BoldReachesTheWidgetsInsidePanelsOnlyWhenRecursive) {
+    for (bool recursive : {true, false}) {
+        SCOPED_TRACE(recursive ? "recursive" : "panel alone");
+        vek::XPanel panel(true);
+        auto* label = new QLabel(QStringLiteral("label"));
+        auto* inner = new vek::XPanel(false);
+        auto* button = new QPushButton(QStringLiteral("button"));
+        panel.layout()->addWidget(label);
+        panel.layout()->addWidget(inner);
+        inner->layout()->addWidget(button);
+        // Each widget's own font with its weight given, so nothing is inherited.
+        for (QWidget* w : std::initializer_list<QWidget*>{&panel, label, inner, button})
+            w->setFont(QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Normal));
+
+        XTools::setFontWeightBold(&panel, recursive);
+        EXPECT_EQ(panel.font().weight(), int(QFont::Bold));
+        const int expected = recursive ? int(QFont::Bold) : int(QFont::Normal);
+        EXPECT_EQ(label->font().weight(), expected);
+        EXPECT_EQ(inner->font().weight(), expected);
+        EXPECT_EQ(button->font().weight(), expected);
+    }
 }
 
 TEST(FontsTest, ResizedFonts) {

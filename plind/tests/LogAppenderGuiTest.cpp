@@ -2,7 +2,7 @@
 // selection times, the messages kept before a log window exists, and the appender on a
 // running logger.
 #include "CaptureAppender.h"
-#include "QtPrinters.h"
+#include "QtPrint.h"
 
 #include "vek/LogLevel.h"
 #include "vek/LogMessage.h"

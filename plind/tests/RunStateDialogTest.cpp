@@ -1,6 +1,6 @@
 // The run-state dialog: what it shows for a run and what Copy puts on the clipboard.
 #include "ModalBoxes.h"
-#include "QtPrinters.h"
+#include "QtPrint.h"
 #include "Screens.h"
 
 #include "vek/StartTestParameter.h"

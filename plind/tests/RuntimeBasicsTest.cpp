@@ -1,6 +1,6 @@
 // The library's one-time initialisation and the argument record of the short runtime entry.
 #include "ChildProcess.h"
-#include "QtPrinters.h"
+#include "QtPrint.h"
 
 #include "vek/XErrorMap.h"
 #include "vek/plind/TraditionalArgs.h"

@@ -1,6 +1,8 @@
 // Screen, mouse, modifier, GUI-thread and layout helpers on the test application.
 #include "vek/plind/XTools.h"
 
+#include "vek/plind/XPanel.h"
+
 #include "vek/Environment.h"
 #include "vek/LogLevel.h"
 
@@ -177,6 +179,29 @@ TEST(ScreenInput, WidgetReplaceFindsNestedWidgetsAndRefusesStrangers) {
     std::vector<QWidget*> widgets{&elsewhere};
     EXPECT_EQ(XTools::widgetsFromLayout(outer, widgets), 2);  // the inner layout has no widget
     EXPECT_EQ(widgets[1], fresh.data());
+}
+
+TEST(ScreenInput, WidgetReplaceInsideAPanel) {
+    // Panels nest panels: the replacement is found in the inner panel's layout.
+    vek::XPanel outer(true);
+    auto* inner = new vek::XPanel(false);
+    outer.layout()->addWidget(new QLabel("first"));
+    outer.layout()->addWidget(inner);
+    auto* left = new QLabel("left");
+    inner->layout()->addWidget(left);
+    inner->layout()->addWidget(new QLabel("right"));
+    outer.show();
+
+    auto* replacement = new QLabel("replacement");
+    EXPECT_TRUE(XTools::widgetReplace(inner->layout(), left, replacement));
+    EXPECT_EQ(inner->widgetAt(0), replacement);
+    EXPECT_EQ(inner->countChildren(), 2);
+    EXPECT_EQ(left->parentWidget(), nullptr);
+    delete left;
+    // The outer panel's layout does not hold the inner panel's widgets.
+    QLabel other("other");
+    EXPECT_FALSE(XTools::widgetReplace(outer.layout(), replacement, &other));
+    EXPECT_EQ(inner->widgetAt(0), replacement);
 }
 
 TEST(ScreenInput, WorkHandedOverRunsInTheGuiThread) {

@@ -1,5 +1,7 @@
 #include "vek/plind/KernelGUI.h"
 
+#include "vek/plind/XPanel.h"
+
 #include "LWThread_Key_Press.h"
 
 #include "vek/ArgsEnv.h"
@@ -48,7 +50,8 @@ const QString typeTesting = QStringLiteral("Testing");
 
 KernelGUI::KernelGUI(int& argc, char** argv, char** envp, bool insertPlaceHolder)
     : QApplication(argc, argv), Kernel(argc, argv, envp, insertPlaceHolder) {
-    argsEnv.fromMain(argc, argv, envp);
+    // The base kernel has filled the arguments and environment already, from the vector with
+    // the placeholder when there is one; argv here is still the one without it.
     mainThreadID = getCurrentThreadID();
 
     filter_.setParent(this);
@@ -259,6 +262,15 @@ void KernelGUI::setupVekStyle() {
         logDebugF("KernelGUI::setupVekStyle to '$'",
                   isVekStyleDark() ? QStringLiteral("dark") : QStringLiteral("standard"));
     }
+}
+
+void KernelGUI::setupDrawLayout() {
+    XNode* app = requireNodeApp();
+    bool value = isEnv(keyDrawLayout);
+    if (hasKey(keyDrawLayout)) value = isBool(keyDrawLayout, false);
+    else if (app->hasAttribute(keyDrawLayout)) value = app->getBool(keyDrawLayout, false);
+    if (value) XPanel::colFrameDebug = isVekStyleDark() ? QColor(Qt::white) : QColor(Qt::black);
+    XPanel::atomicFlagDrawDebugRect = value;
 }
 
 void KernelGUI::startTools() {

@@ -11,6 +11,7 @@
 #include "vek/XStringStream.h"
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/KernelGUI.h"
+#include "vek/plind/XPanel.h"
 #include "vek/plind/Vekron.h"
 #include "vek/plind/XTools.h"
 
@@ -193,6 +194,30 @@ Vekron* PlindTesting::getCreateNodeConfig(const QString& path, const QString&) {
     }
     config->setFile(path);
     return config;
+}
+
+bool PlindTesting::saveConfig() {
+    const KernelGUI& kernel = KernelGUI::kernelGui();
+    const QString key = QStringLiteral("cfg");
+    const QString path = kernel.hasKey(key) ? kernel.getString(key, QString()) : getAppConfigPath();
+    std::unique_ptr<Vekron> config(getCreateNodeConfig(path));
+    if (config == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("vekron == NULL"));
+    XNode* app = config->query(application_name());
+    if (app == nullptr) {
+        Logger::printToCout("node <XApplication> not found below root node");
+        return false;
+    }
+    app->setBool(keyDebugEvent, XTools::isDebug());
+    app->setBool(keyDrawLayout, XPanel::atomicFlagDrawDebugRect);
+    app->setString(keyStyle, KernelGUI::vekStyleNew());
+    const QString comment =
+        xprintF("Basic Configuration of Vekron / $ \n", QCoreApplication::applicationName()) +
+        QStringLiteral("Date:") + nowUtc() + QStringLiteral(" (UTC)");
+    if (!config->saveNodeToXml(path, comment)) {
+        logErrorF("PlindTesting::saveConfig, configuration <<<$>>> could not be written", path);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vek

@@ -1,5 +1,6 @@
 // Colours, style sheets and flashing of vek::XTools, and the colour and variant attributes.
 #include "vek/plind/XColors.h"
+#include "vek/plind/KernelGUI.h"
 #include "vek/plind/XTools.h"
 
 #include "vek/ExitHandling.h"
@@ -168,6 +169,8 @@ QColor XTools::grabScreenColor(const QPoint& globalPos) {
     if (pixel.isNull()) return QColor();
     return QColor(pixel.toImage().pixel(0, 0));
 }
+
+bool XTools::isVekStyleDark() { return KernelGUI::isVekStyleDark(); }
 
 QString XTools::setDarkStyle(QWidget* widget) {
     QApplication::setStyle(QStringLiteral("fusion"));

@@ -1,5 +1,7 @@
 // Fonts of vek::XTools: size, weight and slant of widgets (and of the widgets inside a panel),
 // resized and fixed-width fonts, text widths and the application's font files.
+#include "vek/plind/Vekron.h"
+#include "vek/plind/XPanel.h"
 #include "vek/plind/XTools.h"
 
 #include "vek/ExitHandling.h"
@@ -33,7 +35,7 @@ const char* const kDefaultFontFiles[] = {
 // The toolkit's weight scale ends at 99.
 int boundedWeight(int weight) { return qBound(0, weight, 99); }
 
-bool isPanel(QWidget* widget) { return widget->inherits("vek::XPanel"); }
+bool isPanel(QWidget* widget) { return qobject_cast<XPanel*>(widget) != nullptr; }
 
 [[noreturn]] void nullWidget(int line, const char* text) {
     nullPointerHandling(kSource, line, QString::fromLatin1(text));
@@ -137,6 +139,13 @@ bool XTools::isMonoFont(QWidget* widget) {
     return isMonoFont(widget->font());
 }
 
+double XTools::get_font_scale_factor() { return Vekron::getFontScaleFactor(); }
+
+void XTools::set_font_scale_factor(double factor) {
+    logDebugF("XTools::set_font_scale_factor, factor:$", factor);
+    Vekron::setFontScaleFactor(factor);
+}
+
 int XTools::width_str_pixel(const QFontMetrics& metrics, const QString& text, int length) {
     return metrics.horizontalAdvance(text, length);
 }
@@ -159,6 +168,8 @@ void XTools::loadGUIFonts(const QString& family, int pointSize, bool antialias,
         if (QFontDatabase::addApplicationFont(path) < 0) {
             logDebugF("loadTTF: QFontDatabase::addApplicationFont: Can not load the font '$'",
                       path);
+        } else if (isDebug()) {
+            logDebugF("added '$'", path);
         }
     }
     logDebugF("XTools::loadGUIFonts, '$', $ fonts loaded in $ sec", family, count,

@@ -7,6 +7,8 @@
 #include "vek/VekVersion.h"
 #include "vek/plind/PlindTesting.h"
 #include "vek/plind/Vekron.h"
+#include "vek/plind/XPanel.h"
+#include "vek/plind/XTools.h"
 
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
@@ -15,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -308,4 +311,44 @@ TEST(Config, FontScaleOfTheRunningRoot) {
     Vekron::set_config_to_initial_state();
     EXPECT_TRUE(root->is_initial_state());
     EXPECT_EQ(Vekron::get_absolute_dir(), QDir(PlindTesting::getAppPath()));
+}
+
+TEST(Config, SaveWritesTheSwitchesOfThisRun) {
+    vektest::CaptureLogger log;
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("given-config.xml");
+    vek::Kernel::setCompanyName("vekron");
+    GuiKernel gui({"plind_kernel_tests", "t", "--cfg", path});
+    vek::XTools::setDebug(true);
+    vek::XPanel::atomicFlagDrawDebugRect = true;
+    vek::KernelGUI::setVekStyleNewDark();
+
+    ASSERT_TRUE(PlindTesting::saveConfig());
+    auto saved = parse(path);
+    ASSERT_NE(saved, nullptr);
+    const vek::XNode* app = saved->query(vek::application_name());
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->getString("VEKDEBUG_EVENT", ""), "true");
+    EXPECT_EQ(app->getString("VEKDEBUG_DRAW_LAYOUT", ""), "true");
+    EXPECT_EQ(app->getString("VEKSTYLE", ""), "dark");
+    const QString text = QString::fromUtf8(readBytes(path));
+    EXPECT_TRUE(text.contains("Basic Configuration of Vekron / " +
+                              QCoreApplication::applicationName()));
+    EXPECT_TRUE(text.contains("Date:"));
+    EXPECT_FALSE(QFileInfo::exists(PlindTesting::getAppConfigPath()));  // the given file only
+}
+
+TEST(Config, SaveIntoAFolderThatIsAFileFails) {
+    vektest::CaptureLogger log;
+    QTemporaryDir tmp;
+    writeBytes(tmp.filePath("plain"), "not a folder");
+    const QString path = tmp.filePath("plain/config.xml");
+    vek::Kernel::setCompanyName("vekron");
+    GuiKernel gui({"plind_kernel_tests", "t", "--cfg", path});
+    EXPECT_FALSE(PlindTesting::saveConfig());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    log.flush();
+    EXPECT_EQ(log->count("PlindTesting::saveConfig, configuration <<<" + path +
+                         ">>> could not be written"),
+              1);
 }

@@ -127,6 +127,23 @@ TEST(Folders, EmptyingTheCacheLeavesLinkTargetsAlone) {
     EXPECT_TRUE(XTools::get_create_cache_dir().exists());
 }
 
+VEK_TEST_CHILD_NOAPP(cacheBlockedByAFile) {
+    vektest::startConsoleLogger();
+    Configured c;
+    writeBytes(vek::PlindTesting::getAppPath() + "/cache", "a file where the folder belongs");
+    XTools::get_create_cache_dir();
+    return 0;
+}
+
+TEST(Folders, CacheThatCannotBeMadeEndsTheProgram) {
+    Configured c;
+    const vektest::ChildResult child = vektest::runChild("cacheBlockedByAFile");
+    EXPECT_EQ(child.exitCode, 1) << child.all().toStdString();
+    EXPECT_TRUE(child.all().contains("XTools::get_create_cache_dir, cannot create '" +
+                                     vek::PlindTesting::getAppPath() + "/cache'"))
+        << child.all().toStdString();
+}
+
 TEST(Folders, AsciiFilesUpToTheFirstZero) {
     vektest::CaptureLogger log;
     QTemporaryDir tmp;

@@ -14,10 +14,11 @@ namespace vektest {
 
 struct GuiKernel {
     // words: program, command (the test name), then --keys.
-    explicit GuiKernel(const QStringList& words = {"plind_kernel_tests", "a.b"})
+    explicit GuiKernel(const QStringList& words = {"plind_kernel_tests", "a.b"},
+                       bool insertPlaceHolder = false)
         : args(ProgramArgs::fromList(words)),
           kernel(std::make_unique<vek::KernelGUI>(args.argc, args.pointers.data(), nullptr,
-                                                  false)) {}
+                                                  insertPlaceHolder)) {}
 
     // A root "Ludra" with an application node "App" set in the kernel; the tree is owned here.
     vek::XNode* withAppNode() {

@@ -3,6 +3,7 @@
 
 #include "vek/LogLevel.h"
 #include "vek/plind/XLogWindow.h"
+#include "vek/plind/XPanel.h"
 #include "vek/plind/XTools.h"
 
 #include "CaptureAppender.h"
@@ -51,6 +52,13 @@ TEST(KernelGUI, OwnsTheInstalledFilterWithItsKeyWatcher) {
         "swallow", [](QObject*, QEvent* e) { return e->type() == QEvent::KeyPress; }));
     QTest::keyClicks(&edit, "abc");
     EXPECT_EQ(edit.text(), "");
+}
+
+TEST(KernelGUI, PlaceHolderGoesToTheBaseKernel) {
+    GuiKernel gui({"plind_kernel_tests", "--key", "v"}, true);
+    EXPECT_EQ(gui.kernel->testName(), "PlaceHolder");
+    EXPECT_EQ(gui.kernel->getString("key", ""), "v");
+    EXPECT_EQ(QCoreApplication::arguments().value(0), "plind_kernel_tests");
 }
 
 TEST(KernelGUI, KeyBurstsFireOnceEach) {
@@ -326,4 +334,31 @@ TEST(KernelGUI, WithoutAGuiKernelTheProcessEnds) {
     EXPECT_TRUE(child.all().contains(
         "KernelGUI::kernelGui, NO GUI KERNEL FOUND - exit Application within 5 sec"))
         << child.all().toStdString();
+}
+
+TEST(KernelGUI, LayoutDebugFrameFollowsTheStyle) {
+    const struct {
+        const char* style;
+        const char* attribute;  // VEKDEBUG_DRAW_LAYOUT
+        bool on;
+        QColor frame;
+    } cases[] = {{"dark", "true", true, Qt::white},
+                 {"standard", "true", true, Qt::black},
+                 {"dark", "false", false, Qt::black}};  // off: the colour is left as it was
+    for (const auto& c : cases) {
+        GuiKernel gui;
+        gui.kernel->setStyleSheet(QString());
+        vek::XNode* app = gui.withAppNode();
+        app->setString("VEKSTYLE", c.style);
+        app->setString("VEKDEBUG_DRAW_LAYOUT", c.attribute);
+        gui.kernel->setupVekStyle();
+        gui.kernel->setupDrawLayout();
+        EXPECT_EQ(bool(vek::XPanel::atomicFlagDrawDebugRect), c.on) << c.style << c.attribute;
+        EXPECT_EQ(vek::XPanel::colFrameDebug, c.frame) << c.style << c.attribute;
+    }
+    // The command line wins over the configuration.
+    GuiKernel gui({"plind_kernel_tests", "t", "--VEKDEBUG_DRAW_LAYOUT", "1"});
+    gui.withAppNode()->setString("VEKDEBUG_DRAW_LAYOUT", "false");
+    gui.kernel->setupDrawLayout();
+    EXPECT_TRUE(vek::XPanel::atomicFlagDrawDebugRect);
 }

@@ -1,20 +1,41 @@
 #pragma once
-// The start-up runner's class. Here: finding, loading or rebuilding the configuration file
-// and writing the settings back.
+// The start-up runner: builds the GUI kernel, finds, loads or rebuilds the configuration
+// file, sets up the logger, runs the main method or a named context, writes the settings back
+// and restarts when asked.
 #include "vek/plind/PlindExport.h"
 
+#include "vek/VekTestFramework.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 namespace vek {
 
+class KernelGUI;
 class Vekron;
 class XNode;
 
-class VEK_PLIND_EXPORT PlindTesting {
+class VEK_PLIND_EXPORT PlindTesting : public VekTestFramework {
 public:
     using ActionsMapper = std::function<void(XNode*)>;
+
+    explicit PlindTesting(KernelGUI& kernel);
+    ~PlindTesting() override;
+
+    // The process-level runner: builds the GUI kernel, runs the main method (in test mode the
+    // context the command names) and restarts the program when the run asked for it.
+    static int mainTest(int argc, char** argv, char** envp, bool askConfigInfo,
+                        const QStringList& headerLines);
+    // The GUI runner on a built kernel.
+    static int mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringList& headerLines);
+    // The console runner (CONSOLEONLY); the flag and the lines are not read.
+    static int mainTestConsole(KernelGUI& kernel, bool flag, const QStringList& headerLines);
+    // Appenders and mask from the node "Logger" (console and all levels without one), the
+    // header lines, and the log window's node.
+    static void setupLogger(PlindTesting& framework, XNode* nodeLogger,
+                            const QStringList& headerLines);
 
     // The writable data folder, made when missing; failing that the process ends.
     static QString getAppPath();

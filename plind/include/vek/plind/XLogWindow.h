@@ -3,9 +3,12 @@
 // GUI kernel deletes a hidden one when the application quits.
 #include "vek/plind/PlindExport.h"
 
+#include <QString>
 #include <QWidget>
 
 namespace vek {
+
+class XNode;
 
 class VEK_PLIND_EXPORT XLogWindow : public QWidget {
 public:
@@ -13,11 +16,19 @@ public:
     // The log window while one exists, else null.
     static XLogWindow* get_LogWindow();
 
+    // The title of the log window (kept for a window made later).
+    static void setLogWinTitle(const QString& title);
+    static QString logWinTitle();
+    // Reads the node "AppenderGUI" (its "LogWindow" child is made when missing): the window's
+    // visibility becomes the node's "enabled". Null without a GUI appender.
+    static XLogWindow* fromNode(XNode* nodeAppender);
+
 protected:
     explicit XLogWindow(QWidget* parent = nullptr);
 
 private:
     static XLogWindow* logWindow;
+    static QString title;
 };
 
 }  // namespace vek

@@ -54,6 +54,7 @@ class QWidget;
 namespace vek {
 
 class XNode;
+class XPanel;
 
 class VEK_PLIND_EXPORT XTools {
 public:
@@ -219,6 +220,7 @@ public:
     static void setBackgroundColor(QWidget* widget, const QColor& color);
     // Style-sheet selector class of the widget ("QFrame" for every frame but labels).
     static QString get_first_QType_from_XType(QWidget* widget);
+    static bool isVekStyleDark();
     // Modal colour chooser; true and out set when the user accepts.
     static bool getTheColor(const QColor& initial, QColor& out, QWidget* parent);
     // The pixel at the global position of the primary screen; invalid without a screen.
@@ -236,6 +238,14 @@ public:
                              unsigned int ms);
 
     // ---- Labels, buttons and combo boxes ----
+    // Widest label the texts need (margins and text advance), at least 10.
+    static unsigned int getLongestXLabel(const std::vector<QString>& texts);
+    // Fixed roll-over colours on the panel's buttons and combo boxes; with recursive also in
+    // nested panels. The colour arguments are only handed on.
+    static void setXButtonsStyle(XPanel* panel, bool recursive, const QColor& c1,
+                                 const QColor& c2, const QColor& c3, const QColor& c4);
+    // Flashes the edit field of an editable combo box for 600 ms (ms is not used).
+    static void flash_combobox_editable(QComboBox* comboBox, unsigned int ms);
 
     // ---- Panels, splitters and widget information ----
     static bool isPanel(const QWidget* widget);

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace vek {
@@ -15,8 +16,8 @@ namespace {
 
 // Messages that arrived before any log window; touched only on the logger's thread. They
 // are copies, so they never depend on the logger keeping its own messages alive.
-std::vector<LogMessage*>& preViewBuffer() {
-    static std::vector<LogMessage*> buffer;
+std::vector<std::unique_ptr<LogMessage>>& preViewBuffer() {
+    static std::vector<std::unique_ptr<LogMessage>> buffer;
     return buffer;
 }
 
@@ -28,13 +29,13 @@ void AppenderGui::append(LogMessage* message) {
     if (message == nullptr)
         nullPointerHandling("plind/src/tools/log/AppenderGui", 47, QStringLiteral("logMsg == NULL"));
 
-    std::vector<LogMessage*>& buffer = preViewBuffer();
+    auto& buffer = preViewBuffer();
     if (gui.getView() == nullptr) {
-        if (int(buffer.size()) < PRE_VIEW_CAPACITY) buffer.push_back(message->createCopy());
+        if (int(buffer.size()) < PRE_VIEW_CAPACITY) buffer.emplace_back(message->createCopy());
         return;
     }
     if (!buffer.empty()) {
-        for (LogMessage* early : buffer) gui.append(early);
+        for (auto& early : buffer) gui.append(early.release());
         buffer.clear();
     }
     const int before = gui.countFiltered();

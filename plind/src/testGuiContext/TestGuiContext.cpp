@@ -1,0 +1,54 @@
+#include "vek/plind/TestGuiContext.h"
+
+#include "vek/plind/KernelGUI.h"
+
+#include "vek/inline/Logger_inline.h"
+
+namespace vek {
+
+TestGuiContext::TestGuiContext(FunctionGui fn, const QString& name, const QString& description)
+    : TestContext(FunctionKernel(), name, description, true), functionGui(std::move(fn)) {}
+
+TestGuiContext::TestGuiContext(FunctionKernel fn, const QString& name,
+                               const QString& description, bool basic)
+    : TestContext(std::move(fn), name, description, basic) {}
+
+TestGuiContext::TestGuiContext(FunctionArgs fn, const QString& name, const QString& description,
+                               bool basic)
+    : TestContext(std::move(fn), name, description, basic) {}
+
+TestGuiContext::TestGuiContext(Function fn, const QString& name, const QString& description,
+                               bool basic)
+    : TestContext(std::move(fn), name, description, basic) {}
+
+TestGuiContext::TestGuiContext(FullTest* test, const QString& name, const QString& description,
+                               bool basic)
+    : TestContext(test, name, description, basic) {}
+
+TestGuiContext::~TestGuiContext() = default;
+
+int TestGuiContext::exec(Kernel& kernel) {
+    if (!functionGui) return TestContext::exec(kernel);
+    auto* gui = dynamic_cast<KernelGUI*>(&kernel);
+    if (gui == nullptr) return 3;
+    return functionGui(*gui);
+}
+
+TestGuiContextAdder::TestGuiContextAdder(TestGuiContext::FunctionGui fn, const QString& name,
+                                         const QString& description) {
+    addTestContext(name, new TestGuiContext(std::move(fn), name, description));
+}
+
+PlindTest::PlindTest(TestGuiContext::FunctionGui fn) : function(std::move(fn)) {}
+
+PlindTest::~PlindTest() = default;
+
+int PlindTest::exec(Kernel& kernel) {
+    logTestF("aha - XTest");
+    if (!function) return -1;
+    auto* gui = dynamic_cast<KernelGUI*>(&kernel);
+    if (gui == nullptr) return 3;
+    return function(*gui);
+}
+
+}  // namespace vek

@@ -1,0 +1,247 @@
+// The combo box: history, lookup and selection by text, its lists, the two editable modes and
+// the helpers that style and flash combo boxes and buttons.
+#include "CaptureAppender.h"
+#include "QtPrint.h"
+#include "Screens.h"
+#include "vek/plind/XButton.h"
+#include "vek/plind/XComboBox.h"
+#include "vek/plind/XLineEdit.h"
+#include "vek/plind/XPanel.h"
+#include "vek/plind/XTools.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using vek::XComboBox;
+
+namespace {
+
+std::vector<QString> texts(std::initializer_list<const char*> list) {
+    std::vector<QString> v;
+    for (const char* s : list) v.push_back(QString::fromLatin1(s));
+    return v;
+}
+
+TEST(XComboBox, HistoryAppendsNewTextsOnly) {
+    struct Row {
+        std::vector<QString> before;
+        QString text;
+        std::vector<QString> after;
+    };
+    const Row rows[] = {
+        {texts({"A", "B"}), "C", texts({"A", "B", "C"})},
+        {texts({"A", "B"}), "A", texts({"A", "B"})},
+        {texts({"C"}), "c", texts({"C", "c"})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text.toStdString());
+        XComboBox combo;
+        combo.set_data(row.before, false);
+        combo.setCurrentIndex(0, false);
+        const int current = combo.currentIndex();
+        EXPECT_EQ(combo.add_to_history(row.text, Qt::MatchCaseSensitive | Qt::MatchExactly), &combo);
+        EXPECT_EQ(combo.items(), row.after);
+        EXPECT_EQ(combo.currentIndex(), current);  // never selects
+    }
+}
+
+TEST(XComboBox, ItemsDataSeparatorsAndLookup) {
+    vektest::CaptureLogger log;
+    XComboBox combo;
+    combo.set_data({{"*.cpp", "cpp", "C++ sources"}, {"-", "", ""}, {"*.h", "h", ""}}, false);
+    EXPECT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemData(0).toString(), QStringLiteral("cpp"));
+    EXPECT_EQ(combo.itemData(0, Qt::ToolTipRole).toString(), QStringLiteral("C++ sources"));
+    EXPECT_FALSE(combo.itemData(2, Qt::ToolTipRole).isValid());
+    EXPECT_EQ(combo.items(), texts({"*.cpp", "", "*.h"}));  // a separator has no text
+    combo.set_data(texts({"-", "x"}), true);
+    EXPECT_EQ(combo.item_at(3), QStringLiteral("-"));  // an ordinary item here
+    EXPECT_EQ(combo.item_index(QStringLiteral("*.h")), 2);
+    EXPECT_EQ(combo.item_index(QStringLiteral("*.H")), -1);
+    EXPECT_TRUE(combo.item_at(9).isEmpty());
+    combo.setCurrentIndex(2, false);
+    EXPECT_EQ(combo.item_select(QStringLiteral("missing"), true), -1);
+    EXPECT_EQ(combo.currentIndex(), 2);
+    EXPECT_EQ(combo.item_select(QStringLiteral("x"), true), 4);
+    EXPECT_TRUE(combo.item_remove(QStringLiteral("-")));
+    EXPECT_FALSE(combo.item_remove(QStringLiteral("-")));
+    EXPECT_EQ(combo.count(), 4);
+    log.flush();
+    EXPECT_TRUE(log->contains(QStringLiteral("XComboBox::item_at, index:9 out of range 0-4")));
+    EXPECT_EQ(log->count(QStringLiteral("XComboBox::item_remove, '-' not found")), 1);
+}
+
+struct Fired {
+    std::vector<QString> lists;
+    explicit Fired(XComboBox& c) {
+        c.listenerActivatedIndex += [this](int i) { lists.push_back("activatedIndex:" + QString::number(i)); };
+        c.listenerActivated += [this](const QString& t) { lists.push_back("activated:" + t); };
+        c.listenerHighlightedIndex += [this](int i) { lists.push_back("highlightedIndex:" + QString::number(i)); };
+        c.listenerHighlighted += [this](const QString& t) { lists.push_back("highlighted:" + t); };
+        c.listenerCurrentIndex += [this](int i) { lists.push_back("currentIndex:" + QString::number(i)); };
+        c.listenerCurrentIndexText += [this](const QString& t) { lists.push_back("currentIndexText:" + t); };
+        c.listenerCurrentText += [this](const QString& t) { lists.push_back("currentText:" + t); };
+        c.listenerEditText += [this](const QString& t) { lists.push_back("editText:" + t); };
+        c.listenerReturnText += [this](const QString& t) { lists.push_back("returnText:" + t); };
+        c.listenerReturn += [this] { lists.push_back("return"); };
+    }
+    bool has(const QString& prefix) const {
+        for (const QString& s : lists)
+            if (s.startsWith(prefix)) return true;
+        return false;
+    }
+};
+
+TEST(XComboBox, QuietIndexChangeAndTheChoiceOfAnEmptyItem) {
+    XComboBox combo;
+    combo.set_data(texts({"a", "", "c"}), false);
+    Fired f(combo);
+    combo.setCurrentIndex(2, false);
+    EXPECT_EQ(combo.currentIndex(), 2);
+    EXPECT_TRUE(f.lists.empty());
+    combo.setCurrentIndex(0, true);
+    EXPECT_EQ(f.lists, (std::vector<QString>{"currentIndex:0", "currentIndexText:a", "currentText:a"}));
+
+    f.lists.clear();
+    combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+    QTest::keyClick(&combo, Qt::Key_Down);  // the user chooses the empty item
+    EXPECT_EQ(combo.currentIndex(), 1);
+    EXPECT_TRUE(f.has("activatedIndex:1"));
+    EXPECT_FALSE(f.has("activated:"));
+    EXPECT_FALSE(f.has("currentText:"));
+    EXPECT_TRUE(f.has("currentIndexText:"));
+}
+
+TEST(XComboBox, ReturnInTheToolkitEditIsUntrimmedInTheFrameworkEditTrimmed) {
+    {
+        XComboBox combo;
+        combo.setEditable(true);
+        combo.setEditable(true);  // connected once
+        Fired f(combo);
+        combo.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+        combo.lineEdit()->setText(QStringLiteral("  main.cpp "));
+        f.lists.clear();
+        QTest::keyClick(&combo, Qt::Key_Return);  // the combo box has the focus
+        std::vector<QString> ret;
+        for (const QString& s : f.lists)
+            if (s.startsWith("return")) ret.push_back(s);
+        EXPECT_EQ(ret, (std::vector<QString>{"returnText:  main.cpp ", "return"}));
+        EXPECT_EQ(combo.getXLineEdit(), nullptr);
+    }
+    {
+        XComboBox combo;
+        EXPECT_EQ(combo.set_XLineEdit(true), &combo);
+        ASSERT_NE(combo.getXLineEdit(), nullptr);
+        EXPECT_EQ(combo.lineEdit(), combo.getXLineEdit());
+        EXPECT_TRUE(combo.isEditable());
+        Fired f(combo);
+        combo.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+        combo.getXLineEdit()->setText(QStringLiteral("  main.cpp "));
+        f.lists.clear();
+        QTest::keyClick(&combo, Qt::Key_Return);
+        std::vector<QString> ret;
+        for (const QString& s : f.lists)
+            if (s.startsWith("return")) ret.push_back(s);
+        EXPECT_EQ(ret, (std::vector<QString>{"returnText:main.cpp", "return"}));
+        combo.set_XLineEdit(false);
+        EXPECT_EQ(combo.getXLineEdit(), nullptr);
+        EXPECT_FALSE(combo.isEditable());
+    }
+}
+
+TEST(XComboBox, CursorDownInTheFrameworkEditOpensTheList) {
+    vektest::CaptureLogger log;
+    XComboBox combo;
+    combo.set_XLineEdit(true);
+    combo.set_data(texts({"*.cpp", "*.h", "*.txt", "CMakeLists.txt"}), false);
+    combo.item_select(QStringLiteral("*.cpp"), false);
+    combo.resize(200, combo.sizeHint().height());
+    const QImage closed = vektest::grabScreen(&combo, QStringLiteral("combo-box"));
+    EXPECT_GT(vektest::colourCount(closed), 3);
+    combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+    EXPECT_FALSE(combo.view()->isVisible());
+    QTest::keyClick(combo.getXLineEdit(), Qt::Key_Down);
+    EXPECT_TRUE(combo.view()->isVisible());
+    QWidget* popup = combo.view()->window();
+    const QImage shot = vektest::grabScreen(popup, QStringLiteral("combo-box-popup"));
+    EXPECT_GT(vektest::colourCount(shot), 3);
+    EXPECT_EQ(combo.view()->model()->rowCount(), 4);
+    EXPECT_GE(popup->height(), 4 * combo.view()->sizeHintForRow(0));
+    log.flush();
+    EXPECT_TRUE(log->contains(QStringLiteral("XComboBox::set_XLineEdit, key arrow up/down")));
+    combo.hidePopup();
+}
+
+TEST(XComboBox, ContextMenuFunctionsRunInOrder) {
+    XComboBox combo;
+    std::vector<int> ran;
+    combo.appendContextMenu([&](XComboBox* c) { ran.push_back(c == &combo ? 1 : -1); });
+    combo.appendContextMenu([&](XComboBox*) { ran.push_back(2); });
+    EXPECT_EQ(combo.contextMenuPolicy(), Qt::CustomContextMenu);
+    emit combo.customContextMenuRequested(QPoint(3, 3));
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}
+
+TEST(XTools, FlashComboboxEditable) {
+    vektest::CaptureLogger log;
+    XComboBox fixed;
+    fixed.set_data(texts({"a"}), false);
+    vek::XTools::flash_combobox_editable(&fixed, 600);
+    vek::XTools::flash_combobox_editable(nullptr, 600);
+    EXPECT_TRUE(fixed.styleSheet().isEmpty());
+    log.flush();
+    EXPECT_TRUE(log->contains(QStringLiteral("XTools::flash_combobox_editable, !comboBox->isEditable()")));
+    EXPECT_TRUE(log->contains(QStringLiteral("XTools::flash_combobox_editable, comboBox == nullptr")));
+
+    XComboBox framework;
+    framework.set_XLineEdit(true);
+    vek::XTools::flash_combobox_editable(&framework, 10);
+    EXPECT_TRUE(framework.getXLineEdit()->styleSheet().contains(QStringLiteral("#ff0000")))
+        << framework.getXLineEdit()->styleSheet().toStdString();
+
+    XComboBox toolkit;
+    toolkit.setEditable(true);
+    vek::XTools::flash_combobox_editable(&toolkit, 10);
+    EXPECT_TRUE(toolkit.lineEdit()->styleSheet().contains(QStringLiteral("#ff0000")));
+    QTest::qWait(800);  // the fixed 600 ms, not the 10 asked for
+    EXPECT_TRUE(toolkit.lineEdit()->styleSheet().contains(QStringLiteral("#ffffff")));
+}
+
+TEST(XTools, ButtonsStyleReachesNestedPanelsWhenRecursive) {
+    for (bool recursive : {true, false}) {
+        SCOPED_TRACE(recursive);
+        vek::XPanel panel(true);
+        auto* button = new vek::XButton(QStringLiteral("Start"));
+        auto* combo = new XComboBox;
+        auto* nested = new vek::XPanel(false);
+        auto* inner = new vek::XButton(QStringLiteral("Stop"));
+        auto* label = new QLabel(QStringLiteral("plain"));
+        nested->layout()->addWidget(inner);
+        panel.layout()->addWidget(button);
+        panel.layout()->addWidget(combo);
+        panel.layout()->addWidget(label);
+        panel.layout()->addWidget(nested);
+        vek::XTools::setXButtonsStyle(&panel, recursive, Qt::black, Qt::black, Qt::black, Qt::black);
+        for (QWidget* w : {static_cast<QWidget*>(button), static_cast<QWidget*>(combo)}) {
+            EXPECT_TRUE(w->styleSheet().contains(QStringLiteral("#00ff00")));
+            EXPECT_TRUE(w->styleSheet().contains(QStringLiteral("#fd6a02")));
+            EXPECT_TRUE(w->styleSheet().contains(QStringLiteral("#ffff00")));
+            EXPECT_TRUE(w->styleSheet().contains(QStringLiteral("#ff0000")));
+            EXPECT_FALSE(w->styleSheet().contains(QStringLiteral("#000000")));
+        }
+        EXPECT_TRUE(combo->styleSheet().startsWith(QStringLiteral("QComboBox")));
+        EXPECT_TRUE(label->styleSheet().isEmpty());
+        EXPECT_EQ(inner->styleSheet().contains(QStringLiteral("#00ff00")), recursive);
+    }
+}
+
+}  // namespace
