@@ -4,7 +4,10 @@
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
 #include "Screens.h"
+#include "vek/LogLevel.h"
 #include "vek/XNode.h"
+#include "vek/plind/XButton.h"
+#include "vek/plind/XLabel.h"
 #include "vek/plind/XMainPanel.h"
 #include "vek/plind/XPanel.h"
 #include "vek/plind/XPanelOldSplit.h"
@@ -317,6 +320,32 @@ TEST(XTabWidget, SplitterAndTabsScreenshot) {
     EXPECT_LT(handle.x(), shot.width());
 }
 
+TEST(XSplitter, SetArgsGrowsOnlyWhenAsked) {
+    XSplitter splitter;
+    const QSizePolicy before = splitter.sizePolicy();
+    EXPECT_EQ(splitter.set_args(Qt::Horizontal, vek::NOT_GROWABLE), &splitter);
+    EXPECT_EQ(splitter.sizePolicy(), before);
+    splitter.set_args(Qt::Vertical, vek::NOT_GROWABLE);
+    EXPECT_EQ(splitter.orientation(), Qt::Vertical);
+    splitter.set_args(Qt::Horizontal, vek::GROWABLE);
+    EXPECT_EQ(splitter.sizePolicy().verticalPolicy(), QSizePolicy::MinimumExpanding);
+    EXPECT_EQ(splitter.sizePolicy().horizontalStretch(), 1);
+
+    vektest::CaptureLogger log;
+    XTabWidget tabs;
+    const QSizePolicy tabsBefore = tabs.sizePolicy();
+    EXPECT_EQ(tabs.set_args(vek::NOT_GROWABLE), &tabs);
+    EXPECT_EQ(tabs.sizePolicy(), tabsBefore);
+    tabs.set_args(vek::GROWABLE);
+    EXPECT_EQ(tabs.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    vektest::expectLinesInOrder(log,
+                                {{vek::LOG_DEBUG, "XTabWidget::set_args", 0},
+                                 {vek::LOG_DEBUG, "XTabWidget::set_args, NO", 4},
+                                 {vek::LOG_DEBUG, "XTabWidget::set_args", 0},
+                                 {vek::LOG_DEBUG, "XTabWidget::set_args, YES", 4}},
+                                true);
+}
+
 TEST(XTools, RecognisesPanelsAndSplittersAndDescribesWidgets) {
     XPanel panel(Qt::Vertical);
     vek::XMainPanel content(true);
@@ -324,6 +353,8 @@ TEST(XTools, RecognisesPanelsAndSplittersAndDescribesWidgets) {
     XSplitter splitter;
     splitter.add_widget(new QLabel("one"));
     QWidget other;
+    vek::XButton button("Start");
+    vek::XLabel label("Found");
     struct Row {
         const char* name;
         const QWidget* widget;
@@ -336,6 +367,8 @@ TEST(XTools, RecognisesPanelsAndSplittersAndDescribesWidgets) {
          "XPanel@XMainPanel,{@XMainPanel}, children:0"},
         {"split panel", &split, true, false, true, false, "XPanel, children:0"},
         {"splitter", &splitter, false, false, false, true, "XSplitter, 1 widgets"},
+        {"button", &button, false, false, false, false, button.toString()},
+        {"label", &label, false, false, false, false, label.toString()},
         {"other", &other, false, false, false, false, "widget"},
         {"null", nullptr, false, false, false, false, "widget==nullptr"},
     };

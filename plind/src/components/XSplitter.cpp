@@ -76,6 +76,12 @@ QWidget* XSplitter::widget_the_other(QWidget* w) const {
     exitApp(QStringLiteral("XSplitter::widget_the_other, WRONG PLACE HERE"), 3);
 }
 
+XSplitter* XSplitter::set_args(Qt::Orientation orientation, XGrowable growable) {
+    setOrientation(orientation);
+    if (growable == GROWABLE) setGrowablePolicy(this);
+    return this;
+}
+
 void XSplitter::moveDevider(int position, int index) { moveSplitter(position, index); }
 
 void XSplitter::stateToNode(XNode* node, const QString& name) const {

@@ -81,6 +81,17 @@ void XTabWidget::prevTab() {
     setCurrentIndex(c - 1 < 0 ? count() - 1 : c - 1);
 }
 
+XTabWidget* XTabWidget::set_args(XGrowable growable) {
+    logDebugF("XTabWidget::set_args");
+    if (growable == GROWABLE) {
+        logDebugF(4, "XTabWidget::set_args, YES");
+        setGrowablePolicy(this);
+    } else {
+        logDebugF(4, "XTabWidget::set_args, NO");
+    }
+    return this;
+}
+
 bool XTabWidget::event(QEvent* event) {
     if (propagateEvent(event)) return true;
     return QTabWidget::event(event);

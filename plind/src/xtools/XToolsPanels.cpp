@@ -1,3 +1,5 @@
+#include "vek/plind/XButton.h"
+#include "vek/plind/XLabel.h"
 #include "vek/plind/XMainPanel.h"
 #include "vek/plind/XPanel.h"
 #include "vek/plind/XPanelOldSplit.h"
@@ -26,6 +28,9 @@ QString XTools::widgetInfo(const QWidget* widget) {
     if (widget == nullptr) return QStringLiteral("widget==nullptr");
     if (auto* panel = qobject_cast<const XPanel*>(widget)) return panel->toString();
     if (auto* splitter = qobject_cast<const XSplitter*>(widget)) return splitter->toString();
+    // Buttons and labels carry no meta-object of their own.
+    if (auto* button = dynamic_cast<const XButton*>(widget)) return button->toString();
+    if (auto* label = dynamic_cast<const XLabel*>(widget)) return label->toString();
     return QStringLiteral("widget");
 }
 

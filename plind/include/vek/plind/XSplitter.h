@@ -4,6 +4,7 @@
 #include "vek/XEventListener.h"
 #include "vek/plind/AbstractWidgetContainer.h"
 #include "vek/plind/PlindExport.h"
+#include "vek/plind/XGrowable.h"
 
 #include <QSplitter>
 
@@ -45,6 +46,7 @@ public:
     int deviderPos() const { return _deviderPos; }
     void moveDevider(int position, int index);
     bool isEmpty() const { return count() == 0; }
+    XSplitter* set_args(Qt::Orientation orientation, XGrowable growable);
 
     // The divider state goes to the "splitState" of the child "XSplitter" named name.
     void stateToNode(XNode* node, const QString& name) const;

@@ -2,6 +2,7 @@
 // A tab widget whose pages are panels; reports tab changes by index and by panel.
 #include "vek/XEventListener.h"
 #include "vek/plind/PlindExport.h"
+#include "vek/plind/XGrowable.h"
 #include "vek/plind/event/XEventPropagation.h"
 
 #include <QTabWidget>
@@ -31,6 +32,7 @@ public:
     // Cyclic; nothing without tabs.
     void nextTab();
     void prevTab();
+    XTabWidget* set_args(XGrowable growable);
 
     XEventListener<std::function<void(int)>> listenerCurrentChanged;
     XEventListener<std::function<void(int)>> listenerTabBarClicked;
