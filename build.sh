@@ -10,8 +10,9 @@ cd "$(dirname "$0")"
 
 mode="${1:-run}"
 # locales: localedef and the locale sources, so the tests under a decimal-comma locale run.
-packages=(build-essential cmake ninja-build ccache qtbase5-dev libgtest-dev fonts-dejavu-core locales
-          openssl libqt5serialport5-dev libgl-dev libgl1-mesa-dri xvfb xauth socat)
+packages=(build-essential cmake ninja-build ccache qtbase5-dev libqt5svg5-dev libgtest-dev
+          fonts-dejavu-core locales openssl libqt5serialport5-dev libgl-dev libgl1-mesa-dri xvfb
+          xauth socat)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -38,7 +38,7 @@ TEST(XPanel, OrientationGivesTheBoxLayout) {
         EXPECT_EQ(box->direction(), row.direction);
         EXPECT_EQ(panel->countChildren(), 0);
         EXPECT_TRUE(panel->testAttribute(Qt::WA_MouseTracking));
-        EXPECT_EQ(panel->toString(), QStringLiteral("XEventPropagation<XPanel>"));
+        EXPECT_EQ(panel->toString(), QStringLiteral("XPanel, children:0"));
     }
 }
 

@@ -248,6 +248,13 @@ public:
     static void flash_combobox_editable(QComboBox* comboBox, unsigned int ms);
 
     // ---- Panels, splitters and widget information ----
+    static bool isPanel(const QWidget* widget);
+    static bool isContentPanel(const QWidget* widget);
+    static bool isPanelSplit(const QWidget* widget);
+    static bool isSplitter(const QWidget* widget);
+    // The own toString of a panel, splitter, button or label; "widget" for any other widget,
+    // "widget==nullptr" for none.
+    static QString widgetInfo(const QWidget* widget);
 
     // ---- Desktop integration, images and small dialogs ----
 
