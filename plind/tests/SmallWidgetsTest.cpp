@@ -114,8 +114,9 @@ TEST(XSvgWidget, FixedSizeOnlyWhenGiven) {
     const QString path = dir.filePath("ring.svg");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
-               "<circle cx='20' cy='20' r='15' fill='none' stroke='red' stroke-width='4'/></svg>");
+    file.write(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
+        "<circle cx='20' cy='20' r='15' fill='none' stroke='red' stroke-width='4'/></svg>");
     file.close();
     vek::XSvgWidget fixed;
     fixed.set_args(path, QSize(32, 32));

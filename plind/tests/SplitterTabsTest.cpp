@@ -71,7 +71,9 @@ TEST(XSplitter, HandleDragIsReportedAndKept) {
     ShownSplitter s;
     EXPECT_EQ(s.splitter.deviderPos(), -1);
     QList<QPair<int, int>> moves;
-    s.splitter.listenerSplitterMoved += [&moves](int pos, int index) { moves.append({pos, index}); };
+    s.splitter.listenerSplitterMoved += [&moves](int pos, int index) {
+        moves.append({pos, index});
+    };
     s.dragTo(120);
     ASSERT_FALSE(moves.isEmpty());
     EXPECT_EQ(moves.last(), qMakePair(120, 1));
@@ -208,7 +210,12 @@ TEST(XSplitter, WalkStopsAtMaxDepth) {
     // A callback that stops at the panel leaves the rest of this splitter unvisited.
     seen.clear();
     splitter.walkWidgetHierarchy(
-        0, [&seen](QWidget* w, unsigned d) { seen.append({w, d}); return true; }, 5);
+        0,
+        [&seen](QWidget* w, unsigned d) {
+            seen.append({w, d});
+            return true;
+        },
+        5);
     EXPECT_EQ(seen.size(), 1);
 }
 
@@ -220,10 +227,13 @@ TEST(XPanel, WalkEntersSplittersAndPanelsAndPrintsItself) {
     splitter->add_widget(inSplitter);
     EXPECT_EQ(splitter->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
     QList<QPair<QWidget*, unsigned>> seen;
-    outer.walkWidgetHierarchy(0, [&seen](QWidget* w, unsigned d) {
-        seen.append({w, d});
-        return false;
-    }, 10);
+    outer.walkWidgetHierarchy(
+        0,
+        [&seen](QWidget* w, unsigned d) {
+            seen.append({w, d});
+            return false;
+        },
+        10);
     EXPECT_EQ(seen, (QList<QPair<QWidget*, unsigned>>{{splitter, 0}, {inSplitter, 1}}));
     EXPECT_EQ(outer.toString(), "XPanel@outer,{@outer}, children:1");
     int changed = 0;
@@ -257,9 +267,8 @@ TEST(XTabWidget, PanelTabsReportIndexThenPanel) {
     QStringList events;
     XPanel* second = tabs.addPanel("second", new XPanel(Qt::Horizontal));
     tabs.listenerCurrentChanged += [&events](int i) { events << QString("index %1").arg(i); };
-    tabs.listenerCurrentPanel += [&events, second](XPanel* p) {
-        events << (p == second ? "panel second" : "panel other");
-    };
+    tabs.listenerCurrentPanel +=
+        [&events, second](XPanel* p) { events << (p == second ? "panel second" : "panel other"); };
     tabs.activate_panel(second);
     EXPECT_EQ(events, QStringList({"index 1", "panel second"}));
     EXPECT_EQ(tabs.indexFromPanel(first), 0);

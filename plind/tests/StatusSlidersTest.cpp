@@ -177,7 +177,8 @@ TEST(XSliderDouble, EmptyRangesGivePositionZero) {
         const char* name;
         double min, max;
         int range;
-    } rows[] = {{"min equals max", 3.0, 3.0, 100000}, {"one position", 0.0, 1.0, 1},
+    } rows[] = {{"min equals max", 3.0, 3.0, 100000},
+                {"one position", 0.0, 1.0, 1},
                 {"no position", 0.0, 1.0, 0}};
     for (const auto& row : rows) {
         XSliderDouble slider;

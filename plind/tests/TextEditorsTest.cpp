@@ -160,7 +160,8 @@ TEST(XTextEdit, HtmlFromFileKeepsTheTextOnBadFiles) {
 
 TEST(XTextEdit, EditorsScreenshot) {
     vek::XPanel window(Qt::Vertical);
-    auto* plain = window.add(new XPlainTextEdit("error: file not found\nwarning: empty line"), true);
+    auto* plain =
+        window.add(new XPlainTextEdit("error: file not found\nwarning: empty line"), true);
     auto* rich = window.add(new XTextEdit("<b>Search</b> results for <i>main</i>"), true);
     plain->jumpFind("file", true, noFlags);
     window.resize(320, 220);

@@ -67,11 +67,10 @@ XListBox::XListBox() : XEventPropagation<XListBox>(this) {
         }
         listenerItemChanged.fire(item);
     });
-    _switchable = {&listenerItemDoubleClickedText, &listenerItemClickedText,
-                   &listenerItemPressedText,       &listenerItemEnteredText,
-                   &listenerItemChanged,           &listenerItemClicked,
-                   &listenerItemDoubleClicked,     &listenerItemPressed,
-                   &listenerItemEntered};
+    _switchable = {
+        &listenerItemDoubleClickedText, &listenerItemClickedText, &listenerItemPressedText,
+        &listenerItemEnteredText,       &listenerItemChanged,     &listenerItemClicked,
+        &listenerItemDoubleClicked,     &listenerItemPressed,     &listenerItemEntered};
 }
 
 XListBox::~XListBox() = default;

@@ -13,7 +13,8 @@
 namespace vek {
 
 XPlainTextEdit::XPlainTextEdit(const QString& text, const QString& toolTip)
-    : QPlainTextEdit(text), XDropperFiles<XPlainTextEdit>(nullptr),
+    : QPlainTextEdit(text),
+      XDropperFiles<XPlainTextEdit>(nullptr),
       XEventPropagation<XPlainTextEdit>(this) {
     if (!toolTip.isEmpty()) setToolTip(toolTip);
     setAcceptDrops(true);

@@ -58,8 +58,7 @@ XSliderDouble* XSliderDouble::set_args(Qt::Orientation orientation, double min, 
 
 void XSliderDouble::set_values(double min, double max, double current, bool fire) {
     if (!(min < max)) {
-        logErrorF("XSliderDouble::set_values, valMin:$, valMax:$, valCurrent:$", min, max,
-                  current);
+        logErrorF("XSliderDouble::set_values, valMin:$, valMax:$, valCurrent:$", min, max, current);
         return;
     }
     logDebugF("XSliderDouble::set_values, valMin:$, valMax:$, valCurrent:$", min, max, current);
@@ -81,8 +80,10 @@ void XSliderDouble::set_current(double x, bool fire) {
         // (x - min) * range / (max - min): the same quotient without the rounding of the
         // step width, so 0.5 of 0 ... 1 lands on position 50000, not 49999.
         const double p = std::trunc((x - _min) * _range / (_max - _min));
-        if (p >= _range) position = _range - 1;
-        else if (p > 0) position = static_cast<int>(p);
+        if (p >= _range)
+            position = _range - 1;
+        else if (p > 0)
+            position = static_cast<int>(p);
     }
     setValue(position, fire);
 }

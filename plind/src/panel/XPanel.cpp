@@ -81,8 +81,7 @@ QWidget* XPanel::add_widget(QWidget* widget) {
     return widget;
 }
 
-void XPanel::walkWidgetHierarchy(unsigned int depth,
-                                 std::function<bool(QWidget*, unsigned int)> fn,
+void XPanel::walkWidgetHierarchy(unsigned int depth, std::function<bool(QWidget*, unsigned int)> fn,
                                  unsigned int maxDepth) {
     if (depth == maxDepth) {
         logDebugF("XPanel::walkWidgetHierarchy, depth == maxDepth, $ == $", depth, maxDepth);

@@ -2,8 +2,7 @@
 
 namespace vek {
 
-XPanelOldSplit::XPanelOldSplit(bool flagVert)
-    : XPanel(flagVert ? Qt::Horizontal : Qt::Vertical) {}
+XPanelOldSplit::XPanelOldSplit(bool flagVert) : XPanel(flagVert ? Qt::Horizontal : Qt::Vertical) {}
 
 XPanelOldSplit::~XPanelOldSplit() = default;
 

@@ -10,8 +10,7 @@
 
 namespace vek {
 
-class VEK_PLIND_EXPORT XProgressBar : public QProgressBar,
-                                      public XEventPropagation<XProgressBar> {
+class VEK_PLIND_EXPORT XProgressBar : public QProgressBar, public XEventPropagation<XProgressBar> {
     Q_OBJECT
 public:
     explicit XProgressBar(int minimum = 0, int maximum = 100, int value = 0,
