@@ -1,5 +1,7 @@
 #pragma once
 // Members of vek::XDropperFiles; included by "vek/plind/XDropperFiles.h".
+#include "vek/plind/XDropperFiles.h"
+
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>

@@ -1,5 +1,7 @@
 #pragma once
 // Members of vek::XEventPropagation; included by "vek/plind/event/XEventPropagation.h".
+#include "vek/plind/event/XEventPropagation.h"
+
 #include "vek/ExitHandling.h"
 #include "vek/Platform.h"
 #include "vek/XStringStream.h"

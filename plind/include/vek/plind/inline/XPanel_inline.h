@@ -1,5 +1,6 @@
 #pragma once
 // Members of vek::XPanel; included by "vek/plind/XPanel.h".
+#include "vek/plind/XPanel.h"
 #include "vek/ExitHandling.h"
 #include "vek/inline/Logger_inline.h"
 
