@@ -10,6 +10,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QUrl;
+
 namespace vek {
 
 class BasicSocket;
@@ -20,6 +22,8 @@ enum REQUEST_TYPE { GET = 0, POST = 1, HEAD = 2, NOT_SUPPORTED = 3 };
 // Exact and case-sensitive: "get" is NOT_SUPPORTED.
 VEK_BASE_EXPORT REQUEST_TYPE requestTypeFromString(const QString& text);
 VEK_BASE_EXPORT QString stringFromRequestType(REQUEST_TYPE type);
+// The URL's port; without one 80 for http and 443 for https, else -1.
+VEK_BASE_EXPORT int portOfUrl(const QUrl& url);
 
 struct VEK_BASE_EXPORT FirstLine {
     QString line;      // without its line end

@@ -300,4 +300,12 @@ quint32 HttpHeader::getPort() const {
     return ok ? static_cast<quint32>(port) : 80;
 }
 
+int portOfUrl(const QUrl& url) {
+    const int port = url.port(-1);
+    if (port >= 0) return port;
+    if (url.scheme() == QLatin1String("http")) return 80;
+    if (url.scheme() == QLatin1String("https")) return 443;
+    return -1;
+}
+
 }  // namespace vek

@@ -264,16 +264,10 @@ Socket* Socket::createSocket(const QUrl& url) {
         logWarningF("Socket::createSocket, url is not valid !");
         return nullptr;
     }
-    int urlPort = url.port(-1);
+    const int urlPort = portOfUrl(url);
     if (urlPort < 0) {
-        if (url.scheme() == QLatin1String("http"))
-            urlPort = 80;
-        else if (url.scheme() == QLatin1String("https"))
-            urlPort = 443;
-        else {
-            logWarningF("BasicSocket::connectToHost, port '$'", -1);
-            return nullptr;
-        }
+        logWarningF("BasicSocket::connectToHost, port '$'", -1);
+        return nullptr;
     }
     return createSocket(url.host(QUrl::FullyDecoded), urlPort);
 }

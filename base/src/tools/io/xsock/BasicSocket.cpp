@@ -200,16 +200,10 @@ BasicSocket* BasicSocket::connectToHost(const QUrl& url, quint64 timeoutMs) {
         logWarningF("BasicSocket::connectToHost, url is not valid !");
         return nullptr;
     }
-    int urlPort = url.port(-1);
+    const int urlPort = portOfUrl(url);
     if (urlPort < 0) {
-        if (url.scheme() == QLatin1String("http"))
-            urlPort = 80;
-        else if (url.scheme() == QLatin1String("https"))
-            urlPort = 443;
-        else {
-            logWarningF("BasicSocket::connectToHost, port '$'", -1);
-            return nullptr;
-        }
+        logWarningF("BasicSocket::connectToHost, port '$'", -1);
+        return nullptr;
     }
     return connectToHost(url.host(QUrl::FullyDecoded), static_cast<quint16>(urlPort),
                          url.scheme() == QLatin1String("https"), timeoutMs);
