@@ -52,6 +52,7 @@ class QWidget;
 
 namespace vek {
 
+class XAction;
 class XButton;
 class XNode;
 class XPanel;
@@ -257,6 +258,11 @@ public:
     static QString widgetInfo(const QWidget* widget);
 
     // ---- Desktop integration, images and small dialogs ----
+
+    // ---- Actions and windows ----
+    // A new action "vek.hotkey" with the key on the widget; an action of the widget already
+    // bound to that key is taken off it (WARN), not deleted.
+    static XAction* addHotKey(QWidget* widget, int key, std::function<void()> fn);
 
 private:
     // ---- Fonts (private) ----
