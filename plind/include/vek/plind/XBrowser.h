@@ -6,6 +6,7 @@
 #include "vek/plind/PlindExport.h"
 #include "vek/plind/event/XEventPropagation.h"
 
+#include <QPoint>
 #include <QString>
 #include <QTextBrowser>
 #include <QUrl>
@@ -25,12 +26,45 @@ public:
         QString previous;
         QString current;
     };
+    using TextFunction = std::function<QString(const QString&)>;
+    using UrlFunction = std::function<bool(QString)>;
 
     XBrowser();
     ~XBrowser() override;
 
+    // Shows the page; with setBase links resolve against the page's folder. Variables are
+    // filled in only in resource pages (names beginning with ":"): a file on disk is shown as
+    // read, so it cannot pull environment values into view.
+    void setResourceHTML(const QString& file, bool setBaseUrl);
+    void showFileNotFound(const QString& name);
+
+    void setReplaceVar(TextFunction function) { replaceVarFunction = std::move(function); }
+    TextFunction replaceVar() const { return replaceVarFunction; }
+    void setFileNotFound(TextFunction function) { fileNotFoundFunction = std::move(function); }
+    // Sees followed resource links first; true means the owner handled the link.
+    void setUrlSpecialTreatment(UrlFunction function) { urlSpecial = std::move(function); }
+    UrlFunction urlSpecialTreatment() const { return urlSpecial; }
+
+    // Environment values come back HTML-escaped; "#ENV" and "#CSS" are markup; a name it does
+    // not know comes back as it is.
+    static QString standardVariableReplacement(const QString& name);
+    // The 404 page for the name (escaped).
+    static QString fileNotFoundPage(const QString& name);
+    // Every "<link …>" element the XML parser accepts comes back with its "href" and "href2"
+    // values exchanged: pages name the light sheet in "href", the dark one in "href2".
+    static QString replaceStyleSheet(const QString& html);
+
+    void setBase(const QString& url);
+    // The base becomes the name up to and including its last "/".
+    void set_Base_FromHTML(const QString& file);
+    void setDocMargin(int pixels);
     // The document's title; empty without a document.
     QString currentHtmlTitle() const;
+    // The link last reported under the mouse; empty when the point is off the text.
+    QUrl get_url_roll_over(const QPoint& point);
+
+    QString previousPage() const { return pagePrevious; }
+    QString currentPage() const { return pageCurrent; }
 
     // Owners that build their own context menu; with none the standard menu opens.
     XEventListener<std::function<void(QContextMenuEvent*)>> listenerContextMenu;
@@ -39,19 +73,24 @@ public:
     XEventListener<std::function<void(SurfItem)>> listenerSurf;
 
 protected:
+    // Called by the toolkit's link signal.
+    void anchorClicked(const QUrl& url);
+
     bool event(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    std::function<QString(const QString&)> replaceVarFunction;
-    // Sees followed resource links first; true means handled.
-    std::function<bool(QString)> urlSpecial;
-    QString previousPage;
-    QString currentPage;
+    QString fillIn(const QString& html) const;
+
+    TextFunction replaceVarFunction = &XBrowser::standardVariableReplacement;
+    UrlFunction urlSpecial;
+    QString pagePrevious;
+    QString pageCurrent;
     QUrl urlRollOver;
-    std::function<QString(const QString&)> fileNotFoundFunction;
+    TextFunction fileNotFoundFunction = &XBrowser::fileNotFoundPage;
 };
 
 }  // namespace vek
