@@ -127,26 +127,35 @@ inline bool step(Scan& s, XLineInfo& li, bool wrap, const ByteTables& t) {
     return true;
 }
 
-// Appends the entries from s.cur to the end. After the first MiB the vector is sized for
-// the whole memory from the density seen so far, so it is not copied again and again
-// while it grows (fresh memory is what costs most on large files).
+// Appends the entries from s.cur up to the first one that starts at or after until.
 template <bool Wrap>
-void buildEntries(Scan& s, XLineInfo& li, const ByteTables& t, std::vector<XLineInfo>& out) {
-    constexpr std::uint64_t kSample = 1u << 20;
-    const char* const from = s.cur;
-    const std::uint64_t total = static_cast<std::uint64_t>(s.end - from);
-    if (total > 2 * kSample) {
-        while (s.cur - from < static_cast<std::ptrdiff_t>(kSample) && step(s, li, Wrap, t))
-            out.push_back(li);
-        const auto seen = static_cast<std::uint64_t>(s.cur - from);
-        if (seen > 0 && seen < total) {
-            const double estimate = static_cast<double>(out.size()) * static_cast<double>(total) /
-                                    static_cast<double>(seen);
-            const auto wanted = static_cast<std::size_t>(estimate * 1.05) + 64;
-            if (wanted > out.capacity() && wanted < out.max_size()) out.reserve(wanted);
-        }
+void scanTo(Scan& s, const char* until, const ByteTables& t, std::vector<XLineInfo>& out) {
+    XLineInfo li;
+    while (s.cur < until && step(s, li, Wrap, t)) out.push_back(li);
+}
+
+void scanTo(Scan& s, const char* until, bool wrap, const ByteTables& t,
+            std::vector<XLineInfo>& out) {
+    if (wrap) {
+        scanTo<true>(s, until, t, out);
+    } else {
+        scanTo<false>(s, until, t, out);
     }
-    while (step(s, li, Wrap, t)) out.push_back(li);
+}
+
+// The first MiB is scanned alone; then the vector is sized for the whole memory from the
+// density seen so far, so it is not copied again and again while it grows (fresh memory is
+// what costs most on large files).
+constexpr std::uint64_t kSample = 1u << 20;
+// Bytes scanned between two calls of the progress hook, each under its own guard.
+constexpr std::uint64_t kHookChunk = 4u << 20;
+
+void reserveFromSample(std::uint64_t seen, std::uint64_t total, std::vector<XLineInfo>& out) {
+    if (seen == 0 || seen >= total) return;
+    const double estimate =
+        static_cast<double>(out.size()) * static_cast<double>(total) / static_cast<double>(seen);
+    const auto wanted = static_cast<std::size_t>(estimate * 1.05) + 64;
+    if (wanted > out.capacity() && wanted < out.max_size()) out.reserve(wanted);
 }
 
 const XLineInfo& defaultEntry() {
@@ -166,7 +175,8 @@ XLineReaderDA::XLineReaderDA(const AbstractMemory& memory, std::uint64_t maxLine
 
 XLineReaderDA::~XLineReaderDA() = default;
 
-bool XLineReaderDA::openFile(const QString& path, std::uint64_t maxLineLength, bool buildIndex) {
+bool XLineReaderDA::openFile(const QString& path, std::uint64_t maxLineLength, bool buildIndex,
+                             const ProgressHook& progress) {
     if (openedFromFile) {
         logErrorF("XLineReaderDA::openFile, <<<$>>> already mapped", path);
         return false;
@@ -191,14 +201,18 @@ bool XLineReaderDA::openFile(const QString& path, std::uint64_t maxLineLength, b
     }
     lineReader.setMemory(&fileMapper, maxLineLength);
     if (buildIndex) {
-        arLines = createLineInfos(true);
-        if (!fileMapper.isMapped()) return false;  // the file shrank while it was indexed
+        std::vector<XLineInfo> entries;
+        const bool built = scanEntries(true, progress, entries);
+        arLines = std::move(entries);
+        // False too when the file shrank while it was indexed.
+        if (!built) return false;
     }
     return true;
 }
 
-bool XLineReaderDA::openFile(const QFileInfo& info, std::uint64_t maxLineLength, bool buildIndex) {
-    return openFile(info.absoluteFilePath(), maxLineLength, buildIndex);
+bool XLineReaderDA::openFile(const QFileInfo& info, std::uint64_t maxLineLength, bool buildIndex,
+                             const ProgressHook& progress) {
+    return openFile(info.absoluteFilePath(), maxLineLength, buildIndex, progress);
 }
 
 void XLineReaderDA::setMemory(const AbstractMemory& memory, std::uint64_t maxLineLength) {
@@ -206,49 +220,69 @@ void XLineReaderDA::setMemory(const AbstractMemory& memory, std::uint64_t maxLin
     openedFromFile = false;
 }
 
-void XLineReaderDA::re_load(std::uint64_t maxLineLength) {
+bool XLineReaderDA::re_load(std::uint64_t maxLineLength, const ProgressHook& progress) {
     lineCounter = 0;
     wrapCounter = 0;
     if (openedFromFile && !fileMapper.isMapped()) {
         logErrorF("XLineReaderDA::re_load, !fileMapper.isMapped()");
-        return;
+        return false;
     }
     lineReader.seekHome();
     lineReader.setMaxLineLength(maxLineLength);
     longestLineCache = 0;
-    arLines = createLineInfos(true);
+    std::vector<XLineInfo> entries;
+    const bool built = scanEntries(true, progress, entries);
+    arLines = std::move(entries);
+    return built && lineReader.memory != nullptr;
 }
 
 std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrapAtDelimiters) {
     std::vector<XLineInfo> result;
+    scanEntries(wrapAtDelimiters, {}, result);
+    return result;
+}
+
+bool XLineReaderDA::scanEntries(bool wrapAtDelimiters, const ProgressHook& progress,
+                                std::vector<XLineInfo>& out) {
+    out.clear();
     binaryFile = false;
-    if (lineReader.memory == nullptr) return result;
+    if (lineReader.memory == nullptr) return true;
 
     const ByteTables& t = tables();
     Scan s{lineReader.pMem, lineReader.pCur, lineReader.pEnd,    lineReader.maxLength,
            lineCounter,     wrapCounter,     wrappedUtf8Extended};
     const std::uint64_t size = lineReader.getMemorySize();
+    const char* const from = s.cur;
+    const auto total = static_cast<std::uint64_t>(s.end - from);
     bool binary = false;
-    const bool ok = guardedRead(s.start, size, [&] {
+    bool ok = guardedRead(s.start, size, [&] {
         binary = looksBinary(s.start, size, t);
-        XLineInfo li;
-        if (wrapAtDelimiters) {
-            buildEntries<true>(s, li, t, result);
-        } else {
-            buildEntries<false>(s, li, t, result);
+        if (total > 2 * kSample) {
+            scanTo(s, from + kSample, wrapAtDelimiters, t, out);
+            reserveFromSample(static_cast<std::uint64_t>(s.cur - from), total, out);
         }
     });
+    // The hook runs between the guarded pieces, never while mapped bytes are read.
+    while (ok && s.cur < s.end) {
+        const char* until =
+            static_cast<std::uint64_t>(s.end - s.cur) > kHookChunk ? s.cur + kHookChunk : s.end;
+        ok = guardedRead(s.start, size, [&] { scanTo(s, until, wrapAtDelimiters, t, out); });
+        if (ok && progress && !progress(static_cast<std::uint64_t>(s.cur - s.start))) {
+            std::vector<XLineInfo>().swap(out);
+            return false;
+        }
+    }
     if (!ok) {
-        result.clear();
+        std::vector<XLineInfo>().swap(out);
         memoryFault("XLineReaderDA::createLineInfos");
-        return result;
+        return false;
     }
     binaryFile = binary;
     lineReader.pCur = s.cur;
     lineCounter = s.lineCounter;
     wrapCounter = s.wrapCounter;
     wrappedUtf8Extended = s.wrappedExtended;
-    return result;
+    return true;
 }
 
 unsigned int XLineReaderDA::create_internal_line_infos() {
