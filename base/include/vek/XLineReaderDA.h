@@ -50,6 +50,10 @@ public:
     // cannot be read any more or the build was cancelled (the index is then empty).
     bool re_load(std::uint64_t maxLineLength, const ProgressHook& progress = {});
 
+    // Bytes per chunk when a large memory is indexed in parallel on the pool (memories of at
+    // least four chunks); 0 for the default of 8 MiB. The entries are the same either way.
+    void setParallelChunkSize(std::uint64_t bytes);
+
     // Entries from the current read position to the end, not stored.
     std::vector<XLineInfo> createLineInfos(bool wrapAtDelimiters);
     // The same with wrapping, stored; the number of entries.
@@ -122,6 +126,7 @@ public:
     std::atomic<bool> binaryFile{false};
 
 private:
+    std::uint64_t parallelChunk = 0;
     unsigned int lineCounter = 0;
     unsigned int wrapCounter = 0;
     bool wrappedUtf8Extended = false;
