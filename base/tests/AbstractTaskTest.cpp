@@ -1,5 +1,6 @@
 // The task base: error texts, cancel, state, the result holder's waits, the time-out and the
 // progress listeners that run in the GUI thread, also when the task is gone first.
+#include "TableRows.h"
 #include "EventLoop.h"
 #include "CaptureAppender.h"
 #include "vek/AbstractTask.h"
@@ -51,6 +52,7 @@ TEST(AbstractTask, ErrorTexts) {
         {-2, "UNKNOWN-TASK-ERROR:-2"},
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, k));
         EXPECT_EQ(AbstractTask::errorToString(k.code), QString::fromLatin1(k.text)) << k.code;
     }
 }

@@ -1,4 +1,5 @@
 // Console, file and memory appenders, and the rotation of log files.
+#include "TableRows.h"
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
 #include "vek/AppenderConsole.h"
@@ -72,6 +73,7 @@ TEST(AppenderConsole, TrailerOfMainThreadMessage) {
         {7, ""},
     };
     for (const auto& f : formats) {
+        SCOPED_TRACE(vektest::rowLabel(formats, f));
         vek::AppenderConsole::atomicTimeFormat = f.format;
         const QString line = vek::AppenderConsole::lineFromLogMessage(m.get(), true);
         const QRegularExpression expected(
@@ -269,6 +271,7 @@ TEST(AppenderLimitMemory, GapMarkerAtTheStart) {
         bool marker;
     } cases[] = {{0, false}, {1, false}, {2, true}, {500, true}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         vek::AppenderLimitMemory memory(2, 5);
         memory.append(message("a", c.first, 0x10).get());
         memory.append(message("b", c.first, 0x10).get());  // same number: no gap
@@ -307,6 +310,7 @@ TEST(Rotation, FileNamesCarryThePeriodStamp) {
         {vek::SCHEDULE_SECOND, R"(^app_\d{4}_\d\d_\d\d___\d\d_\d\d_\d\d\.txt$)"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         const QString sub = dir.path() + QStringLiteral("/p%1").arg(int(c.period));
         std::unique_ptr<vek::AppenderFile> file(
             vek::SchedulerFileSystemAction::createAppenderFile(c.period, sub, "app", 0));

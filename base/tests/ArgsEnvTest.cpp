@@ -1,5 +1,6 @@
 // Owned copies of arguments and environment, and the replacement of the process by them.
 #include "CaptureAppender.h"
+#include "LoggedTest.h"
 #include "ChildProcess.h"
 
 #include "vek/ArgsEnv.h"
@@ -15,6 +16,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+// Tests that check log lines.
+class ArgsEnvLogged : public vektest::LoggedTest {};
 
 namespace {
 
@@ -152,9 +156,7 @@ TEST(ArgsEnv, FromRecordBuildsTheEnvironmentOnly) {
     EXPECT_EQ(env.getEnvp()[0], nullptr);
 }
 
-TEST(ArgsEnv, ShowListsArgumentsAndEnvironment) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(ArgsEnvLogged, ShowListsArgumentsAndEnvironment) {
     vek::ArgsEnv().show(0);
     vek::ArgsEnv().showArgsOnly(2);
     sample().show(1);

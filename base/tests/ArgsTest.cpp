@@ -1,5 +1,7 @@
 // Argument records: keys and values from one text, quotes, and "$(NAME)" replacement.
+#include "TableRows.h"
 #include "CaptureAppender.h"
+#include "LoggedTest.h"
 
 #include "vek/LogLevel.h"
 #include "vek/XArgs.h"
@@ -8,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+
+// Tests that check log lines.
+class XArgsLogged : public vektest::LoggedTest {};
 
 TEST(XArgs, FromStringTable) {
     using Map = QMap<QString, QString>;
@@ -28,15 +33,14 @@ TEST(XArgs, FromStringTable) {
         {"--A \"a\"\"b\"", Map{{"A", "a\"\"b"}}},  // one quote removed at each end only
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         vek::XArgs args;
         args.fromString(QString::fromUtf8(c.text));
         EXPECT_EQ(args.getAttributes(), c.want) << c.text;
     }
 }
 
-TEST(XArgs, BadTextsLogAndGoOn) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(XArgsLogged, BadTextsLogAndGoOn) {
     vek::XArgs unclosed;
     unclosed.fromString(QStringLiteral("--A \"x y"));
     EXPECT_EQ(unclosed[QStringLiteral("A")], QLatin1String("x y"));
@@ -101,9 +105,7 @@ TEST(XArgs, ReplacedEnvironment) {
             << c.text;
 }
 
-TEST(XArgs, ShowListsTheRecord) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(XArgsLogged, ShowListsTheRecord) {
     vek::XArgs args;
     args.fromString(QStringLiteral("--A 1"));
     args.show(2);

@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "vek/ArrayTools.h"
 
 #include <QByteArray>
@@ -42,6 +43,7 @@ TEST(ArrayTools, ByteStuffing) {
         {ones254 + ones254, hex("ff") + ones254 + hex("ff") + ones254},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         const QByteArray s = stuff(c.in);
         EXPECT_EQ(s, c.stuffed) << c.in.toHex().toStdString();
         EXPECT_FALSE(s.contains('\0'));
@@ -144,6 +146,7 @@ TEST(ArrayTools, RemoveRanges) {
         {1, 0xFFFFFFFFu, QByteArray(), src, false},  // no wrap of pos + len
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         QByteArray a = src;
         EXPECT_EQ(ArrayTools::canRemove(a, c.pos, c.len), c.can) << c.pos << "," << c.len;
         EXPECT_EQ(ArrayTools::arRemove(a, c.pos, c.len), c.removed) << c.pos << "," << c.len;

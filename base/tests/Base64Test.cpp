@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "vek/Base64.h"
 #include "vek/MemoryAllocator.h"
 
@@ -24,6 +25,7 @@ TEST(Base64, EncodeAndDecode) {
         {QString::fromUtf8("Grüße, 世界 😀"), QString()},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         const QString encoded = vek::base64_encode(c.text);
         if (!c.base64.isNull()) {
             EXPECT_EQ(encoded, c.base64) << c.text.toStdString();
@@ -51,6 +53,7 @@ TEST(QStringToCharBuffer, CopiesWhatFitsAndTerminates) {
         {QString(QChar(0x4E16)) + QChar(0xE4), 8, QByteArray("\x16\xE4")},  // low byte of each unit
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         char buffer[128];
         std::memset(buffer, 'x', sizeof buffer);
         EXPECT_EQ(vek::qStringTo_char_buffer(c.text, buffer, c.size), buffer);

@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "TestKernel.h"
 #include "vek/CommandLine.h"
 #include "vek/Kernel.h"
@@ -94,6 +95,7 @@ TEST(CommandLine, TypedGetters) {
         {"one", false, true},     {"TRUE", false, true}, {"yes", true, false},
     };
     for (const auto& b : bools) {
+        SCOPED_TRACE(vektest::rowLabel(bools, b));
         EXPECT_EQ(cl.isBool(std::get<0>(b), std::get<1>(b)), std::get<2>(b)) << std::get<0>(b);
         EXPECT_EQ(cl.getBool(std::get<0>(b), std::get<1>(b)), std::get<2>(b)) << std::get<0>(b);
     }
@@ -157,6 +159,7 @@ TEST(CommandLine, Setters) {
         {[&] { cl.setString("i", "replaced"); }, "i", "replaced"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         c.set();
         EXPECT_EQ(cl.getString(c.key, "absent"), c.stored) << c.key;
     }
@@ -416,6 +419,7 @@ TEST(CommandLine, ProgramName) {
         {"tool.exe.bak", "tool.exe.bak"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         QCoreApplication::setApplicationName(c.first);
         EXPECT_EQ(vek::CommandLine().getProgramName(), c.second) << c.first;
     }

@@ -1,5 +1,7 @@
 // The content expression: compiling text into symbols, the syntax check, the walk through the
 // symbols and the texts of a filter.
+#include "TableRows.h"
+#include "LoggedTest.h"
 #include "vek/XContentFilter.h"
 #include "vek/XSymbol.h"
 
@@ -62,6 +64,7 @@ TEST(ContentFilter, CompilerTable) {
         {"\"\"", true, {"{}"}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         XContentFilter f;
         EXPECT_EQ(f.createSymbols(QString::fromUtf8(c.text), false), c.result) << c.text;
         EXPECT_EQ(symbolTexts(f), c.symbols) << c.text;
@@ -259,9 +262,10 @@ TEST(ContentFilter, SkipToCloseBracket) {
 using findtest::countLines;
 using findtest::loggedLines;
 
-TEST(ContentFilterLog, CompilerMessages) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+// Tests that check log lines.
+class ContentFilterLogged : public vektest::LoggedTest {};
+
+TEST_F(ContentFilterLogged, CompilerMessages) {
     XContentFilter f;
     EXPECT_FALSE(f.createSymbols(QStringLiteral("abc{x}"), false));
     EXPECT_FALSE(f.createSymbols(QStringLiteral("(a | b"), false));
@@ -283,9 +287,7 @@ TEST(ContentFilterLog, CompilerMessages) {
     EXPECT_EQ(lines.size(), 4);
 }
 
-TEST(ContentFilterLog, BracketAtTheEndIsLookedAt) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(ContentFilterLogged, BracketAtTheEndIsLookedAt) {
     XContentFilter f;
     // The check looks past a final "(" and logs that read; the brackets then fail.
     EXPECT_FALSE(f.createSymbols(QStringLiteral("a & ("), false));
@@ -298,9 +300,7 @@ TEST(ContentFilterLog, BracketAtTheEndIsLookedAt) {
               QStringLiteral("Brackets open/close must be symmetric +( -) => 0, but we have:1"));
 }
 
-TEST(ContentFilterLog, ReadsPastTheEnd) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(ContentFilterLogged, ReadsPastTheEnd) {
     XContentFilter f;
     ASSERT_TRUE(f.createSymbols(QStringLiteral("a | b"), false));
     f.indexSymbol = 3;
@@ -318,9 +318,7 @@ TEST(ContentFilterLog, ReadsPastTheEnd) {
     for (const auto& line : lines) EXPECT_EQ(line.level, vek::LOG_ERROR);
 }
 
-TEST(ContentFilterLog, Show) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(ContentFilterLogged, Show) {
     XContentFilter f;
     ASSERT_TRUE(f.createSymbols(QStringLiteral("a{i} | b"), false));
     f.show(2);

@@ -1,4 +1,6 @@
 // Evaluation of content expressions over real, line-indexed files, by scope.
+#include "TableRows.h"
+#include "LoggedTest.h"
 #include "vek/XContentFilter.h"
 #include "vek/XLineInfo.h"
 #include "vek/XLineReaderDA.h"
@@ -24,6 +26,9 @@ using vek::find::XRamLayer;
 namespace {
 
 using Mark = std::tuple<int, int, int>;  // start, end, category
+
+// Tests that check log lines.
+class ContentFindLogged : public vektest::LoggedTest {};
 
 QString writeTemp(QTemporaryDir& dir, const QByteArray& bytes, const char* name = "f.txt") {
     const QString path = dir.path() + QLatin1Char('/') + QLatin1String(name);
@@ -292,6 +297,7 @@ TEST(ContentFind, MarkBytesEqualTheTermOverMixedText) {
             for (auto scope :
                  {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence}) {
                 for (const QByteArray& term : terms) {
+                    SCOPED_TRACE(vektest::rowLabel(terms, term));
                     QTemporaryDir dir;
                     const XRamLayer layer = run(dir, content, QString::fromUtf8(term), false, scope,
                                                 maxLine, nullptr, prefilter);
@@ -304,9 +310,7 @@ TEST(ContentFind, MarkBytesEqualTheTermOverMixedText) {
         }
 }
 
-TEST(ContentFind, LoweredMarkLimitWarnsAndStops) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(ContentFindLogged, LoweredMarkLimitWarnsAndStops) {
     QTemporaryDir dir;
     XContentFilter f;
     f.limits.maxMarks = 5;
@@ -316,9 +320,7 @@ TEST(ContentFind, LoweredMarkLimitWarnsAndStops) {
     EXPECT_TRUE(log->waitFor(QStringLiteral("more than 5 marks")));
 }
 
-TEST(ContentFind, LoweredParagraphLimitSkipsTheLongLine) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(ContentFindLogged, LoweredParagraphLimitSkipsTheLongLine) {
     QTemporaryDir dir;
     XContentFilter f;
     f.limits.maxParagraphBytes = 10;
@@ -330,9 +332,7 @@ TEST(ContentFind, LoweredParagraphLimitSkipsTheLongLine) {
     EXPECT_TRUE(log->contains(QStringLiteral("line:2")));
 }
 
-TEST(ContentFind, DeepBracketsGiveAnEmptyLayerAndOneError) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(ContentFindLogged, DeepBracketsGiveAnEmptyLayerAndOneError) {
     QTemporaryDir dir;
     const QString expr =
         QString(10000, QLatin1Char('(')) + QStringLiteral("a") + QString(10000, QLatin1Char(')'));
@@ -353,9 +353,7 @@ TEST(ContentFind, DeepBracketsGiveAnEmptyLayerAndOneError) {
     EXPECT_EQ(g.find(0, reader).size(), 2);
 }
 
-TEST(ContentFind, PresetCancelGivesAnEmptyLayer) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(ContentFindLogged, PresetCancelGivesAnEmptyLayer) {
     QTemporaryDir dir;
     XLineReaderDA reader;
     ASSERT_TRUE(reader.openFile(writeTemp(dir, "a\na\n"), 65536, true));
@@ -369,9 +367,7 @@ TEST(ContentFind, PresetCancelGivesAnEmptyLayer) {
     EXPECT_TRUE(log->waitFor(QStringLiteral("XContentFilter::find, cancelled")));
 }
 
-TEST(ContentFind, HugeSparseFileIsNotSearched) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(ContentFindLogged, HugeSparseFileIsNotSearched) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/huge.txt");
     {
@@ -388,9 +384,7 @@ TEST(ContentFind, HugeSparseFileIsNotSearched) {
     EXPECT_TRUE(log->waitFor(QStringLiteral("file too large for marks")));
 }
 
-TEST(ContentFind, FileTruncatedAfterOpening) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(ContentFindLogged, FileTruncatedAfterOpening) {
     QTemporaryDir dir;
     QByteArray content;
     for (int i = 0; i < 4000; ++i) content += "line with a word\n";

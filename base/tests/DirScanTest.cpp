@@ -1,4 +1,5 @@
 // Folder scan, listing cache and search counters on real folders.
+#include "LoggedTest.h"
 #include "vek/XCacheDirInfo.h"
 #include "vek/XDirInfo.h"
 #include "vek/XFileFilter.h"
@@ -22,6 +23,10 @@
 using vek::XCacheDirInfo;
 using vek::XDirInfo;
 using vek::XFindStats;
+
+// Tests that check log lines.
+class DirScanLogged : public vektest::LoggedTest {};
+class DirScanCacheLogged : public vektest::LoggedTest {};
 
 namespace {
 
@@ -159,9 +164,7 @@ struct WideTree {
 
 }  // namespace
 
-TEST(DirScan, FirstScanWalksSecondComesFromCacheWithZeroCounters) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(DirScanLogged, FirstScanWalksSecondComesFromCacheWithZeroCounters) {
     Tree t;
     XDirInfo::cacheDir.clear();
     XDirInfo info;
@@ -345,9 +348,7 @@ TEST(DirScan, FlatListingHasHiddenEntriesFoldersFirst) {
     EXPECT_EQ(list[1].fileName(), QStringLiteral(".h.txt"));
 }
 
-TEST(DirScanCache, PutMoveGetDelete) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(DirScanCacheLogged, PutMoveGetDelete) {
     XCacheDirInfo cache;
     std::vector<QFileInfo> one{QFileInfo(QStringLiteral("/a"))};
     std::vector<QFileInfo> two{QFileInfo(QStringLiteral("/b")), QFileInfo(QStringLiteral("/c"))};

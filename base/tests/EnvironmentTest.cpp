@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "vek/Environment.h"
 
 #include "vek/Logger.h"
@@ -42,6 +43,7 @@ TEST_F(EnvironmentTest, GetHasIsEnv) {
         {"VEKT_NOT_SET", "", false},
     };
     for (const auto& r : reads) {
+        SCOPED_TRACE(vektest::rowLabel(reads, r));
         EXPECT_EQ(vek::getEnv(r.name), r.value) << r.name;
         EXPECT_EQ(vek::hasEnv(r.name), r.has) << r.name;
     }
@@ -51,6 +53,7 @@ TEST_F(EnvironmentTest, GetHasIsEnv) {
         {"on", false},  {"true ", false}, {"tRUE", false}, {"\"1\"", true},
     };
     for (const auto& s : switches) {
+        SCOPED_TRACE(vektest::rowLabel(switches, s));
         qputenv("VEKT_SWITCH", s.first);
         EXPECT_EQ(vek::isEnv("VEKT_SWITCH"), s.second) << s.first;
     }
@@ -165,6 +168,7 @@ TEST_F(EnvironmentTest, RunningInsideVM) {
     };
     names << "VEKVM";
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         qputenv("VEKVM", c.first);
         EXPECT_EQ(vek::is_running_inside_VM(), c.second) << c.first;
     }

@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "vek/ExitHandling.h"
 #include "vek/XError.h"
 #include "vek/XErrorMap.h"
@@ -74,6 +75,7 @@ TEST(XError, TextsOfCodes) {
                  {160, "vek,eof"},
                  {170, "vek,number too big"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         XError e;
         e.setVekError(c.code);
         EXPECT_EQ(e.errAsString(), QLatin1String(c.text));
@@ -149,6 +151,7 @@ TEST(ExitCodes, Texts) {
                  {20, "unknown errorcode"},
                  {-1, "unknown errorcode"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         EXPECT_EQ(vek::exitVekErrorCodeToString(c.code), QLatin1String(c.text)) << c.code;
     }
 }

@@ -1,5 +1,6 @@
 // The file filter on real files (size, modification time, extensions, include and exclude
 // patterns), its texts, and the search request that pairs it with a content filter.
+#include "TableRows.h"
 #include "vek/QHashString.h"
 #include "vek/XFileFilter.h"
 #include "vek/XFilter.h"
@@ -76,6 +77,7 @@ TEST_F(FileFilterTest, Size) {
         {XFileFilter::MARK, 100, 0, true, true, true, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         XFileFilter filter;
         filter.sizeArea = c.area;
         filter.s1 = c.s1;
@@ -124,6 +126,7 @@ TEST_F(FileFilterTest, ModificationTime) {
         {XFileFilter::MARK, kT1 + 100, 0, true, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         XFileFilter filter;
         filter.timeArea = c.area;
         filter.t1 = c.t1;
@@ -171,6 +174,7 @@ TEST_F(FileFilterTest, FileFromBefore1970) {
         {XFileFilter::AFTER, kT1, 0, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         XFileFilter filter;
         filter.timeArea = c.area;
         filter.t1 = c.t1;
@@ -196,6 +200,7 @@ TEST_F(FileFilterTest, TextExtensions) {
         {"a.txt.bak", false}, {"txt", false},  {"a.", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         const QFileInfo info = makeFile(QString::fromUtf8(c.name), 1);
         EXPECT_EQ(filter.match(info), c.pass) << c.name;
         EXPECT_EQ(filter.isTextFile(info), c.pass) << c.name;

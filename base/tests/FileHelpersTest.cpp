@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "ChildProcess.h"
 #include "vek/FileTools.h"
 #include "TestFiles.h"
@@ -49,6 +50,7 @@ TEST(FileHelpers, WildcardMatchTable) {
         {QStringLiteral("/data/日本語/報告.md"), QStringLiteral("*中文*"), false},
     };
     for (const Row& r : rows) {
+        SCOPED_TRACE(vektest::rowLabel(rows, r));
         EXPECT_EQ(vek::pattern_match_wild_card(r.path, r.pattern), r.expected)
             << r.path.toStdString() << " ~ " << r.pattern.toStdString();
     }
@@ -85,6 +87,7 @@ TEST(FileHelpers, CountedNames) {
         {QStringLiteral("n2147483647"), 2, QStringLiteral("n2147483648")},
     };
     for (const Row& r : rows) {
+        SCOPED_TRACE(vektest::rowLabel(rows, r));
         EXPECT_EQ(vek::get_string_number(r.text, r.digits), r.expected)
             << r.text.toStdString() << " / " << r.digits;
     }
@@ -163,6 +166,7 @@ TEST(FileHelpers, ApplicationName) {
         {"/opt/Программа.bin", QStringLiteral("Программа")},
     };
     for (const Row& r : rows) {
+        SCOPED_TRACE(vektest::rowLabel(rows, r));
         vek::set_application_name(r.path);
         EXPECT_EQ(vek::application_name(), r.expected) << r.path;
     }
@@ -259,6 +263,7 @@ TEST(FileHelpers, EnvironmentVariablesReachAChild) {
         {QStringLiteral("説明書"), QString(), QStringLiteral("説明書")},
     };
     for (const Row& r : rows) {
+        SCOPED_TRACE(vektest::rowLabel(rows, r));
         const QString path = dir.filePath(r.name);
         writeFile(path, "x");
         const QFileInfo info(path);

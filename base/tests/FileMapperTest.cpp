@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "ChildProcess.h"
 #include "vek/IsTextFile.h"
 #include "vek/MD5.h"
@@ -175,6 +176,7 @@ TEST(IsTextFile, Table) {
     };
     int n = 0;
     for (const Row& r : rows) {
+        SCOPED_TRACE(vektest::rowLabel(rows, r));
         const QString path = dir.filePath(QStringLiteral("t%1").arg(n++));
         writeFile(path, r.bytes);
         EXPECT_EQ(vek::is_text_file(path), r.text) << r.name;
@@ -265,6 +267,7 @@ TEST(MemFile, ReplacingTheContentsClearsTheMimeType) {
         {"clear", [](vek::XMemFile& f) { f.clear(); }},
     };
     for (const Step& step : steps) {
+        SCOPED_TRACE(vektest::rowLabel(steps, step));
         vek::XMemFile file(QByteArray("bytes"));
         file.setMimeType(png);
         ASSERT_TRUE(file.hasMimeType());

@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "TestFiles.h"
 #include "ChildProcess.h"
 #include "vek/FileReader.h"
@@ -181,6 +182,7 @@ TEST_F(FileReaderWriter, ReadAllAsciiLines) {
         {1 + 16, {"  x  ", "", "# comment"}},  // other bits mean nothing
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(vektest::rowLabel(rows, row));
         FileReader r(p);
         QStringList list{QStringLiteral("kept")};
         EXPECT_EQ(r.readAllAsciiLines(list, 100, row.flags), row.expected.size()) << row.flags;

@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "vek/FormatHelpers.h"
 
 #include "Locale.h"
@@ -236,6 +237,7 @@ TEST(FormatHelpers, PointersCaseAndHelp) {
         {{}, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         std::vector<char*> argv;
         for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
         argv.push_back(nullptr);

@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "vek/XStringStream.h"
 
 #include <QBuffer>
@@ -102,6 +103,7 @@ TEST(XStringStream, StatusTexts) {
                  {QTextStream::ReadCorruptData, "ReadCorruptData"},
                  {QTextStream::WriteFailed, "WriteFailed"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         vek::XStringStream stream;
         stream.setStatus(c.status);
         EXPECT_FALSE(stream.isOK());

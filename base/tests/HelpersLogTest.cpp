@@ -1,6 +1,7 @@
 // Log lines of the small helpers, seen through a capture appender.
 #include <gtest/gtest.h>
 
+#include "LoggedTest.h"
 #include "CaptureAppender.h"
 
 #include "vek/ArrayTools.h"
@@ -23,6 +24,9 @@ namespace {
 
 using Expected = vektest::ExpectedLine;
 
+// Tests that check log lines.
+class HelpersLogged : public vektest::LoggedTest {};
+
 void expectLines(vektest::CaptureLogger& log, const QList<Expected>& expected) {
     vektest::expectLinesInOrder(log, expected);
 }
@@ -37,9 +41,7 @@ unsigned spaceOf(vektest::CaptureLogger& log, const QString& text) {
 }
 }  // namespace
 
-TEST(HelpersLog, SearchAndRangeErrors) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(HelpersLogged, SearchAndRangeErrors) {
     vek::memSearch("abc", 3, "a", 0, false);
     vek::memSearch("abc", 0, "a", 1, false);
     vek::memSearch("abc", 2, "abc", 3, false);
@@ -70,9 +72,7 @@ TEST(HelpersLog, SearchAndRangeErrors) {
              });
 }
 
-TEST(HelpersLog, ValueTextsAndFiles) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(HelpersLogged, ValueTextsAndFiles) {
     vek::Res("800");
     vek::Res("axb");
     vek::qt::toString(QVariant(QDate(2024, 1, 2)));
@@ -97,9 +97,7 @@ TEST(HelpersLog, ValueTextsAndFiles) {
                 });
 }
 
-TEST(HelpersLog, DumpsAndParserTrace) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(HelpersLogged, DumpsAndParserTrace) {
     vek::ArrayTools::show(QByteArray::fromHex("01"), vek::ArrayTools::BITS, 10, 10);
     vek::ArrayTools::show(3, DEBUG_BIT, QByteArray("AB"), vek::ArrayTools::HEX, 10, 10);
     vek::ArrayTools::showQByteArray(2, QByteArray::fromHex("414201"), 10, 10, true, true, false, 0,

@@ -1,5 +1,6 @@
 // The kernel under the test main's application object: its statics, its event hook and the
 // hand-over of functions and memory blocks in the GUI thread.
+#include "LoggedTest.h"
 #include "TestKernel.h"
 #include "CaptureAppender.h"
 
@@ -20,6 +21,9 @@
 namespace {
 
 using Args = vektest::ProgramArgs;
+
+// Tests that check log lines.
+class KernelLogged : public vektest::LoggedTest {};
 
 class HookKernel : public vektest::TestKernel {
 public:
@@ -51,9 +55,7 @@ TEST(Kernel, HookRunsKernelEventsOnceAndPassesOthers) {
     EXPECT_FALSE(vek::KernelEvents::is_kernel_event(&other));
 }
 
-TEST(Kernel, EmptyFunctionsAreLoggedNotCalled) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(KernelLogged, EmptyFunctionsAreLoggedNotCalled) {
     vek::Kernel::runInGui(std::function<void()>(), 0);
     vek::XLambda_GUI_Event event{std::function<void()>()};
     event.runMethod();
@@ -64,9 +66,7 @@ TEST(Kernel, EmptyFunctionsAreLoggedNotCalled) {
     EXPECT_TRUE(log->waitFor("Kernel::move_mem_to_main_thread, fn == nullptr"));
 }
 
-TEST(Kernel, MemoryBlockInTheGuiThreadIsHandedOverAtOnce) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(KernelLogged, MemoryBlockInTheGuiThreadIsHandedOverAtOnce) {
     vek::XMem mem(16, 7);
     std::uint64_t received = 0;
     vek::Kernel::move_mem_to_main_thread(std::move(mem),
@@ -83,9 +83,7 @@ TEST(Kernel, MemoryBlockInTheGuiThreadIsHandedOverAtOnce) {
     EXPECT_TRUE(log->waitFor("Kernel::move_mem_to_main_thread - GUI thread"));
 }
 
-TEST(Kernel, KernelEventDebugLinesFollowTheSwitch) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(KernelLogged, KernelEventDebugLinesFollowTheSwitch) {
     vek::Kernel::set_debug_kernel_events(true);
     EXPECT_TRUE(vek::Kernel::is_debug_kernel_events());
     {

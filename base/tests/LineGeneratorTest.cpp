@@ -1,5 +1,6 @@
 // The generator of test lines: reproducible lines of the documented shape in every range,
 // degenerate parameters without a crash, and the log dump of a line list.
+#include "LoggedTest.h"
 #include "CaptureAppender.h"
 #include "FindTestLog.h"
 #include "vek/XLineGenerator.h"
@@ -11,6 +12,9 @@
 using vek::XLineGenerator;
 using Params = vek::XLineGenerator::Params;
 using findtest::loggedLines;
+
+// Tests that check log lines.
+class LineGeneratorLogged : public vektest::LoggedTest {};
 
 namespace {
 
@@ -147,9 +151,7 @@ TEST(LineGenerator, RangesDelimitersAndEndings) {
     }
 }
 
-TEST(LineGenerator, ValuesOutsideTheAllowedOnesGiveAnEmptyLine) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(LineGeneratorLogged, ValuesOutsideTheAllowedOnesGiveAnEmptyLine) {
     struct Case {
         const char* name;
         std::uint32_t lineLen;
@@ -233,9 +235,7 @@ TEST(LineGenerator, SetsAndTexts) {
         EXPECT_EQ(XLineGenerator::indexText(i.index, i.width), QLatin1String(i.expected));
 }
 
-TEST(LineGenerator, ShowLinesLogsAllOrHeadAndTail) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(LineGeneratorLogged, ShowLinesLogsAllOrHeadAndTail) {
     std::vector<QString> lines;
     for (int i = 0; i < 10; ++i) lines.push_back(QStringLiteral("line number %1").arg(i));
 

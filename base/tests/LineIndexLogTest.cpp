@@ -1,5 +1,6 @@
 // Log lines of the mapper, the memory file, the text-file test, the line readers and the line
 // index, seen through a capture appender.
+#include "LoggedTest.h"
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
 #include "vek/IsTextFile.h"
@@ -26,6 +27,9 @@ namespace {
 
 using Expected = vektest::ExpectedLine;
 
+// Tests that check log lines.
+class LineIndexLogged : public vektest::LoggedTest {};
+
 void expectLines(vektest::CaptureLogger& log, const QList<Expected>& expected) {
     vektest::expectLinesInOrder(log, expected);
 }
@@ -34,9 +38,7 @@ constexpr unsigned ERROR_BIT = 0x4, WARN_BIT = 0x8, DEBUG_BIT = 0x20;
 
 }  // namespace
 
-TEST(LineIndexLog, TruncatedFileNamesTheFile) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(LineIndexLogged, TruncatedFileNamesTheFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("shrinks.txt"));
@@ -63,9 +65,7 @@ TEST(LineIndexLog, TruncatedFileNamesTheFile) {
                 });
 }
 
-TEST(LineIndexLog, IndexRefusalsAndRanges) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(LineIndexLogged, IndexRefusalsAndRanges) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("a.txt"));
@@ -106,9 +106,7 @@ TEST(LineIndexLog, IndexRefusalsAndRanges) {
         });
 }
 
-TEST(LineIndexLog, ReaderDetectorAndHelpers) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(LineIndexLogged, ReaderDetectorAndHelpers) {
     vek::XLineReader empty;
     empty.seekHome();
     empty.detect_UTF8(4);
@@ -144,9 +142,7 @@ TEST(LineIndexLog, ReaderDetectorAndHelpers) {
         });
 }
 
-TEST(LineIndexLog, MapperMemoryFileAndTextTest) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(LineIndexLogged, MapperMemoryFileAndTextTest) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("m.txt"));

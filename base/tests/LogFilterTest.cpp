@@ -1,4 +1,5 @@
 // Text filters for log messages.
+#include "TableRows.h"
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
 #include "vek/LogFilterList.h"
@@ -35,6 +36,7 @@ TEST(LogFilter, StringFilterCases) {
         {"straße", false, false, "STRASSE", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         const vek::LogFilterString filter(QString::fromUtf8(c.filter), c.ignoreCase, c.negated);
         const auto m = msg(c.text);
         EXPECT_EQ(filter.matchLogMessage(&m), c.match)

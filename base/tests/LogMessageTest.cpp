@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "vek/LogAttachment.h"
 #include "vek/LogMessage.h"
 #include "vek/Logger.h"
@@ -21,6 +22,7 @@ TEST(LogLevels, TagsOfSingleBits) {
                  {0x20, "DEBUG"},  {0x40, "TEST#"},  {0x80, "CMD##"},  {0x100, ">>SND"},
                  {0x200, "<<REC"}, {0x400, "EVENT"}, {0x800, "STATE"}, {0x1000, "~DEST"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         EXPECT_EQ(logLevelToString(c.bit | 0x640000), QLatin1String(c.tag)) << c.bit;
     }
 }
@@ -96,6 +98,7 @@ TEST(LogMessage, LevelTestsAndStamp) {
                  {0x200, &LogMessage::isResponse}, {0x400, &LogMessage::isEvent},
                  {0x800, &LogMessage::isState},    {0x1000, &LogMessage::isDestruct}};
     for (const auto& t : tests) {
+        SCOPED_TRACE(vektest::rowLabel(tests, t));
         LogMessageString one;
         one.setLogLevel(t.bit);
         int set = 0;

@@ -1,5 +1,6 @@
 // The process-wide logger: header, numbering, level mask, hand-over from many threads, quit,
 // direct output. Each test sets up its own logger (each test case runs in its own process).
+#include "TableRows.h"
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
 #include "vek/AppenderConsole.h"
@@ -140,6 +141,7 @@ TEST(Logger, LevelMaskOperations) {
     } table[] = {{1, 0x1B86}, {2, 0x1B8E}, {3, 0x1F9E}, {4, 0x1FDE},
                  {5, 0x1FFE}, {0, 0x1FFE}, {-1, 0x1FFE}};
     for (const auto& row : table) {
+        SCOPED_TRACE(vektest::rowLabel(table, row));
         EXPECT_EQ(vek::mapToLogLevelFlags(row.simple), row.mask) << row.simple;
         vek::Logger::setLogLevelSimple(row.simple);
         EXPECT_EQ(vek::Logger::getLogLevel(), row.mask) << row.simple;
@@ -419,6 +421,7 @@ TEST(Logger, MemoryBlocksAreCopiedOrTakenOver) {
         {vek::Logger::logMemWarning, 0x8},
     };
     for (const auto& w : wrappers) {
+        SCOPED_TRACE(vektest::rowLabel(wrappers, w));
         vek::XMemFile block(16, 'z');
         w.fn(block, true, QStringLiteral("copy %1").arg(w.level));
         EXPECT_EQ(block.size(), 16u);

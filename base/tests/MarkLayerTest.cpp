@@ -1,5 +1,7 @@
 // Marks, mark layers and layer groups: validity and texts of a mark, merging and stepping
 // through the marks of a layer, and the layers of a group with their notification.
+#include "TableRows.h"
+#include "LoggedTest.h"
 #include "vek/XLineInfo.h"
 #include "vek/XLineReaderDA.h"
 #include "vek/XRam.h"
@@ -124,7 +126,9 @@ TEST(Mark, ComparisonAndContents) {
         {50, &XRam::is_category_paragraph},
     };
     for (const auto& c1 : categories) {
+        SCOPED_TRACE(vektest::rowLabel(categories, c1));
         for (const auto& c2 : categories) {
+            SCOPED_TRACE(vektest::rowLabel(categories, c2));
             const XRam m = mark(0, 1, c1.category);
             EXPECT_EQ((m.*(c2.test))(), c1.category == c2.category)
                 << c1.category << " " << c2.category;
@@ -439,9 +443,10 @@ TEST(MarkLayerGroup, Move) {
 
 using findtest::loggedLines;
 
-TEST(MarkLayerLog, StandByAndEmptyLayerMessages) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+// Tests that check log lines.
+class MarkLayerLogged : public vektest::LoggedTest {};
+
+TEST_F(MarkLayerLogged, StandByAndEmptyLayerMessages) {
     XRamLayer empty;
     empty.set_active_mark_first();
     empty.set_active_mark_last();
@@ -473,9 +478,7 @@ TEST(MarkLayerLog, StandByAndEmptyLayerMessages) {
     EXPECT_EQ(activeFlags(two), (std::vector<int>{0, 0}));
 }
 
-TEST(MarkLayerLog, Show) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(MarkLayerLogged, Show) {
     XRamLayerGroup group;
     group.add_layer(2, false).add_mark(mark(0, 1));
     group.add_layer(1, false);

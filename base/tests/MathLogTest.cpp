@@ -19,12 +19,14 @@
 
 #include <iterator>
 
-#include "CaptureAppender.h"
+#include "LoggedTest.h"
 
 namespace {
 
 using vektest::CapturedLine;
 using vektest::CaptureLogger;
+
+class MathLog : public vektest::LoggedTest {};
 
 // The lines that contain marker, after logging a final marker line and waiting for it, so that
 // every line logged before has been delivered.
@@ -52,9 +54,7 @@ private:
 
 }  // namespace
 
-TEST(MathLog, UnitLengthChecks) {
-    CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(MathLog, UnitLengthChecks) {
     EXPECT_EQ(vek::Vector2(2, 0).getAngle(vek::Vector2(1, 0)), 0.0f);
     vek::Vector3(1, 0, 0).getAngle(vek::Vector3(0, 3, 0));
     vek::Quaternion zero(vek::Vector3(0, 0, 0), 1.0f);
@@ -106,9 +106,7 @@ TEST(MathLog, UnitLengthChecks) {
     }
 }
 
-TEST(MathLog, MatrixTable) {
-    CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(MathLog, MatrixTable) {
     vek::Matrix4 m;
     m.translate(vek::Vector3(1, -2.5f, 0));
     m.setElement32(-0.0f);  // a negative zero is still shown blank
@@ -141,9 +139,7 @@ TEST(MathLog, MatrixTable) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(lines[i].text.size(), expected[0].size()) << i;
 }
 
-TEST(MathLog, MatrixColumnsAndRows) {
-    CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(MathLog, MatrixColumnsAndRows) {
     vek::Matrix4 m;
     m.translate(vek::Vector3(1, 2, 3));
     m.show(1, true);
@@ -178,9 +174,7 @@ TEST(MathLog, MatrixColumnsAndRows) {
     }
 }
 
-TEST(MathLog, ConstantReport) {
-    CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(MathLog, ConstantReport) {
     vek::GMath::printConstants();
     vek::GMath::printCounting();
     QList<CapturedLine> lines;
@@ -215,9 +209,7 @@ TEST(MathLog, ConstantReport) {
     for (const CapturedLine& line : lines) EXPECT_EQ(line.space, 0u) << line.text.toStdString();
 }
 
-TEST(MathLog, PrintfDebugLines) {
-    CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(MathLog, PrintfDebugLines) {
     vek::Logger::debug("x=%.2f %s", 1.5, "y");
     vek::Logger::debug(3, "%d|%+.3f", 7, -0.25);
     QList<CapturedLine> lines;

@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "vek/MemSearch.h"
 
 #include <QByteArray>
@@ -25,6 +26,7 @@ TEST(MemSearch, FindsFirstMatch) {
         {"abcab", "b", false, 1},   {"aaaa", "aaaa", false, 0},  {"aaa!", "!", false, 3},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         const auto size = uint64_t(std::strlen(c.buffer));
         const auto len = uint64_t(std::strlen(c.pattern));
         EXPECT_EQ(at(c.buffer, vek::memSearch(c.buffer, size, c.pattern, len, c.ignoreCase)), c.pos)
@@ -65,6 +67,7 @@ TEST(MemSearch, WholeWords) {
         {"cat", "cat", false, 0},        {"xcat cat", "cat", false, 5},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         const auto size = uint64_t(std::strlen(c.buffer));
         EXPECT_EQ(at(c.buffer,
                      vek::memSearchWord(c.buffer, size, QString::fromLatin1(c.word), c.ignoreCase)),

@@ -1,4 +1,5 @@
 // The memory device, the counting device and size information.
+#include "TableRows.h"
 #include "XTreeTestLog.h"
 #include "vek/MD5.h"
 #include "vek/XByteArray.h"
@@ -231,6 +232,7 @@ TEST(RamInfo, EqualityLooksAtSizeAndDigestOnly) {
         {"other size", {none, 8, 1}, {none, 9, 1}, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         EXPECT_EQ(c.left == c.right, c.equal) << c.name;
         EXPECT_EQ(c.left != c.right, !c.equal) << c.name;
         EXPECT_EQ(c.right == c.left, c.equal) << c.name;

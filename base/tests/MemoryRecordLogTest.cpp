@@ -1,5 +1,6 @@
 // Log lines of the memory blocks, byte arrays, attribute records, enumerations and MIME types,
 // seen through a capture appender.
+#include "LoggedTest.h"
 #include "TestFiles.h"
 #include "CaptureAppender.h"
 #include "vek/FileReader.h"
@@ -19,6 +20,9 @@ namespace {
 
 using Expected = vektest::ExpectedLine;
 
+// Tests that check log lines.
+class MemoryRecordLogged : public vektest::LoggedTest {};
+
 void expectLines(vektest::CaptureLogger& log, const QList<Expected>& expected) {
     vektest::expectLinesInOrder(log, expected, true);
 }
@@ -28,9 +32,7 @@ constexpr unsigned ERROR_BIT = 0x4, WARN_BIT = 0x8, INFO_BIT = 0x10, DEBUG_BIT =
 
 }  // namespace
 
-TEST(MemoryRecordLog, MemoryBlocks) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(MemoryRecordLogged, MemoryBlocks) {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("missing"));
     const QString empty = dir.filePath(QStringLiteral("empty"));
@@ -80,9 +82,7 @@ TEST(MemoryRecordLog, MemoryBlocks) {
         });
 }
 
-TEST(MemoryRecordLog, ByteArrays) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(MemoryRecordLogged, ByteArrays) {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("missing"));
     const QString five = dir.filePath(QStringLiteral("five"));
@@ -106,9 +106,7 @@ TEST(MemoryRecordLog, ByteArrays) {
                      });
 }
 
-TEST(MemoryRecordLog, Records) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(MemoryRecordLogged, Records) {
     vek::XRecord r;
     r.setString(QString(), QStringLiteral("x"));
     r.setString(QStringLiteral("v"), QStringLiteral("1,2"));
@@ -147,9 +145,7 @@ TEST(MemoryRecordLog, Records) {
         });
 }
 
-TEST(MemoryRecordLog, EnumerationsAndMimeTypes) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(MemoryRecordLogged, EnumerationsAndMimeTypes) {
     vek::StringEnum e(QStringLiteral("0, red, green"));
     e.setIndex(-1);
     e.show(1);

@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "ChildProcess.h"
 
 #include "vek/ConsoleFilterQt.h"
@@ -63,6 +64,7 @@ TEST(Res, FromText) {
         {"", 0, 0, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         const vek::Res r(c.text);
         EXPECT_EQ(r.w, c.w) << c.text.toStdString();
         EXPECT_EQ(r.h, c.h) << c.text.toStdString();

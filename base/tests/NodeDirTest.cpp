@@ -1,5 +1,6 @@
 // Folder trees as XML nodes, scanned from real folders: depth and extension limits, hidden
 // entries, the lazy one-level read, link cycles, the visible list, search and name mapping.
+#include "TableRows.h"
 #include "CaptureAppender.h"
 #include "TestFiles.h"
 #include "vek/SearchFilter.h"
@@ -229,6 +230,7 @@ TEST_F(NodeDirTree, MapToFile) {
     };
     vektest::CaptureLogger log;
     for (const Case& k : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, k));
         EXPECT_EQ(tree->mapToFile(QString::fromUtf8(k.text)), k.expected) << k.text;
     }
     EXPECT_TRUE(log->waitFor(QStringLiteral(
@@ -305,6 +307,7 @@ TEST(NodeDir, SizeAttributeReadsAsUnsigned32) {
         {"-5", 0, "0"},
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, k));
         XNodeFile file;
         if (k.value != nullptr) file.setString("size", k.value);
         EXPECT_EQ(file.getSize(), k.size) << (k.value ? k.value : "none");

@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "vek/AdapterInfos.h"
 #include "vek/Logger.h"
 #include "vek/Platform.h"
@@ -39,6 +40,7 @@ TEST(Platform, DeMangle) {
         {typeid(vek::XPanel*).name(), "XPanel"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         EXPECT_EQ(vek::deMangle(c.name, false), QLatin1String(c.want)) << c.name;
         EXPECT_EQ(vek::deMangle(c.name, true), QLatin1String(c.want)) << c.name;
     }

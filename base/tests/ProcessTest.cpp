@@ -1,5 +1,7 @@
 // External processes with real children (true, false, printenv, sleep and this test program),
 // and the terminal wrapper checked with stand-in terminal scripts, so no window opens.
+#include "TableRows.h"
+#include "LoggedTest.h"
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
 #include "PlatformSession.h"
@@ -18,6 +20,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+// Tests that check log lines.
+class TerminalWrapperLogged : public vektest::LoggedTest {};
+class XProcessLogged : public vektest::LoggedTest {};
 
 namespace {
 
@@ -75,6 +81,7 @@ TEST(XProcess, SetArgsTable) {
         {"\"  keep  blanks \"", {"  keep  blanks "}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         vek::XProcess p;
         p.setArguments({"old"});
         p.setArgs(QString::fromUtf8(c.line));
@@ -110,9 +117,7 @@ TEST(XProcess, AddEnvAddsToTheSystemEnvironmentOfTheMoment) {
     EXPECT_NE(qEnvironmentVariable("HOME"), QLatin1String("/elsewhere"));  // ours unchanged
 }
 
-TEST(XProcess, AddToPath) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(XProcessLogged, AddToPath) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString old = qEnvironmentVariable("PATH");
@@ -193,6 +198,7 @@ TEST(XProcess, ExitListenerTellsCrashFromNormalEnd) {
         {"sleep", {"600"}, true, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         vek::XProcess p;
         QList<bool> exits;
         qint64 runningPid = 0;
@@ -231,9 +237,7 @@ TEST(XProcess, FailedStartFiresTheErrorList) {
     EXPECT_EQ(p.toString(), QLatin1String("[0], NOT RUNNING err:FailedToStart"));
 }
 
-TEST(XProcess, DebugTraceAndEnvironmentListing) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(XProcessLogged, DebugTraceAndEnvironmentListing) {
     {
         vek::XProcess quiet;
         quiet.addEnv(QStringLiteral("--Q 1"));
@@ -326,9 +330,7 @@ TEST(TerminalWrapper, ComposesTheTerminalCommand) {
     EXPECT_EQ(program, QLatin1String("unchanged"));
 }
 
-TEST(TerminalWrapper, ProcessRunsInTheTerminal) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(TerminalWrapperLogged, ProcessRunsInTheTerminal) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     writeScript(dir.path() + "/x-terminal-emulator");

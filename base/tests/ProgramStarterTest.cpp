@@ -1,5 +1,7 @@
 // The program starter with real children: PATH lookup, argument and environment lists with
 // blanks, the child's work folder, its log lines, and the replacement of a running program.
+#include "TableRows.h"
+#include "LoggedTest.h"
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
 
@@ -19,6 +21,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+// Tests that check log lines.
+class ProgramStarterLogged : public vektest::LoggedTest {};
 
 namespace {
 
@@ -49,9 +54,7 @@ bool waitDeleted(QPointer<vek::XProcess>& p) {
 
 }  // namespace
 
-TEST(ProgramStarter, FindsTheProgramOnPathAndPassesWholeValues) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(ProgramStarterLogged, FindsTheProgramOnPathAndPassesWholeValues) {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString root = tmp.path();
@@ -108,9 +111,7 @@ TEST(ProgramStarter, FindsTheProgramOnPathAndPassesWholeValues) {
     EXPECT_FALSE(log->contains(QStringLiteral("cannot set directory")));
 }
 
-TEST(ProgramStarter, UnknownNameGoesToTheToolkitUnchanged) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(ProgramStarterLogged, UnknownNameGoesToTheToolkitUnchanged) {
     vek::CommandLine cmd;
     cmd.setProgram(QStringLiteral("vektest-no-such-tool"));
     vek::XProgramStraight starter;
@@ -146,15 +147,14 @@ TEST(ProgramStarter, WorkPathValidity) {
                  {tmp.path() + "/file", false},
                  {tmp.path() + "/none", false}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         vek::XProgramStraight s;
         s.setWorkPath(c.path);
         EXPECT_EQ(s.hasValidWorkPath(), c.valid) << c.path.toStdString();
     }
 }
 
-TEST(ProgramStarter, KilledChildLogsTheCrash) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(ProgramStarterLogged, KilledChildLogsTheCrash) {
     vek::CommandLine cmd;
     cmd.setProgram(QStringLiteral("sleep"));
     cmd.setCommand(QStringLiteral("600"));
@@ -178,9 +178,7 @@ TEST(ProgramStarter, KilledChildLogsTheCrash) {
     EXPECT_TRUE(seen) << log->texts().join('\n').toStdString();
 }
 
-TEST(ProgramStarter, ShowDescribesIt) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(ProgramStarterLogged, ShowDescribesIt) {
     vek::CommandLine cmd;
     cmd.setProgram(QStringLiteral("prog"));
     vek::XRecord env;

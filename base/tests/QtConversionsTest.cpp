@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "vek/QtConversions.h"
 #include "vek/Res.h"
 #include "vek/XStringRef.h"
@@ -117,6 +118,7 @@ TEST(QtConversions, Variants) {
          "unknown type:" + QString::number(QMetaType::QDate)},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         EXPECT_EQ(qt::toString(c.v), c.text) << c.type.toStdString();
         EXPECT_EQ(qt::variantTypeAsString(c.v), c.type);
     }
@@ -152,6 +154,7 @@ TEST(XStringRef, RangesAndCharacters) {
         {6, 0, false, ""}, {4, 1, true, "o"},     {0xFFFFFFFFu, 2, false, ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         const vek::XStringRef r(hello, c.pos, c.len);
         EXPECT_EQ(bool(r), c.valid) << c.pos << "+" << c.len;
         EXPECT_EQ(r.toString(), c.text) << c.pos << "+" << c.len;

@@ -1,4 +1,5 @@
 // Quaternions, orthonormal frames and poses.
+#include "TableRows.h"
 #include "vek/CoordinateSystem3.h"
 #include "vek/GMath.h"
 #include "vek/Matrix3.h"
@@ -240,6 +241,7 @@ TEST(CoordinateSystem, RightHandRule) {
         {Vector3(0, 0, 1), Vector3(1, 0, 1), Vector3(0, 1, 0)},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         CoordinateSystem3 frame;
         frame.set(Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, -1));  // left-handed before
         frame.setAfterRightHandRule(c.a, c.o);

@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "ChildProcess.h"
 
 #include "vek/MersenneTwister.h"
@@ -166,6 +167,7 @@ TEST(MersenneTwister, RandomLinesAreWordsWithTheirEnd) {
         {1, 1, true, '!'}, {2, 1, false, '.'}, {40, 5, true, '.'}, {80, 8, false, '?'}};
     MersenneTwister mt;
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         const QByteArray line(mt.randLine(c.count, c.maxWord, c.upper, c.end));
         ASSERT_EQ(size_t(line.size()), c.count);
         EXPECT_EQ(line.back(), c.end);

@@ -1,5 +1,6 @@
 // The stopwatch and the breakable sleep with a step. No test asserts a duration: fields are
 // compared with each other and with lower bounds.
+#include "LoggedTest.h"
 #include "CaptureAppender.h"
 
 #include "vek/FormatHelpers.h"
@@ -14,6 +15,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <thread>
+
+// Tests that check log lines.
+class StopwatchLogged : public vektest::LoggedTest {};
 
 namespace {
 
@@ -30,9 +34,7 @@ void tick() { vek::xSleep(3); }
 
 }  // namespace
 
-TEST(Stopwatch, NewWatchReadsZeroAndWarnsWhereItShould) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(StopwatchLogged, NewWatchReadsZeroAndWarnsWhereItShould) {
     vek::XStopwatch w;
     EXPECT_TRUE(w.isReset());
     EXPECT_FALSE(w.isStarted());
@@ -168,9 +170,7 @@ TEST(Stopwatch, ResetAndCopies) {
     EXPECT_EQ(w.getTimeFirst(), w.getTimeStart());
 }
 
-TEST(Stopwatch, ShowLogsTheTextsAtDebug) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(StopwatchLogged, ShowLogsTheTextsAtDebug) {
     vek::XStopwatch w;
     w.show(4);
     w.showMicroseconds(6, true);

@@ -1,4 +1,5 @@
 // The context registry: registration, lookup, filtering, listing, running and emptying.
+#include "TableRows.h"
 #include "TestKernel.h"
 #include "CaptureAppender.h"
 
@@ -96,6 +97,7 @@ TEST_F(Registry, FilterIgnoresCaseAndAllMeansEverything) {
         {"nothing", {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         QStringList names;
         for (const TestContext* t : TestContextAdder::getTestsByFilter(c.filter)) names << t->key();
         EXPECT_EQ(names, c.names) << c.filter;
@@ -152,6 +154,7 @@ TEST_F(Registry, FullTestStopsAtTheFirstFailingPhase) {
         {"none", 0, {"parse", "prepare", "exec", "shutDown"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         PhaseTest test(c.failAt, c.expected == 0 ? 1 : c.expected);
         TestContext context(&test, "phases", "", false);
         EXPECT_EQ(context.exec(kernel), c.expected) << c.failAt;

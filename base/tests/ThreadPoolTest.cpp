@@ -1,4 +1,5 @@
 // Pool tasks with GUI notification, the pool, dedicated threads and the worker threads.
+#include "TableRows.h"
 #include "EventLoop.h"
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
@@ -221,6 +222,7 @@ TEST(ThreadState, BitFlagTexts) {
         {0x18, "ERROR | CANCELLED"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         vek::AtomicBits bits(c.word);
         EXPECT_EQ(vek::BaseThreadState::bit_flags_as_string(bits), c.text) << c.word;
     }

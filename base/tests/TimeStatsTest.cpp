@@ -1,4 +1,6 @@
 // Time statistics: slots, handles, the collector's limit, clearing, sorting and the report.
+#include "TableRows.h"
+#include "LoggedTest.h"
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
 
@@ -19,6 +21,9 @@ using vek::XTimeSlot_Impl;
 using vek::XTimeStats;
 using SLOT = vek::XTimeSlot_Impl::SLOT;
 using SORT = vek::XTimeStats::SORT;
+
+// Tests that check log lines.
+class TimeStatsLogged : public vektest::LoggedTest {};
 
 namespace {
 
@@ -77,9 +82,7 @@ TEST(TimeStats, CollectionSwitchedOffGivesTheStandByRecord) {
     EXPECT_TRUE(XTimeStats::getInstance()->hasTimeSlots());
 }
 
-TEST(TimeStats, EndingSlots) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(TimeStatsLogged, EndingSlots) {
     XTimeStats stats;
     XTimeSlot_Impl* record = nullptr;
     {
@@ -215,6 +218,7 @@ TEST(TimeStats, KindAndSortTexts) {
         {10, "SLEEP", "___SLEEP"},   {11, "SLOT:11 ?", "UNKNOWN-SLOT:11"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         EXPECT_EQ(XTimeSlot_Impl::slot_type_to_string(c.value), QLatin1String(c.plain));
         EXPECT_EQ(XTimeSlot_Impl::slotTypeToString(c.value), QLatin1String(c.padded));
     }
@@ -264,9 +268,7 @@ TEST(TimeStats, HandlesHeldAcrossClearAreInert) {
     EXPECT_EQ(firstRecord->messageBegin(), QLatin1String("after limit"));
 }
 
-TEST(TimeStats, ShowWritesTheReport) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(TimeStatsLogged, ShowWritesTheReport) {
     XTimeStats stats;
     XTimeSlot a = stats.startSlot(QStringLiteral("alpha"));
     a->setMessageEnd(QStringLiteral("omega"));
@@ -325,9 +327,7 @@ TEST(TimeStats, ChainFromAnEmptyHandleIsABrokenInvariant) {
     EXPECT_TRUE(chain.all().contains(QLatin1String("slot == NULL"))) << chain.all().toStdString();
 }
 
-TEST(TimeStats, DemonstrationOnAPoolThread) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(TimeStatsLogged, DemonstrationOnAPoolThread) {
     vek::someStupidThreadTest();
     ASSERT_TRUE(vek::XThreadPool::wait_for_all(30000));
     const auto records = XTimeStats::getInstance()->getSortedSlotsCopy(SORT::NUMBER, true);

@@ -1,4 +1,5 @@
 // The binary form of a tree: golden bytes, round trips, derived supporters and damaged input.
+#include "TableRows.h"
 #include "TreeFixtures.h"
 #include "XTreeTestLog.h"
 #include "vek/XDataStream.h"
@@ -214,6 +215,7 @@ TEST(TreeBinary, DamagedInputFailsCleanly) {
         {"category 9", badCategory},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         XTree tree;
         const Lines lines = log.run([&] { EXPECT_FALSE(load(tree, c.bytes)) << c.name; });
         EXPECT_TRUE(tree.isEmpty()) << c.name;

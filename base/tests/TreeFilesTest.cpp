@@ -1,5 +1,6 @@
 // Tree files and encodings: plain and compressed files, memory blocks, byte arrays, base64
 // text, sizes, digests and copies, with damaged and failing sources.
+#include "TableRows.h"
 #include "ChildProcess.h"
 #include "TestFiles.h"
 #include "TreeFixtures.h"
@@ -108,6 +109,7 @@ TEST_F(TreeFiles, GoldenFilesAreWrittenExactlyAndReadBack) {
         {"empty", [](XTree&) {}, emptyTree()},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         XTree tree;
         c.fill(tree);
         const QString file = path(c.name);

@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "vek/XUTF8_Detector.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ TEST(Utf8Detector, ByteTable) {
          Utf::UTF_NOT_DETECTED, 1},
     };
     for (const Row& r : rows) {
+        SCOPED_TRACE(vektest::rowLabel(rows, r));
         XUTF8_Detector d;
         d.analyze(r.bytes.constData(), static_cast<std::uint64_t>(r.bytes.size()));
         EXPECT_EQ(d.countAscii(), r.ascii) << r.name;

@@ -1,4 +1,5 @@
 // Vectors: markers, division by zero, normalisation, comparisons, angles, products and texts.
+#include "TableRows.h"
 #include "vek/GMath.h"
 #include "vek/Matrix2.h"
 #include "vek/Matrix3.h"
@@ -91,6 +92,7 @@ TEST(Vector, DivisionByZeroGivesInvalid) {
          v4d.toString(), "Vector4d-INVALID"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         EXPECT_FALSE(c.valid) << c.what;
         EXPECT_TRUE(c.allMax) << c.what;
         EXPECT_EQ(c.text.toStdString(), c.expected.toStdString()) << c.what;
@@ -132,6 +134,7 @@ TEST(Vector, NormalizeLeavesShortVectorsUnchanged) {
     const float tiny = GMath::EPSILON * 0.5f;
     const Vector3 cases3[] = {Vector3(0, 0, 0), Vector3(tiny, 0, 0), Vector3(0, 0, GMath::EPSILON)};
     for (const Vector3& c : cases3) {
+        SCOPED_TRACE(vektest::rowLabel(cases3, c));
         Vector3 v(c);
         EXPECT_EQ(v.normalize(), c) << c.toString(true).toStdString();
         EXPECT_EQ(c.getNormal(), c);
@@ -161,6 +164,7 @@ TEST(Vector, IsNormalizedBandIncludesItsBounds) {
                  {1.00001f, false},
                  {0.0f, false}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         EXPECT_EQ(Vector2(c.length, 0).isNormalized(), c.normalized) << c.length;
         EXPECT_EQ(Vector3(0, 0, c.length).isNormalized(), c.normalized) << c.length;
     }
@@ -256,6 +260,7 @@ TEST(Vector, CrossProducts) {
         {Vector3(1, 2, 3), Vector3(2, 4, 6), Vector3(0, 0, 0)},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         EXPECT_EQ(c.a.getCrossProduct(c.b), c.expected);
         EXPECT_EQ(c.a % c.b, c.expected);
         Vector3 inPlace(c.a);

@@ -1,5 +1,6 @@
 // The console runner's parts that need no process of their own: level names, appender list,
 // help detection and the logger start of a run.
+#include "TableRows.h"
 #include "TestKernel.h"
 #include "CaptureAppender.h"
 
@@ -32,6 +33,7 @@ TEST(VekTestFramework, LevelNamesAreExactAndCaseSensitive) {
         {"INFO", 0x1FFE},   {"", 0x1FFE},    {"debug ", 0x1FFE}, {"fatal", 0x1FFE},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         EXPECT_EQ(vek::VekTestFramework::stringToLogLevel(c.first), c.second) << c.first;
     }
 }
@@ -74,6 +76,7 @@ TEST(VekTestFramework, HelpArgumentAnywhereInAnyCase) {
         {{}, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         Args args(c.args);
         EXPECT_EQ(vek::Abstract_VEK_Program::checkHelp(args.argc, args.pointers.data()), c.help)
             << (c.args.empty() ? std::string() : c.args.back());

@@ -1,3 +1,4 @@
+#include "LoggedTest.h"
 #include "TestFiles.h"
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
@@ -18,6 +19,9 @@
 #include <vector>
 
 using vek::XByteArray;
+
+// Tests that check log lines.
+class XByteArrayCompressedLogged : public vektest::LoggedTest {};
 
 namespace {
 
@@ -66,9 +70,7 @@ TEST(XByteArrayCompressed, EmptyInputIsTwentyFixedBytes) {
                                          "00000000"));
 }
 
-TEST(XByteArrayCompressed, EveryFlippedByteIsRejected) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(XByteArrayCompressedLogged, EveryFlippedByteIsRejected) {
     const XByteArray packed =
         XByteArray::compress(XByteArray(QByteArray("some text to pack, some text")));
     for (int i = 0; i < packed.size(); ++i) {

@@ -1,5 +1,6 @@
 // The node tree: child lists and their refusals, moves, walks, copies, digests, text
 // comparison, duplicate names, the display texts and the node factory.
+#include "TableRows.h"
 #include "vek/LogLevel.h"
 #include "vek/MD5.h"
 #include "vek/XNode.h"
@@ -87,6 +88,7 @@ TEST(XNode, AddNodeKeepsNamesUniquePerType) {
         {"T", "", true},   {"T", "b", true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         XNode* node = XNode::createRoot(QString::fromLatin1(c.type), QString::fromLatin1(c.name));
         const bool added = root.addNode(node, true);
         EXPECT_EQ(added, c.accepted) << c.type << "@" << c.name;
@@ -161,6 +163,7 @@ TEST(XNode, MoveWithinStack) {
         {1, vek::STACKING(7), -1, "a,b,c"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         XNode root;
         const XNode* abc[] = {add(&root, QStringLiteral("a")), add(&root, QStringLiteral("b")),
                               add(&root, QStringLiteral("c"))};
@@ -270,6 +273,7 @@ TEST(XNode, IsTextIgnoresCarriageReturnsAndLineIndentation) {
         {"x", "", false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         XNode node;
         node.setText(QString::fromLatin1(c.nodeText));
         EXPECT_EQ(node.isText(QString::fromLatin1(c.argument)), c.same) << c.nodeText;

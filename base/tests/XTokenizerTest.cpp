@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "vek/XDelimiter.h"
 #include "vek/XTokenizer.h"
 
@@ -98,6 +99,7 @@ TEST(XTokenizer, BuildTokenTable) {
          {"日本", "。", "語"}},
     };
     for (const BuildCase& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         XTokenizer t;
         const unsigned n = t.buildToken(c.text, c.delims, c.keepDelims, c.keepQuotes);
         EXPECT_EQ(texts(t), c.expected) << c.name;
@@ -140,6 +142,7 @@ TEST(XTokenizer, StaticTokenTests) {
         {s.midRef(26, 0), false, false, false, true},   // empty
     };
     for (const Row& r : rows) {
+        SCOPED_TRACE(vektest::rowLabel(rows, r));
         const std::string what = r.token.toString().toStdString();
         EXPECT_EQ(XTokenizer::is_Number(r.token), r.number) << what;
         EXPECT_EQ(XTokenizer::is_RealNumber(r.token), r.real) << what;
@@ -284,6 +287,7 @@ TEST(XDelimiter, IsWordOnText) {
         {QString(), 0, 0, false},
     };
     for (const Row& r : rows) {
+        SCOPED_TRACE(vektest::rowLabel(rows, r));
         EXPECT_EQ(XDelimiter::isWord(r.text, r.first, r.last, all), r.expected)
             << r.text.toStdString() << " " << r.first << ".." << r.last;
     }

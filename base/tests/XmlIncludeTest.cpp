@@ -1,5 +1,6 @@
 // INCLUDE elements of configuration files: relative names, merging the included root or its
 // children, missing files, cycles, the depth bound, and data mode where INCLUDE is a node.
+#include "TableRows.h"
 #include "vek/Environment.h"
 #include "vek/XNode.h"
 
@@ -75,6 +76,7 @@ TEST_F(XmlInclude, RelativeFileInsertsItsRootOrItsChildren) {
     };
     vektest::CaptureLogger log;  // one logger per test process
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         write(QStringLiteral("main.xml"),
               QStringLiteral("<R><c name=\"a\"/>%1<x/></R>").arg(QString::fromUtf8(c.include)));
         const std::unique_ptr<XNode> root = parse(QStringLiteral("main.xml"));

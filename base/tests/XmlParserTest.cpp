@@ -1,5 +1,6 @@
 // Reading XML: what the reader keeps and skips, entities, variables, the two parse modes,
 // damaged input and the file entry points.
+#include "TableRows.h"
 #include "vek/Environment.h"
 #include "vek/SaxParser.h"
 #include "vek/XMem.h"
@@ -96,6 +97,7 @@ TEST(XmlParser, WhatIsKeptAndWhatIsSkipped) {
         {"\"<!-->\" is a whole comment", "<r><!--><x/>--><y/></r>", "r[x,y]"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         EXPECT_EQ(parsedDump(QString::fromUtf8(c.xml)), QString::fromUtf8(c.tree)) << c.name;
     }
 }

@@ -1,5 +1,6 @@
 // Queries over node trees, text paths, inherited attributes, unique names, identifiers and
 // paths relative to the file a tree came from.
+#include "TableRows.h"
 #include "vek/XNode.h"
 
 #include "CaptureAppender.h"
@@ -69,6 +70,7 @@ TEST(XmlQuery, StepsByTypeNameParentAndRoot) {
         {mainLogger, "Panel", nullptr},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         EXPECT_EQ(c.from->query(QString::fromUtf8(c.query)), c.expected) << c.query;
         const XNode* constFrom = c.from;
         EXPECT_EQ(constFrom->query(QString::fromUtf8(c.query)), c.expected) << c.query;
@@ -124,6 +126,7 @@ TEST(XmlQuery, UniqueChildNames) {
         {"<R/>", "", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         const std::unique_ptr<XNode> root = parse(c.xml);
         ASSERT_TRUE(root);
         EXPECT_EQ(root->createUniqueName(QString::fromLatin1(c.base)),
@@ -196,6 +199,7 @@ TEST(XmlQuery, PathsRelativeToTheTreesFile) {
     const Case cases[] = {
         {":/cfg/app.xml", true}, {":MEMORY", false}, {"/data/app.xml", false}, {"", false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
         root.setFile(QString::fromLatin1(c.file));
         EXPECT_EQ(child->isResourceFile(), c.resource) << c.file;
     }

@@ -1,5 +1,6 @@
 // Writing node trees as XML: the exact text, escaping, round trips through files, the header
 // comment, byte arrays and memory blocks, and saves that fail.
+#include "TableRows.h"
 #include "vek/XMem.h"
 #include "vek/XNode.h"
 
@@ -130,6 +131,7 @@ TEST(XmlWriter, RoundTripThroughAFile) {
     std::unique_ptr<XNode> root(XNode::createRoot(QStringLiteral("Root"), QStringLiteral("r")));
     int i = 0;
     for (const QString& value : values) {
+        SCOPED_TRACE(vektest::rowLabel(values, value));
         XNode* item = root->createNode(QStringLiteral("Item"), QString::number(i++));
         item->setString(QStringLiteral("value"), value);
         item->setText(value.trimmed());
