@@ -1,10 +1,12 @@
 #pragma once
-// The framework's menu and menu bar; both show the tool tips of their actions while the
-// switch is on.
+// The framework's menu and menu bar: sub-menus of their own class, and the tool tips of their
+// actions shown while the switch is on.
 #include "vek/plind/PlindExport.h"
 
 #include <QMenu>
 #include <QMenuBar>
+
+class QIcon;
 
 namespace vek {
 
@@ -16,24 +18,38 @@ public:
     XMenu(const QString& title, QWidget* parent);
     ~XMenu() override;
 
-    void enable_tool_tips(bool on) { _toolTips = on; }
-    bool is_enabled_tool_tips() const { return _toolTips; }
+    void enable_tool_tips(bool on) { toolTipsEnabled = on; }
+    bool is_enabled_tool_tips() const { return toolTipsEnabled; }
+
+    XMenu* createSubMenu(const QString& title);
+    XMenu* createSubMenu(const QIcon& icon, const QString& title);
+    static XMenu* createSubMenu(QMenu* menu, const QString& title);
+    static XMenu* createSubMenu(QMenu* menu, const QIcon& icon, const QString& title);
+
+protected:
+    bool event(QEvent* e) override;
 
 private:
-    bool _toolTips = true;
+    bool toolTipsEnabled = true;
 };
 
 class VEK_PLIND_EXPORT XMenuBar : public QMenuBar {
     Q_OBJECT
 public:
-    explicit XMenuBar(QWidget* parent = nullptr);
+    XMenuBar();
+    explicit XMenuBar(QWidget* parent);
     ~XMenuBar() override;
 
-    void enable_tool_tips(bool on) { _toolTips = on; }
-    bool is_enabled_tool_tips() const { return _toolTips; }
+    void enable_tool_tips(bool on) { toolTipsEnabled = on; }
+    bool is_enabled_tool_tips() const { return toolTipsEnabled; }
+
+    XMenu* createMenu(const QString& title);
+
+protected:
+    bool event(QEvent* e) override;
 
 private:
-    bool _toolTips = true;
+    bool toolTipsEnabled = true;
 };
 
 }  // namespace vek

@@ -1,0 +1,22 @@
+#pragma once
+// The overlay layout of the stacked panel: every widget visible, each placed by its item's
+// alignment and its pixel offset (property "daOffset").
+#include <QPoint>
+#include <QStackedLayout>
+
+namespace vek {
+
+struct specialStackLayout : public QStackedLayout {
+    explicit specialStackLayout(QWidget* parent);
+    ~specialStackLayout() override;
+
+    void setGeometry(const QRect& rect) override;
+
+    // The stack index, or the toolkit's negative answer.
+    int addWidget(QWidget* widget, Qt::Alignment alignment, const QPoint& offset);
+    void setAlignment(QWidget* widget, Qt::Alignment alignment);
+    void setOffset(QWidget* widget, const QPoint& offset);
+    void doLayout();
+};
+
+}  // namespace vek
