@@ -21,6 +21,7 @@ specialStackLayout::~specialStackLayout() = default;
 void specialStackLayout::setGeometry(const QRect& rect) {
     if (rect == geometry()) return;
     QLayout::setGeometry(rect);
+    area = rect;
     doLayout();
 }
 
@@ -58,8 +59,9 @@ void specialStackLayout::doLayout() {
         QWidget* widget = item->widget();
         if (widget == nullptr) nullPointerHandling(kSource, 42, QStringLiteral("widget == NULL"));
 
-        const QRect r =
-            widget->testAttribute(Qt::WA_LayoutOnEntireRect) ? geometry() : contentsRect();
+        const QRect r = widget->testAttribute(Qt::WA_LayoutOnEntireRect)
+                            ? area
+                            : area.marginsRemoved(contentsMargins());
         const QSize s =
             widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize());
         QRect g(r.topLeft(), s);

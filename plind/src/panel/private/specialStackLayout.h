@@ -17,6 +17,11 @@ struct specialStackLayout : public QStackedLayout {
     void setAlignment(QWidget* widget, Qt::Alignment alignment);
     void setOffset(QWidget* widget, const QPoint& offset);
     void doLayout();
+
+private:
+    // The last area given by setGeometry: the toolkit clears its own on every invalidation,
+    // and the placement after an add or a change must still see the panel's area.
+    QRect area;
 };
 
 }  // namespace vek
