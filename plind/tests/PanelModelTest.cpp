@@ -29,7 +29,9 @@
 #include <QBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QStyle>
 #include <QTest>
 
@@ -309,7 +311,47 @@ TEST(XPanelModel, CreationOperationsBuildAddAndReturn) {
         std::function<void(QWidget*)> check;
     };
     auto none = [](QWidget*) {};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString image = dir.filePath("icon.png");
+    {
+        QPixmap pixmap(24, 24);
+        pixmap.fill(Qt::darkGreen);
+        ASSERT_TRUE(pixmap.save(image));
+    }
     const Row rows[] = {
+        {"createButtonIcon", [&](XPanel& p) { return p.createButtonIcon("Open", image, "tip"); },
+         false, "tip",
+         [](QWidget* w) {
+             auto* b = dynamic_cast<vek::XButton*>(w);
+             EXPECT_EQ(b->text(), "Open");
+             EXPECT_FALSE(b->icon().isNull());
+             EXPECT_EQ(b->iconSize(), QSize(16, 16));
+         }},
+        {"createButtonImageIcon",
+         [&](XPanel& p) { return p.createButtonImageIcon(image, "", QSize(20, 20)); }, false, "",
+         [](QWidget* w) {
+             auto* b = dynamic_cast<vek::XButton*>(w);
+             EXPECT_TRUE(b->text().isEmpty());
+             EXPECT_EQ(b->iconSize(), QSize(20, 20));
+         }},
+        {"createLabelPixmap", [&](XPanel& p) { return p.createLabelPixmap(image, QSize(12, 12)); },
+         false, "",
+         [](QWidget* w) {
+             const QPixmap* pixmap = static_cast<QLabel*>(w)->pixmap();
+             ASSERT_NE(pixmap, nullptr);
+             EXPECT_EQ(pixmap->size(), QSize(12, 12));
+         }},
+        {"createLabel", [](XPanel& p) { return p.createLabel("plain", false); }, false, "",
+         [](QWidget* w) { EXPECT_EQ(static_cast<QLabel*>(w)->text(), "plain"); }},
+        {"createPanelHorizontal growable", [](XPanel& p) { return p.createPanelHorizontal(true); },
+         true, "", [](QWidget* w) { EXPECT_TRUE(static_cast<XPanel*>(w)->isHorizontal()); }},
+        {"createPanelTypeEditorsVert",
+         [](XPanel& p) { return p.createPanelTypeEditorsVert(QMargins(0, 0, 0, 0)); }, false, "",
+         [](QWidget* w) {
+             EXPECT_TRUE(static_cast<XPanel*>(w)->isVertical());
+             EXPECT_EQ(w->layout()->contentsMargins(), QMargins(0, 0, 0, 0));
+         }},
         {"createButton", [](XPanel& p) { return p.createButton("Go", "Starts"); }, false, "Starts",
          [](QWidget* w) { EXPECT_EQ(dynamic_cast<vek::XButton*>(w)->text(), "Go"); }},
         {"createButton no tip", [](XPanel& p) { return p.createButton("Go", ""); }, false, "",
@@ -510,10 +552,10 @@ TEST(XPanelModel, MisuseEndsTheProcessWithThePlace) {
         for (const QString& text : row.texts)
             EXPECT_TRUE(r.all().contains(text)) << text.toStdString() << "\n"
                                                 << r.all().toStdString();
+        // The console line comes before the fatal report.
+        if (row.texts.first().startsWith("XPanel::add, lay"))
+            EXPECT_LT(r.out.indexOf("XPanel::add, lay == nullptr !"), r.out.indexOf("lay == NULL"));
     }
-    // The console line comes before the fatal report.
-    const vektest::ChildResult r = vektest::runChild("panelAddWithoutLayout");
-    EXPECT_LT(r.out.indexOf("XPanel::add, lay == nullptr !"), r.out.indexOf("lay == NULL"));
 }
 
 // Dark style: no roll-over styles and a sunken frame only outside it.
