@@ -2,10 +2,16 @@
 // icon's activation lists.
 #include "CaptureAppender.h"
 #include "QtPrint.h"
+#include "Screens.h"
+#include "vek/plind/XAction.h"
 #include "vek/plind/XMenu.h"
 #include "vek/plind/XTray.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QPixmap>
@@ -16,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using vek::XMenu;
 using vek::XMenuBar;
@@ -26,6 +33,132 @@ QIcon redIcon() {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::red);
     return QIcon(pixmap);
+}
+
+TEST(XMenu, CreateActionSetsCheckEnabledAndParent) {
+    struct Row {
+        const char* name;
+        bool checkable, checked, enabled;
+        bool expectCheckable, expectChecked;
+    };
+    const Row rows[] = {
+        {"checked alone has no effect", false, true, true, false, false},
+        {"checkable and checked, disabled", true, true, false, true, true},
+        {"checkable, not checked", true, false, true, true, false},
+    };
+    QWidget owner;
+    XMenu menu("Menu", &owner);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        vek::XAction* a = menu.createAction("A", row.checkable, row.checked, row.enabled, 0);
+        EXPECT_EQ(a->text(), "A");
+        EXPECT_EQ(a->isCheckable(), row.expectCheckable);
+        EXPECT_EQ(a->isChecked(), row.expectChecked);
+        EXPECT_EQ(a->isEnabled(), row.enabled);
+        EXPECT_EQ(a->parent(), &owner);
+        EXPECT_EQ(menu.actions().last(), a);
+        EXPECT_EQ(a->getWaitAsync_Milliseconds(), 0u);
+    }
+    vek::XAction* iconed = menu.createAction(redIcon(), "I", false, false, true, 300);
+    EXPECT_FALSE(iconed->icon().isNull());
+    EXPECT_EQ(iconed->getWaitAsync_Milliseconds(), 300u);
+    QMenu toolkit(&owner);
+    vek::XAction* onToolkit = XMenu::createAction(&toolkit, "T", true, true, true, 0);
+    EXPECT_EQ(toolkit.actions().value(0), onToolkit);
+    EXPECT_EQ(onToolkit->parent(), &owner);
+    EXPECT_FALSE(
+        XMenu::createAction(&toolkit, redIcon(), "TI", false, false, true, 0)->icon().isNull());
+    vek::XAction* noTip = menu.createActionTT("Plain", false, false, true, "", 0);
+    EXPECT_EQ(noTip->toolTip(), "Plain");  // the toolkit answers the text
+    vek::XAction* tipped = menu.createActionTT("Tipped", false, false, true, "Explains", 0);
+    EXPECT_EQ(tipped->toolTip(), "Explains");
+}
+
+TEST(XMenu, ParentlessMenuTakesItsActionsAlong) {
+    auto* menu = new XMenu();
+    QPointer<vek::XAction> a = menu->createAction("A", false, false, true, 0);
+    EXPECT_EQ(a->parent(), menu);
+    delete menu;
+    EXPECT_TRUE(a.isNull());
+}
+
+// Closes the next popup after a short while: with Esc, or by choosing its first entry.
+void answerPopup(bool choose) {
+    QTimer::singleShot(150, [choose] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup == nullptr) return;
+        if (choose) {
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        } else {
+            QTest::keyClick(popup, Qt::Key_Escape);
+        }
+    });
+}
+
+TEST(XMenu, ExecAtMousePosReturnsTheChosenFrameworkAction) {
+    XMenu menu;
+    vek::XAction* first = menu.createAction("First", false, false, true, 0);
+    menu.createAction("Second", false, false, true, 0);
+    answerPopup(false);
+    EXPECT_EQ(menu.exec_at_mouse_Pos(), nullptr);
+    int ran = 0;
+    *first += [&ran] { ++ran; };
+    answerPopup(true);
+    EXPECT_EQ(menu.exec_at_mouse_Pos(), first);
+    EXPECT_EQ(ran, 1);
+
+    XMenu plain;
+    plain.addAction("Toolkit action");
+    answerPopup(true);
+    EXPECT_EQ(plain.exec_at_mouse_Pos(), nullptr);
+}
+
+TEST(XMenu, DelayedEntryRunsOnceAfterTheMenuIsGone) {
+    auto owner = std::make_unique<QWidget>();
+    auto* menu = new XMenu("Menu", owner.get());
+    vek::XAction* later = menu->createAction("Later", false, false, true, 200);
+    int ran = 0;
+    qint64 after = -1;
+    QElapsedTimer clock;
+    *later += [&] {
+        ++ran;
+        after = clock.elapsed();
+    };
+    answerPopup(true);
+    QTimer::singleShot(150, [&clock] { clock.start(); });  // just before the entry is chosen
+    EXPECT_EQ(menu->exec_at_mouse_Pos(), later);
+    delete menu;
+    EXPECT_EQ(ran, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ran, 1, 3000);
+    EXPECT_GE(after, 200);
+    QTest::qWait(300);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(XMenu, MenuScreenshot) {
+    XMenu menu("Results", nullptr);
+    menu.createAction("Show in folder", false, false, true, 0);
+    menu.createAction("Wrap lines", true, true, true, 0);
+    menu.createAction("Delete file", false, false, false, 0);
+    menu.createActionTT("Copy path", false, false, true, "Copies the full path", 0);
+    XMenu* sub = menu.createSubMenu("Open with");
+    sub->createAction("Text viewer", false, false, true, 0);
+    const QImage image = vektest::grabScreen(&menu, "menu");
+    ASSERT_FALSE(vektest::isBlank(image));
+    EXPECT_GE(vektest::colourCount(image), 3);
+    QStringList texts;
+    for (QAction* a : menu.actions()) texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"Show in folder", "Wrap lines", "Delete file", "Copy path",
+                                  "Open with"}));
+    EXPECT_TRUE(menu.actions().at(1)->isChecked());
+    EXPECT_FALSE(menu.actions().at(2)->isEnabled());
+    EXPECT_EQ(menu.actions().at(3)->toolTip(), "Copies the full path");
+    EXPECT_EQ(menu.actions().at(4)->menu(), sub);
+    // Every entry lies inside the picture.
+    for (QAction* a : menu.actions())
+        EXPECT_TRUE(QRect(QPoint(0, 0), image.size()).contains(menu.actionGeometry(a)))
+            << a->text().toStdString();
 }
 
 TEST(XMenu, SubMenusAreFrameworkMenusWithToolTipsOn) {

@@ -8,6 +8,7 @@
 #include "vek/plind/FlowLayout.h"
 #include "vek/plind/KernelGUI.h"
 #include "vek/plind/Vekron.h"
+#include "vek/plind/XBrowser.h"
 #include "vek/plind/XButton.h"
 #include "vek/plind/XButton95.h"
 #include "vek/plind/XCheckBox.h"
@@ -338,9 +339,8 @@ TEST(XPanelModel, CreationOperationsBuildAddAndReturn) {
         {"createLabelPixmap", [&](XPanel& p) { return p.createLabelPixmap(image, QSize(12, 12)); },
          false, "",
          [](QWidget* w) {
-             const QPixmap* pixmap = static_cast<QLabel*>(w)->pixmap();
-             ASSERT_NE(pixmap, nullptr);
-             EXPECT_EQ(pixmap->size(), QSize(12, 12));
+             const QPixmap pixmap = static_cast<QLabel*>(w)->pixmap(Qt::ReturnByValue);
+             EXPECT_EQ(pixmap.size(), QSize(12, 12));
          }},
         {"createLabel", [](XPanel& p) { return p.createLabel("plain", false); }, false, "",
          [](QWidget* w) { EXPECT_EQ(static_cast<QLabel*>(w)->text(), "plain"); }},
@@ -448,6 +448,8 @@ TEST(XPanelModel, CreationOperationsBuildAddAndReturn) {
              EXPECT_EQ(s->count(), 1);
              EXPECT_EQ(s->orientation(), Qt::Horizontal);
          }},
+        {"createBrowser", [](XPanel& p) { return p.createBrowser(false); }, true, "",
+         [](QWidget* w) { EXPECT_NE(dynamic_cast<vek::XBrowser*>(w), nullptr); }},
         {"createWidget2D", [](XPanel& p) { return p.createWidget2D(); }, false, "",
          [](QWidget* w) {
              EXPECT_TRUE(w->hasMouseTracking());
@@ -553,8 +555,9 @@ TEST(XPanelModel, MisuseEndsTheProcessWithThePlace) {
             EXPECT_TRUE(r.all().contains(text)) << text.toStdString() << "\n"
                                                 << r.all().toStdString();
         // The console line comes before the fatal report.
-        if (row.texts.first().startsWith("XPanel::add, lay"))
+        if (row.texts.first().startsWith("XPanel::add, lay")) {
             EXPECT_LT(r.out.indexOf("XPanel::add, lay == nullptr !"), r.out.indexOf("lay == NULL"));
+        }
     }
 }
 

@@ -1,6 +1,9 @@
 #include "vek/plind/XMenu.h"
 
+#include "vek/plind/XAction.h"
+
 #include <QAction>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QToolTip>
@@ -15,6 +18,23 @@ void showActionToolTip(QEvent* e, QAction* active) {
     if (tip.isEmpty() || tip == active->text()) return;
     QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), tip);
 }
+
+XAction* newAction(QMenu* menu, const QIcon* icon, const QString& text, bool checkable,
+                   bool checked, bool enabled, unsigned long long waitMilliseconds) {
+    // A menu without parent widget keeps its actions itself, so they go with it.
+    QObject* owner = menu->parentWidget();
+    if (owner == nullptr) owner = menu;
+    auto* action = new XAction(owner, text, std::function<void()>());
+    if (icon != nullptr) action->setIcon(*icon);
+    if (checkable) {
+        action->setCheckable(true);
+        if (checked) action->setChecked(true);
+    }
+    action->setWaitAsync_Milliseconds(waitMilliseconds);
+    menu->addAction(action);
+    action->setEnabled(enabled);
+    return action;
+}
 }  // namespace
 
 XMenu::XMenu() = default;
@@ -24,6 +44,35 @@ XMenu::XMenu(QWidget* parent) : QMenu(parent) {}
 XMenu::XMenu(const QString& title, QWidget* parent) : QMenu(title, parent) {}
 
 XMenu::~XMenu() = default;
+
+XAction* XMenu::createAction(const QString& text, bool checkable, bool checked, bool enabled,
+                             unsigned long long waitMilliseconds) {
+    return newAction(this, nullptr, text, checkable, checked, enabled, waitMilliseconds);
+}
+
+XAction* XMenu::createAction(const QIcon& icon, const QString& text, bool checkable, bool checked,
+                             bool enabled, unsigned long long waitMilliseconds) {
+    return newAction(this, &icon, text, checkable, checked, enabled, waitMilliseconds);
+}
+
+XAction* XMenu::createAction(QMenu* menu, const QString& text, bool checkable, bool checked,
+                             bool enabled, unsigned long long waitMilliseconds) {
+    return newAction(menu, nullptr, text, checkable, checked, enabled, waitMilliseconds);
+}
+
+XAction* XMenu::createAction(QMenu* menu, const QIcon& icon, const QString& text, bool checkable,
+                             bool checked, bool enabled, unsigned long long waitMilliseconds) {
+    return newAction(menu, &icon, text, checkable, checked, enabled, waitMilliseconds);
+}
+
+XAction* XMenu::createActionTT(const QString& text, bool checkable, bool checked, bool enabled,
+                               const QString& toolTip, unsigned long long waitMilliseconds) {
+    XAction* action = newAction(this, nullptr, text, checkable, checked, enabled, waitMilliseconds);
+    if (!toolTip.isEmpty()) action->setToolTip(toolTip);
+    return action;
+}
+
+XAction* XMenu::exec_at_mouse_Pos() { return dynamic_cast<XAction*>(exec(QCursor::pos())); }
 
 XMenu* XMenu::createSubMenu(const QString& title) { return createSubMenu(this, title); }
 

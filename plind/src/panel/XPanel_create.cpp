@@ -1,5 +1,6 @@
 // The creation operations of vek::XPanel: build a framework widget, add it, return it typed.
 #include "vek/ExitHandling.h"
+#include "vek/plind/XBrowser.h"
 #include "vek/plind/XButton.h"
 #include "vek/plind/XButton95.h"
 #include "vek/plind/XCheckBox.h"
@@ -276,6 +277,8 @@ XSplitter* XPanel::createSplitter(bool horizontal, QWidget* first, QWidget* seco
     if (second != nullptr) splitter->addWidget(second);
     return splitter;
 }
+
+XBrowser* XPanel::createBrowser(bool) { return add(new XBrowser(), true); }
 
 XWidget2D* XPanel::createWidget2D() { return add(new XWidget2D(), false); }
 

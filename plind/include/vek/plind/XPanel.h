@@ -24,6 +24,7 @@ class QPaintEvent;
 
 namespace vek {
 
+class XBrowser;
 class XButton;
 class XButton95;
 class XCheckBox;
@@ -195,6 +196,8 @@ public:
     XPanelTypeEditors* createPanelTypeEditorsHorz(const QMargins& margins);
     XPanelTypeEditors* createPanelTypeEditorsVert(const QMargins& margins);
     XSplitter* createSplitter(bool horizontal, QWidget* first, QWidget* second, bool growable);
+    // The argument is not used.
+    XBrowser* createBrowser(bool unused);
     XWidget2D* createWidget2D();
     XButton* create_dummy_layout_component(const QString& text, bool growable);
 
