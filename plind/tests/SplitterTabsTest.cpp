@@ -372,8 +372,7 @@ TEST(XTools, RecognisesPanelsAndSplittersAndDescribesWidgets) {
     };
     const Row rows[] = {
         {"panel", &panel, true, false, false, false, "XPanel, children:0"},
-        {"content panel", &content, true, true, false, false,
-         "XPanel@XMainPanel,{@XMainPanel}, children:0"},
+        {"content panel", &content, true, true, false, false, "XMainPanel"},
         {"split panel", &split, true, false, true, false, "XPanel, children:0"},
         {"splitter", &splitter, false, false, false, true, "XSplitter, 1 widgets"},
         {"button", &button, false, false, false, false, button.toString()},

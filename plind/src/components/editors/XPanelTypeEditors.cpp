@@ -1,0 +1,9 @@
+#include "vek/plind/XPanelTypeEditors.h"
+
+namespace vek {
+
+XPanelTypeEditors::XPanelTypeEditors(bool vertical) : XPanel(vertical) {}
+
+XPanelTypeEditors::~XPanelTypeEditors() = default;
+
+}  // namespace vek
