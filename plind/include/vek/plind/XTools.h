@@ -53,6 +53,7 @@ class QWidget;
 
 namespace vek {
 
+class AbstractWindow;
 class XAction;
 class XButton;
 class XMemFile;
@@ -292,6 +293,12 @@ public:
     // A new action "vek.hotkey" with the key on the widget; an action of the widget already
     // bound to that key is taken off it (WARN), not deleted.
     static XAction* addHotKey(QWidget* widget, int key, std::function<void()> fn);
+    // The top-level framework main windows in the toolkit's order; dialogs are not among them.
+    static std::vector<AbstractWindow*> getAbstractWindows(bool onlyVisible, bool withoutLogWindow);
+    static void closeAllAbstractWindows(bool onlyVisible, bool withoutLogWindow);
+    // A framework window is placed through its setBounds; another widget is only moved.
+    static void centerOnScreen(QWidget* widget);
+    static void centerOnScreen(QWidget* widget, const QSize& size);
 
 private:
     // ---- Fonts (private) ----
