@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!machine.url.contains(QLatin1Char('#')), "comment read as entry", machine.url);
         if (machine.is_separator()) check(machine.url.isEmpty(), "separator with url", machine.url);
         const QUrl url = machine.createURL(phrase);
-        const QUrl plain = machine.createURL(QStringLiteral("q"));
+        // An empty phrase leaves an empty value, which the query does not count as an item.
+        const QUrl plain = machine.createURL(phrase.isEmpty() ? QString() : QStringLiteral("q"));
         if (vek::XSearchMachine::isOpenable(url)) {
             check(url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"),
                   "opened a scheme other than http(s)", url.toString());
