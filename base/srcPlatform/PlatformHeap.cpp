@@ -4,6 +4,16 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22
+#endif
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
 namespace vek {
 namespace platform {
 
@@ -17,6 +27,51 @@ bool heapFree(void* block) {
     if (!block) return false;
     std::free(block);
     return true;
+}
+
+namespace {
+
+std::uintptr_t pageSize() {
+    static const long size = sysconf(_SC_PAGESIZE);
+    return size > 0 ? static_cast<std::uintptr_t>(size) : 4096u;
+}
+
+}  // namespace
+
+void adviseHugePages(void* block, uint64_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
+    const auto b = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (b + huge - 1) & ~(huge - 1);
+    const std::uintptr_t last = (b + static_cast<std::uintptr_t>(size)) & ~(huge - 1);
+    if (block != nullptr && last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)size;
+#endif
+}
+
+namespace {
+
+bool populate(const void* begin, uint64_t size, int advice) {
+    if (begin == nullptr || size == 0) return true;
+    // The range is widened to whole pages; pages shared with a neighbour are only touched.
+    const std::uintptr_t page = pageSize();
+    const auto b = reinterpret_cast<std::uintptr_t>(begin);
+    const std::uintptr_t first = b & ~(page - 1);
+    const std::uintptr_t end = b + static_cast<std::uintptr_t>(size);
+    return madvise(reinterpret_cast<void*>(first), end - first, advice) == 0;
+}
+
+}  // namespace
+
+bool populateForWrite(void* begin, uint64_t size) {
+    return populate(begin, size, MADV_POPULATE_WRITE);
+}
+
+bool populateForRead(const void* begin, uint64_t size) {
+    return populate(begin, size, MADV_POPULATE_READ);
 }
 
 }  // namespace platform

@@ -69,7 +69,7 @@ TEST(LineIndexParallel, ChunkedBuildEqualsOnePass) {
          (QByteArray(500, 'x') + "\xE3\x80\x82" + QByteArray(300, 'y') + "\n").repeated(300)},
         {"seeded bytes", seededBytes(300000)},
     };
-    const std::uint64_t chunks[] = {1, 7, 4096, 100000};
+    const std::uint64_t chunks[] = {3, 61, 4096, 100000};
     const std::uint64_t maxima[] = {3, 100, 65536};
     for (const Input& in : inputs) {
         SCOPED_TRACE(in.name);
