@@ -7,9 +7,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#ifndef MADV_POPULATE_READ
-#define MADV_POPULATE_READ 22
-#endif
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
 #endif
@@ -29,15 +26,6 @@ bool heapFree(void* block) {
     return true;
 }
 
-namespace {
-
-std::uintptr_t pageSize() {
-    static const long size = sysconf(_SC_PAGESIZE);
-    return size > 0 ? static_cast<std::uintptr_t>(size) : 4096u;
-}
-
-}  // namespace
-
 void adviseHugePages(void* block, uint64_t size) {
 #ifdef MADV_HUGEPAGE
     constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
@@ -52,26 +40,15 @@ void adviseHugePages(void* block, uint64_t size) {
 #endif
 }
 
-namespace {
-
-bool populate(const void* begin, uint64_t size, int advice) {
+bool populateForWrite(void* begin, uint64_t size) {
     if (begin == nullptr || size == 0) return true;
     // The range is widened to whole pages; pages shared with a neighbour are only touched.
-    const std::uintptr_t page = pageSize();
+    static const long pageSize = sysconf(_SC_PAGESIZE);
+    const auto page = static_cast<std::uintptr_t>(pageSize > 0 ? pageSize : 4096);
     const auto b = reinterpret_cast<std::uintptr_t>(begin);
     const std::uintptr_t first = b & ~(page - 1);
     const std::uintptr_t end = b + static_cast<std::uintptr_t>(size);
-    return madvise(reinterpret_cast<void*>(first), end - first, advice) == 0;
-}
-
-}  // namespace
-
-bool populateForWrite(void* begin, uint64_t size) {
-    return populate(begin, size, MADV_POPULATE_WRITE);
-}
-
-bool populateForRead(const void* begin, uint64_t size) {
-    return populate(begin, size, MADV_POPULATE_READ);
+    return madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0;
 }
 
 }  // namespace platform

@@ -17,9 +17,6 @@ void adviseHugePages(void* block, uint64_t size);
 // Makes the pages of the range resident and writable now, faulting them in on the calling
 // thread; false where the system cannot (then the first write faults them in as usual).
 bool populateForWrite(void* begin, uint64_t size);
-// The same for reading, also for a mapped file; false where the system cannot, or when part of
-// the range lies beyond the end of a mapped file (no signal is raised then).
-bool populateForRead(const void* begin, uint64_t size);
 
 }  // namespace platform
 }  // namespace vek

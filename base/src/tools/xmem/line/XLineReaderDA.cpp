@@ -240,6 +240,7 @@ struct Chunk {
     unsigned int lineBase = 0;
     unsigned int endWrap = 0;  // the wrap counter after the chunk
     bool extended = false;
+    std::vector<XLineInfo> kept;  // the entries when few, line numbers from 0
 };
 
 // Calls f(lf) for every line feed in [from, to), in order; 64 bytes at a time where the
@@ -272,27 +273,39 @@ inline void forEachLineFeed(const char* from, const char* to, F&& f) {
     }
 }
 
-// The entries of [s.cur, until) as step() cuts them, handed to put(entry) or counted when put
-// is null; at most room entries. A line that ends with a line feed within the maximum is
-// taken whole here (what step() does with it); longer lines and the last one without a line
-// feed go through step(). The number of entries.
+// The entries of [s.cur, until) as step() cuts them, written to out (at most room) or only
+// counted. A line that ends with a line feed within the maximum is taken whole here (what
+// step() does with it); longer lines and the last one without a line feed go through step().
+// While counting, the entries are also kept in *keep as long as there are at most keepMax of
+// them (long lines: a second scan would cost more than the copy); then keep becomes null.
+// The number of entries.
 template <bool Wrap, bool Put>
 std::uint64_t chunkEntries(Scan& s, const char* until, const ByteTables& t, XLineInfo* out,
-                           std::uint64_t room) {
+                           std::uint64_t room, std::vector<XLineInfo>*& keep, std::size_t keepMax) {
     std::uint64_t n = 0;
     XLineInfo scratch;
+    const auto kept = [&] {
+        if (Put || keep == nullptr) return;
+        if (keep->size() < keepMax) {
+            keep->push_back(scratch);
+        } else {
+            std::vector<XLineInfo>().swap(*keep);
+            keep = nullptr;
+        }
+    };
     forEachLineFeed(s.cur, until, [&](const char* lf) {
         const auto d = static_cast<std::uint64_t>(lf - s.cur);
         if (d <= s.max) {
             if (n >= room) return;
-            if (Put) {
-                XLineInfo& li = out[n];
+            if (Put || keep != nullptr) {
+                XLineInfo& li = Put ? out[n] : scratch;
                 li.posMemory = static_cast<std::uint64_t>(s.cur - s.start);
                 li.len = static_cast<unsigned int>(d > 0 && lf[-1] == '\r' ? d - 1 : d);
                 li.lenWithLineEnd = static_cast<unsigned int>(d + 1);
                 li.lineNumber = s.lineCounter;
                 li.wrapIndex = Wrap ? static_cast<int>(s.wrapCounter) : -1;
                 li.endsLine = true;
+                kept();
             }
             ++n;
             ++s.lineCounter;
@@ -301,9 +314,15 @@ std::uint64_t chunkEntries(Scan& s, const char* until, const ByteTables& t, XLin
             return;
         }
         // The line feed ends the last piece, so the pieces stop right after it.
-        while (s.cur <= lf && n < room && step(s, Put ? out[n] : scratch, Wrap, t)) ++n;
+        while (s.cur <= lf && n < room && step(s, Put ? out[n] : scratch, Wrap, t)) {
+            kept();
+            ++n;
+        }
     });
-    while (s.cur < until && n < room && step(s, Put ? out[n] : scratch, Wrap, t)) ++n;
+    while (s.cur < until && n < room && step(s, Put ? out[n] : scratch, Wrap, t)) {
+        kept();
+        ++n;
+    }
     return n;
 }
 
@@ -313,7 +332,8 @@ enum class Built { Done, Serial, Fault, Cancelled, Changed };
 // first starts just after a line feed, so its lines are cut as in one pass, and its line
 // numbers follow from the lines ended in the chunks before. The chunks are counted in
 // parallel, the entries allocated once, their pages faulted in and then filled in parallel,
-// each thread on its own part. Serial when the memory does not split into two chunks.
+// each thread on its own part; chunks of few entries keep them from the count and are only
+// copied. Serial when the memory does not split into two chunks.
 Built buildInChunks(Scan& s, bool wrap, std::uint64_t chunkBytes, int helpers, const ByteTables& t,
                     const XLineReaderDA::ProgressHook& progress, std::vector<XLineInfo>& out) {
     const auto size = static_cast<std::uint64_t>(s.end - s.start);
@@ -369,21 +389,24 @@ Built buildInChunks(Scan& s, bool wrap, std::uint64_t chunkBytes, int helpers, c
                 std::min<std::uint64_t>(chunkBytes, static_cast<std::uint64_t>(at.end - nominal));
             std::uint64_t n = 0;
             Scan cs = at;
+            std::vector<XLineInfo>* keep = &c.kept;
+            const std::size_t keepMax = static_cast<std::size_t>(nominalBytes / 1024) + 16;
             if (!guardedRead(at.start, size, [&] {
-                    // Mapping the pages in one call is much cheaper than a fault for each.
-                    if (populate) platform::populateForRead(nominal, nominalBytes);
                     const char* lf = k == 0 ? nullptr : lineFeedIn(k);
                     c.begin = k == 0 ? at.cur : lf != nullptr ? lf + 1 : at.end;
                     c.end = k == 0 || lf != nullptr ? endOf(k) : at.end;
                     cs = scanOf(k, 0);
-                    n = wrap ? chunkEntries<true, false>(cs, c.end, t, nullptr, UINT64_MAX)
-                             : chunkEntries<false, false>(cs, c.end, t, nullptr, UINT64_MAX);
+                    n = wrap ? chunkEntries<true, false>(cs, c.end, t, nullptr, UINT64_MAX, keep,
+                                                         keepMax)
+                             : chunkEntries<false, false>(cs, c.end, t, nullptr, UINT64_MAX, keep,
+                                                          keepMax);
                 })) {
                 fault = true;
                 return false;
             }
             c.entries = n;
             c.lines = cs.lineCounter;
+            c.endWrap = cs.wrapCounter;
             c.extended = cs.wrappedExtended;
             counted += nominalBytes;
             return true;
@@ -421,12 +444,22 @@ Built buildInChunks(Scan& s, bool wrap, std::uint64_t chunkBytes, int helpers, c
         chunks.size(), helpers,
         [&](std::size_t k) {
             Chunk& c = chunks[k];
+            XLineInfo* dst = out.data() + c.first;
+            if (c.kept.size() == c.entries) {
+                for (std::size_t i = 0; i < c.kept.size(); ++i) {
+                    dst[i] = c.kept[i];
+                    dst[i].lineNumber += c.lineBase;
+                }
+                std::vector<XLineInfo>().swap(c.kept);
+                filled += static_cast<std::uint64_t>(c.end - c.begin);
+                return true;
+            }
             Scan cs = scanOf(k, c.lineBase);
             std::uint64_t n = 0;
-            XLineInfo* dst = out.data() + c.first;
+            std::vector<XLineInfo>* none = nullptr;
             if (!guardedRead(at.start, size, [&] {
-                    n = wrap ? chunkEntries<true, true>(cs, c.end, t, dst, c.entries)
-                             : chunkEntries<false, true>(cs, c.end, t, dst, c.entries);
+                    n = wrap ? chunkEntries<true, true>(cs, c.end, t, dst, c.entries, none, 0)
+                             : chunkEntries<false, true>(cs, c.end, t, dst, c.entries, none, 0);
                 })) {
                 fault = true;
                 return false;
