@@ -1,7 +1,10 @@
 // Line index over large files: the time of openFile(path, 65536, true) against `wc -l` on a
-// file of short lines and on a file of very long lines (pieces cut at blanks).
+// file of short lines and on a file of very long lines (pieces cut at blanks); large files are
+// built in chunks on the global pool, and the build in one pass is timed beside it (the
+// entries of both must be equal).
 //
 //   bench_line_index [MB per file]      (or VEK_BENCH_MB; default 1024)
+//   VEK_BENCH_THREADS=n                  threads of the global pool (default: one per core)
 //
 // It reports figures; it does not pass or fail.
 #include "BenchRandom.h"
@@ -16,6 +19,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdint>
@@ -86,24 +90,41 @@ struct IndexRun {
     std::uint64_t lines = 0;
     std::uint64_t capacity = 0;
     bool ok = false;
+    std::vector<vek::XLineInfo> kept;  // of the last run
 };
 
-IndexRun timeIndex(const QString& path) {
+bool sameEntries(const std::vector<vek::XLineInfo>& a, const std::vector<vek::XLineInfo>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].posMemory != b[i].posMemory || a[i].len != b[i].len ||
+            a[i].lenWithLineEnd != b[i].lenWithLineEnd || a[i].lineNumber != b[i].lineNumber ||
+            a[i].wrapIndex != b[i].wrapIndex || a[i].endsLine != b[i].endsLine)
+            return false;
+    }
+    return true;
+}
+
+// Best of three; chunk 0 is the reader's default, a huge chunk builds in one pass.
+IndexRun timeIndex(const QString& path, std::uint64_t chunk) {
     IndexRun best;
+    std::vector<vek::XLineInfo> kept;
     for (int i = 0; i < 3; ++i) {
         IndexRun run;
         QElapsedTimer timer;
         timer.start();
         {
             vek::XLineReaderDA reader;
+            reader.setParallelChunkSize(chunk);
             run.ok = reader.openFile(path, 65536, true);
             run.seconds = timer.nsecsElapsed() / 1e9;
             run.entries = reader.countLines();
             run.capacity = reader.lineInfos().capacity();
             for (const vek::XLineInfo& li : reader) run.lines += li.endsLine ? 1 : 0;
+            if (i == 2) kept = reader.lineInfos();
         }
         if (i == 0 || run.seconds < best.seconds) best = run;
     }
+    best.kept = std::move(kept);
     return best;
 }
 
@@ -152,8 +173,9 @@ WcRun timeWc(const QString& path) {
 void report(const char* name, const QString& path) {
     warm(path);
     const double mb = static_cast<double>(QFileInfo(path).size()) / 1e6;
-    const IndexRun idx = timeIndex(path);
+    const IndexRun idx = timeIndex(path, 0);
     const WcRun wc = timeWc(path);
+    IndexRun onePass = timeIndex(path, std::uint64_t(1) << 62);
     const double perEntry = static_cast<double>(sizeof(vek::XLineInfo));
     const double lines = static_cast<double>(std::max<std::uint64_t>(idx.lines, 1));
     std::printf("%s\n", name);
@@ -164,6 +186,9 @@ void report(const char* name, const QString& path) {
     std::printf("  entries              %llu%s\n", static_cast<unsigned long long>(idx.entries),
                 idx.ok ? "" : "  (openFile failed)");
     std::printf("  index, best of 3     %.3f s   %.0f MB/s\n", idx.seconds, mb / idx.seconds);
+    std::printf("  one pass, best of 3  %.3f s   %.0f MB/s   (entries %s)\n", onePass.seconds,
+                mb / onePass.seconds, sameEntries(idx.kept, onePass.kept) ? "equal" : "DIFFER");
+    onePass.kept.clear();
     if (wc.seconds > 0)
         std::printf("  wc -l, best of 3     %.3f s   %.0f MB/s\n", wc.seconds, mb / wc.seconds);
     else
@@ -187,6 +212,12 @@ int main(int argc, char** argv) {
     }
     if (mb == 0) mb = 1;
     const std::uint64_t bytes = mb << 20;
+    if (const char* env = std::getenv("VEK_BENCH_THREADS")) {
+        const int threads = std::atoi(env);
+        if (threads > 0) QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    }
+    std::printf("bench_line_index: %d pool threads\n",
+                QThreadPool::globalInstance()->maxThreadCount());
 
     QTemporaryDir dir;
     if (!dir.isValid()) {

@@ -69,7 +69,7 @@ TEST(LineIndexParallel, ChunkedBuildEqualsOnePass) {
          (QByteArray(500, 'x') + "\xE3\x80\x82" + QByteArray(300, 'y') + "\n").repeated(300)},
         {"seeded bytes", seededBytes(300000)},
     };
-    const std::uint64_t chunks[] = {1, 7, 4096, 100000};
+    const std::uint64_t chunks[] = {3, 61, 4096, 100000};
     const std::uint64_t maxima[] = {3, 100, 65536};
     for (const Input& in : inputs) {
         SCOPED_TRACE(in.name);
@@ -143,8 +143,10 @@ TEST(LineIndexParallel, BytesRewrittenWhileCountedAreReadAgain) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("rewritten.txt"));
-    const QByteArray before = mixedBytes(2);
-    // Same size, other lines: the counts of the first chunk no longer fit.
+    // Short lines, so that every chunk is scanned again to fill its entries (chunks of long
+    // lines keep theirs from the count); then the same size with other lines, so that the
+    // counts no longer fit.
+    const QByteArray before = QByteArray("a few words on a line\n").repeated(100000);
     const QByteArray after =
         QByteArray("x\n").repeated(before.size() / 2) + QByteArray(before.size() % 2, 'y');
     ASSERT_EQ(after.size(), before.size());

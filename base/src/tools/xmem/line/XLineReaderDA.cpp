@@ -8,8 +8,14 @@
 #include "vek/inline/Logger_inline.h"
 #include "vek/inline/MappedReadGuard_inline.h"
 
+#include "PlatformHeap.h"
+
 #include <QFileInfo>
 #include <QThreadPool>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -169,6 +175,7 @@ void reserveFromSample(std::uint64_t seen, std::uint64_t total, std::vector<XLin
 // of kDefaultChunk bytes (or the reader's own chunk size).
 constexpr std::uint64_t kDefaultChunk = 8u << 20;
 constexpr std::uint64_t kParallelChunks = 4;
+constexpr std::uint64_t kPopulateFrom = 64u << 10;
 
 // Items shared by the building thread and its helpers on the pool. Helpers that start late
 // (the pool was busy) find no item left and touch nothing else: what the items read and
@@ -231,23 +238,91 @@ struct Chunk {
     std::uint64_t lines = 0;  // physical lines ended in the chunk
     std::size_t first = 0;    // index of its first entry
     unsigned int lineBase = 0;
+    unsigned int endWrap = 0;  // the wrap counter after the chunk
     bool extended = false;
+    std::vector<XLineInfo> kept;  // the entries when few, line numbers from 0
 };
 
-template <bool Wrap>
-std::uint64_t countTo(Scan& s, const char* until, const ByteTables& t) {
-    std::uint64_t n = 0;
-    XLineInfo li;
-    while (s.cur < until && step(s, li, Wrap, t)) ++n;
-    return n;
+// Calls f(lf) for every line feed in [from, to), in order; 64 bytes at a time where the
+// processor has SSE2.
+template <typename F>
+inline void forEachLineFeed(const char* from, const char* to, F&& f) {
+    const char* p = from;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const auto mask = [&lineFeed](const char* q) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        return static_cast<std::uint64_t>(
+            static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeed))));
+    };
+    while (to - p >= 64) {
+        std::uint64_t m = mask(p) | mask(p + 16) << 16 | mask(p + 32) << 32 | mask(p + 48) << 48;
+        while (m != 0) {
+            f(p + __builtin_ctzll(m));
+            m &= m - 1;
+        }
+        p += 64;
+    }
+#endif
+    while (p < to) {
+        const auto* lf =
+            static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(to - p)));
+        if (lf == nullptr) break;
+        f(lf);
+        p = lf + 1;
+    }
 }
 
-// Writes at most `room` entries to out; the number written.
-template <bool Wrap>
-std::uint64_t fillTo(Scan& s, const char* until, const ByteTables& t, XLineInfo* out,
-                     std::uint64_t room) {
+// The entries of [s.cur, until) as step() cuts them, written to out (at most room) or only
+// counted. A line that ends with a line feed within the maximum is taken whole here (what
+// step() does with it); longer lines and the last one without a line feed go through step().
+// While counting, the entries are also kept in *keep as long as there are at most keepMax of
+// them (long lines: a second scan would cost more than the copy); then keep becomes null.
+// The number of entries.
+template <bool Wrap, bool Put>
+std::uint64_t chunkEntries(Scan& s, const char* until, const ByteTables& t, XLineInfo* out,
+                           std::uint64_t room, std::vector<XLineInfo>*& keep, std::size_t keepMax) {
     std::uint64_t n = 0;
-    while (s.cur < until && n < room && step(s, out[n], Wrap, t)) ++n;
+    XLineInfo scratch;
+    const auto kept = [&] {
+        if (Put || keep == nullptr) return;
+        if (keep->size() < keepMax) {
+            keep->push_back(scratch);
+        } else {
+            std::vector<XLineInfo>().swap(*keep);
+            keep = nullptr;
+        }
+    };
+    forEachLineFeed(s.cur, until, [&](const char* lf) {
+        const auto d = static_cast<std::uint64_t>(lf - s.cur);
+        if (d <= s.max) {
+            if (n >= room) return;
+            if (Put || keep != nullptr) {
+                XLineInfo& li = Put ? out[n] : scratch;
+                li.posMemory = static_cast<std::uint64_t>(s.cur - s.start);
+                li.len = static_cast<unsigned int>(d > 0 && lf[-1] == '\r' ? d - 1 : d);
+                li.lenWithLineEnd = static_cast<unsigned int>(d + 1);
+                li.lineNumber = s.lineCounter;
+                li.wrapIndex = Wrap ? static_cast<int>(s.wrapCounter) : -1;
+                li.endsLine = true;
+                kept();
+            }
+            ++n;
+            ++s.lineCounter;
+            if (Wrap) s.wrapCounter = 0;
+            s.cur = lf + 1;
+            return;
+        }
+        // The line feed ends the last piece, so the pieces stop right after it.
+        while (s.cur <= lf && n < room && step(s, Put ? out[n] : scratch, Wrap, t)) {
+            kept();
+            ++n;
+        }
+    });
+    while (s.cur < until && n < room && step(s, Put ? out[n] : scratch, Wrap, t)) {
+        kept();
+        ++n;
+    }
     return n;
 }
 
@@ -256,32 +331,40 @@ enum class Built { Done, Serial, Fault, Cancelled, Changed };
 // The entries from s.cur to the end, equal to those of the one-pass scan: every chunk but the
 // first starts just after a line feed, so its lines are cut as in one pass, and its line
 // numbers follow from the lines ended in the chunks before. The chunks are counted in
-// parallel, the entries allocated once and filled in parallel, each thread writing its own
-// part. Serial when the memory does not split into two chunks.
+// parallel, the entries allocated once, their pages faulted in and then filled in parallel,
+// each thread on its own part; chunks of few entries keep them from the count and are only
+// copied. Serial when the memory does not split into two chunks.
 Built buildInChunks(Scan& s, bool wrap, std::uint64_t chunkBytes, int helpers, const ByteTables& t,
                     const XLineReaderDA::ProgressHook& progress, std::vector<XLineInfo>& out) {
     const auto size = static_cast<std::uint64_t>(s.end - s.start);
-    std::vector<Chunk> chunks;
     const Scan at = s;
-    const bool split = guardedRead(s.start, size, [&] {
-        const char* b = at.cur;
-        while (b < at.end) {
-            Chunk c;
-            c.begin = b;
-            if (static_cast<std::uint64_t>(at.end - b) <= chunkBytes) {
-                b = at.end;
-            } else {
-                const char* from = b + chunkBytes - 1;
-                const auto* lf = static_cast<const char*>(
-                    std::memchr(from, '\n', static_cast<std::size_t>(at.end - from)));
-                b = lf != nullptr ? lf + 1 : at.end;
-            }
-            c.end = b;
-            chunks.push_back(c);
-        }
-    });
-    if (!split) return Built::Fault;
-    if (chunks.size() < 2) return Built::Serial;
+    const auto bytes = static_cast<std::uint64_t>(at.end - at.cur);
+    const std::uint64_t count = bytes / chunkBytes + (bytes % chunkBytes != 0 ? 1 : 0);
+    if (count < 2) return Built::Serial;
+    std::vector<Chunk> chunks(static_cast<std::size_t>(count));
+    // A system call per chunk pays only for large chunks.
+    const bool populate = chunkBytes >= kPopulateFrom;
+    // Chunk j begins just after the first line feed in its window, which starts one byte before
+    // its nominal start (so a chunk never begins with its own line feed) and ends where the
+    // next window starts; without a line feed there the chunk is empty and its bytes belong to
+    // the chunk before. Both searches below read the memory: only under a guard.
+    const auto nominalStart = [&](std::uint64_t j) { return at.cur + j * chunkBytes; };
+    // The first line feed in window j; null for none.
+    const auto lineFeedIn = [&](std::uint64_t j) -> const char* {
+        const char* from = nominalStart(j) - 1;
+        const char* to = j + 1 < count ? nominalStart(j + 1) - 1 : at.end;
+        return static_cast<const char*>(
+            std::memchr(from, '\n', static_cast<std::size_t>(to - from)));
+    };
+    // The end of a chunk: just after the first line feed from the next window on. Only chunks
+    // that are not empty look, so every byte is searched at most twice.
+    const auto endOf = [&](std::uint64_t k) {
+        if (k + 1 >= count) return at.end;
+        const char* from = nominalStart(k + 1) - 1;
+        const auto* lf = static_cast<const char*>(
+            std::memchr(from, '\n', static_cast<std::size_t>(at.end - from)));
+        return lf != nullptr ? lf + 1 : at.end;
+    };
 
     std::atomic<bool> fault{false};
     std::atomic<bool> changed{false};
@@ -301,18 +384,31 @@ Built buildInChunks(Scan& s, bool wrap, std::uint64_t chunkBytes, int helpers, c
         chunks.size(), helpers,
         [&](std::size_t k) {
             Chunk& c = chunks[k];
-            Scan cs = scanOf(k, 0);
+            const char* nominal = nominalStart(k);
+            const std::uint64_t nominalBytes =
+                std::min<std::uint64_t>(chunkBytes, static_cast<std::uint64_t>(at.end - nominal));
             std::uint64_t n = 0;
+            Scan cs = at;
+            std::vector<XLineInfo>* keep = &c.kept;
+            const std::size_t keepMax = static_cast<std::size_t>(nominalBytes / 1024) + 16;
             if (!guardedRead(at.start, size, [&] {
-                    n = wrap ? countTo<true>(cs, c.end, t) : countTo<false>(cs, c.end, t);
+                    const char* lf = k == 0 ? nullptr : lineFeedIn(k);
+                    c.begin = k == 0 ? at.cur : lf != nullptr ? lf + 1 : at.end;
+                    c.end = k == 0 || lf != nullptr ? endOf(k) : at.end;
+                    cs = scanOf(k, 0);
+                    n = wrap ? chunkEntries<true, false>(cs, c.end, t, nullptr, UINT64_MAX, keep,
+                                                         keepMax)
+                             : chunkEntries<false, false>(cs, c.end, t, nullptr, UINT64_MAX, keep,
+                                                          keepMax);
                 })) {
                 fault = true;
                 return false;
             }
             c.entries = n;
             c.lines = cs.lineCounter;
+            c.endWrap = cs.wrapCounter;
             c.extended = cs.wrappedExtended;
-            counted += static_cast<std::uint64_t>(c.end - c.begin);
+            counted += nominalBytes;
             return true;
         },
         tick);
@@ -328,19 +424,42 @@ Built buildInChunks(Scan& s, bool wrap, std::uint64_t chunkBytes, int helpers, c
         line += c.lines;
     }
     if (total >= out.max_size()) return Built::Serial;
-    out.resize(static_cast<std::size_t>(total));
-
-    Scan last = at;
+    // Fresh memory costs more than the scan: first touches are page faults. The entries get
+    // huge pages where the system has them, and each thread faults in its own chunk's part.
+    out.reserve(static_cast<std::size_t>(total));
+    platform::adviseHugePages(out.data(), out.capacity() * sizeof(XLineInfo));
     ran = runChunks(
         chunks.size(), helpers,
         [&](std::size_t k) {
             const Chunk& c = chunks[k];
+            if (populate)
+                platform::populateForWrite(out.data() + c.first, c.entries * sizeof(XLineInfo));
+            return true;
+        },
+        tick);
+    if (!ran) return Built::Cancelled;
+    out.resize(static_cast<std::size_t>(total));
+
+    ran = runChunks(
+        chunks.size(), helpers,
+        [&](std::size_t k) {
+            Chunk& c = chunks[k];
+            XLineInfo* dst = out.data() + c.first;
+            if (c.kept.size() == c.entries) {
+                for (std::size_t i = 0; i < c.kept.size(); ++i) {
+                    dst[i] = c.kept[i];
+                    dst[i].lineNumber += c.lineBase;
+                }
+                std::vector<XLineInfo>().swap(c.kept);
+                filled += static_cast<std::uint64_t>(c.end - c.begin);
+                return true;
+            }
             Scan cs = scanOf(k, c.lineBase);
             std::uint64_t n = 0;
-            XLineInfo* dst = out.data() + c.first;
+            std::vector<XLineInfo>* none = nullptr;
             if (!guardedRead(at.start, size, [&] {
-                    n = wrap ? fillTo<true>(cs, c.end, t, dst, c.entries)
-                             : fillTo<false>(cs, c.end, t, dst, c.entries);
+                    n = wrap ? chunkEntries<true, true>(cs, c.end, t, dst, c.entries, none, 0)
+                             : chunkEntries<false, true>(cs, c.end, t, dst, c.entries, none, 0);
                 })) {
                 fault = true;
                 return false;
@@ -350,7 +469,7 @@ Built buildInChunks(Scan& s, bool wrap, std::uint64_t chunkBytes, int helpers, c
                 changed = true;
                 return false;
             }
-            if (k + 1 == chunks.size()) last = cs;
+            c.endWrap = cs.wrapCounter;
             filled += static_cast<std::uint64_t>(c.end - c.begin);
             return true;
         },
@@ -360,8 +479,9 @@ Built buildInChunks(Scan& s, bool wrap, std::uint64_t chunkBytes, int helpers, c
     if (!ran || (progress && !progress(size))) return Built::Cancelled;
 
     s.cur = at.end;
-    s.lineCounter = last.lineCounter;
-    s.wrapCounter = last.wrapCounter;
+    s.lineCounter = chunks.back().lineBase + static_cast<unsigned int>(chunks.back().lines);
+    for (const Chunk& c : chunks)
+        if (c.end > c.begin) s.wrapCounter = c.endWrap;
     for (const Chunk& c : chunks) s.wrappedExtended = s.wrappedExtended || c.extended;
     return Built::Done;
 }
