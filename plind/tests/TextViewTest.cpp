@@ -332,3 +332,27 @@ TEST(XTextView, ShowsSearchLayersActiveMarkSelectionAndMouseOverLine) {
     const QPoint plain = probe(6, farRight);
     EXPECT_EQ(shot.pixelColor(plain.x(), plain.y()), QColor(Qt::white));
 }
+
+TEST(XTextView, AFileTruncatedUnderTheViewLeavesAnEmptyModelAndOneErrorLine) {
+    vektest::CaptureLogger log;
+    QTemporaryDir dir;
+    QByteArray text;
+    for (int i = 0; i < 5000; ++i)
+        text += "line " + QByteArray::number(i) + " of a shrinking file\n";
+    const QString path = writeFile(dir, "shrink.txt", text);
+    ShownView shown;
+    ASSERT_TRUE(shown.view.loadFile(path, false));
+    shown.view.scrollToRow(2500);
+    shown.view.viewport()->repaint();
+    ASSERT_EQ(shown.view.count_lines(), 5000);
+    QFile file(path);
+    ASSERT_TRUE(file.resize(0));
+    shown.view.viewport()->repaint();
+    QApplication::processEvents();
+    shown.view.viewport()->repaint();
+    EXPECT_EQ(shown.view.count_lines(), 0);
+    EXPECT_EQ(shown.view.model()->rowCount(), 0);
+    log.flush();
+    EXPECT_EQ(log->count("cannot be read any more"), 1);
+    EXPECT_EQ(log->count("XTextViewModel_File::stringAtRow"), 0);
+}

@@ -3,6 +3,8 @@
 #include "vek/FormatHelpers.h"
 #include "vek/inline/Logger_inline.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <climits>
 
@@ -149,12 +151,30 @@ int XTextViewModel_File::rowCount(const QModelIndex& parent) const {
 
 QString XTextViewModel_File::stringAtRow(int row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= reader->lineInfos().size()) {
+        // The file shrank under the index: the line index logged it and dropped its entries.
+        if (reader->indexedBytes() == nullptr) {
+            resetAfterFault();
+            return QString();
+        }
         logErrorF("XTextViewModel_File::stringAtRow, row <0 || row >= reader.size()");
         return QString();
     }
     QString text = reader->lineAt(static_cast<unsigned int>(row));
+    if (reader->indexedBytes() == nullptr) resetAfterFault();
     maskControls(text);
     return text;
+}
+
+void XTextViewModel_File::resetAfterFault() const {
+    if (faultResetPending) return;
+    faultResetPending = true;
+    // Not while the view paints: the views learn of the empty index once the paint is over.
+    auto* self = const_cast<XTextViewModel_File*>(this);
+    QTimer::singleShot(0, self, [self]() {
+        self->beginResetModel();
+        self->endResetModel();
+        self->faultResetPending = false;
+    });
 }
 
 unsigned int XTextViewModel_File::longestLine() const {

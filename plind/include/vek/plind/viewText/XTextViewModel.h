@@ -104,6 +104,11 @@ public:
     int logicalRow(unsigned int pos) const override;
     QString paragraphAtRow(int row, const XLineInfo& info, int& index) override;
     int countRealLines() const override;
+
+private:
+    // One model reset, after the current paint, once a read found the file shrunk.
+    void resetAfterFault() const;
+    mutable bool faultResetPending = false;
 };
 
 class VEK_PLIND_EXPORT XTextViewModel_Generated : public XTextViewModel {
