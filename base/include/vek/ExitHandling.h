@@ -40,6 +40,9 @@ VEK_BASE_EXPORT void signal_handler_memory_alarm();
 }  // namespace vek
 
 // Broken invariants: print the place, wait 5 seconds and end the process with code 1.
+// Callers that pass a fixed source name and line keep the place their message has always named;
+// everywhere else VEK_NULL_FATAL passes the real file and line.
 [[noreturn]] VEK_BASE_EXPORT void nullPointerHandling(const char* sourceFile, int line,
                                                       const QString& text);
+#define VEK_NULL_FATAL(text) ::nullPointerHandling(__FILE__, __LINE__, text)
 [[noreturn]] VEK_BASE_EXPORT void boolExpressionHandling(const char* sourceFile, int line);

@@ -126,6 +126,13 @@ private:
     // Skips the rest of the current bracket level, inner brackets included, and its ")".
     void skipLevel() const;
     XRamLayer findRun(XLineReaderDA& reader, FindRun& run) const;
+    // Screens the paragraphs in the mapped bytes: the first entries of those that may match or
+    // are too long. False when no screening applies or reading the bytes failed.
+    bool screenParagraphs(XLineReaderDA& reader, const FindRun& run,
+                          std::vector<unsigned int>& candidates) const;
+    // Evaluates each sentence of a decoded paragraph; false when the evaluation stopped.
+    bool evaluateSentences(FindRun& run, const XLineInfo& paragraph, const QString& text,
+                           const std::vector<qint32>& offs, XRamLayer& result) const;
     XRamLayer walk(int level, FindRun& run, const FindPiece* piece) const;
     XRamLayer termInPiece(const XSymbol& symbol, int symbolIndex, FindRun& run,
                           const FindPiece& piece) const;

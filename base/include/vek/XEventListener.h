@@ -8,6 +8,7 @@
 #include <atomic>
 #include <map>
 #include <type_traits>
+#include <vector>
 
 namespace vek {
 
@@ -72,6 +73,9 @@ public:
 
     bool isEmpty() const;
     unsigned int count() const;
+    // Copies of the callbacks in ascending id order, taken under the list's lock (for work
+    // that runs later, when the list may be gone).
+    std::vector<T> snapshot() const;
     unsigned int lastId() const;
     // Exchanges callbacks and last ids with another list (moving owners).
     void exchange(XEventListener& other);

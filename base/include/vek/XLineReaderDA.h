@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QFileInfo;
@@ -26,6 +27,11 @@ class XUTF8_Detector;
 
 class VEK_BASE_EXPORT XLineReaderDA : public XDirectLineAccess {
 public:
+    // Progress of an index build: the bytes scanned so far (up to the memory size). Called on
+    // the building thread between chunks of the scan, never while mapped bytes are read;
+    // false cancels the build, which empties the index and makes the call answer false.
+    using ProgressHook = std::function<bool(std::uint64_t bytesDone)>;
+
     XLineReaderDA();
     // The memory is not owned and must outlive the reader.
     XLineReaderDA(const AbstractMemory& memory, std::uint64_t maxLineLength, bool buildIndex);
@@ -34,12 +40,19 @@ public:
     virtual ~XLineReaderDA();
 
     // Opens once per reader; only regular, non-empty files. True when mapped (and indexed).
-    bool openFile(const QString& path, std::uint64_t maxLineLength, bool buildIndex);
-    bool openFile(const QFileInfo& info, std::uint64_t maxLineLength, bool buildIndex);
+    bool openFile(const QString& path, std::uint64_t maxLineLength, bool buildIndex,
+                  const ProgressHook& progress = {});
+    bool openFile(const QFileInfo& info, std::uint64_t maxLineLength, bool buildIndex,
+                  const ProgressHook& progress = {});
     // Reads the given block from now on; builds no index (re_load does).
     void setMemory(const AbstractMemory& memory, std::uint64_t maxLineLength);
-    // Rebuilds the index from the start with a new maximum.
-    void re_load(std::uint64_t maxLineLength);
+    // Rebuilds the index from the start with a new maximum; false when the memory is gone,
+    // cannot be read any more or the build was cancelled (the index is then empty).
+    bool re_load(std::uint64_t maxLineLength, const ProgressHook& progress = {});
+
+    // Bytes per chunk when a large memory is indexed in parallel on the pool (memories of at
+    // least four chunks); 0 for the default of 8 MiB. The entries are the same either way.
+    void setParallelChunkSize(std::uint64_t bytes);
 
     // Entries from the current read position to the end, not stored.
     std::vector<XLineInfo> createLineInfos(bool wrapAtDelimiters);
@@ -90,6 +103,10 @@ protected:
     bool nextLineStruct(XLineInfo& info, bool wrapAtDelimiters, unsigned int count);
 
 private:
+    // Scans from the read position to the end into out; false on a read fault (handled:
+    // logged, index dropped) or when the hook cancelled (out emptied).
+    bool scanEntries(bool wrapAtDelimiters, const ProgressHook& progress,
+                     std::vector<XLineInfo>& out);
     const char* copyOut(const XLineInfo& info, bool intoLineBuffer, const char* who);
     const char* checkedLineBytes(const XLineInfo& info, bool showEntry);
     // A read of the mapped bytes failed: log, drop the index, unmap.
@@ -109,6 +126,7 @@ public:
     std::atomic<bool> binaryFile{false};
 
 private:
+    std::uint64_t parallelChunk = 0;
     unsigned int lineCounter = 0;
     unsigned int wrapCounter = 0;
     bool wrappedUtf8Extended = false;

@@ -55,6 +55,22 @@ struct FindRun {
 
 namespace {
 
+// A set cancel flag ends the file's evaluation with one INFO line.
+bool cancelled(const FindRun& run) {
+    if (run.cancel == nullptr || !run.cancel->load()) return false;
+    logInfoF("XContentFilter::find, cancelled, file:$", run.fileName);
+    return true;
+}
+
+// More marks than the limit stop the evaluation with one WARN line.
+bool stopAtMarkLimit(FindRun& run, qint64 marksAfter, qint64 limit) {
+    if (marksAfter <= limit) return false;
+    run.stop = true;
+    logWarningF("XContentFilter::find, more than $ marks, evaluation stopped, file:$", limit,
+                run.fileName);
+    return true;
+}
+
 // One matcher per search term, built once per evaluation.
 void buildMatchers(const std::vector<XSymbol>& symbols, FindRun& run) {
     run.matchers.resize(symbols.size());
@@ -222,12 +238,8 @@ XRamLayer XContentFilter::termInPiece(const XSymbol& symbol, int symbolIndex, Fi
              !XDelimiter::isWord(wordSpace, pos, pos + termLength - 1, XDelimiter::sDelimAll)))
             continue;
         ++hits;
-        if (run.marks + operand.size() >= limits.maxMarks) {
-            run.stop = true;
-            logWarningF("XContentFilter::find, more than $ marks, evaluation stopped, file:$",
-                        limits.maxMarks, run.fileName);
+        if (stopAtMarkLimit(run, run.marks + operand.size() + 1, limits.maxMarks))
             return XRamLayer();
-        }
         operand.add_mark(hitMark(piece.pos + piece.offs[pos],
                                  piece.pos + piece.offs[pos + termLength], XRam::SEARCH_RESULT));
     }
@@ -319,12 +331,7 @@ XRamLayer XContentFilter::walk(int level, FindRun& run, const FindPiece* piece) 
                 acc.arMarkRam = std::move(operand.arMarkRam);
             else
                 acc.merge_ramLayer(operand);
-            if (run.marks + acc.size() > limits.maxMarks) {
-                run.stop = true;
-                logWarningF("XContentFilter::find, more than $ marks, evaluation stopped, file:$",
-                            limits.maxMarks, run.fileName);
-                return XRamLayer();
-            }
+            if (stopAtMarkLimit(run, run.marks + acc.size(), limits.maxMarks)) return XRamLayer();
         } else if (!first && andPending) {
             acc.clear();
             return acc;
@@ -357,10 +364,7 @@ void XContentFilter::rxInPiece(FindRun& run, const FindPiece& piece, XRamLayer& 
     QRegularExpressionMatchIterator it = regEx.globalMatch(*piece.text);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        if (run.marks + out.size() >= limits.maxMarks) {
-            run.stop = true;
-            logWarningF("XContentFilter::find, more than $ marks, evaluation stopped, file:$",
-                        limits.maxMarks, run.fileName);
+        if (stopAtMarkLimit(run, run.marks + out.size() + 1, limits.maxMarks)) {
             out.clear();
             return;
         }
@@ -497,52 +501,69 @@ bool XContentFilter::may_match_file(const QString& path, std::vector<char>& buff
     return any;
 }
 
+bool XContentFilter::screenParagraphs(XLineReaderDA& reader, const FindRun& run,
+                                      std::vector<unsigned int>& candidates) const {
+    const char* memory = reader.indexedBytes();
+    const std::uint64_t memorySize = reader.getMemorySize();
+    if (run.screen == nullptr || memory == nullptr || memorySize == 0) return false;
+    const std::uint64_t count = reader.countLines();
+    const qint64 longest = limits.maxParagraphBytes;
+    // A fault answers false: the walk meets it again and reports it.
+    return guardedRead(memory, memorySize, [&] {
+        for (std::uint64_t i = 0; i < count;) {
+            XLineInfo paragraph;
+            const unsigned int first = static_cast<unsigned int>(i);
+            i = static_cast<std::uint64_t>(accumulate_line_info(reader, first, paragraph)) + 1;
+            if (paragraph.len == 0) continue;
+            if (static_cast<qint64>(paragraph.len) > longest ||
+                paragraph.posMemory + paragraph.len > memorySize ||
+                run.screen->mayMatch(memory + paragraph.posMemory, paragraph.len))
+                candidates.push_back(first);
+        }
+    });
+}
+
+bool XContentFilter::evaluateSentences(FindRun& run, const XLineInfo& paragraph,
+                                       const QString& text, const std::vector<qint32>& offs,
+                                       XRamLayer& result) const {
+    // Sentences as substrings of the decoded paragraph.
+    QString sentence;
+    std::vector<qint32> sentenceOffs;
+    int a = 0;
+    for (int c = 0; c <= text.size(); ++c) {
+        const bool atEnd = c == text.size();
+        if (!atEnd && !XDelimiter::sDelimAll_Sentence.contains(text.at(c))) continue;
+        const int to = atEnd ? c : c + 1;
+        if (to <= a) break;
+        sentence = text.mid(a, to - a);
+        sentenceOffs.resize(static_cast<std::size_t>(to - a) + 1);
+        for (int k = a; k <= to; ++k) sentenceOffs[k - a] = offs[k] - offs[a];
+        FindPiece piece{&sentence, sentenceOffs.data(),
+                        static_cast<qint64>(paragraph.posMemory) + offs[a], offs[to] - offs[a]};
+        if (!evaluatePiece(run, piece, result)) return false;
+        a = to;
+    }
+    return true;
+}
+
 XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
     XRamLayer result = emptyLayer(&reader);
     if (!regExMode && scope != Paragraph && scope != Sentence) return result;
-    const bool sentences = scope == Sentence;
     QString text;
     std::vector<qint32> offs;
-    QString sentence;
-    std::vector<qint32> sentenceOffs;
     indexSymbol = 0;
     // The paragraphs are screened in place, under one guard, before any is copied out: only
     // those that may match (or must be reported as too long) are visited.
     std::vector<unsigned int> candidates;
-    bool prescreened = false;
-    const char* memory = reader.indexedBytes();
-    const std::uint64_t memorySize = reader.getMemorySize();
-    if (run.screen != nullptr && memory != nullptr && memorySize > 0) {
-        const std::uint64_t count = reader.countLines();
-        const qint64 longest = limits.maxParagraphBytes;
-        prescreened = guardedRead(memory, memorySize, [&] {
-            for (std::uint64_t i = 0; i < count;) {
-                XLineInfo paragraph;
-                const unsigned int first = static_cast<unsigned int>(i);
-                i = static_cast<std::uint64_t>(accumulate_line_info(reader, first, paragraph)) + 1;
-                if (paragraph.len == 0) continue;
-                if (static_cast<qint64>(paragraph.len) > longest ||
-                    paragraph.posMemory + paragraph.len > memorySize ||
-                    run.screen->mayMatch(memory + paragraph.posMemory, paragraph.len))
-                    candidates.push_back(first);
-            }
-        });
-        // A fault: the walk below meets it again and reports it.
-        if (run.cancel != nullptr && run.cancel->load()) {
-            logInfoF("XContentFilter::find, cancelled, file:$", run.fileName);
-            return emptyLayer(&reader);
-        }
-    }
+    const bool prescreened = screenParagraphs(reader, run, candidates);
+    if (run.screen != nullptr && cancelled(run)) return emptyLayer(&reader);
     std::size_t nextCandidate = 0;
     for (std::uint64_t i = 0; i < reader.countLines();) {
         if (prescreened) {
             if (nextCandidate >= candidates.size()) break;
             i = candidates[nextCandidate++];
         }
-        if (run.cancel != nullptr && run.cancel->load()) {
-            logInfoF("XContentFilter::find, cancelled, file:$", run.fileName);
-            return emptyLayer(&reader);
-        }
+        if (cancelled(run)) return emptyLayer(&reader);
         XLineInfo paragraph;
         const unsigned int last =
             accumulate_line_info(reader, static_cast<unsigned int>(i), paragraph);
@@ -561,29 +582,13 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
             continue;
         decodeUtf8(reinterpret_cast<const unsigned char*>(bytes),
                    static_cast<qint32>(paragraph.len), text, offs);
-        if (!sentences) {
-            FindPiece piece{&text, offs.data(), static_cast<qint64>(paragraph.posMemory),
-                            static_cast<qint32>(paragraph.len)};
-            if (!evaluatePiece(run, piece, result)) break;
+        if (scope == Sentence) {
+            if (!evaluateSentences(run, paragraph, text, offs, result)) break;
             continue;
         }
-        // Sentences as substrings of the decoded paragraph.
-        int a = 0;
-        bool ok = true;
-        for (int c = 0; c <= text.size() && ok; ++c) {
-            const bool atEnd = c == text.size();
-            if (!atEnd && !XDelimiter::sDelimAll_Sentence.contains(text.at(c))) continue;
-            const int to = atEnd ? c : c + 1;
-            if (to <= a) break;
-            sentence = text.mid(a, to - a);
-            sentenceOffs.resize(static_cast<std::size_t>(to - a) + 1);
-            for (int k = a; k <= to; ++k) sentenceOffs[k - a] = offs[k] - offs[a];
-            FindPiece piece{&sentence, sentenceOffs.data(),
-                            static_cast<qint64>(paragraph.posMemory) + offs[a], offs[to] - offs[a]};
-            ok = evaluatePiece(run, piece, result);
-            a = to;
-        }
-        if (!ok) break;
+        FindPiece piece{&text, offs.data(), static_cast<qint64>(paragraph.posMemory),
+                        static_cast<qint32>(paragraph.len)};
+        if (!evaluatePiece(run, piece, result)) break;
     }
     if (run.failed) return emptyLayer(&reader);
     return result;
@@ -597,8 +602,7 @@ void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
     std::vector<qint32> offs;
     const std::uint64_t count = reader.countLines();
     for (std::uint64_t i = 0; i < count && i < reader.countLines(); ++i) {
-        if (run.cancel != nullptr && run.cancel->load()) {
-            logInfoF("XContentFilter::find, cancelled, file:$", run.fileName);
+        if (cancelled(run)) {
             run.stop = true;
             return;
         }

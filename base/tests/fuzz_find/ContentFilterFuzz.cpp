@@ -2,11 +2,13 @@
 // a regular expression, walked to the end in every way the evaluation walks, copied and
 // written out. Bad input must give false or the stand-by symbol, never a crash; the checks
 // below abort (a finding) when a compiled filter breaks what the compiler promises. The same
-// bytes are then searched as the text of a file, with the raw-byte screening on and off.
+// bytes are then searched as the text of a file, with the raw-byte screening on and off, and
+// indexed both in chunks on the pool and in one pass.
 #include "vek/XByteArray.h"
 #include "vek/XContentFilter.h"
 #include "vek/XFileFilter.h"
 #include "vek/XFilter.h"
+#include "vek/XLineInfo.h"
 #include "vek/XLineReaderDA.h"
 #include "vek/XRamLayer.h"
 #include "vek/XSymbol.h"
@@ -165,6 +167,39 @@ void evaluateText(const std::uint8_t* data, std::size_t size) {
     }
 }
 
+bool sameEntries(const std::vector<vek::XLineInfo>& a, const std::vector<vek::XLineInfo>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].posMemory != b[i].posMemory || a[i].len != b[i].len ||
+            a[i].lenWithLineEnd != b[i].lenWithLineEnd || a[i].lineNumber != b[i].lineNumber ||
+            a[i].wrapIndex != b[i].wrapIndex || a[i].endsLine != b[i].endsLine)
+            return false;
+    }
+    return true;
+}
+
+// The input as the text of a file, indexed in chunks on the pool with chunk sizes that split
+// it anywhere: the entries equal those of the one-pass build.
+void compareChunkedIndex(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    const vek::XByteArray block(bytes);
+    const QString label = QStringLiteral("index input");
+    for (unsigned maxLine : {3u, 8u, 65536u}) {
+        vek::XLineReaderDA onePass;
+        onePass.setParallelChunkSize(std::uint64_t(1) << 62);
+        onePass.setMemory(block, maxLine);
+        check(onePass.re_load(maxLine), "one-pass index built", label);
+        for (std::uint64_t chunk : {1u, 5u, 64u}) {
+            vek::XLineReaderDA chunked;
+            chunked.setParallelChunkSize(chunk);
+            chunked.setMemory(block, maxLine);
+            check(chunked.re_load(maxLine), "chunked index built", label);
+            check(sameEntries(chunked.lineInfos(), onePass.lineInfos()),
+                  "chunked index equals the one-pass index", label);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -206,6 +241,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     request.toString();
 
-    if (size > 0) evaluateText(data, size);
+    if (size > 0) {
+        evaluateText(data, size);
+        compareChunkedIndex(data, size);
+    }
     return 0;
 }

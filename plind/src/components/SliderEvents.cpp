@@ -8,8 +8,8 @@
 
 namespace vek {
 
-SliderEvents::SliderEvents(QAbstractSlider* slider) : slider(slider) {
-    if (slider != nullptr) setupListener(slider);
+SliderEvents::SliderEvents(QAbstractSlider* target) : slider(target) {
+    if (target != nullptr) setupListener(target);
 }
 
 SliderEvents::~SliderEvents() = default;

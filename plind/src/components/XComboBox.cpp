@@ -34,12 +34,12 @@ XComboBox::XComboBox() : QComboBox() {
 
 XComboBox::~XComboBox() = default;
 
-XComboBox* XComboBox::add(const QString& text, const QVariant& data, const QString& toolTip) {
+XComboBox* XComboBox::add(const QString& text, const QVariant& value, const QString& toolTip) {
     if (text == QLatin1String("-")) {
         insertSeparator(count());
         return this;
     }
-    addItem(text, data);
+    addItem(text, value);
     if (!toolTip.isEmpty()) setItemData(count() - 1, toolTip, Qt::ToolTipRole);
     return this;
 }

@@ -49,10 +49,10 @@ const QString typeTesting = QStringLiteral("Testing");
 
 }  // namespace
 
-KernelGUI::KernelGUI(int& argc, char** argv, char** envp, bool insertPlaceHolder)
-    : QApplication(argc, argv), Kernel(argc, argv, envp, insertPlaceHolder) {
+KernelGUI::KernelGUI(int& argCount, char** args, char** envp, bool insertPlaceHolder)
+    : QApplication(argCount, args), Kernel(argCount, args, envp, insertPlaceHolder) {
     // The base kernel has filled the arguments and environment already, from the vector with
-    // the placeholder when there is one; argv here is still the one without it.
+    // the placeholder when there is one; args here is still the one without it.
     mainThreadID = getCurrentThreadID();
 
     filter_.setParent(this);

@@ -83,7 +83,7 @@ bool askConfigInfoDefault() {
 
 }  // namespace
 
-PlindTesting::PlindTesting(KernelGUI& kernel) : VekTestFramework(kernel) {}
+PlindTesting::PlindTesting(KernelGUI& guiKernel) : VekTestFramework(guiKernel) {}
 
 PlindTesting::~PlindTesting() = default;
 

@@ -6,24 +6,25 @@
 
 namespace vek {
 
-TestGuiContext::TestGuiContext(FunctionGui fn, const QString& name, const QString& description)
-    : TestContext(FunctionKernel(), name, description, true), functionGui(std::move(fn)) {}
+TestGuiContext::TestGuiContext(FunctionGui fn, const QString& contextName,
+                               const QString& description)
+    : TestContext(FunctionKernel(), contextName, description, true), functionGui(std::move(fn)) {}
 
-TestGuiContext::TestGuiContext(FunctionKernel fn, const QString& name, const QString& description,
-                               bool basic)
-    : TestContext(std::move(fn), name, description, basic) {}
+TestGuiContext::TestGuiContext(FunctionKernel fn, const QString& contextName,
+                               const QString& description, bool isBasic)
+    : TestContext(std::move(fn), contextName, description, isBasic) {}
 
-TestGuiContext::TestGuiContext(FunctionArgs fn, const QString& name, const QString& description,
-                               bool basic)
-    : TestContext(std::move(fn), name, description, basic) {}
+TestGuiContext::TestGuiContext(FunctionArgs fn, const QString& contextName,
+                               const QString& description, bool isBasic)
+    : TestContext(std::move(fn), contextName, description, isBasic) {}
 
-TestGuiContext::TestGuiContext(Function fn, const QString& name, const QString& description,
-                               bool basic)
-    : TestContext(std::move(fn), name, description, basic) {}
+TestGuiContext::TestGuiContext(Function fn, const QString& contextName, const QString& description,
+                               bool isBasic)
+    : TestContext(std::move(fn), contextName, description, isBasic) {}
 
-TestGuiContext::TestGuiContext(FullTest* test, const QString& name, const QString& description,
-                               bool basic)
-    : TestContext(test, name, description, basic) {}
+TestGuiContext::TestGuiContext(FullTest* test, const QString& contextName,
+                               const QString& description, bool isBasic)
+    : TestContext(test, contextName, description, isBasic) {}
 
 TestGuiContext::~TestGuiContext() = default;
 

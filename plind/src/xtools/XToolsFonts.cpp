@@ -35,8 +35,6 @@ const char* const kDefaultFontFiles[] = {
 // The toolkit's weight scale ends at 99.
 int boundedWeight(int weight) { return qBound(0, weight, 99); }
 
-bool isPanel(QWidget* widget) { return qobject_cast<XPanel*>(widget) != nullptr; }
-
 [[noreturn]] void nullWidget(int line, const char* text) {
     nullPointerHandling(kSource, line, QString::fromLatin1(text));
 }

@@ -77,6 +77,16 @@ bool XEventListener<T>::isEmpty() const {
 }
 
 template <typename T>
+std::vector<T> XEventListener<T>::snapshot() const {
+    XMutexLocker lock(&mutex_);
+    std::vector<T> copies;
+    copies.reserve(callbacks_.size());
+    for (const auto& entry : callbacks_)
+        if (entry.second) copies.push_back(entry.second);
+    return copies;
+}
+
+template <typename T>
 unsigned int XEventListener<T>::count() const {
     XMutexLocker lock(&mutex_);
     return static_cast<unsigned int>(callbacks_.size());

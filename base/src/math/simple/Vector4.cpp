@@ -6,6 +6,8 @@
 #include "vek/Vector2.h"
 #include "vek/Vector3.h"
 
+#include "Vector4Ops.h"
+
 #include <cstring>
 
 namespace vek {
@@ -25,36 +27,22 @@ Vector4& Vector4::set(float x, float y, float z, float w) {
 int Vector4::compareMemory(const Vector4& v) const { return std::memcmp(m_c, v.m_c, sizeof(m_c)); }
 
 Vector4& Vector4::computeNDC() {
-    if (m_c[3] == 0.0f) return *this = INVALID;
-    const float inv = 1.0f / m_c[3];
-    m_c[0] *= inv;
-    m_c[1] *= inv;
-    m_c[2] *= inv;
-    m_c[3] = 1.0f;
+    if (!vector4ops::toNDC(m_c)) *this = INVALID;
     return *this;
 }
 
 Vector4& Vector4::multiply(const Matrix4& m) {
-    const float v[4] = {m_c[0], m_c[1], m_c[2], m_c[3]};
-    for (int r = 0; r < 4; ++r)
-        m_c[r] = m[r * 4] * v[0] + m[r * 4 + 1] * v[1] + m[r * 4 + 2] * v[2] + m[r * 4 + 3] * v[3];
+    vector4ops::multiplyColumn<float>(m_c, m);
     return *this;
 }
 
 Vector4& Vector4::multiply(const Matrix4d& m) {
-    const double v[4] = {m_c[0], m_c[1], m_c[2], m_c[3]};
-    for (int r = 0; r < 4; ++r) {
-        const double sum =
-            m[r * 4] * v[0] + m[r * 4 + 1] * v[1] + m[r * 4 + 2] * v[2] + m[r * 4 + 3] * v[3];
-        m_c[r] = static_cast<float>(sum);
-    }
+    vector4ops::multiplyColumn<double>(m_c, m);
     return *this;
 }
 
 Vector4& Vector4::multiply_left(const Matrix4& m) {
-    const float v[4] = {m_c[0], m_c[1], m_c[2], m_c[3]};
-    for (int c = 0; c < 4; ++c)
-        m_c[c] = v[0] * m[c] + v[1] * m[4 + c] + v[2] * m[8 + c] + v[3] * m[12 + c];
+    vector4ops::multiplyRow<float>(m_c, m);
     return *this;
 }
 

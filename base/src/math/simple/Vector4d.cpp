@@ -6,6 +6,8 @@
 #include "vek/Vector2.h"
 #include "vek/Vector3.h"
 
+#include "Vector4Ops.h"
+
 #include <cstring>
 
 namespace vek {
@@ -27,35 +29,22 @@ int Vector4d::compareMemory(const Vector4d& v) const {
 }
 
 Vector4d& Vector4d::computeNDC() {
-    if (m_c[3] == 0.0) return *this = INVALID;
-    const double inv = 1.0 / m_c[3];
-    m_c[0] *= inv;
-    m_c[1] *= inv;
-    m_c[2] *= inv;
-    m_c[3] = 1.0;
+    if (!vector4ops::toNDC(m_c)) *this = INVALID;
     return *this;
 }
 
 Vector4d& Vector4d::multiply(const Matrix4& m) {
-    const double v[4] = {m_c[0], m_c[1], m_c[2], m_c[3]};
-    for (int r = 0; r < 4; ++r)
-        m_c[r] = double(m[r * 4]) * v[0] + double(m[r * 4 + 1]) * v[1] +
-                 double(m[r * 4 + 2]) * v[2] + double(m[r * 4 + 3]) * v[3];
+    vector4ops::multiplyColumn<double>(m_c, m);
     return *this;
 }
 
 Vector4d& Vector4d::multiply(const Matrix4d& m) {
-    const double v[4] = {m_c[0], m_c[1], m_c[2], m_c[3]};
-    for (int r = 0; r < 4; ++r)
-        m_c[r] = m[r * 4] * v[0] + m[r * 4 + 1] * v[1] + m[r * 4 + 2] * v[2] + m[r * 4 + 3] * v[3];
+    vector4ops::multiplyColumn<double>(m_c, m);
     return *this;
 }
 
 Vector4d& Vector4d::multiply_left(const Matrix4& m) {
-    const double v[4] = {m_c[0], m_c[1], m_c[2], m_c[3]};
-    for (int c = 0; c < 4; ++c)
-        m_c[c] = v[0] * double(m[c]) + v[1] * double(m[4 + c]) + v[2] * double(m[8 + c]) +
-                 v[3] * double(m[12 + c]);
+    vector4ops::multiplyRow<double>(m_c, m);
     return *this;
 }
 

@@ -41,14 +41,14 @@ MD5::MD5(const QString& text) {
 
 MD5::MD5(const unsigned char* digest16) {
     init();
-    if (digest16 == nullptr) nullPointerHandling(__FILE__, __LINE__, "digest == NULL");
+    if (digest16 == nullptr) VEK_NULL_FATAL("digest == NULL");
     std::memcpy(digest, digest16, sizeof digest);
     finalized = true;
 }
 
 MD5::MD5(const unsigned char* input, quint32 length) {
     init();
-    if (input == nullptr) nullPointerHandling(__FILE__, __LINE__, "buf == NULL");
+    if (input == nullptr) VEK_NULL_FATAL("buf == NULL");
     update(input, length);
     finalize();
 }
@@ -79,7 +79,7 @@ void MD5::update(const char* input, quint32 length) {
 
 void MD5::update(const unsigned char* input, quint32 length) {
     if (length == 0) return;
-    if (input == nullptr) nullPointerHandling(__FILE__, __LINE__, "input == NULL");
+    if (input == nullptr) VEK_NULL_FATAL("input == NULL");
     if (finalized) return;  // a finished digest no longer changes
 
     quint32 index = (count[0] >> 3) & 0x3F;
@@ -148,7 +148,7 @@ void MD5::setInvalid() {
 }
 
 QString MD5::md5FromBuffer(const unsigned char* input, quint32 length) {
-    if (input == nullptr) nullPointerHandling(__FILE__, __LINE__, "pBuffer == NULL");
+    if (input == nullptr) VEK_NULL_FATAL("pBuffer == NULL");
     return MD5(input, length).toString();
 }
 
@@ -157,7 +157,7 @@ QString MD5::md5FromBuffer(const char* input, quint32 length) {
 }
 
 MD5 MD5::md5_from_Buffer(const unsigned char* input, quint32 length) {
-    if (input == nullptr) nullPointerHandling(__FILE__, __LINE__, "pBuffer == NULL");
+    if (input == nullptr) VEK_NULL_FATAL("pBuffer == NULL");
     return MD5(input, length);
 }
 
@@ -177,7 +177,7 @@ QByteArray MD5::md5_16(const QByteArray& data) {
 }
 
 QString MD5::md5FromFile(const char* path) {
-    if (path == nullptr) nullPointerHandling(__FILE__, __LINE__, "pFile == NULL");
+    if (path == nullptr) VEK_NULL_FATAL("pFile == NULL");
     MD5 md5;
     addMD5FromFile(path, md5);
     return md5.finalize().toString();
@@ -188,7 +188,7 @@ QString MD5::md5FromFile(const QString& path) {
 }
 
 QString MD5::bytes16AsHex(const unsigned char* digest16) {
-    if (digest16 == nullptr) nullPointerHandling(__FILE__, __LINE__, "digest == NULL");
+    if (digest16 == nullptr) VEK_NULL_FATAL("digest == NULL");
     return hexOf(digest16, false, false);
 }
 

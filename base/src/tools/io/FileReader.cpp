@@ -28,7 +28,7 @@ FileReader::FileReader(const char* path) {
 bool FileReader::open(const QString& path) { return open(QFile::encodeName(path).constData()); }
 
 bool FileReader::open(const char* path) {
-    if (path == nullptr) nullPointerHandling(__FILE__, __LINE__, "pFileName == NULL");
+    if (path == nullptr) VEK_NULL_FATAL("pFileName == NULL");
     QMutexLocker lock(&mutex);
     closeLocked();
     flagEOF = false;
@@ -56,7 +56,7 @@ QString FileReader::toString() {
 }
 
 quint64 FileReader::readBytes(void* buffer, quint64 count) {
-    if (buffer == nullptr) nullPointerHandling(__FILE__, __LINE__, "values == NULL");
+    if (buffer == nullptr) VEK_NULL_FATAL("values == NULL");
     QMutexLocker lock(&mutex);
     if (fp == nullptr) {
         logDebugF("::readTheArray, fp == NULL");

@@ -28,7 +28,7 @@ bool FileWriter::open(const QString& path) {
 }
 
 bool FileWriter::write(const void* bytes, quint64 count) {
-    if (bytes == nullptr) nullPointerHandling(__FILE__, __LINE__, "values == NULL");
+    if (bytes == nullptr) VEK_NULL_FATAL("values == NULL");
     QMutexLocker lock(&mutex);
     if (fp == nullptr) {
         logErrorF("FileWriter::write, '$' not open", fileName);

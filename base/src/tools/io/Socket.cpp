@@ -229,7 +229,7 @@ QString Socket::readHttpHeader() {
 }
 
 bool HttpHeader::fromSocketClassic(Socket* socket) {
-    if (!socket) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("socket == NULL"));
+    if (!socket) VEK_NULL_FATAL(QStringLiteral("socket == NULL"));
     Socket::ReadDeadline deadline(*socket, readDeadlineMs.get());
     QString line;
     bool timedOut = false;

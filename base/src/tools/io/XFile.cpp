@@ -52,7 +52,7 @@ bool XFile::writeBytes(const char* bytes, std::size_t count) {
 }
 
 bool XFile::write(const QString& text, bool lineEnd) {
-    if (fp == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("fp == NULL"));
+    if (fp == nullptr) VEK_NULL_FATAL(QStringLiteral("fp == NULL"));
     const QByteArray utf8 = text.toUtf8();
     bool ok = writeBytes(utf8.constData(), std::strlen(utf8.constData()));
     if (lineEnd) ok = writeBytes("\n", 1) && ok;
@@ -60,13 +60,13 @@ bool XFile::write(const QString& text, bool lineEnd) {
 }
 
 bool XFile::write_cstring(const char* pData) {
-    if (fp == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("fp == NULL"));
-    if (pData == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pData == NULL"));
+    if (fp == nullptr) VEK_NULL_FATAL(QStringLiteral("fp == NULL"));
+    if (pData == nullptr) VEK_NULL_FATAL(QStringLiteral("pData == NULL"));
     return writeBytes(pData, std::strlen(pData));
 }
 
 bool XFile::write_random_line(unsigned letters, unsigned lines, bool numbered) {
-    if (fp == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("fp == NULL"));
+    if (fp == nullptr) VEK_NULL_FATAL(QStringLiteral("fp == NULL"));
     MersenneTwister random(true, 0x10000);
     QByteArray line;
     for (unsigned i = 1; i <= lines; ++i) {

@@ -49,7 +49,7 @@ void listDir(XNodeDir* node, const QString& path, const QString& canonical, std:
             ++run.dirs;
             XNodeDir* dir = run.creator.createNodeDir(entry.fileName());
             if (dir == nullptr)
-                nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nDir == NULL"));
+                VEK_NULL_FATAL(QStringLiteral("nDir == NULL"));
             if (!node->addNode(dir, true)) {
                 delete dir;  // refused as a duplicate: not part of the tree
                 continue;
@@ -70,7 +70,7 @@ void listDir(XNodeDir* node, const QString& path, const QString& canonical, std:
         ++run.files;
         XNodeFile* file = run.creator.createNodeFile(entry.fileName());
         if (file == nullptr)
-            nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nFile == NULL"));
+            VEK_NULL_FATAL(QStringLiteral("nFile == NULL"));
         if (!node->addNode(file, true)) {
             delete file;
             continue;
@@ -88,7 +88,7 @@ QString withoutTrailingSlash(const QString& path) {
 XNodeDir* makeRoot(const XDirFileCreator& creator, const QString& path) {
     const QString trimmed = withoutTrailingSlash(path);
     XNodeDir* root = creator.createNodeDir(getPureFilename(trimmed));
-    if (root == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("nDir == NULL"));
+    if (root == nullptr) VEK_NULL_FATAL(QStringLiteral("nDir == NULL"));
     root->setPath(trimmed);
     return root;
 }
@@ -179,7 +179,7 @@ XNodeDir* XNodeDir::scanDir(const QString& path, std::uint32_t* dirCount, std::u
 
 void XNodeDir::scanDirSpecial(XNodeDir* folder) {
     if (folder == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("folder == NULL"));
+        VEK_NULL_FATAL(QStringLiteral("folder == NULL"));
     const QString path = folder->path();
     std::uint32_t dirs = 0;
     std::uint32_t files = 0;

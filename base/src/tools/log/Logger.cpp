@@ -14,7 +14,7 @@
 #include "vek/XThreadPool.h"
 #include "vek/inline/Logger_inline.h"
 
-#include "CNumericLocale.h"
+#include "../misc/TextCut.h"
 
 #include <QDir>
 #include <QMutex>
@@ -45,7 +45,7 @@ struct LoggerState {
     std::atomic<unsigned int> loopThreadId{0};
     std::atomic<std::uint64_t> sequence{0};
     std::atomic<bool> regression{false};
-    std::atomic<unsigned int> logLevelMaskOld{0x1FFE};
+    std::atomic<unsigned int> logLevelMaskOld{LOG_ALL};
     int kept = 0;  // the loop's only
 
     // Lock order: appender mutex, then queue mutex. The delivery mutex is held by the loop
@@ -86,13 +86,21 @@ std::atomic<bool> Logger::atomicInitialized{false};
 std::atomic<bool> Logger::atomicPause{false};
 std::atomic<bool> Logger::atomicFlagDeleteMessage{false};
 
+namespace {
+// What every simple level lets through: failures and the traffic and state records.
+constexpr unsigned int simpleLevelBase =
+    LOG_FATAL | LOG_ERROR | LOG_CMD | LOG_SEND | LOG_RECEIVE | LOG_STATE | LOG_DESTRUCT;
+// A message's level word carries library bits above these.
+constexpr unsigned int levelBits = 0xFFFF;
+}  // namespace
+
 unsigned int mapToLogLevelFlags(int simpleLevel) {
     switch (simpleLevel) {
-    case 1: return 0x1B86;
-    case 2: return 0x1B8E;
-    case 3: return 0x1F9E;
-    case 4: return 0x1FDE;
-    default: return 0x1FFE;
+    case 1: return simpleLevelBase;
+    case 2: return simpleLevelBase | LOG_WARN;
+    case 3: return simpleLevelBase | LOG_WARN | LOG_INFO | LOG_EVENT;
+    case 4: return simpleLevelBase | LOG_WARN | LOG_INFO | LOG_EVENT | LOG_TEST;
+    default: return LOG_ALL;
     }
 }
 
@@ -110,7 +118,7 @@ Logger* Logger::getLogger() {
     Logger* logger = s.logger.load();
     if (logger != nullptr) return logger;
     QMutexLocker lock(&s.createMutex);
-    if (s.logger.load() == nullptr) s.logger = new Logger(0x1FFE);
+    if (s.logger.load() == nullptr) s.logger = new Logger(LOG_ALL);
     return s.logger.load();
 }
 
@@ -247,7 +255,7 @@ void Logger::logMessage(LogMessage* message) {
     QMutexLocker lock(&s.appenderMutex);
     // Quit messages pass any mask; the mask is tested against the level bits only.
     const bool passes = s.running && (message->isQuitMessage() ||
-                                      isLogLevelMatching(message->getLogLevel() & 0xFFFF));
+                                      isLogLevelMatching(message->getLogLevel() & levelBits));
     if (!passes || s.quitting) {
         delete message;
         return;
@@ -476,39 +484,10 @@ void Logger::printToCout(const char* text) {
 
 void Logger::printLineToCout(const QByteArray& line) { writeStdout(line); }
 
-namespace {
-// printf into a 4096-byte text behind indent blanks (the blanks count toward the 4096), in the
-// C locale; a cut drops a character the buffer could not hold whole.
-QString debugText(unsigned int indent, const char* format, va_list args) {
-    if (format == nullptr) return QString();
-    char buffer[4096];
-    const std::size_t blanks = indent < sizeof buffer - 1 ? indent : sizeof buffer - 1;
-    std::memset(buffer, ' ', blanks);
-    int written = 0;
-    {
-        const platform::CNumericLocale cLocale;
-        written = std::vsnprintf(buffer + blanks, sizeof buffer - blanks, format, args);
-    }
-    if (written < 0) return QString();
-    std::size_t length = blanks + static_cast<std::size_t>(written);
-    if (length >= sizeof buffer) {
-        length = sizeof buffer - 1;
-        std::size_t lead = length;
-        while (lead > 0 && (static_cast<unsigned char>(buffer[lead - 1]) & 0xC0) == 0x80) --lead;
-        if (lead > 0 && static_cast<unsigned char>(buffer[lead - 1]) >= 0xC0) {
-            const unsigned char c = static_cast<unsigned char>(buffer[lead - 1]);
-            const std::size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-            if (length - (lead - 1) < needed) length = lead - 1;
-        }
-    }
-    return QString::fromUtf8(buffer, static_cast<int>(length));
-}
-}  // namespace
-
 void Logger::debug(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const QString text = debugText(0, format, args);
+    const QString text = textcut::cLocaleFormat(0, format, args);
     va_end(args);
     logString(text, LOG_DEBUG, 0);
 }
@@ -516,7 +495,7 @@ void Logger::debug(const char* format, ...) {
 void Logger::debug(unsigned int indent, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const QString text = debugText(indent, format, args);
+    const QString text = textcut::cLocaleFormat(indent, format, args);
     va_end(args);
     logString(text, LOG_DEBUG, 0);
 }
@@ -551,7 +530,7 @@ void Logger::resetLogMessageCounter() { S().sequence = 0; }
 
 RESOURCE_LOGGER_DEBUG::RESOURCE_LOGGER_DEBUG(const QString& text)
     : _savedMask(Logger::getLogLevel()), _text(text) {
-    Logger::setLogLevel(0x1FFE);
+    Logger::setLogLevel(LOG_ALL);
     if (!_text.isEmpty()) logDebugF("DEBUG-CONTEXT: <<< $ >>>", _text);
 }
 

@@ -7,6 +7,7 @@
 #include "vek/inline/Logger_inline.h"
 
 #include "PlatformPrivate.h"
+#include "TextCut.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,11 +37,8 @@ char* copyEntry(const char* text) {
 // The UTF-8 of text, cut to MAX_ENTRY bytes; a cut never splits a character.
 char* newEntry(const QString& text) {
     QByteArray bytes = text.toUtf8();
-    if (bytes.size() > MAX_ENTRY) {
-        int end = MAX_ENTRY;
-        while (end > 0 && (static_cast<unsigned char>(bytes.at(end)) & 0xC0) == 0x80) --end;
-        bytes.truncate(end);
-    }
+    if (bytes.size() > MAX_ENTRY)
+        bytes.truncate(int(textcut::utf8Boundary(bytes.constData(), MAX_ENTRY)));
     char* entry = new char[std::size_t(bytes.size()) + 1];
     std::memcpy(entry, bytes.constData(), std::size_t(bytes.size()) + 1);
     return entry;

@@ -1,7 +1,10 @@
 #include "vek/ConsoleFilterQt.h"
 
+#include "TextCut.h"
+
 #include <QMutex>
 #include <QMutexLocker>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -31,9 +34,9 @@ void ConsoleFilterQt::daMessageOut(QtMsgType, const QMessageLogContext&, const Q
     QMutexLocker lock(&filterMutex());
     // UTF-8, cut to the buffer at a character boundary.
     const QByteArray utf8 = message.toUtf8();
-    int n = utf8.size() < MAX_MSG - 1 ? utf8.size() : MAX_MSG - 1;
-    while (n > 0 && n < utf8.size() && (static_cast<unsigned char>(utf8.at(n)) & 0xC0) == 0x80) --n;
-    std::memcpy(messageBuffer, utf8.constData(), static_cast<size_t>(n));
+    const std::size_t n = textcut::utf8Boundary(
+        utf8.constData(), std::min<std::size_t>(std::size_t(utf8.size()), MAX_MSG - 1));
+    std::memcpy(messageBuffer, utf8.constData(), n);
     messageBuffer[n] = 0;
     for (const char* filter : qAsConst(listPointer)) {
         if (std::strstr(messageBuffer, filter)) return;

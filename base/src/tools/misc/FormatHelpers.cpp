@@ -2,7 +2,7 @@
 
 #include "vek/inline/Logger_inline.h"
 
-#include "CNumericLocale.h"
+#include "TextCut.h"
 
 #include <QChar>
 
@@ -18,25 +18,9 @@ namespace vek {
 
 namespace {
 constexpr unsigned int maxSpace = 1000000;
-constexpr std::size_t prfBufferSize = 4096;
+constexpr std::size_t prfBufferSize = textcut::formatBufferSize;
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-// Length of buffer[0, len) without a UTF-8 sequence that the cut left unfinished.
-std::size_t utf8Boundary(const char* buffer, std::size_t len) {
-    std::size_t lead = len;
-    int continuation = 0;
-    while (lead > 0 && continuation < 4 &&
-           (static_cast<unsigned char>(buffer[lead - 1]) & 0xC0) == 0x80) {
-        --lead;
-        ++continuation;
-    }
-    if (lead == 0) return len;
-    const unsigned char c = static_cast<unsigned char>(buffer[lead - 1]);
-    const int needed = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (needed == 0) return len;
-    return continuation >= needed ? len : lead - 1;
-}
 
 // A user's size as a byte count: negative, non-finite or too large values are no size.
 quint64 toByteCount(double value) {
@@ -48,19 +32,11 @@ quint64 toByteCount(double value) {
 QString prf(const char* format, ...) {
     if (format == nullptr) return QStringLiteral("<<<prf,nullpointer>>>");
     if (strnlen(format, prfBufferSize) >= prfBufferSize) return QString();
-    char buffer[prfBufferSize];
-    int written = 0;
     va_list args;
     va_start(args, format);
-    {
-        const platform::CNumericLocale cLocale;
-        written = std::vsnprintf(buffer, sizeof buffer, format, args);
-    }
+    QString text = textcut::cLocaleFormat(0, format, args);
     va_end(args);
-    if (written < 0) return QString();
-    std::size_t len = static_cast<std::size_t>(written);
-    if (len >= sizeof buffer) len = utf8Boundary(buffer, sizeof buffer - 1);
-    return QString::fromUtf8(buffer, static_cast<int>(len));
+    return text;
 }
 
 QString format1000(qint64 value) {

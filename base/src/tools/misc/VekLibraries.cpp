@@ -30,8 +30,7 @@ void fillPaddedNames(const VekLibraries::Table& from, VekLibraries::Table& to) {
 }  // namespace
 
 void VekLibraries::addLib(unsigned int id, const char* libName) {
-    if (libName == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("libName == NULL"));
+    if (libName == nullptr) VEK_NULL_FATAL(QStringLiteral("libName == NULL"));
     if (std::strlen(libName) > maxNameBytes) {
         Logger::printToCout("VekLibraries::addLib, libName.length() > 128 bytes !");
         return;

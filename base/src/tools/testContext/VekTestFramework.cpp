@@ -64,7 +64,7 @@ unsigned int VekTestFramework::stringToLogLevel(const QString& name) {
     if (name == QLatin1String("info")) return 0x39E;
     if (name == QLatin1String("warn") || name == QLatin1String("warning")) return 0x38E;
     if (name == QLatin1String("err") || name == QLatin1String("error")) return 0x386;
-    return 0x1FFE;
+    return LOG_ALL;
 }
 
 int VekTestFramework::mainTest(int argc, char** argv, char** envp, bool insertPlaceHolder) {
@@ -85,7 +85,7 @@ int VekTestFramework::mainTest(KernelTerminal& kernel) {
 
     if (!kernel.hasCommand()) {
         framework.addLogAppender(new AppenderConsole(false));
-        if (!framework.iniTestFramework(0x1FFE)) {
+        if (!framework.iniTestFramework(LOG_ALL)) {
             printLines({"VekTestFramework::mainTest - FAILED !", "", "test no arguments - ?", "",
                         "EXIT PROGRAM NOW"});
             endRun(3000);
@@ -97,7 +97,7 @@ int VekTestFramework::mainTest(KernelTerminal& kernel) {
 
     if (!hasTest(command)) {
         framework.addLogAppender(new AppenderConsole(false));
-        if (!framework.iniTestFramework(0x1FFE)) {
+        if (!framework.iniTestFramework(LOG_ALL)) {
             printLines({"VekTestFramework::mainTest - FAILED !", ""});
             Logger::printLineToCout(xprintF("test '$' ?", command).toUtf8());
             printLines({"", "test no arguments - ?"});

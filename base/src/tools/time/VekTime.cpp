@@ -80,7 +80,7 @@ VekTime::~VekTime() { delete impl_; }
 void VekTime::fromNow() { *impl_ = nowTicks(); }
 
 void VekTime::fromMircoSeconds(std::uint64_t microseconds) {
-    if (impl_ == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("impl == NULL"));
+    if (impl_ == nullptr) VEK_NULL_FATAL(QStringLiteral("impl == NULL"));
     *impl_ = static_cast<std::int64_t>(microseconds * 10);
 }
 
@@ -166,7 +166,7 @@ QString VekTime::getTheTimeString(const char* format, FORMAT_SECOND fraction) co
 
 QString VekTime::getFullTimeStamp(const char* format, FORMAT_SECOND fraction) const {
     if (format == nullptr) {
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pDateTimeFormat == NULL"));
+        VEK_NULL_FATAL(QStringLiteral("pDateTimeFormat == NULL"));
     }
     return getTheTimeString(format, fraction);
 }
@@ -188,14 +188,14 @@ QString VekTime::getTimeString(unsigned int flags) const {
 
 QDataStream& operator<<(QDataStream& stream, const VekTime& time) {
     if (time.impl_ == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("impl == NULL"));
+        VEK_NULL_FATAL(QStringLiteral("impl == NULL"));
     stream << static_cast<qint64>(*time.impl_ * 100 / 1000);
     return stream;
 }
 
 QDataStream& operator>>(QDataStream& stream, VekTime& time) {
     if (time.impl_ == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("impl == NULL"));
+        VEK_NULL_FATAL(QStringLiteral("impl == NULL"));
     qint64 microseconds = 0;
     stream >> microseconds;
     *time.impl_ = microseconds * 10;

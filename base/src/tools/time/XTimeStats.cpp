@@ -264,7 +264,7 @@ bool XTimeSlot::isCurrent() const {
 }
 
 XTimeSlot_Impl* XTimeSlot::operator->() const {
-    if (record_ == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("slot == NULL"));
+    if (record_ == nullptr) VEK_NULL_FATAL(QStringLiteral("slot == NULL"));
     if (!isCurrent()) return &XTimeStats::dummy();
     return record_;
 }
@@ -328,7 +328,7 @@ XTimeSlot XTimeStats::start_slot(const QString& message) {
 
 XTimeSlot XTimeStats::chain_slot(XTimeSlot& previous, const QString& message) {
     if (previous.record_ == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("slot == NULL"));
+        VEK_NULL_FATAL(QStringLiteral("slot == NULL"));
     QString text = message;
     if (text.isEmpty()) text = previous->messageEnd();
     if (text.isEmpty()) text = previous->messageBegin();

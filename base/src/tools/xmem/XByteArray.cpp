@@ -197,7 +197,7 @@ bool XByteArray::saveToFile(const QString& path, std::uint64_t n) {
 }
 
 void XByteArray::setMemory(const void* src, std::uint64_t size) {
-    if (src == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pMem == NULL"));
+    if (src == nullptr) VEK_NULL_FATAL(QStringLiteral("pMem == NULL"));
     QByteArray::clear();
     if (size > static_cast<std::uint64_t>(maxByteArraySize)) {
         logErrorF("XByteArray::setMemory, $ bytes do not fit a byte array", size);

@@ -199,7 +199,7 @@ void XMem::set_raw_data(const QByteArray& bytes) {
 
 void XMem::set_raw_data(const void* src, std::uint64_t size) {
     if (isDebug()) logDebugF("XMem::set_raw_data, sz:$", size);
-    if (src == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pMem == NULL"));
+    if (src == nullptr) VEK_NULL_FATAL(QStringLiteral("pMem == NULL"));
     if (insideBuffer(src, data_, capacity_)) {
         std::memmove(data_, src, size);  // within the buffer: no growth needed
         length_ = size;
@@ -215,7 +215,7 @@ void XMem::append_raw_data(const QByteArray& bytes) {
 
 void XMem::append_raw_data(const void* src, std::uint64_t size) {
     if (isDebug()) logDebugF("XMem::append_raw_data, sz:$", size);
-    if (src == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("ppMem == NULL"));
+    if (src == nullptr) VEK_NULL_FATAL(QStringLiteral("ppMem == NULL"));
     if (size == 0) return;
     const std::uint64_t old = length_;
     if (insideBuffer(src, data_, capacity_)) {

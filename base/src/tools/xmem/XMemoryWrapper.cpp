@@ -112,7 +112,7 @@ qint64 XMemoryWrapper::bytesAvailable() const {
 }
 
 qint64 XMemoryWrapper::readData(char* data, qint64 maxSize) {
-    if (data == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("data == NULL"));
+    if (data == nullptr) VEK_NULL_FATAL(QStringLiteral("data == NULL"));
     const qint64 rest = restSize();
     if (rest <= 0) {
         logWarningF("XMemoryWrapper::readData, EOF");

@@ -35,7 +35,7 @@ qint64 XNullDevice::writeData(const char* data, qint64 length) {
 }
 
 qint64 XNullDevice::readData(char* data, qint64) {
-    if (data == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("data == NULL"));
+    if (data == nullptr) VEK_NULL_FATAL(QStringLiteral("data == NULL"));
     // Nothing was kept: claiming bytes would hand out memory nobody wrote.
     logErrorF("XNullDevice::readData, useless !");
     return -1;

@@ -99,7 +99,7 @@ void XRecord::reset() { logDebugF("XRecord::reset"); }
 // ---- copy and environment ------------------------------------------------------------------
 
 void XRecord::copyAttributesTo(AbstractXRecord* target) const {
-    if (target == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("table == NULL"));
+    if (target == nullptr) VEK_NULL_FATAL(QStringLiteral("table == NULL"));
     // Only the attributes go: a derived record's clear may mean more (a node's empties its
     // child list and keeps its attributes).
     if (auto* record = dynamic_cast<XRecord*>(target))

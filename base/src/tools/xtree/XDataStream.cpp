@@ -159,7 +159,7 @@ qint64 XDataStream::writeBigData(const void* data, qint64 length) {
         return -1;
     }
     if (length == 0) return 0;
-    if (data == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pData == NULL"));
+    if (data == nullptr) VEK_NULL_FATAL(QStringLiteral("pData == NULL"));
     const char* p = static_cast<const char*>(data);
     qint64 written = 0;
     const qint64 chunks = length / CHUNK;
@@ -198,7 +198,7 @@ qint64 XDataStream::readBigData(void* data, qint64 length) {
         return -1;
     }
     if (length == 0) return 0;
-    if (data == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pData == NULL"));
+    if (data == nullptr) VEK_NULL_FATAL(QStringLiteral("pData == NULL"));
     char* p = static_cast<char*>(data);
     qint64 bytesRead = 0;
     const qint64 chunks = length / CHUNK;

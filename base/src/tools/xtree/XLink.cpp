@@ -41,7 +41,7 @@ QString XLink::urlOf(const XObject* object) {
 
 bool XLink::URL_to_pointer(XTree* owner) {
     if (owner == nullptr) {
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pTreeSomeOwner == NULL"));
+        VEK_NULL_FATAL(QStringLiteral("pTreeSomeOwner == NULL"));
     }
     if (url_.isEmpty()) {
         logWarningF("XLink::URL_to_pointer, url == \"\" ");

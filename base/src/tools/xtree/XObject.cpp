@@ -57,7 +57,7 @@ void XObject::toStream(QTextStream& stream, const XTypeSupporter&, unsigned int 
 
 void XObject::setParent(XObject* parent) {
     if (parent == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("parent == NULL"));
+        VEK_NULL_FATAL(QStringLiteral("parent == NULL"));
     parent_ = parent;
 }
 
@@ -74,7 +74,7 @@ unsigned int XObject::level() const {
 }
 
 bool XObject::hasSameRoot(const XObject* other) const {
-    if (other == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pOther == NULL"));
+    if (other == nullptr) VEK_NULL_FATAL(QStringLiteral("pOther == NULL"));
     if (other == this) {
         logWarningF("XObject::hasSameRoot, SAME object");
         return true;

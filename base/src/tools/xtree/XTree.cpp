@@ -76,7 +76,7 @@ void XTree::set_parent_recursive() {
             array->setParent(this);
             if ((array->isCategoryTree() || array->isCategoryLink()) &&
                 array->getArray() == nullptr) {
-                nullPointerHandling(__FILE__, __LINE__, QStringLiteral("ar == NULL"));
+                VEK_NULL_FATAL(QStringLiteral("ar == NULL"));
             }
             array->setParentToChildren();
         }
@@ -201,7 +201,7 @@ XObject* XTree::objectByKey(const QString& key) {
 }
 
 QString XTree::keyOf(const XObject* child) const {
-    if (child == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pChild == NULL"));
+    if (child == nullptr) VEK_NULL_FATAL(QStringLiteral("pChild == NULL"));
     for (const auto& entry : entries_) {
         if (entry.second.object() == child) return entry.first;
     }

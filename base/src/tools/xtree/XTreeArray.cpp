@@ -109,7 +109,7 @@ XObject* XTreeArray::objectByKey(const QString& key) {
 }
 
 QString XTreeArray::keyOf(const XObject* child) const {
-    if (child == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pChild == NULL"));
+    if (child == nullptr) VEK_NULL_FATAL(QStringLiteral("pChild == NULL"));
     const XObject* first = objectAt(0);
     if (first == nullptr || elementSize_ == 0) return QString();
     // Elements are one raw array: the child's index follows from its address.

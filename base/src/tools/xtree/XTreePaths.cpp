@@ -103,7 +103,7 @@ bool XTree::setLink(const QString& key, const QString& path) {
 }
 
 void XTree::setLink(const QString& key, XTree* tree) {
-    if (tree == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pTree == NULL"));
+    if (tree == nullptr) VEK_NULL_FATAL(QStringLiteral("pTree == NULL"));
     XLink link(tree);
     link.setParent(this);
     XVal fresh;

@@ -48,7 +48,7 @@ XVal::~XVal() {
 }
 
 bool XVal::isSamePointer(const void* p) const {
-    if (p == nullptr) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("pMem == NULL"));
+    if (p == nullptr) VEK_NULL_FATAL(QStringLiteral("pMem == NULL"));
     return p == val_;
 }
 

@@ -19,7 +19,7 @@ template <class T>
 class XDropperFiles {
 public:
     // The handlers do not read the widget; the framework widgets pass null.
-    explicit XDropperFiles(T* widget = nullptr) : widget(widget) {}
+    explicit XDropperFiles(T* target = nullptr) : widget(target) {}
     virtual ~XDropperFiles() = default;
 
     // No URLs: not accepted, nothing fired. Otherwise accepted, and with at least one local

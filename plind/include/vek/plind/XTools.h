@@ -33,6 +33,7 @@ class QObject;
 class QPixmap;
 class QPoint;
 class QScreen;
+class QSize;
 class QTimeZone;
 class QVector2D;
 class QVector3D;
@@ -52,7 +53,9 @@ class QWidget;
 
 namespace vek {
 
+class XAction;
 class XButton;
+class XMemFile;
 class XNode;
 class XPanel;
 
@@ -257,6 +260,38 @@ public:
     static QString widgetInfo(const QWidget* widget);
 
     // ---- Desktop integration, images and small dialogs ----
+    // Through the desktop's default program; false (ERROR) when the desktop refuses.
+    static bool open_file_with_default_program(const QFileInfo& file);
+    static bool open_file_with_default_program(const QString& path);
+    // The folder (the path itself or the file's folder) through the desktop services, else
+    // "nemo", else "nautilus" started with the absolute path; false (ERROR) when none works.
+    static bool showFolderInFileManager(const QString& path);
+    static QIcon get_file_icon_association(const QFileInfo& file);
+    static QIcon get_file_icon_association(const QString& path);
+    // Drags the file out of the widget (blocks until the drop); the ignore action at once for
+    // a missing file.
+    static Qt::DropAction drop_file(QWidget* widget, const QFileInfo& file);
+    static Qt::DropAction drop_file(QWidget* widget, const QString& path);
+    // "jpg", "jpeg", "png", "gif" or "bmp": case-sensitive, without the dot.
+    static bool isQtImage(const QString& suffix);
+    // Larger images are refused before decoding (256 MiB at four bytes a pixel).
+    static constexpr qint64 maxImagePixels = qint64(1) << 26;
+    // width 0: as decoded; force: scaled to width; else only shrunk to it. A null image for
+    // memory that is no image, does not decode, or announces more than maxImagePixels.
+    // Touches no widget: callable from worker threads.
+    static QImage imageFromXMem(const XMemFile& memory, unsigned int width, bool force);
+    // Scaled smoothly to width when width > 0 and it differs.
+    static QPixmap read_pixMap(const QString& path, int width, const char* format);
+    // Fitted into the size (aspect ratio kept); null (ERROR) when unreadable.
+    static QPixmap pixmap_from_file(const QString& path, const QSize& size);
+    // width 0: the icon of the path as it stands; ERROR for a null or empty icon.
+    static QIcon get_icon(const QString& path, int width, const char* format);
+    static void setCursorPixmap(QWidget* widget, const QString& path, const QPoint& hotSpot);
+
+    // ---- Actions and windows ----
+    // A new action "vek.hotkey" with the key on the widget; an action of the widget already
+    // bound to that key is taken off it (WARN), not deleted.
+    static XAction* addHotKey(QWidget* widget, int key, std::function<void()> fn);
 
 private:
     // ---- Fonts (private) ----

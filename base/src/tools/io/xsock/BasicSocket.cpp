@@ -47,14 +47,14 @@ QString getIPFromHost(const QHostAddress& address) {
 }
 
 BasicSocket::BasicSocket(QTcpSocket* socket) : sock(socket) {
-    if (!sock) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("sock == NULL"));
+    if (!sock) VEK_NULL_FATAL(QStringLiteral("sock == NULL"));
     logDebugF("BasicSocket::BasicSocket");
 }
 
 BasicSocket::~BasicSocket() { logDebugF("BasicSocket::~BasicSocket"); }
 
 QTcpSocket* BasicSocket::checked() const {
-    if (!sock) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("sock == NULL"));
+    if (!sock) VEK_NULL_FATAL(QStringLiteral("sock == NULL"));
     return sock;
 }
 

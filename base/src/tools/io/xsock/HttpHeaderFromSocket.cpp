@@ -54,7 +54,7 @@ private:
 
 bool HttpHeader::fromSocket(BasicSocket* socket, bool readOneMoreLine) {
     if (!socket || !socket->getSocket())
-        nullPointerHandling(__FILE__, __LINE__, QStringLiteral("socket == NULL"));
+        VEK_NULL_FATAL(QStringLiteral("socket == NULL"));
     LineReader reader(socket->getSocket(), readDeadlineMs.get());
     QString line;
     if (!reader.next(line)) {

@@ -32,7 +32,7 @@ void XServer::incomingConnection(qintptr descriptor) {
     }
     socket->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite);
     auto* basSock = dynamic_cast<BasicSocket*>(socket);
-    if (!basSock) nullPointerHandling(__FILE__, __LINE__, QStringLiteral("basSock == NULL"));
+    if (!basSock) VEK_NULL_FATAL(QStringLiteral("basSock == NULL"));
     const QString local = basSock->ipLocal();
     const QString peer = basSock->ipPeer();
     if (sslSocket) sslSocket->startServerEncryption();

@@ -3,14 +3,21 @@
 #include "vek/AbstractMemory.h"
 #include "vek/FormatHelpers.h"
 #include "vek/XDelimiter.h"
+#include "vek/XThreadPool.h"
 #include "vek/XUTF8_Detector.h"
 #include "vek/inline/Logger_inline.h"
 #include "vek/inline/MappedReadGuard_inline.h"
 
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 namespace vek {
 
@@ -127,26 +134,236 @@ inline bool step(Scan& s, XLineInfo& li, bool wrap, const ByteTables& t) {
     return true;
 }
 
-// Appends the entries from s.cur to the end. After the first MiB the vector is sized for
-// the whole memory from the density seen so far, so it is not copied again and again
-// while it grows (fresh memory is what costs most on large files).
+// Appends the entries from s.cur up to the first one that starts at or after until.
 template <bool Wrap>
-void buildEntries(Scan& s, XLineInfo& li, const ByteTables& t, std::vector<XLineInfo>& out) {
-    constexpr std::uint64_t kSample = 1u << 20;
-    const char* const from = s.cur;
-    const std::uint64_t total = static_cast<std::uint64_t>(s.end - from);
-    if (total > 2 * kSample) {
-        while (s.cur - from < static_cast<std::ptrdiff_t>(kSample) && step(s, li, Wrap, t))
-            out.push_back(li);
-        const auto seen = static_cast<std::uint64_t>(s.cur - from);
-        if (seen > 0 && seen < total) {
-            const double estimate = static_cast<double>(out.size()) * static_cast<double>(total) /
-                                    static_cast<double>(seen);
-            const auto wanted = static_cast<std::size_t>(estimate * 1.05) + 64;
-            if (wanted > out.capacity() && wanted < out.max_size()) out.reserve(wanted);
-        }
+void scanTo(Scan& s, const char* until, const ByteTables& t, std::vector<XLineInfo>& out) {
+    XLineInfo li;
+    while (s.cur < until && step(s, li, Wrap, t)) out.push_back(li);
+}
+
+void scanTo(Scan& s, const char* until, bool wrap, const ByteTables& t,
+            std::vector<XLineInfo>& out) {
+    if (wrap) {
+        scanTo<true>(s, until, t, out);
+    } else {
+        scanTo<false>(s, until, t, out);
     }
-    while (step(s, li, Wrap, t)) out.push_back(li);
+}
+
+// The first MiB is scanned alone; then the vector is sized for the whole memory from the
+// density seen so far, so it is not copied again and again while it grows (fresh memory is
+// what costs most on large files).
+constexpr std::uint64_t kSample = 1u << 20;
+// Bytes scanned between two calls of the progress hook, each under its own guard.
+constexpr std::uint64_t kHookChunk = 4u << 20;
+
+void reserveFromSample(std::uint64_t seen, std::uint64_t total, std::vector<XLineInfo>& out) {
+    if (seen == 0 || seen >= total) return;
+    const double estimate =
+        static_cast<double>(out.size()) * static_cast<double>(total) / static_cast<double>(seen);
+    const auto wanted = static_cast<std::size_t>(estimate * 1.05) + 64;
+    if (wanted > out.capacity() && wanted < out.max_size()) out.reserve(wanted);
+}
+
+// Large memories are built in chunks on the pool: memories of at least kParallelChunks chunks
+// of kDefaultChunk bytes (or the reader's own chunk size).
+constexpr std::uint64_t kDefaultChunk = 8u << 20;
+constexpr std::uint64_t kParallelChunks = 4;
+
+// Items shared by the building thread and its helpers on the pool. Helpers that start late
+// (the pool was busy) find no item left and touch nothing else: what the items read and
+// write lives with the caller, who returns only when no item runs any more.
+struct ChunkQueue {
+    std::size_t count = 0;
+    std::function<bool(std::size_t)> work;  // false stops the items not yet started
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> finished{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable allFinished;
+
+    // Runs the next item; false when none was left.
+    bool runOne() {
+        const std::size_t k = next.fetch_add(1);
+        if (k >= count) return false;
+        if (!stop.load() && !work(k)) stop = true;
+        if (finished.fetch_add(1) + 1 == count) {
+            std::lock_guard<std::mutex> lock(mutex);
+            allFinished.notify_all();
+        }
+        return true;
+    }
+};
+
+// Runs work(k) for every k below count on this thread and on up to `helpers` pool threads.
+// tick() runs on this thread only: after each of its own items and every 20 ms while it
+// waits for the helpers; once it answers false no further item starts. False when an item
+// or tick() stopped the run.
+bool runChunks(std::size_t count, int helpers, std::function<bool(std::size_t)> work,
+               const std::function<bool()>& tick) {
+    auto queue = std::make_shared<ChunkQueue>();
+    queue->count = count;
+    queue->work = std::move(work);
+    for (int i = 0; i < helpers && static_cast<std::size_t>(i) + 1 < count; ++i)
+        XThreadPool::start_function_global([queue] {
+            while (queue->runOne()) {
+            }
+        });
+    const auto check = [&] {
+        if (tick && !queue->stop.load() && !tick()) queue->stop = true;
+    };
+    while (queue->runOne()) check();
+    std::unique_lock<std::mutex> lock(queue->mutex);
+    while (queue->finished.load() < count) {
+        queue->allFinished.wait_for(lock, std::chrono::milliseconds(20));
+        if (queue->finished.load() >= count) break;
+        lock.unlock();
+        check();
+        lock.lock();
+    }
+    return !queue->stop.load();
+}
+
+struct Chunk {
+    const char* begin = nullptr;
+    const char* end = nullptr;  // just after a line feed, or the end of the memory
+    std::uint64_t entries = 0;
+    std::uint64_t lines = 0;  // physical lines ended in the chunk
+    std::size_t first = 0;    // index of its first entry
+    unsigned int lineBase = 0;
+    bool extended = false;
+};
+
+template <bool Wrap>
+std::uint64_t countTo(Scan& s, const char* until, const ByteTables& t) {
+    std::uint64_t n = 0;
+    XLineInfo li;
+    while (s.cur < until && step(s, li, Wrap, t)) ++n;
+    return n;
+}
+
+// Writes at most `room` entries to out; the number written.
+template <bool Wrap>
+std::uint64_t fillTo(Scan& s, const char* until, const ByteTables& t, XLineInfo* out,
+                     std::uint64_t room) {
+    std::uint64_t n = 0;
+    while (s.cur < until && n < room && step(s, out[n], Wrap, t)) ++n;
+    return n;
+}
+
+enum class Built { Done, Serial, Fault, Cancelled, Changed };
+
+// The entries from s.cur to the end, equal to those of the one-pass scan: every chunk but the
+// first starts just after a line feed, so its lines are cut as in one pass, and its line
+// numbers follow from the lines ended in the chunks before. The chunks are counted in
+// parallel, the entries allocated once and filled in parallel, each thread writing its own
+// part. Serial when the memory does not split into two chunks.
+Built buildInChunks(Scan& s, bool wrap, std::uint64_t chunkBytes, int helpers, const ByteTables& t,
+                    const XLineReaderDA::ProgressHook& progress, std::vector<XLineInfo>& out) {
+    const auto size = static_cast<std::uint64_t>(s.end - s.start);
+    std::vector<Chunk> chunks;
+    const Scan at = s;
+    const bool split = guardedRead(s.start, size, [&] {
+        const char* b = at.cur;
+        while (b < at.end) {
+            Chunk c;
+            c.begin = b;
+            if (static_cast<std::uint64_t>(at.end - b) <= chunkBytes) {
+                b = at.end;
+            } else {
+                const char* from = b + chunkBytes - 1;
+                const auto* lf = static_cast<const char*>(
+                    std::memchr(from, '\n', static_cast<std::size_t>(at.end - from)));
+                b = lf != nullptr ? lf + 1 : at.end;
+            }
+            c.end = b;
+            chunks.push_back(c);
+        }
+    });
+    if (!split) return Built::Fault;
+    if (chunks.size() < 2) return Built::Serial;
+
+    std::atomic<bool> fault{false};
+    std::atomic<bool> changed{false};
+    std::atomic<std::uint64_t> counted{0};
+    std::atomic<std::uint64_t> filled{0};
+    const auto before = static_cast<std::uint64_t>(at.cur - at.start);
+    std::function<bool()> tick;
+    if (progress) tick = [&] { return progress(before + (counted.load() + filled.load()) / 2); };
+    // The first chunk may start inside a wrapped line.
+    const auto scanOf = [&](std::size_t k, unsigned int lineBase) {
+        return Scan{at.start, chunks[k].begin, at.end,
+                    at.max,   lineBase,        k == 0 ? at.wrapCounter : 0u,
+                    false};
+    };
+
+    bool ran = runChunks(
+        chunks.size(), helpers,
+        [&](std::size_t k) {
+            Chunk& c = chunks[k];
+            Scan cs = scanOf(k, 0);
+            std::uint64_t n = 0;
+            if (!guardedRead(at.start, size, [&] {
+                    n = wrap ? countTo<true>(cs, c.end, t) : countTo<false>(cs, c.end, t);
+                })) {
+                fault = true;
+                return false;
+            }
+            c.entries = n;
+            c.lines = cs.lineCounter;
+            c.extended = cs.wrappedExtended;
+            counted += static_cast<std::uint64_t>(c.end - c.begin);
+            return true;
+        },
+        tick);
+    if (fault) return Built::Fault;
+    if (!ran) return Built::Cancelled;
+
+    std::uint64_t total = 0;
+    std::uint64_t line = at.lineCounter;
+    for (Chunk& c : chunks) {
+        c.first = static_cast<std::size_t>(total);
+        c.lineBase = static_cast<unsigned int>(line);
+        total += c.entries;
+        line += c.lines;
+    }
+    if (total >= out.max_size()) return Built::Serial;
+    out.resize(static_cast<std::size_t>(total));
+
+    Scan last = at;
+    ran = runChunks(
+        chunks.size(), helpers,
+        [&](std::size_t k) {
+            const Chunk& c = chunks[k];
+            Scan cs = scanOf(k, c.lineBase);
+            std::uint64_t n = 0;
+            XLineInfo* dst = out.data() + c.first;
+            if (!guardedRead(at.start, size, [&] {
+                    n = wrap ? fillTo<true>(cs, c.end, t, dst, c.entries)
+                             : fillTo<false>(cs, c.end, t, dst, c.entries);
+                })) {
+                fault = true;
+                return false;
+            }
+            // The bytes changed since they were counted (written in place).
+            if (n != c.entries || cs.cur != c.end) {
+                changed = true;
+                return false;
+            }
+            if (k + 1 == chunks.size()) last = cs;
+            filled += static_cast<std::uint64_t>(c.end - c.begin);
+            return true;
+        },
+        tick);
+    if (fault) return Built::Fault;
+    if (changed) return Built::Changed;
+    if (!ran || (progress && !progress(size))) return Built::Cancelled;
+
+    s.cur = at.end;
+    s.lineCounter = last.lineCounter;
+    s.wrapCounter = last.wrapCounter;
+    for (const Chunk& c : chunks) s.wrappedExtended = s.wrappedExtended || c.extended;
+    return Built::Done;
 }
 
 const XLineInfo& defaultEntry() {
@@ -166,7 +383,8 @@ XLineReaderDA::XLineReaderDA(const AbstractMemory& memory, std::uint64_t maxLine
 
 XLineReaderDA::~XLineReaderDA() = default;
 
-bool XLineReaderDA::openFile(const QString& path, std::uint64_t maxLineLength, bool buildIndex) {
+bool XLineReaderDA::openFile(const QString& path, std::uint64_t maxLineLength, bool buildIndex,
+                             const ProgressHook& progress) {
     if (openedFromFile) {
         logErrorF("XLineReaderDA::openFile, <<<$>>> already mapped", path);
         return false;
@@ -191,14 +409,18 @@ bool XLineReaderDA::openFile(const QString& path, std::uint64_t maxLineLength, b
     }
     lineReader.setMemory(&fileMapper, maxLineLength);
     if (buildIndex) {
-        arLines = createLineInfos(true);
-        if (!fileMapper.isMapped()) return false;  // the file shrank while it was indexed
+        std::vector<XLineInfo> entries;
+        const bool built = scanEntries(true, progress, entries);
+        arLines = std::move(entries);
+        // False too when the file shrank while it was indexed.
+        if (!built) return false;
     }
     return true;
 }
 
-bool XLineReaderDA::openFile(const QFileInfo& info, std::uint64_t maxLineLength, bool buildIndex) {
-    return openFile(info.absoluteFilePath(), maxLineLength, buildIndex);
+bool XLineReaderDA::openFile(const QFileInfo& info, std::uint64_t maxLineLength, bool buildIndex,
+                             const ProgressHook& progress) {
+    return openFile(info.absoluteFilePath(), maxLineLength, buildIndex, progress);
 }
 
 void XLineReaderDA::setMemory(const AbstractMemory& memory, std::uint64_t maxLineLength) {
@@ -206,50 +428,89 @@ void XLineReaderDA::setMemory(const AbstractMemory& memory, std::uint64_t maxLin
     openedFromFile = false;
 }
 
-void XLineReaderDA::re_load(std::uint64_t maxLineLength) {
+bool XLineReaderDA::re_load(std::uint64_t maxLineLength, const ProgressHook& progress) {
     lineCounter = 0;
     wrapCounter = 0;
     if (openedFromFile && !fileMapper.isMapped()) {
         logErrorF("XLineReaderDA::re_load, !fileMapper.isMapped()");
-        return;
+        return false;
     }
     lineReader.seekHome();
     lineReader.setMaxLineLength(maxLineLength);
     longestLineCache = 0;
-    arLines = createLineInfos(true);
+    std::vector<XLineInfo> entries;
+    const bool built = scanEntries(true, progress, entries);
+    arLines = std::move(entries);
+    return built && lineReader.memory != nullptr;
 }
 
 std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrapAtDelimiters) {
     std::vector<XLineInfo> result;
+    scanEntries(wrapAtDelimiters, {}, result);
+    return result;
+}
+
+bool XLineReaderDA::scanEntries(bool wrapAtDelimiters, const ProgressHook& progress,
+                                std::vector<XLineInfo>& out) {
+    out.clear();
     binaryFile = false;
-    if (lineReader.memory == nullptr) return result;
+    if (lineReader.memory == nullptr) return true;
 
     const ByteTables& t = tables();
     Scan s{lineReader.pMem, lineReader.pCur, lineReader.pEnd,    lineReader.maxLength,
            lineCounter,     wrapCounter,     wrappedUtf8Extended};
     const std::uint64_t size = lineReader.getMemorySize();
+    const char* const from = s.cur;
+    const auto total = static_cast<std::uint64_t>(s.end - from);
     bool binary = false;
-    const bool ok = guardedRead(s.start, size, [&] {
-        binary = looksBinary(s.start, size, t);
-        XLineInfo li;
-        if (wrapAtDelimiters) {
-            buildEntries<true>(s, li, t, result);
-        } else {
-            buildEntries<false>(s, li, t, result);
+    bool ok = guardedRead(s.start, size, [&] { binary = looksBinary(s.start, size, t); });
+
+    const std::uint64_t chunk = parallelChunk > 0 ? parallelChunk : kDefaultChunk;
+    const int helpers = QThreadPool::globalInstance()->maxThreadCount() - 1;
+    if (ok && helpers > 0 && total / kParallelChunks >= chunk) {
+        switch (buildInChunks(s, wrapAtDelimiters, chunk, helpers, t, progress, out)) {
+        case Built::Done:
+        case Built::Serial: break;
+        case Built::Fault: ok = false; break;
+        case Built::Cancelled: std::vector<XLineInfo>().swap(out); return false;
+        case Built::Changed:
+            logWarningF("XLineReaderDA::createLineInfos, <<<$>>> changed while indexed, read again",
+                        lineReader.memoryName());
+            out.clear();
+            break;
         }
-    });
+    }
+
+    // One pass; the hook runs between the guarded pieces, never while mapped bytes are read.
+    if (ok && s.cur < s.end && total > 2 * kSample) {
+        ok = guardedRead(s.start, size, [&] {
+            scanTo(s, from + kSample, wrapAtDelimiters, t, out);
+            reserveFromSample(static_cast<std::uint64_t>(s.cur - from), total, out);
+        });
+    }
+    while (ok && s.cur < s.end) {
+        const char* until =
+            static_cast<std::uint64_t>(s.end - s.cur) > kHookChunk ? s.cur + kHookChunk : s.end;
+        ok = guardedRead(s.start, size, [&] { scanTo(s, until, wrapAtDelimiters, t, out); });
+        if (ok && progress && !progress(static_cast<std::uint64_t>(s.cur - s.start))) {
+            std::vector<XLineInfo>().swap(out);
+            return false;
+        }
+    }
     if (!ok) {
-        result.clear();
+        std::vector<XLineInfo>().swap(out);
         memoryFault("XLineReaderDA::createLineInfos");
-        return result;
+        return false;
     }
     binaryFile = binary;
     lineReader.pCur = s.cur;
     lineCounter = s.lineCounter;
     wrapCounter = s.wrapCounter;
     wrappedUtf8Extended = s.wrappedExtended;
-    return result;
+    return true;
 }
+
+void XLineReaderDA::setParallelChunkSize(std::uint64_t bytes) { parallelChunk = bytes; }
 
 unsigned int XLineReaderDA::create_internal_line_infos() {
     arLines = createLineInfos(true);

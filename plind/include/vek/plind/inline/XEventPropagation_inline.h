@@ -16,8 +16,8 @@
 namespace vek {
 
 template <class T>
-XEventPropagation<T>::XEventPropagation(T* owner) : owner(owner) {
-    if (owner != nullptr) owner->setAttribute(Qt::WA_MouseTracking, true);
+XEventPropagation<T>::XEventPropagation(T* widget) : owner(widget) {
+    if (widget != nullptr) widget->setAttribute(Qt::WA_MouseTracking, true);
 }
 
 template <class T>
