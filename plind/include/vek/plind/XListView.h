@@ -77,7 +77,31 @@ public:
     SliderEvents sliderV;
     SliderEvents sliderH;
 
+    // Row geometry of the toolkit's list, or, in the uniform row mode, from one row height.
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void doItemsLayout() override;
+    void reset() override;
+    void setModel(QAbstractItemModel* model) override;
+
 protected:
+    // Uniform rows: every row as high as the first one and as wide as its size hint, placed
+    // from the row height alone, one row per vertical scroll step. No per-row layout pass, so
+    // lists of millions of rows open at once. Off in plain list views; wrapped items (word
+    // wrap or varying sizes) always use the toolkit's layout.
+    void setUniformRowGeometry(bool on);
+    bool isUniformRowGeometry() const;
+    void updateGeometries() override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    bool event(QEvent* event) override;
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -93,6 +117,14 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+private:
+    // Size of the first row, cached until the rows, the font or the delegate change.
+    QSize uniformRowSize() const;
+    int visibleRows() const;
+
+    bool uniformRowGeometry = false;
+    mutable QSize cachedRowSize;
 };
 
 // Trace lines of paint and layout paths are only formatted while the logger takes DEBUG.

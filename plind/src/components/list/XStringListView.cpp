@@ -10,6 +10,7 @@ namespace vek {
 XStringListView::XStringListView() {
     XListView::setUniformItemSizes(true);
     XListView::setWordWrap(false);
+    setUniformRowGeometry(true);
 }
 
 XStringListView::~XStringListView() = default;
@@ -35,6 +36,7 @@ const XStringListModel* XStringListView::modelStringList() const {
 void XStringListView::setItemsWrap(bool wrap) {
     XListView::setWordWrap(wrap);
     XListView::setUniformItemSizes(!wrap);
+    doItemsLayout();
 }
 
 void XStringListView::re_paint() {

@@ -54,6 +54,7 @@ XRuler::XRuler() : rulerModel(*this) {
     setFocusPolicy(Qt::NoFocus);
     setSelectionMode(QAbstractItemView::NoSelection);
     setUniformItemSizes(true);
+    setUniformRowGeometry(true);
     if (KernelGUI::isVekStyleDark()) {
         setStyleSheet(QStringLiteral("QListView::item {color:white; background-color:%1; }")
                           .arg(QColor(QStringLiteral("#1d2125")).name()));
