@@ -133,9 +133,13 @@ double timeIndex(const QString& path, std::uint64_t& entries) {
     return best;
 }
 
-// Resident and private memory of the process in MB, and the resident peak.
+// Resident memory of the process in MB: all of it, its anonymous part (heap: the index, the
+// toolkit's data), its file-backed part (the mapped file's pages in the page cache), the
+// resident peak, and the private part (anonymous plus file pages only this process maps).
 struct Memory {
     double rss = 0;
+    double anon = 0;
+    double file = 0;
     double peak = 0;
     double priv = 0;
 };
@@ -154,6 +158,8 @@ Memory memory() {
     if (status.open(QIODevice::ReadOnly)) {
         const QByteArray text = status.readAll();
         m.rss = kbField(text, "VmRSS");
+        m.anon = kbField(text, "RssAnon");
+        m.file = kbField(text, "RssFile");
         m.peak = kbField(text, "VmHWM");
     }
     QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
@@ -279,6 +285,7 @@ int main(int argc, char** argv) {
     t.start();
     view.viewport()->repaint();
     const double firstPage = ms(t);
+    const Memory opened = memory();
     std::printf("  open: call %.1f ms, index ready after %.1f ms, longest GUI stall %.1f ms\n",
                 callMs, openMs, openStall);
     std::printf("  index ready -> first painted page  %.1f ms\n", firstPage);
@@ -351,10 +358,16 @@ int main(int argc, char** argv) {
     view.close_file();
     QApplication::processEvents();
     const Memory after = memory();
-    std::printf("  memory MB            before  rss %.0f private %.0f\n", before.rss, before.priv);
-    std::printf("                       loaded  rss %.0f private %.0f (peak rss %.0f)\n",
-                loadedMem.rss, loadedMem.priv, loadedMem.peak);
-    std::printf("                       after   rss %.0f private %.0f\n", after.rss, after.priv);
+    const auto show = [](const char* when, const Memory& m) {
+        std::printf(
+            "  memory MB  %-7s rss %6.0f  anonymous %6.0f  file pages %6.0f  private %6.0f\n", when,
+            m.rss, m.anon, m.file, m.priv);
+    };
+    show("before", before);
+    show("opened", opened);
+    show("wrapped", loadedMem);
+    show("after", after);
+    std::printf("  memory MB  peak rss %.0f\n", loadedMem.peak);
     std::printf("  index entries        %.0f MB (%zu bytes each)\n",
                 static_cast<double>(entries * sizeof(vek::XLineInfo)) / 1e6,
                 sizeof(vek::XLineInfo));

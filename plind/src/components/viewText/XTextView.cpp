@@ -2,17 +2,25 @@
 
 #include "vek/ExitHandling.h"
 #include "vek/FileTools.h"
+#include "vek/XThreadPool.h"
 #include "vek/XUTF8_Detector.h"
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/KernelGUI.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/viewText/XTextViewModel.h"
 
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QMutex>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QWaitCondition>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 
 namespace vek {
@@ -39,6 +47,31 @@ int utf8Length(const QString& text, int chars) {
 
 }  // namespace
 
+// One index build on the pool: a file being loaded, or a second index of the shown file at a
+// new row width. The pool thread touches only the model or reader in here, and only between
+// taking the job (started) and setting finished.
+struct XTextView::Build {
+    enum Kind { Load, Rewrap };
+    Kind kind = Load;
+    QString path;
+    std::uint64_t size = 0;
+    unsigned int rowBytes = XTextView::ROW_BYTES_UNWRAPPED;
+    bool detectWrap = false;
+    bool wrapped = false;
+    unsigned int charsPerRow = 1;
+    int charWidth = 0;
+    std::unique_ptr<XTextViewModel_File> model;  // Load
+    std::unique_ptr<XLineReaderDA> reader;       // Rewrap
+    std::atomic<bool> cancel{false};
+    std::atomic<int> percent{-1};
+    QMutex mutex;
+    QWaitCondition finishedChanged;
+    bool started = false;
+    bool abandoned = false;  // cancelled before a pool thread took it
+    bool finished = false;
+    bool ok = false;
+};
+
 QString XActiveMark::toString() const {
     if (!isValid()) return QStringLiteral("active-mark-not-valid");
     return QStringLiteral("layer:%1, index:%2").arg(layer).arg(index);
@@ -54,8 +87,22 @@ XTextView::XTextView() {
     selectionColor = KernelGUI::isVekStyleDark() ? QColor(142, 0, 0) : QColor(Qt::cyan);
     setFocusPolicy(Qt::WheelFocus);
 
+    rewrapTimer = new QTimer(this);
+    rewrapTimer->setSingleShot(true);
+    connect(rewrapTimer, &QTimer::timeout, this, [this]() { reset_model(); });
     listenerResized += [this]() {
-        if (wrap) reset_model();
+        if (!wrap) return;
+        // A large file is re-wrapped on the pool once the size settles.
+        if (isLargeFileModel(getTextViewModel()))
+            rewrapTimer->start(150);
+        else
+            reset_model();
+    };
+    listenerKeyPress += [this](const XVekKeyEvent& e) {
+        if (build && e.isKeyEscape()) {
+            cancelBuild(true);
+            e.setConsumed(true);
+        }
     };
     listenerMouseMove += [this](const XMouseEvent& e) { on_roll_over(e); };
     listenerMouseInside += [this](bool inside) {
@@ -82,6 +129,7 @@ XTextView::XTextView() {
 }
 
 XTextView::~XTextView() {
+    cancelBuild(false);
     QAbstractItemModel* current = model();
     setItemDelegate(nullptr);
     if (current != nullptr && current == ownModel) {
@@ -104,11 +152,36 @@ bool XTextView::loadFile(const QString& path, bool detectWrap) {
         logErrorF("XTextView::loadFile, '$' does not exist", path);
         return false;
     }
-    XTextViewModel_File* fileModel = XTextViewModel_File::openFile(path);
-    if (fileModel == nullptr) {
+    // A newer load replaces a running build.
+    cancelBuild(true);
+    const auto size = static_cast<std::uint64_t>(std::max<qint64>(QFileInfo(path).size(), 0));
+    if (size <= backgroundLimit) {
+        XTextViewModel_File* fileModel = XTextViewModel_File::openFile(path);
+        if (fileModel == nullptr) {
+            logErrorF("XTextView::loadFile, problems with '$'", path);
+            return false;
+        }
+        finishLoad(fileModel, detectWrap);
+        return true;
+    }
+    auto* fileModel = new XTextViewModel_File();
+    if (!fileModel->openMapped(path)) {
+        logErrorF("onFileLoad, problems with '$'", path);
+        delete fileModel;
         logErrorF("XTextView::loadFile, problems with '$'", path);
         return false;
     }
+    auto job = std::make_shared<Build>();
+    job->kind = Build::Load;
+    job->path = path;
+    job->size = size;
+    job->detectWrap = detectWrap;
+    job->model.reset(fileModel);
+    startBuild(job);
+    return true;
+}
+
+void XTextView::finishLoad(XTextViewModel_File* fileModel, bool detectWrap) {
     installOwnModel(fileModel);
     if (detectWrap) {
         const bool threeBytes = fileModel->detect_UTF8(1024).is3BytesType();
@@ -120,11 +193,145 @@ bool XTextView::loadFile(const QString& path, bool detectWrap) {
     if (wrap) reset_model();
     scrollToRow(0);
     listenerLoaded.fire(this);
-    return true;
+}
+
+bool XTextView::isLargeFileModel(const XTextViewModel* textModel) const {
+    const auto* fileModel = qobject_cast<const XTextViewModel_File*>(textModel);
+    return fileModel != nullptr && !fileModel->filePath().isEmpty() &&
+           fileModel->memSize() > backgroundLimit;
+}
+
+void XTextView::startBuild(const std::shared_ptr<Build>& job) {
+    build = job;
+    buildPercent = 0;
+    viewport()->update();
+    QPointer<XTextView> guard(this);
+    XThreadPool::start_function_global([job, guard]() {
+        {
+            QMutexLocker lock(&job->mutex);
+            if (job->abandoned) return;
+            job->started = true;
+        }
+        const XLineReaderDA::ProgressHook hook = [job, guard](std::uint64_t done) {
+            const int percent =
+                job->size == 0
+                    ? 100
+                    : static_cast<int>(std::min<std::uint64_t>(100, done * 100 / job->size));
+            if (job->percent.exchange(percent) != percent) {
+                XTools::run_in_gui_thread(
+                    [guard, job, percent]() {
+                        if (guard != nullptr && guard->build == job) {
+                            guard->buildPercent = percent;
+                            guard->listenerLoadProgress.fire(percent);
+                            guard->viewport()->update();
+                        }
+                    },
+                    0);
+            }
+            return !job->cancel.load();
+        };
+        bool ok = false;
+        if (job->kind == Build::Load) {
+            ok = job->model->buildIndex(job->rowBytes, hook);
+        } else {
+            job->reader = std::make_unique<XLineReaderDA>();
+            ok = job->reader->openFile(job->path, job->rowBytes, true, hook);
+        }
+        {
+            QMutexLocker lock(&job->mutex);
+            job->ok = ok;
+            job->finished = true;
+            job->finishedChanged.wakeAll();
+        }
+        XTools::run_in_gui_thread(
+            [guard, job]() {
+                if (guard != nullptr) {
+                    guard->finishBuild(job);
+                } else {
+                    job->model.reset();
+                    job->reader.reset();
+                }
+            },
+            0);
+    });
+}
+
+void XTextView::cancelBuild(bool notify) {
+    if (!build) return;
+    const std::shared_ptr<Build> job = std::move(build);
+    build.reset();
+    job->cancel = true;
+    {
+        QMutexLocker lock(&job->mutex);
+        if (!job->started) {
+            job->abandoned = true;
+        } else {
+            // The pool thread checks the flag between chunks of the scan.
+            while (!job->finished) job->finishedChanged.wait(&job->mutex);
+        }
+    }
+    job->model.reset();
+    job->reader.reset();
+    logWarningF("XTextView, indexing '$' cancelled", job->path);
+    if (notify) {
+        listenerLoadProgress.fire(-1);
+        viewport()->update();
+    }
+}
+
+void XTextView::cancelLoading() { cancelBuild(true); }
+
+void XTextView::finishBuild(const std::shared_ptr<Build>& job) {
+    if (build != job) {
+        // Cancelled meanwhile: the result is dropped.
+        job->model.reset();
+        job->reader.reset();
+        return;
+    }
+    build.reset();
+    viewport()->update();
+    if (!job->ok) {
+        logErrorF("XTextView, indexing '$' failed", job->path);
+        job->model.reset();
+        job->reader.reset();
+        listenerLoadProgress.fire(-1);
+        return;
+    }
+    if (buildPercent != 100) listenerLoadProgress.fire(100);
+    if (job->kind == Build::Load) {
+        finishLoad(job->model.release(), job->detectWrap);
+        return;
+    }
+    auto* fileModel = qobject_cast<XTextViewModel_File*>(getTextViewModel());
+    if (fileModel == nullptr || fileModel->filePath() != job->path) return;
+    fileModel->begin_Reset_Model();
+    fileModel->replaceReader(std::move(job->reader));
+    const unsigned int longest = job->wrapped ? job->charsPerRow : fileModel->longestLine();
+    fileModel->setLongestLine(longest * static_cast<unsigned int>(std::max(job->charWidth, 0)));
+    fileModel->end_Reset_Model();
+    listenerReset.fire(this);
+}
+
+void XTextView::paintEvent(QPaintEvent* event) {
+    XStringListView::paintEvent(event);
+    if (!build) return;
+    // The previous text stays; a line on top tells what runs.
+    QPainter painter(viewport());
+    const QFontMetrics fm(font());
+    const QRect band(0, 0, viewport()->width(), fm.height() + 6);
+    painter.fillRect(band, QColor(255, 244, 190));
+    painter.setPen(Qt::black);
+    const QString what =
+        build->kind == Build::Load ? QStringLiteral("Indexing") : QStringLiteral("Wrapping");
+    painter.drawText(band.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     QStringLiteral("%1 %2: %3 % - Esc cancels")
+                         .arg(what, QFileInfo(build->path).fileName())
+                         .arg(buildPercent));
 }
 
 void XTextView::close_file() {
     logDebugF("XTextView::close_file");
+    cancelBuild(true);
     installOwnModel(new XTextViewModel_Generated());
 }
 
@@ -149,6 +356,7 @@ QString XTextView::get_string() {
 }
 
 void XTextView::setModelTextView(XTextViewModel* textModel, bool deleteOld) {
+    cancelBuild(true);
     renderer.setStringListModel(textModel);
     if (find::XRam* m = renderer.layerSelection.mark_by_category(70)) m->setInvalid();
     if (deleteOld && model() == ownModel) ownModel = nullptr;
@@ -183,6 +391,21 @@ void XTextView::reset_model() {
     const unsigned int rowBytes =
         std::max(4u, static_cast<unsigned int>(factor) * static_cast<unsigned int>(charsPerRow));
 
+    if (isLargeFileModel(textModel)) {
+        // A load in progress wraps its model when it is done; a running re-wrap is replaced.
+        if (build && build->kind == Build::Load) return;
+        cancelBuild(false);
+        auto job = std::make_shared<Build>();
+        job->kind = Build::Rewrap;
+        job->path = static_cast<XTextViewModel_File*>(textModel)->filePath();
+        job->size = textModel->memSize();
+        job->rowBytes = wrap ? rowBytes : ROW_BYTES_UNWRAPPED;
+        job->wrapped = wrap;
+        job->charsPerRow = static_cast<unsigned int>(charsPerRow);
+        job->charWidth = charWidth;
+        startBuild(job);
+        return;
+    }
     textModel->begin_Reset_Model();
     const bool ok = textModel->reset(wrap ? rowBytes : ROW_BYTES_UNWRAPPED);
     if (ok) {

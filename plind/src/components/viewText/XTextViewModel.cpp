@@ -143,6 +143,27 @@ bool XTextViewModel_File::open(const QString& path) {
     return true;
 }
 
+bool XTextViewModel_File::openMapped(const QString& path) {
+    if (!reader->openFile(path, 0x10000, false)) {
+        logErrorF("XTextViewModel_File::open, problems with '$'", path);
+        return false;
+    }
+    return true;
+}
+
+bool XTextViewModel_File::buildIndex(unsigned int maxRowBytes,
+                                     const XLineReaderDA::ProgressHook& progress) {
+    return reader->re_load(maxRowBytes, progress);
+}
+
+void XTextViewModel_File::replaceReader(std::unique_ptr<XLineReaderDA> fresh) {
+    if (fresh) reader = std::move(fresh);
+}
+
+QString XTextViewModel_File::filePath() const {
+    return ownBytes.empty() ? reader->getFile() : QString();
+}
+
 int XTextViewModel_File::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
     const std::size_t n = reader->lineInfos().size();
@@ -193,8 +214,7 @@ bool XTextViewModel_File::reset(unsigned int maxRowBytes) {
         logDebugF("XTextViewModel_File::reset, !reader.isOpen() ");
         return false;
     }
-    reader->re_load(maxRowBytes);
-    return true;
+    return reader->re_load(maxRowBytes);
 }
 
 XUTF8_Detector XTextViewModel_File::detect_UTF8(std::uint64_t sampleBytes) {

@@ -16,12 +16,17 @@
 #include <QColor>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+
+class QTimer;
 
 namespace vek {
 namespace viewText {
 
 class XTextViewModel;
+class XTextViewModel_File;
 
 // The active mark of a search layer: layer id and mark index.
 struct VEK_PLIND_EXPORT XActiveMark {
@@ -46,8 +51,15 @@ public:
     ~XTextView() override;
 
     // False (logged) for an empty path, a missing file or one that cannot be indexed; the
-    // previous model then stays.
+    // previous model then stays. A file above the background limit is checked and mapped in
+    // the call and indexed on the pool: the call answers true at once, the previous model
+    // stays until the index is ready, and Escape cancels.
     bool loadFile(const QString& path, bool detectWrap);
+    // An index (load or re-wrap) is being built on the pool.
+    bool isLoading() const { return static_cast<bool>(build); }
+    // Cancels and joins a running build; the previous model stays.
+    void cancelLoading();
+    void setBackgroundLimit(std::uint64_t bytes) { backgroundLimit = bytes; }
     // Leaves an empty generated model.
     void close_file();
     void setText(const QString& text, bool deleteOld);
@@ -98,6 +110,11 @@ public:
     XEventListener<std::function<void(XTextView*)>> listenerLoaded;
     XEventListener<std::function<void(XTextView*)>> listenerReset;
     XEventListener<std::function<void(const QString&)>> listenerRowText;
+    // Progress of a background build: 0 to 100, -1 when it failed or was cancelled.
+    XEventListener<std::function<void(int)>> listenerLoadProgress;
+
+    // Files larger than this are indexed on the pool.
+    static constexpr std::uint64_t BACKGROUND_LIMIT = 4u << 20;
 
     // The longest row in bytes without wrapping.
     static constexpr unsigned int ROW_BYTES_UNWRAPPED = 0x10000;
@@ -106,6 +123,7 @@ public:
 
 protected:
     int sizeHintForRow(int row) const override;
+    void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     virtual void directSelFind(const QString&) {}
     void on_roll_over(const XMouseEvent& e);
@@ -116,7 +134,13 @@ protected:
     void on_standard_context_menu();
 
 private:
+    struct Build;
     void installOwnModel(XTextViewModel* model);
+    void finishLoad(XTextViewModel_File* fileModel, bool detectWrap);
+    void startBuild(const std::shared_ptr<Build>& job);
+    void finishBuild(const std::shared_ptr<Build>& job);
+    void cancelBuild(bool notify);
+    bool isLargeFileModel(const XTextViewModel* textModel) const;
     void selectTo(const XMouseEvent& e);
     void zoom(bool larger);
 
@@ -129,6 +153,10 @@ private:
     QColor selectionColor;
     bool wheelWithControl = false;
     XTextViewModel* ownModel = nullptr;  // made by the view, deleted with it
+    std::uint64_t backgroundLimit = BACKGROUND_LIMIT;
+    std::shared_ptr<Build> build;  // the running build, shared with its pool thread
+    int buildPercent = 0;
+    QTimer* rewrapTimer = nullptr;  // re-wraps a large file once resizing settles
 };
 
 }  // namespace viewText

@@ -84,6 +84,15 @@ public:
     static XTextViewModel_File* fromBytes(const QByteArray& bytes);
 
     bool open(const QString& path);
+    // Maps the file without indexing it (logged like open when it cannot).
+    bool openMapped(const QString& path);
+    // Indexes the mapped file; the hook may cancel (false: the index stays empty). Runs on any
+    // one thread while no view shows the model.
+    bool buildIndex(unsigned int maxRowBytes, const XLineReaderDA::ProgressHook& progress);
+    // Takes an index built elsewhere over the same file; between begin and end of a reset.
+    void replaceReader(std::unique_ptr<XLineReaderDA> fresh);
+    // The mapped file's path; empty for a model over bytes of its own.
+    QString filePath() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QString stringAtRow(int row) const override;
