@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+using vek::XLineInfo;
 using vek::find::XRam;
 using vek::viewText::MouseOverMark;
 using vek::viewText::XTextView;
@@ -182,6 +183,8 @@ TEST(XTextView, CjkTextOpensWrappedAndFollowsTheWidth) {
     int resets = 0;
     shown.view.listenerReset += [&resets](XTextView*) { ++resets; };
     ASSERT_TRUE(shown.view.loadFile(writeFile(dir, "cjk.txt", cjk), true));
+    // The scroll bars settle; a narrower viewport re-wraps once more.
+    QApplication::processEvents();
     EXPECT_TRUE(shown.view.isWrap());
     EXPECT_TRUE(shown.view.renderer.isChinese());
     EXPECT_GT(resets, 0);
@@ -195,9 +198,28 @@ TEST(XTextView, CjkTextOpensWrappedAndFollowsTheWidth) {
                   shown.view.viewport()->width() + fm.horizontalAdvance(QChar(0x4e2d)))
             << row;
 
+    // The third character of the second row marked (three bytes each).
+    const XTextViewModel* model = shown.view.getTextViewModel();
+    const QString rowText = model->stringAtRow(1);
+    EXPECT_EQ(XLineInfo::countBytes(rowText.left(3)), 9);
+    const auto rowStart = static_cast<qint32>(model->lineInfoAt(1).posMemory);
+    XRam third;
+    third.start = rowStart + 6;
+    third.end = rowStart + 9;
+    third.color = QColor(255, 200, 60).rgba();
+    shown.view.renderer.layersSearch.add_layer(1, false);
+    shown.view.renderer.layersSearch.layer_by_ID(1).add_mark(third);
     const QImage shot = vektest::grabScreen(&shown.view, "text_viewer_cjk_wrapped");
     EXPECT_FALSE(vektest::isBlank(shot));
-    EXPECT_GT(vektest::colourCount(shot), 4);
+    const QRect row1 = shown.view.visualRect(shown.view.model()->index(1, 0));
+    const QPoint probe = shown.view.viewport()->mapTo(
+        &shown.view,
+        QPoint((fm.horizontalAdvance(rowText, 2) + fm.horizontalAdvance(rowText, 3)) / 2,
+               row1.top() + 1));
+    EXPECT_EQ(shot.pixelColor(probe), QColor(255, 200, 60));
+    const QPoint before = shown.view.viewport()->mapTo(
+        &shown.view, QPoint(fm.horizontalAdvance(rowText, 2) - 2, row1.top() + 1));
+    EXPECT_EQ(shot.pixelColor(before), QColor(Qt::white));
 
     shown.view.resize(250, 300);
     QApplication::processEvents();
