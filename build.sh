@@ -10,9 +10,10 @@ cd "$(dirname "$0")"
 
 mode="${1:-run}"
 # locales: localedef and the locale sources, so the tests under a decimal-comma locale run.
+# fonts-wqy-microhei: CJK glyphs for the text viewer's wrapping and screenshots.
 packages=(build-essential cmake ninja-build ccache qtbase5-dev libqt5svg5-dev libgtest-dev
-          fonts-dejavu-core locales openssl libqt5serialport5-dev libgl-dev libgl1-mesa-dri xvfb
-          xauth socat)
+          fonts-dejavu-core fonts-wqy-microhei locales openssl libqt5serialport5-dev libgl-dev
+          libgl1-mesa-dri xvfb xauth socat)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,380 @@
+// The text viewer over real files: load failures keep the previous model, the mouse
+// selection in bytes, what lies under the mouse, CJK text opening wrapped and re-wrapping,
+// horizontal scrolling to marks, the zoom limits, and the painted marks of a shown view.
+#include "CaptureAppender.h"
+#include "Screens.h"
+#include "vek/XRam.h"
+#include "vek/plind/XTools.h"
+#include "vek/plind/viewText/XTextView.h"
+#include "vek/plind/viewText/XTextViewModel.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+using vek::XLineInfo;
+using vek::find::XRam;
+using vek::viewText::MouseOverMark;
+using vek::viewText::XTextView;
+using vek::viewText::XTextViewModel;
+
+namespace {
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    EXPECT_EQ(f.write(bytes), bytes.size());
+    return path;
+}
+
+// A shown viewer, 420 by 240, in a 16-pixel fixed-width font.
+struct ShownView {
+    XTextView view;
+    explicit ShownView(QSize size = QSize(420, 240)) {
+        view.setFont(vek::XTools::getMonoFont(16));
+        view.resize(size);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    int w(const QString& text, int n) const {
+        return QFontMetrics(view.font()).horizontalAdvance(text, n);
+    }
+    // The middle of character i of a row, in viewport coordinates.
+    QPoint at(int row, int i) {
+        const QString text = view.getTextViewModel()->stringAtRow(row);
+        const QRect r = view.visualRect(view.model()->index(row, 0));
+        return QPoint((w(text, i) + w(text, i + 1)) / 2 - view.horizontalScrollBar()->value(),
+                      r.center().y());
+    }
+    void send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, pos, view.viewport()->mapToGlobal(pos), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
+    }
+    void wheel(int delta, Qt::KeyboardModifiers modifiers) {
+        const QPoint p = view.viewport()->rect().center();
+        QWheelEvent event(p, view.viewport()->mapToGlobal(p), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &event);
+    }
+};
+
+}  // namespace
+
+TEST(XTextView, LoadFailuresAreLoggedAndKeepThePreviousModel) {
+    vektest::CaptureLogger log;
+    QTemporaryDir dir;
+    XTextView view;
+    ASSERT_TRUE(view.loadFile(writeFile(dir, "ok.txt", "first\nsecond\n"), false));
+    const XTextViewModel* loaded = view.getTextViewModel();
+    const QString empty = writeFile(dir, "empty.txt", QByteArray());
+    const QString missing = dir.filePath("missing.txt");
+    int loads = 0;
+    view.listenerLoaded += [&loads](XTextView*) { ++loads; };
+    EXPECT_FALSE(view.loadFile(QString(), false));
+    EXPECT_FALSE(view.loadFile(missing, false));
+    EXPECT_FALSE(view.loadFile(empty, true));
+    EXPECT_FALSE(view.loadFile(dir.path(), false));  // a folder is no file
+    EXPECT_EQ(view.getTextViewModel(), loaded);
+    EXPECT_EQ(view.count_lines(), 2);
+    EXPECT_EQ(loads, 0);
+    log.flush();
+    EXPECT_TRUE(log->contains("XTextView::loadFile, sFile.isEmpty()"));
+    EXPECT_TRUE(log->contains("XTextView::loadFile, '" + missing + "' does not exist"));
+    EXPECT_TRUE(log->contains("XTextView::loadFile, problems with '" + empty + "'"));
+}
+
+TEST(XTextView, MouseSelectionCountsBytes) {
+    vektest::CaptureLogger log;
+    QTemporaryDir dir;
+    ShownView shown;
+    XTextView& view = shown.view;
+    view.set_standard_selection_behaviour(70);
+    ASSERT_TRUE(
+        view.loadFile(writeFile(dir, "sel.txt", QByteArray(999, 'x') + "\nabcdefgh\n"), false));
+    EXPECT_EQ(view.getSelectedText(0), QString());
+    QList<XRam> fired;
+    view.listenerSelection += [&fired](const XRam& r) { fired << r; };
+
+    struct Step {
+        QEvent::Type type;
+        int character;
+        qint32 start;
+        qint32 end;
+        QString text;
+    };
+    const Step steps[] = {{QEvent::MouseButtonPress, 2, 1002, 1003, "c"},
+                          {QEvent::MouseMove, 5, 1002, 1006, "cdef"},
+                          {QEvent::MouseMove, 0, 1000, 1002, "ab"},
+                          {QEvent::MouseButtonRelease, 1, 1001, 1002, "b"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.character);
+        const Qt::MouseButtons held =
+            s.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        shown.send(s.type, shown.at(1, s.character),
+                   s.type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held);
+        ASSERT_FALSE(fired.isEmpty());
+        EXPECT_EQ(fired.last().start, s.start);
+        EXPECT_EQ(fired.last().end, s.end);
+        EXPECT_EQ(view.getSelectedText(0), s.text);
+        EXPECT_TRUE(view.hasSelectedText(0));
+    }
+    // A press beside the text clears the visible selection.
+    const QPoint beside(shown.w("abcdefgh", -1) + 60, shown.at(1, 0).y());
+    shown.send(QEvent::MouseButtonPress, beside, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_FALSE(view.hasSelectedText(0));
+    shown.send(QEvent::MouseButtonRelease, beside, Qt::LeftButton, Qt::NoButton);
+    log.flush();
+    EXPECT_TRUE(log->contains("XTextView::on_mouse_press, no multi sel !"));
+}
+
+TEST(XTextView, MultiSelectKeepsTheSelectionOnAPressBesideTheText) {
+    ShownView shown;
+    shown.view.set_args("some words here", vek::NOT_GROWABLE, 0, true);
+    shown.view.setMultiSelect(true);
+    shown.send(QEvent::MouseButtonPress, shown.at(0, 1), Qt::LeftButton, Qt::LeftButton);
+    shown.send(QEvent::MouseButtonRelease, shown.at(0, 3), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(shown.view.getSelectedText(0), "ome");
+    shown.send(QEvent::MouseButtonPress, QPoint(400, shown.at(0, 0).y()), Qt::LeftButton,
+               Qt::LeftButton);
+    EXPECT_EQ(shown.view.getSelectedText(0), "ome");
+}
+
+TEST(XTextView, MouseOverGivesCharacterWordLineSentenceAndParagraph) {
+    ShownView shown;
+    const QString text = QString::fromUtf8("Hello w\xc3\xb6rld. Next one.\nsecond");
+    shown.view.setText(text, true);
+    QList<MouseOverMark> marks;
+    QStringList rowTexts;
+    shown.view.listenerMouseOver += [&marks](const MouseOverMark& m) { marks << m; };
+    shown.view.listenerRowText += [&rowTexts](const QString& t) { rowTexts << t; };
+    shown.send(QEvent::MouseMove, shown.at(0, 8), Qt::NoButton, Qt::NoButton);  // the r
+    ASSERT_EQ(marks.size(), 1);
+    const MouseOverMark& m = marks.first();
+    const auto range = [](const XRam& r) { return qMakePair(r.start, r.end); };
+    EXPECT_EQ(range(m.markChar), qMakePair(9, 10));  // after the two-byte ö
+    EXPECT_EQ(range(m.markWord), qMakePair(6, 12));  // wörld
+    EXPECT_EQ(range(m.markLine), qMakePair(0, 23));
+    EXPECT_EQ(range(m.markSentence), qMakePair(0, 12));  // Hello wörld
+    EXPECT_EQ(range(m.markParagraph), qMakePair(0, 23));
+    QChar ch;
+    const QPoint p = shown.at(0, 13);
+    QMouseEvent move(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(shown.view.ram_pos_from_mouse(vek::XMouseEvent(&shown.view, &move), ch), 14);
+    EXPECT_EQ(ch, QChar('N'));
+    EXPECT_EQ(rowTexts.last(), text.section('\n', 0, 0));
+}
+
+TEST(XTextView, CjkTextOpensWrappedAndFollowsTheWidth) {
+    QTemporaryDir dir;
+    QByteArray cjk;
+    for (int line = 0; line < 6; ++line) {
+        for (int i = 0; i < 60; ++i) cjk += "\xe4\xb8\xad\xe6\x96\x87";  // 中文
+        cjk += "\xe3\x80\x82\n";
+    }
+    ShownView shown(QSize(400, 300));
+    int resets = 0;
+    shown.view.listenerReset += [&resets](XTextView*) { ++resets; };
+    ASSERT_TRUE(shown.view.loadFile(writeFile(dir, "cjk.txt", cjk), true));
+    // The scroll bars settle; a narrower viewport re-wraps once more.
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.view.isWrap());
+    EXPECT_TRUE(shown.view.renderer.isChinese());
+    EXPECT_GT(resets, 0);
+    const int wrappedRows = shown.view.count_lines();
+    EXPECT_GT(wrappedRows, 6);
+    EXPECT_EQ(shown.view.count_real_lines(), 6);
+    // Every row fits the viewport.
+    const QFontMetrics fm(shown.view.font());
+    for (int row = 0; row < wrappedRows; ++row)
+        EXPECT_LE(fm.horizontalAdvance(shown.view.getTextViewModel()->stringAtRow(row)),
+                  shown.view.viewport()->width() + fm.horizontalAdvance(QChar(0x4e2d)))
+            << row;
+
+    // The third character of the second row marked (three bytes each).
+    const XTextViewModel* model = shown.view.getTextViewModel();
+    const QString rowText = model->stringAtRow(1);
+    EXPECT_EQ(XLineInfo::countBytes(rowText.left(3)), 9);
+    const auto rowStart = static_cast<qint32>(model->lineInfoAt(1).posMemory);
+    XRam third;
+    third.start = rowStart + 6;
+    third.end = rowStart + 9;
+    third.color = QColor(255, 200, 60).rgba();
+    shown.view.renderer.layersSearch.add_layer(1, false);
+    shown.view.renderer.layersSearch.layer_by_ID(1).add_mark(third);
+    const QImage shot = vektest::grabScreen(&shown.view, "text_viewer_cjk_wrapped");
+    EXPECT_FALSE(vektest::isBlank(shot));
+    const QRect row1 = shown.view.visualRect(shown.view.model()->index(1, 0));
+    const QPoint probe = shown.view.viewport()->mapTo(
+        &shown.view,
+        QPoint((fm.horizontalAdvance(rowText, 2) + fm.horizontalAdvance(rowText, 3)) / 2,
+               row1.top() + 1));
+    EXPECT_EQ(shot.pixelColor(probe), QColor(255, 200, 60));
+    const QPoint before = shown.view.viewport()->mapTo(
+        &shown.view, QPoint(fm.horizontalAdvance(rowText, 2) - 2, row1.top() + 1));
+    EXPECT_EQ(shot.pixelColor(before), QColor(Qt::white));
+
+    shown.view.resize(250, 300);
+    QApplication::processEvents();
+    EXPECT_GT(shown.view.count_lines(), wrappedRows);
+    shown.view.setWrap(false);
+    EXPECT_EQ(shown.view.count_lines(), 6);
+}
+
+TEST(XTextView, ScrollToRamBringsTheMarkEndToTheRightEdge) {
+    ShownView shown;
+    QString line;
+    for (int i = 0; i < 300; ++i) line += QStringLiteral("word%1 ").arg(i % 10);
+    shown.view.setText(line + "\nshort\n", true);
+    shown.view.reset_model();
+    QApplication::processEvents();
+    const int viewportWidth = shown.view.viewport()->width();
+    XRam nearStart;
+    nearStart.start = 10;
+    nearStart.end = 14;
+    XRam deep;
+    deep.start = 1800;
+    deep.end = 1806;
+    shown.view.scrollToRam(deep);
+    EXPECT_EQ(shown.view.horizontalScrollBar()->value(), shown.w(line, 1806) - viewportWidth);
+    shown.view.scrollToRam(nearStart);
+    EXPECT_EQ(shown.view.horizontalScrollBar()->value(), 0);
+}
+
+TEST(XTextView, ControlWheelZoomsBetweenFiveAndFortyEight) {
+    vektest::CaptureLogger log;
+    ShownView shown;
+    shown.view.setText("zoom", true);
+    shown.view.setFont(vek::XTools::getMonoFont(47));
+    for (int i = 0; i < 3; ++i) shown.wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(vek::XTools::fontSize(&shown.view, 0), 48);
+    shown.view.setFont(vek::XTools::getMonoFont(6));
+    for (int i = 0; i < 3; ++i) shown.wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(vek::XTools::fontSize(&shown.view, 0), 5);
+    shown.wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(vek::XTools::fontSize(&shown.view, 0), 5);
+    log.flush();
+    EXPECT_EQ(log->count("XTextView::XTextView, font size:48, cannot be bigger"), 2);
+    EXPECT_EQ(log->count("XTextView::XTextView, font size:5, cannot be smaller"), 2);
+}
+
+TEST(XTextView, StringsAndTextRanges) {
+    XTextView view;
+    EXPECT_EQ(view.get_string(), QString());
+    view.set_string(QString::fromUtf8("alpha\nb\xc3\xa9ta\n"));
+    EXPECT_EQ(view.get_string(), QString::fromUtf8("alpha\nb\xc3\xa9ta\n"));
+    EXPECT_EQ(view.count_lines(), 2);
+    XRam r;
+    r.start = 6;
+    r.end = 9;
+    EXPECT_EQ(view.textFromMarkRam(r), QString::fromUtf8("b\xc3\xa9"));
+    EXPECT_EQ(view.lineInfoFromRamPos(7).posMemory, 6u);
+    view.close_file();
+    EXPECT_EQ(view.count_lines(), 0);
+    EXPECT_FALSE(view.getTextViewModel()->isFileModel());
+    EXPECT_EQ(vek::viewText::XActiveMark().toString(), "active-mark-not-valid");
+    EXPECT_EQ((vek::viewText::XActiveMark{2, 5}).toString(), "layer:2, index:5");
+    EXPECT_EQ(vek::viewText::SearchParameter().toString(), "sSearch:'', Scope:File");
+}
+
+TEST(XTextView, ShowsSearchLayersActiveMarkSelectionAndMouseOverLine) {
+    ShownView shown(QSize(600, 200));
+    XTextView& view = shown.view;
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += QStringLiteral("%1: the quick brown fox jumps over the lazy dog\n")
+                    .arg(i, 2, 10, QChar('0'));
+    view.set_standard_selection_behaviour(70);
+    view.setText(text, true);
+    QApplication::processEvents();
+    const int rowBytes = text.indexOf('\n') + 1;
+    const auto markAt = [&](int row, int from, int to, QColor colour, bool active) {
+        XRam m;
+        m.start = row * rowBytes + from;
+        m.end = row * rowBytes + to;
+        m.color = colour.rgba();
+        m.active = active;
+        return m;
+    };
+    const QColor quick(255, 200, 60);
+    const QColor fox(120, 180, 255);
+    view.renderer.layersSearch.add_layer(1, false);
+    view.renderer.layersSearch.add_layer(2, false);
+    vek::find::XRamLayer& one = view.renderer.layersSearch.layer_by_ID(1);
+    vek::find::XRamLayer& two = view.renderer.layersSearch.layer_by_ID(2);
+    for (int row = 0; row < 12; row += 2) one.add_mark(markAt(row, 8, 13, quick, row == 2));
+    for (int row = 1; row < 12; row += 3) two.add_mark(markAt(row, 20, 23, fox, false));
+    // Mouse-over: the line of row 3 and its word.
+    shown.send(QEvent::MouseMove, shown.at(3, 30), Qt::NoButton, Qt::NoButton);
+    XRam line;
+    line.category = XRam::LINE;
+    line.start = 3 * rowBytes;
+    line.end = 4 * rowBytes - 1;
+    view.renderer.layerMouseOver.add_mark(line);
+    view.renderer.rowMouseOver = 3;
+    // Selection: drag over "lazy" of row 5.
+    shown.send(QEvent::MouseButtonPress, shown.at(5, 39), Qt::LeftButton, Qt::LeftButton);
+    shown.send(QEvent::MouseButtonRelease, shown.at(5, 42), Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(view.getSelectedText(0), "lazy");
+    view.renderer.rowMouseOver = 3;
+
+    const QImage shot = vektest::grabScreen(&view, "text_viewer");
+    // Probes on the top pixel line of a row, where no glyph reaches, at a character's middle
+    // (x from the font's advances).
+    const auto probe = [&](int row, int x) {
+        const QRect r = view.visualRect(view.model()->index(row, 0));
+        return view.viewport()->mapTo(&view, QPoint(x, r.top() + 1));
+    };
+    const auto pixel = [&](int row, int character) {
+        const QPoint p = probe(row, shown.at(row, character).x());
+        return shot.pixelColor(p.x(), p.y());
+    };
+    EXPECT_EQ(view.getTextViewModel()->stringAtRow(2).mid(8, 5), "quick");
+    EXPECT_EQ(view.getTextViewModel()->stringAtRow(7).mid(20, 3), "fox");
+    EXPECT_EQ(pixel(2, 9), quick);
+    EXPECT_EQ(pixel(4, 10), quick);
+    EXPECT_EQ(pixel(6, 20), QColor(Qt::white));
+    EXPECT_EQ(pixel(7, 21), fox);
+    EXPECT_EQ(pixel(5, 40), view.selection_color());
+    // The active mark of row 2 has its outline in the text colour on its left edge.
+    const int left = shown.w(view.getTextViewModel()->stringAtRow(2), 8);
+    const QPoint edge = probe(2, left);
+    EXPECT_EQ(shot.pixelColor(edge.x(), edge.y() + 3), view.renderer.colorText);
+    // The mouse-over line runs past the end of the text.
+    const int farRight = view.viewport()->width() - 3;
+    const QPoint beyond = probe(3, farRight);
+    EXPECT_EQ(shot.pixelColor(beyond.x(), beyond.y()), view.renderer.colorLineMark);
+    const QPoint plain = probe(6, farRight);
+    EXPECT_EQ(shot.pixelColor(plain.x(), plain.y()), QColor(Qt::white));
+}
+
+TEST(XTextView, AFileTruncatedUnderTheViewLeavesAnEmptyModelAndOneErrorLine) {
+    vektest::CaptureLogger log;
+    QTemporaryDir dir;
+    QByteArray text;
+    for (int i = 0; i < 5000; ++i)
+        text += "line " + QByteArray::number(i) + " of a shrinking file\n";
+    const QString path = writeFile(dir, "shrink.txt", text);
+    ShownView shown;
+    ASSERT_TRUE(shown.view.loadFile(path, false));
+    shown.view.scrollToRow(2500);
+    shown.view.viewport()->repaint();
+    ASSERT_EQ(shown.view.count_lines(), 5000);
+    QFile file(path);
+    ASSERT_TRUE(file.resize(0));
+    shown.view.viewport()->repaint();
+    QApplication::processEvents();
+    shown.view.viewport()->repaint();
+    EXPECT_EQ(shown.view.count_lines(), 0);
+    EXPECT_EQ(shown.view.model()->rowCount(), 0);
+    log.flush();
+    EXPECT_EQ(log->count("cannot be read any more"), 1);
+    EXPECT_EQ(log->count("XTextViewModel_File::stringAtRow"), 0);
+}
