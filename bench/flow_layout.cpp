@@ -1,5 +1,5 @@
-// Flow layout of a thumbnail panel: the time of one placement pass (a resize) and of
-// heightForWidth for panels of 1,000 and 10,000 fixed-size tiles.
+// Flow layout of a thumbnail panel: the time of one placement pass (a resize, with the move
+// events it causes) and of heightForWidth for panels of 1,000 and 10,000 fixed-size tiles.
 //
 //   bench_flow_layout [repetitions]      (default 20)
 //
@@ -27,6 +27,7 @@ struct Figures {
 
 Figures measure(int tiles, int repetitions) {
     QWidget panel;
+    panel.resize(1200, 800);
     auto* flow = new vek::FlowLayout(-1, -1, -1);
     panel.setLayout(flow);
     for (int i = 0; i < tiles; ++i) {
@@ -34,17 +35,20 @@ Figures measure(int tiles, int repetitions) {
         tile->setFixedSize(96, 112);
         flow->addWidget(tile);
     }
+    panel.show();  // shown, so every moved tile gets its move event as in the program
+    QCoreApplication::processEvents();
     Figures f;
     f.resizeMs = 1e9;
     f.heightMs = 1e9;
     double total = 0;
     QElapsedTimer clock;
-    // Alternate between two widths so every pass moves the tiles.
-    const int widths[] = {1200, 1180};
+    // Alternate between two widths with different column counts, so every pass moves tiles.
+    const int widths[] = {1200, 1000};
     for (int r = 0; r < repetitions; ++r) {
         const int width = widths[r % 2];
         clock.start();
         flow->setGeometry(QRect(0, 0, width, 800));
+        QCoreApplication::processEvents();  // the move events of the placed tiles
         const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         f.resizeMs = std::min(f.resizeMs, ms);
         total += ms;
@@ -62,8 +66,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    std::printf("bench_flow_layout: 96 x 112 tiles, widths 1200/1180, %d passes each\n",
-                repetitions);
+    std::printf(
+        "bench_flow_layout: 96 x 112 tiles, widths 1200/1000, shown offscreen, %d passes each\n",
+        repetitions);
     for (int tiles : {1000, 10000}) {
         const Figures f = measure(tiles, repetitions);
         std::printf(

@@ -209,6 +209,17 @@ TEST(XPanelModel, RulesOfAddingRemovingAndQueries) {
              EXPECT_EQ(
                  linesAt(log, vek::LOG_ERROR, "XPanel::exchangeIndices, index2:3 out of range 0-3"),
                  1);
+             // A spacer keeps its place: exchanging with it changes nothing.
+             static_cast<QBoxLayout*>(p.layout())->insertStretch(1, 1);
+             p.exchangeIndices(0, 3);
+             EXPECT_EQ(p.widgetAt(0), b);
+             EXPECT_EQ(p.widgetAt(1), nullptr);
+             EXPECT_EQ(p.widgetAt(3), c);
+             p.exchangeIndices(1, 2);
+             EXPECT_EQ(p.widgetAt(2), a);
+             EXPECT_EQ(p.countChildren(), 4);
+             log.flush();
+             EXPECT_EQ(linesAt(log, vek::LOG_WARN, "XPanel::exchangeIndices, no widget"), 1);
          }},
         {"queries: names, sub-panels, parent, orientation",
          [](XPanel& p, Fired&, vektest::CaptureLogger&) {

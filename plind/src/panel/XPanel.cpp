@@ -171,6 +171,13 @@ void XPanel::exchangeIndices(int index1, int index2) {
         logErrorF("XPanel::exchangeIndices, index2:$ out of range 0-$", index2, count);
         return;
     }
+    QWidget* first = lay->itemAt(index1)->widget();
+    QWidget* second = lay->itemAt(index2)->widget();
+    if (first == nullptr || second == nullptr) {
+        // A spacer has no widget to move; exchanging it would drop the other one.
+        logWarningF("XPanel::exchangeIndices, no widget at index1:$ or index2:$", index1, index2);
+        return;
+    }
     // Each widget with the item index it had; items without widget stay where they are.
     std::vector<std::pair<int, QWidget*>> widgets;
     for (int i = 0; i < count; ++i) {
@@ -180,9 +187,9 @@ void XPanel::exchangeIndices(int index1, int index2) {
     logTestF("ar:$", static_cast<unsigned int>(widgets.size()));
     for (auto& entry : widgets) {
         if (entry.first == index1) {
-            entry.second = lay->itemAt(index2)->widget();
+            entry.second = second;
         } else if (entry.first == index2) {
-            entry.second = lay->itemAt(index1)->widget();
+            entry.second = first;
         }
     }
     std::vector<QWidget*> all;
@@ -190,7 +197,6 @@ void XPanel::exchangeIndices(int index1, int index2) {
     for (QWidget* widget : all) lay->removeWidget(widget);
     auto* box = qobject_cast<QBoxLayout*>(lay);
     for (const auto& entry : widgets) {
-        if (entry.second == nullptr) continue;  // a spacer was one of the two
         if (box != nullptr) {
             box->insertWidget(entry.first, entry.second);
         } else {
