@@ -48,8 +48,7 @@ void listDir(XNodeDir* node, const QString& path, const QString& canonical, std:
         if (entry.isDir()) {
             ++run.dirs;
             XNodeDir* dir = run.creator.createNodeDir(entry.fileName());
-            if (dir == nullptr)
-                VEK_NULL_FATAL(QStringLiteral("nDir == NULL"));
+            if (dir == nullptr) VEK_NULL_FATAL(QStringLiteral("nDir == NULL"));
             if (!node->addNode(dir, true)) {
                 delete dir;  // refused as a duplicate: not part of the tree
                 continue;
@@ -69,8 +68,7 @@ void listDir(XNodeDir* node, const QString& path, const QString& canonical, std:
             continue;
         ++run.files;
         XNodeFile* file = run.creator.createNodeFile(entry.fileName());
-        if (file == nullptr)
-            VEK_NULL_FATAL(QStringLiteral("nFile == NULL"));
+        if (file == nullptr) VEK_NULL_FATAL(QStringLiteral("nFile == NULL"));
         if (!node->addNode(file, true)) {
             delete file;
             continue;
@@ -178,8 +176,7 @@ XNodeDir* XNodeDir::scanDir(const QString& path, std::uint32_t* dirCount, std::u
 }
 
 void XNodeDir::scanDirSpecial(XNodeDir* folder) {
-    if (folder == nullptr)
-        VEK_NULL_FATAL(QStringLiteral("folder == NULL"));
+    if (folder == nullptr) VEK_NULL_FATAL(QStringLiteral("folder == NULL"));
     const QString path = folder->path();
     std::uint32_t dirs = 0;
     std::uint32_t files = 0;

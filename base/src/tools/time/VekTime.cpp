@@ -187,15 +187,13 @@ QString VekTime::getTimeString(unsigned int flags) const {
 }
 
 QDataStream& operator<<(QDataStream& stream, const VekTime& time) {
-    if (time.impl_ == nullptr)
-        VEK_NULL_FATAL(QStringLiteral("impl == NULL"));
+    if (time.impl_ == nullptr) VEK_NULL_FATAL(QStringLiteral("impl == NULL"));
     stream << static_cast<qint64>(*time.impl_ * 100 / 1000);
     return stream;
 }
 
 QDataStream& operator>>(QDataStream& stream, VekTime& time) {
-    if (time.impl_ == nullptr)
-        VEK_NULL_FATAL(QStringLiteral("impl == NULL"));
+    if (time.impl_ == nullptr) VEK_NULL_FATAL(QStringLiteral("impl == NULL"));
     qint64 microseconds = 0;
     stream >> microseconds;
     *time.impl_ = microseconds * 10;

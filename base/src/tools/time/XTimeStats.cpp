@@ -327,8 +327,7 @@ XTimeSlot XTimeStats::start_slot(const QString& message) {
 }
 
 XTimeSlot XTimeStats::chain_slot(XTimeSlot& previous, const QString& message) {
-    if (previous.record_ == nullptr)
-        VEK_NULL_FATAL(QStringLiteral("slot == NULL"));
+    if (previous.record_ == nullptr) VEK_NULL_FATAL(QStringLiteral("slot == NULL"));
     QString text = message;
     if (text.isEmpty()) text = previous->messageEnd();
     if (text.isEmpty()) text = previous->messageBegin();

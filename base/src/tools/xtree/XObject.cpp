@@ -56,8 +56,7 @@ void XObject::toStream(QTextStream& stream, const XTypeSupporter&, unsigned int 
 }
 
 void XObject::setParent(XObject* parent) {
-    if (parent == nullptr)
-        VEK_NULL_FATAL(QStringLiteral("parent == NULL"));
+    if (parent == nullptr) VEK_NULL_FATAL(QStringLiteral("parent == NULL"));
     parent_ = parent;
 }
 

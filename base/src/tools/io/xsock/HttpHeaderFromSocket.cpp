@@ -53,8 +53,7 @@ private:
 }  // namespace
 
 bool HttpHeader::fromSocket(BasicSocket* socket, bool readOneMoreLine) {
-    if (!socket || !socket->getSocket())
-        VEK_NULL_FATAL(QStringLiteral("socket == NULL"));
+    if (!socket || !socket->getSocket()) VEK_NULL_FATAL(QStringLiteral("socket == NULL"));
     LineReader reader(socket->getSocket(), readDeadlineMs.get());
     QString line;
     if (!reader.next(line)) {
