@@ -9,7 +9,6 @@
 #include "vek/plind/XMainPanel.h"
 #include "vek/plind/XTools.h"
 
-#include <QLayout>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -61,11 +60,11 @@ void XDialog::refreshGUI() {
         logErrorF(8, "XDialog::refreshGUI , panContent == nullptr");
         return;
     }
-    panContent->update();
+    panContent->refreshGUI();
 }
 
 void XDialog::re_Layout() {
-    if (panContent != nullptr && panContent->layout() != nullptr) panContent->layout()->activate();
+    if (panContent != nullptr) panContent->re_Layout(true);
     adjustSize();
 }
 

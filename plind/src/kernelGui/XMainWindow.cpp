@@ -16,7 +16,6 @@
 #include "vek/plind/event/XResizeEvent.h"
 
 #include <QCloseEvent>
-#include <QLayout>
 #include <QMoveEvent>
 
 #include <utility>
@@ -64,13 +63,13 @@ void XMainWindow::refreshGUI() {
         logTestF(8, "XMainWindow::refreshGUI , panContent == nullptr");
         return;
     }
-    panContent->update();
+    panContent->refreshGUI();
 }
 
 void XMainWindow::re_Layout() {
     if (panContent != nullptr) {
         panContent->updateGeometry();
-        if (QLayout* l = panContent->layout()) l->activate();
+        panContent->re_Layout(true);
     }
     updateGeometry();
     adjustSize();

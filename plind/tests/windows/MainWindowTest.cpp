@@ -248,3 +248,33 @@ TEST(XTools, CenterOnScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(XMainWindow, RefreshAndReLayoutOfTheContentPanel) {
+    WindowEnv env;
+    vek::XMainWindow w;
+    vek::XDialog d;
+    w.refreshGUI();
+    d.refreshGUI();
+    env.log.flush();
+    EXPECT_TRUE(env.log->contains("XMainWindow::refreshGUI , panContent == nullptr"));
+    EXPECT_TRUE(env.log->contains("XDialog::refreshGUI , panContent == nullptr"));
+
+    for (vek::AbstractWindow* window : std::vector<vek::AbstractWindow*>{&w, &d}) {
+        vek::XMainPanel* panel = window->createContentPanel(true);
+        auto* label = new QLabel("A line long enough to need some room", panel);
+        panel->layout()->addWidget(label);
+        window->mainWidget()->resize(700, 500);
+        window->re_Layout();
+        const QSize size = window->mainWidget()->size();
+        // Fitted to the content (the toolkit keeps a window at least 100 pixels high).
+        EXPECT_LT(size.width(), 700);
+        EXPECT_LT(size.height(), 500);
+        EXPECT_GE(size.width(), label->sizeHint().width());
+        EXPECT_GE(size.height(), label->sizeHint().height());
+        window->refreshGUI();
+    }
+}
+
+}  // namespace
