@@ -8,12 +8,16 @@
 #include "vek/plind/viewText/XTextView.h"
 #include "vek/plind/viewText/XTextViewModel.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -65,6 +69,32 @@ struct ShownView {
         QApplication::sendEvent(view.viewport(), &event);
     }
 };
+
+struct MenuChoice {
+    QStringList texts;
+    bool checked = false;  // the state of "Wrap Lines"
+};
+
+// Opens the view's context menu with a right click; a timer reads the menu, triggers the
+// entry with the given text and closes it.
+MenuChoice chooseFromContextMenu(XTextView& view, const QString& entry) {
+    MenuChoice choice;
+    QTimer::singleShot(100, [&choice, entry]() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        for (QAction* action : menu->actions()) {
+            choice.texts << action->text();
+            if (action->text() == "Wrap Lines") choice.checked = action->isChecked();
+        }
+        for (QAction* action : menu->actions())
+            if (action->text() == entry) action->trigger();
+        menu->close();
+    });
+    const QPoint at = view.viewport()->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &event);
+    return choice;
+}
 
 }  // namespace
 
@@ -224,8 +254,30 @@ TEST(XTextView, CjkTextOpensWrappedAndFollowsTheWidth) {
     shown.view.resize(250, 300);
     QApplication::processEvents();
     EXPECT_GT(shown.view.count_lines(), wrappedRows);
-    shown.view.setWrap(false);
+    // "Wrap Lines" in the context menu, read and chosen by a timer, shows whole lines again.
+    shown.view.set_standard_selection_behaviour(70);
+    const MenuChoice choice = chooseFromContextMenu(shown.view, "Wrap Lines");
+    EXPECT_EQ(choice.texts, QStringList({"Copy all", "", "Wrap Lines"}));
+    EXPECT_TRUE(choice.checked);
+    QTest::qWait(400);  // the action runs 200 ms after the menu closed
+    EXPECT_FALSE(shown.view.isWrap());
     EXPECT_EQ(shown.view.count_lines(), 6);
+}
+
+TEST(XTextView, ContextMenuCopiesTheSelectionOrEverything) {
+    ShownView shown;
+    shown.view.set_args("first line of text\nsecond", vek::NOT_GROWABLE, 0, true);
+    shown.send(QEvent::MouseButtonPress, shown.at(0, 6), Qt::LeftButton, Qt::LeftButton);
+    shown.send(QEvent::MouseButtonRelease, shown.at(0, 17), Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(shown.view.getSelectedText(0), "line of text");
+    MenuChoice choice = chooseFromContextMenu(shown.view, "Copy 'line of ...'");
+    EXPECT_EQ(choice.texts, QStringList({"Copy 'line of ...'", "Copy all", "", "Wrap Lines"}));
+    EXPECT_FALSE(choice.checked);
+    QTest::qWait(400);
+    EXPECT_EQ(QApplication::clipboard()->text(), "line of text");
+    chooseFromContextMenu(shown.view, "Copy all");
+    QTest::qWait(400);
+    EXPECT_EQ(QApplication::clipboard()->text(), "first line of text\nsecond");
 }
 
 TEST(XTextView, ScrollToRamBringsTheMarkEndToTheRightEdge) {

@@ -6,6 +6,9 @@
 #include "vek/XUTF8_Detector.h"
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/KernelGUI.h"
+#include "vek/plind/XAction.h"
+#include "vek/plind/XMenu.h"
+#include "vek/plind/helper/XClipboard.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/viewText/XTextViewModel.h"
 
@@ -743,7 +746,34 @@ void XTextView::onMouseEnter(bool inside) {
     re_paint();
 }
 
-void XTextView::on_standard_context_menu() { logDebugF("XTextView::on_standard_context_menu"); }
+void XTextView::on_standard_context_menu() {
+    logDebugF("XTextView::on_standard_context_menu");
+    const QString selected = getSelectedText(0);
+    XMenu menu(this);
+    QPointer<XTextView> guard(this);
+    // The actions run 200 ms after the menu closed, through the GUI hand-over.
+    if (!selected.isEmpty()) {
+        XAction* copy =
+            menu.createAction(QStringLiteral("Copy '%1'").arg(XLineInfo::elidedText(selected, 0)),
+                              false, false, true, 200);
+        *copy += [selected]() { XClipboard::setText(selected); };
+    }
+    XAction* copyAll = menu.createAction(QStringLiteral("Copy all"), false, false, true, 200);
+    *copyAll += [guard]() {
+        if (guard != nullptr) XClipboard::setText(guard->getText(TEXT_LIMIT));
+    };
+    menu.addSeparator();
+    XAction* wrapLines = menu.createAction(QStringLiteral("Wrap Lines"), true, wrap, true, 200);
+    *wrapLines += [guard]() {
+        if (guard == nullptr) return;
+        guard->setWrap(!guard->wrap);
+        guard->reset_model();
+    };
+    menu.exec_at_mouse_Pos();
+    // The actions belong to the view; their work is handed over already, so they can go.
+    for (QAction* action : menu.actions())
+        if (action->parent() == this) action->deleteLater();
+}
 
 }  // namespace viewText
 }  // namespace vek
