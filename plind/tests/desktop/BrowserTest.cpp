@@ -388,6 +388,30 @@ TEST(XBrowser, MouseListsFireWithAndWithoutAHeldButton) {
     EXPECT_FALSE(s.browser.textCursor().selectedText().isEmpty());  // the browser still selects
 }
 
+TEST(XBrowser, LibraryPagesIndexToAbout) {
+    Desk desk;
+    Shown s;
+    s.browser.setResourceHTML(":/res/html/index.html", true);
+    s.click("About Vekron");
+    EXPECT_EQ(s.browser.currentPage(), ":/res/html/about.html");
+    EXPECT_EQ(s.pages, QStringList{":/res/html/about.html"});
+    EXPECT_EQ(s.surf, QStringList{":/res/html/index.html -> :/res/html/about.html"});
+}
+
+TEST(XBrowser, AboutPageScreen) {
+    Desk desk;
+    XBrowser browser;
+    browser.setResourceHTML(":/res/html/about.html", true);
+    // The cell after "Version:" holds the version text.
+    const QStringList lines = browser.toPlainText().split(QLatin1Char('\n'));
+    const int key = lines.indexOf("Version:");
+    ASSERT_GE(key, 0) << browser.toPlainText().toStdString();
+    ASSERT_LT(key + 1, lines.size());
+    EXPECT_EQ(lines[key + 1], vek::VekVersion::getVersion());
+    const QImage image = vektest::grabScreen(&browser, "browser_about");
+    EXPECT_FALSE(vektest::isBlank(image));
+}
+
 TEST(XBrowser, NotFoundPageScreen) {
     Desk desk;
     XBrowser browser;

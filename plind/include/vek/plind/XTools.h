@@ -288,6 +288,13 @@ public:
     // width 0: the icon of the path as it stands; ERROR for a null or empty icon.
     static QIcon get_icon(const QString& path, int width, const char* format);
     static void setCursorPixmap(QWidget* widget, const QString& path, const QPoint& hotSpot);
+    // The framework's about box; modal with a "Show env" button that opens showEnv. Closed
+    // boxes are deleted.
+    static void showAboutVek(QWidget* parent, const QString& title, const QString& text,
+                             const QString& imagePath, bool modal);
+    // Modal list of the process environment, sorted; nothing without an application node.
+    // The icon path is not used.
+    static void showEnv(QWidget* parent, const QString& title, const QString& iconPath);
 
     // ---- Actions and windows ----
     // A new action "vek.hotkey" with the key on the widget; an action of the widget already
