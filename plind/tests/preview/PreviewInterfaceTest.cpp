@@ -3,7 +3,9 @@
 #include "vek/plind/Preview.h"
 
 #include <QFileInfo>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -97,14 +99,21 @@ TEST(PreviewInterface, CategoryBits) {
 }
 
 TEST(PreviewInterface, OpenCounterIsSharedAndNeverNegative) {
+    QTemporaryDir dir;
+    const QString x = dir.filePath(QStringLiteral("x.txt"));
+    const QString y = dir.filePath(QStringLiteral("y.txt"));
+    for (const QString& path : {x, y}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     const int before = vek::Preview::open_counter();
     ProbePreview a({"txt"}, 4);
     ProbePreview b({"txt"}, 2);
-    a.open_file(QFileInfo(QStringLiteral("/tmp/x.txt")));
-    b.open_file(QFileInfo(QStringLiteral("/tmp/y.txt")));
+    a.open_file(QFileInfo(x));
+    b.open_file(QFileInfo(y));
     EXPECT_EQ(vek::Preview::open_counter(), before + 2);
-    EXPECT_TRUE(a.is_file(QFileInfo(QStringLiteral("/tmp/x.txt"))));
-    EXPECT_FALSE(a.is_file(QFileInfo(QStringLiteral("/tmp/y.txt"))));
+    EXPECT_TRUE(a.is_file(QFileInfo(x)));
+    EXPECT_FALSE(a.is_file(QFileInfo(y)));
     a.close_preview();
     b.close_preview();
     a.close_preview();
