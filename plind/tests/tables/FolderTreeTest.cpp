@@ -1,0 +1,266 @@
+// The folder tree over real temporary folders: order, selection in folder-only mode, what is
+// expanded, hidden entries only after invalidation, the "/" root, middle and right button
+// releases, header sections and the stored header state.
+#include "CaptureAppender.h"
+#include "EventLoop.h"
+#include "Screens.h"
+#include "vek/XNode.h"
+#include "vek/plind/XTreeViewFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using vek::XTreeView;
+using vek::XTreeViewFiles;
+
+namespace {
+
+// A temporary folder with the folders "a" (holding "deep" and "inner.txt"), "B", "b" and the
+// files "A.txt" and "z.txt", shown sorted by a tree rooted there.
+struct FolderTree {
+    QTemporaryDir tmp;
+    XTreeViewFiles view;
+    QStringList loaded;
+
+    FolderTree() {
+        QDir dir(tmp.path());
+        for (const char* name : {"a", "B", "b", "a/deep"}) dir.mkpath(QString::fromLatin1(name));
+        for (const char* name : {"A.txt", "z.txt", "a/inner.txt"}) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("text\n");
+        }
+        view.listenerDirectoryLoaded += [this](const QString& path) { loaded << path; };
+        view.setSortingEnabled(true);
+        view.set_root_path(tmp.path());
+        view.resize(420, 260);
+        waitLoaded(tmp.path());
+        // The rows of a loaded folder may arrive in more than one batch.
+        vektest::processUntil([this]() { return view.model()->rowCount(view.rootIndex()) >= 5; },
+                              3000);
+    }
+    QString path(const char* name) const { return QDir(tmp.path()).filePath(name); }
+    void waitLoaded(const QString& folder) {
+        EXPECT_TRUE(vektest::processUntil([&]() { return loaded.contains(folder); }));
+    }
+    QStringList topNames() const {
+        QStringList names;
+        const QModelIndex root = view.rootIndex();
+        for (int r = 0; r < view.model()->rowCount(root); ++r)
+            names << view.model()->index(r, 0, root).data().toString();
+        return names;
+    }
+    QModelIndex indexOf(const char* name) { return view.indexFromDir(path(name)); }
+};
+
+}  // namespace
+
+TEST(XTreeViewFiles, FoldersFirstThenCaseInsensitiveNames) {
+    FolderTree tree;
+    const QStringList names = tree.topNames();
+    ASSERT_EQ(names.size(), 5) << names.join(',').toStdString();
+    EXPECT_EQ(names.at(0), QStringLiteral("a"));
+    EXPECT_TRUE(QSet<QString>({names.at(1), names.at(2)}) ==
+                QSet<QString>({QStringLiteral("B"), QStringLiteral("b")}));
+    EXPECT_EQ(names.mid(3), (QStringList{QStringLiteral("A.txt"), QStringLiteral("z.txt")}));
+
+    tree.view.showHeaderDetails(true);
+    EXPECT_TRUE(tree.view.isShowHeaderDetails());
+    QHeaderView* h = tree.view.header();
+    EXPECT_FALSE(h->isSectionHidden(1));
+    EXPECT_TRUE(h->isSectionHidden(2));
+    EXPECT_FALSE(h->isSectionHidden(3));
+    EXPECT_EQ(h->sectionSize(0), 200);
+    tree.view.selectFile(tree.path("A.txt"), false);
+    const QImage shot = vektest::grabScreen(&tree.view, QStringLiteral("folder_tree"));
+    ASSERT_FALSE(vektest::isBlank(shot));
+    EXPECT_GT(vektest::colourCount(shot), 4);
+    tree.view.showHeaderDetails(false);
+    EXPECT_FALSE(tree.view.isShowHeaderDetails());
+}
+
+TEST(XTreeViewFiles, SelectFileInFolderOnlyModeSelectsItsFolder) {
+    FolderTree tree;
+    std::vector<QString> selected;
+    tree.view.listenerFileSelected +=
+        [&](const QFileInfo& file) { selected.push_back(file.absoluteFilePath()); };
+    tree.view.setDirOnly(true);
+    tree.view.invalidateModel();
+    EXPECT_EQ(tree.topNames().size(), 3);
+    tree.view.selectFile(tree.path("a/inner.txt"), true);
+    EXPECT_EQ(tree.view.selectedFile().absoluteFilePath(), tree.path("a"));
+    EXPECT_EQ(selected, std::vector<QString>{tree.path("a")});
+}
+
+TEST(XTreeViewFiles, SelectExpandsAncestorsOpenDirExpandsTheTarget) {
+    {
+        FolderTree tree;
+        tree.view.selectFile(tree.path("a/deep"), false);
+        EXPECT_TRUE(tree.view.isExpanded(tree.indexOf("a")));
+        EXPECT_FALSE(tree.view.isExpanded(tree.indexOf("a/deep")));
+        EXPECT_EQ(tree.view.selectedFile().absoluteFilePath(), tree.path("a/deep"));
+    }
+    {
+        FolderTree tree;
+        tree.view.openDir(tree.path("a/deep"));
+        EXPECT_TRUE(tree.view.isExpanded(tree.indexOf("a")));
+        EXPECT_TRUE(tree.view.isExpanded(tree.indexOf("a/deep")));
+        EXPECT_FALSE(tree.view.selected_ModelIndex().isValid());
+        EXPECT_EQ(tree.view.selectedFile().filePath(), QString());
+    }
+}
+
+TEST(XTreeViewFiles, BadPathsAreLoggedAndChangeNothing) {
+    vektest::CaptureLogger log;
+    FolderTree tree;
+    tree.view.selectFile(QString(), true);
+    tree.view.selectFile(tree.path("missing"), true);
+    tree.view.async_scrollToPath(QString(), 0);
+    log.flush();
+    EXPECT_TRUE(
+        log->contains(QStringLiteral("XTreeViewFiles::openDir_sel_File, strFile <> empty")));
+    EXPECT_TRUE(
+        log->contains(QStringLiteral("XTreeViewFiles::openDir_sel_File, <<<%1>>> does not exist!")
+                          .arg(tree.path("missing"))));
+    EXPECT_TRUE(log->contains(QStringLiteral("XTreeViewFiles::async_scrollToPath, dir == ''")));
+    EXPECT_FALSE(tree.view.selected_ModelIndex().isValid());
+}
+
+TEST(XTreeViewFiles, HiddenSetActsOnlyAfterInvalidationAndMatchesTheExactPath) {
+    struct Case {
+        const char* name;
+        bool dirOnly;
+        std::vector<const char*> hidden;
+        QStringList shownAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a file", false, {"z.txt"}, {"a", "B", "b", "A.txt"}},
+        {"a folder in folder-only mode", true, {"b"}, {"a", "B"}},
+        {"another case of the name hides nothing",
+         false,
+         {"Z.TXT"},
+         {"a", "B", "b", "A.txt", "z.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FolderTree tree;
+        tree.view.setDirOnly(c.dirOnly);
+        tree.view.invalidateModel();
+        const QStringList before = tree.topNames();
+        vek::FileInfoSet hidden;
+        for (const char* name : c.hidden) hidden.insert(QFileInfo(tree.path(name)));
+        tree.view.set_filter(hidden);
+        EXPECT_EQ(tree.topNames(), before);
+        tree.view.invalidateModel();
+        QStringList after = tree.topNames();
+        QStringList expected = c.shownAfter;
+        // B and b compare alike: their order among themselves is open.
+        after.sort();
+        expected.sort();
+        EXPECT_EQ(after, expected);
+        tree.view.remove_filter();
+        tree.view.invalidateModel();
+        EXPECT_EQ(tree.topNames().size(), before.size());
+    }
+}
+
+TEST(XTreeViewFiles, RootSlashKeepsTheModelRootAndNotifiesLater) {
+    FolderTree tree;
+    EXPECT_FALSE(tree.view.is_root_path());
+    QStringList roots;
+    tree.view.listenerRootPathChanged += [&](const QString& path) { roots << path; };
+    QElapsedTimer timer;
+    timer.start();
+    tree.view.set_root_path(QStringLiteral("/"));
+    EXPECT_TRUE(tree.view.is_root_path());
+    EXPECT_EQ(tree.view.rootPath(), tree.tmp.path());
+    EXPECT_FALSE(tree.view.rootIndex().isValid());
+    EXPECT_TRUE(roots.isEmpty());
+    EXPECT_TRUE(vektest::processUntil([&]() { return !roots.isEmpty(); }, 5000));
+    EXPECT_EQ(roots, QStringList{QStringLiteral("/")});
+    EXPECT_GE(timer.elapsed(), 450);
+}
+
+TEST(XTreeViewFiles, MiddleReleaseDoubleClicksRightReleaseAsksForAMenu) {
+    FolderTree tree;
+    tree.view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree.view));
+    std::vector<QString> doubles, menus;
+    tree.view.listenerFileDoubleClicked +=
+        [&](const QFileInfo& file) { doubles.push_back(file.fileName()); };
+    tree.view.listenerFileContextMenu +=
+        [&](const QFileInfo& file) { menus.push_back(file.fileName()); };
+    const QPoint zPos = tree.view.visualRect(tree.indexOf("z.txt")).center();
+    QTest::mousePress(tree.view.viewport(), Qt::MiddleButton, Qt::NoModifier, zPos);
+    QTest::mouseRelease(tree.view.viewport(), Qt::MiddleButton, Qt::NoModifier, zPos);
+    EXPECT_EQ(doubles, std::vector<QString>{QStringLiteral("z.txt")});
+    const QPoint aPos = tree.view.visualRect(tree.indexOf("A.txt")).center();
+    QTest::mousePress(tree.view.viewport(), Qt::RightButton, Qt::NoModifier, aPos);
+    QTest::mouseRelease(tree.view.viewport(), Qt::RightButton, Qt::NoModifier, aPos);
+    EXPECT_EQ(menus, std::vector<QString>{QStringLiteral("A.txt")});
+}
+
+TEST(XTreeView, HeaderFieldListsAsLongAsTheHeaderAreRefused) {
+    vektest::CaptureLogger log;
+    FolderTree tree;
+    tree.view.hideHeaderFields({1, 2, 3});
+    tree.view.showHeaderFields({0, 1, 2, 3});
+    tree.view.hideHeaderFields({0, 1, 2, 3});
+    log.flush();
+    EXPECT_TRUE(
+        log->contains(QStringLiteral("XTreeView::showHeaderFields, index 4, we have 4 items")));
+    EXPECT_TRUE(
+        log->contains(QStringLiteral("XTreeView::hideHeaderFields, index 4, we have 4 items")));
+    for (int s = 1; s < 4; ++s) EXPECT_TRUE(tree.view.header()->isSectionHidden(s)) << s;
+    EXPECT_FALSE(tree.view.header()->isSectionHidden(0));
+}
+
+TEST(XTreeViewFiles, HeaderStateRoundTripAndDamagedBytesKeepDefaults) {
+    vektest::CaptureLogger log;
+    vek::XNode node;
+    node.setName(QStringLiteral("FolderTree"));
+    {
+        FolderTree tree;
+        tree.view.showHeaderDetails(true);
+        tree.view.header()->resizeSection(0, 260);
+        tree.view.saveStates(&node);
+    }
+    {
+        FolderTree tree;
+        tree.view.restoreStates(&node);
+        EXPECT_EQ(tree.view.header()->sectionSize(0), 260);
+        EXPECT_TRUE(tree.view.header()->isSectionHidden(2));
+    }
+    node.getCreateNode(QStringLiteral("Header"), QString())
+        ->setQByteArray(QStringLiteral("headerState"), QByteArray("not a header state"));
+    {
+        FolderTree tree;
+        const QByteArray defaults = tree.view.header()->saveState();
+        tree.view.restoreStates(&node);
+        EXPECT_EQ(tree.view.header()->saveState(), defaults);
+    }
+    log.flush();
+    EXPECT_EQ(log->count(QStringLiteral("damaged headerState")), 1);
+    EXPECT_TRUE(log->contains(QStringLiteral("FolderTree")));
+}
+
+TEST(XTreeView, FirstExpansionFiresOnceAndBackgroundSheet) {
+    FolderTree tree;
+    int first = 0;
+    tree.view.listenerFirstExpanded += [&]() { ++first; };
+    tree.view.expand(tree.indexOf("a"));
+    tree.view.expand(tree.indexOf("b"));
+    EXPECT_TRUE(vektest::processUntil([&]() { return first > 0; }, 3000));
+    QTest::qWait(300);
+    EXPECT_EQ(first, 1);
+    tree.view.setBackground(QColor(0x12, 0x34, 0x56));
+    EXPECT_TRUE(tree.view.styleSheet().contains(QStringLiteral("background: #123456;")));
+    EXPECT_TRUE(tree.view.styleSheet().contains(QStringLiteral(".QTreeView")));
+}
