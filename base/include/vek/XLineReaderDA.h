@@ -109,6 +109,7 @@ private:
                      std::vector<XLineInfo>& out);
     const char* copyOut(const XLineInfo& info, bool intoLineBuffer, const char* who);
     const char* checkedLineBytes(const XLineInfo& info, bool showEntry);
+    bool entryInMemory(const XLineInfo& info, const char* caller, const char* tag, bool showEntry);
     // A read of the mapped bytes failed: log, drop the index, unmap.
     void memoryFault(const char* where);
     // Called after a read through lineReader, which forgets its memory when a read fails.

@@ -755,41 +755,36 @@ QString XLineReaderDA::lineAt(const XLineInfo& li) {
     return bytes == nullptr ? QString() : QString::fromUtf8(bytes, static_cast<int>(li.len));
 }
 
+// Both ends of the entry inside the memory; a failing end is logged under the caller's name
+// (tag marks the far end's line; showEntry adds the entry itself).
+bool XLineReaderDA::entryInMemory(const XLineInfo& li, const char* caller, const char* tag,
+                                  bool showEntry) {
+    if (!lineReader.isValidPos(li.posMemory)) {
+        logErrorF("$, !lineReader.isValidPos(li.posMemory), pos:$", caller, li.posMemory);
+        return false;
+    }
+    const std::uint64_t last = li.posMemory + li.len - 1;
+    if (!lineReader.isValidPos(last)) {
+        logErrorF("$,$, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$", caller, tag,
+                  last, lineReader.getMemorySize());
+        if (showEntry) logErrorF(4, "li:$", li.toString());
+        return false;
+    }
+    return true;
+}
+
 // The entry's bytes after checking both ends against the memory; null for an empty entry or
 // one outside it (logged; showEntry adds the entry itself to the log).
 const char* XLineReaderDA::checkedLineBytes(const XLineInfo& li, bool showEntry) {
     if (li.len == 0) return nullptr;
-    if (!lineReader.isValidPos(li.posMemory)) {
-        logErrorF("XLineReaderDA::lineAt, !lineReader.isValidPos(li.posMemory), pos:$",
-                  li.posMemory);
-        return nullptr;
-    }
-    const std::uint64_t last = li.posMemory + li.len - 1;
-    if (!lineReader.isValidPos(last)) {
-        logErrorF(
-            "XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$",
-            last, lineReader.getMemorySize());
-        if (showEntry) logErrorF(4, "li:$", li.toString());
-        return nullptr;
-    }
+    if (!entryInMemory(li, "XLineReaderDA::lineAt", "B", showEntry)) return nullptr;
     return copyOut(li, false, "XLineReaderDA::lineAt");
 }
 
 const char* XLineReaderDA::cStringAt(const XLineInfo& li) {
     static const char empty[1] = {'\0'};
     if (li.len == 0) return empty;
-    if (!lineReader.isValidPos(li.posMemory)) {
-        logErrorF("XLineReaderDA::cStringAt, !lineReader.isValidPos(li.posMemory), pos:$",
-                  li.posMemory);
-        return empty;
-    }
-    const std::uint64_t last = li.posMemory + li.len - 1;
-    if (!lineReader.isValidPos(last)) {
-        logErrorF(
-            "XLineReaderDA::cStringAt,C, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$",
-            last, lineReader.getMemorySize());
-        return empty;
-    }
+    if (!entryInMemory(li, "XLineReaderDA::cStringAt", "C", false)) return empty;
     const char* bytes = copyOut(li, true, "XLineReaderDA::cStringAt");
     return bytes != nullptr ? bytes : empty;
 }
