@@ -1,6 +1,7 @@
 // The line index built in chunks on the pool equals the one built in one pass, whatever the
 // chunk size, the maximum line length and the shape of the lines; builds started together on
 // a full pool all finish; bytes rewritten during a build never overrun the entries.
+#include "LoggedTest.h"
 #include "CaptureAppender.h"
 #include "LineIndexEntries.h"
 #include "vek/XLineInfo.h"
@@ -24,6 +25,9 @@ using lineindextest::sameEntries;
 using vek::XLineInfo;
 using vek::XLineReaderDA;
 using vektest::writeFile;
+
+// Tests that check log lines.
+class LineIndexParallelLogged : public vektest::LoggedTest {};
 
 namespace {
 
@@ -137,9 +141,7 @@ TEST(LineIndexParallel, BuildsStartedTogetherOnAFullPoolAllFinish) {
     pool->setMaxThreadCount(defaultThreads);
 }
 
-TEST(LineIndexParallel, BytesRewrittenWhileCountedAreReadAgain) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(LineIndexParallelLogged, BytesRewrittenWhileCountedAreReadAgain) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("rewritten.txt"));

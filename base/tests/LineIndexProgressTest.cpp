@@ -1,6 +1,7 @@
 // The progress-and-cancel hook of the line index: called on the building thread between
 // chunks of the scan with rising byte counts; false empties the index and the call answers
 // false. An index built with a hook equals the one built without.
+#include "LoggedTest.h"
 #include "CaptureAppender.h"
 #include "LineIndexEntries.h"
 #include "vek/XLineInfo.h"
@@ -25,6 +26,9 @@ using vek::XLineReaderDA;
 using lineindextest::mixedBytes;
 using lineindextest::sameEntries;
 using vektest::writeFile;
+
+// Tests that check log lines.
+class LineIndexProgressLogged : public vektest::LoggedTest {};
 
 namespace {
 
@@ -151,9 +155,7 @@ TEST(LineIndexProgress, FalseCancelsEmptiesTheIndexAndKeepsTheReaderUsable) {
     }
 }
 
-TEST(LineIndexProgress, FileCutWhileTheHookRunsFailsCleanly) {
-    vektest::CaptureLogger log;
-    ASSERT_TRUE(log.ok());
+TEST_F(LineIndexProgressLogged, FileCutWhileTheHookRunsFailsCleanly) {
     for (const std::uint64_t chunk : kChunkSizes) {
         SCOPED_TRACE(chunk);
         log.flush();
