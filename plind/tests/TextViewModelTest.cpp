@@ -1,6 +1,7 @@
 // The text view models: rows and positions of a small file, the empty model, the generated
 // model's byte walk, paragraphs of a wrapped line, the cut rule, the binary position lookup
 // against the row-by-row rule, and the bounded whole-text read.
+#include "TestFiles.h"
 #include "CaptureAppender.h"
 #include "vek/plind/viewText/XTextViewModel.h"
 
@@ -17,14 +18,6 @@ using vek::viewText::XTextViewModel_Generated;
 
 namespace {
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    EXPECT_EQ(f.write(bytes), bytes.size());
-    return path;
-}
-
 // The first row, counted from 0, whose [pos, pos + len] holds p: the rule written plainly.
 int linearRow(const std::vector<XLineInfo>& rows, std::uint64_t p) {
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -38,7 +31,7 @@ int linearRow(const std::vector<XLineInfo>& rows, std::uint64_t p) {
 TEST(XTextViewModel, RowsAndPositionsOfACrLfFile) {
     QTemporaryDir dir;
     std::unique_ptr<XTextViewModel_File> model(
-        XTextViewModel_File::openFile(writeFile(dir, "ab.txt", "ab\r\ncd")));
+        XTextViewModel_File::openFile(vektest::writeFileIn(dir, "ab.txt", "ab\r\ncd")));
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->rowCount(), 2);
     EXPECT_EQ(model->stringAtRow(0), "ab");
@@ -92,7 +85,7 @@ TEST(XTextViewModel, GetTextCutsAFileButNotAString) {
     vektest::CaptureLogger log;
     QTemporaryDir dir;
     std::unique_ptr<XTextViewModel_File> file(
-        XTextViewModel_File::openFile(writeFile(dir, "20.txt", "0123456789abcdefghij")));
+        XTextViewModel_File::openFile(vektest::writeFileIn(dir, "20.txt", "0123456789abcdefghij")));
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->get_text(10), "0123456789");
     EXPECT_EQ(file->get_text(1000), "0123456789abcdefghij");
@@ -135,7 +128,7 @@ TEST(XTextViewModel, FromStringCases) {
 TEST(XTextViewModel, OpenFailuresAreLoggedAndGiveNoModel) {
     vektest::CaptureLogger log;
     QTemporaryDir dir;
-    const QString empty = writeFile(dir, "empty.txt", QByteArray());
+    const QString empty = vektest::writeFileIn(dir, "empty.txt", QByteArray());
     EXPECT_EQ(XTextViewModel_File::openFile(empty), nullptr);
     EXPECT_EQ(XTextViewModel_File::openFile(dir.filePath("missing.txt")), nullptr);
     log.flush();
@@ -171,7 +164,7 @@ TEST(XTextViewModel, ALineWrappedIntoThreeRowsIsOneParagraph) {
     // 30 letters in words of five: wrapped at 12 bytes into three rows of one line.
     const QByteArray first = "abcd efgh ijkl mnop qrst uvwx";
     std::unique_ptr<XTextViewModel_File> model(
-        XTextViewModel_File::openFile(writeFile(dir, "w.txt", first + "\nnext line\n")));
+        XTextViewModel_File::openFile(vektest::writeFileIn(dir, "w.txt", first + "\nnext line\n")));
     ASSERT_NE(model, nullptr);
     int resets = 0;
     model->listenerModelReset += [&resets]() { ++resets; };
@@ -213,7 +206,7 @@ TEST(XTextViewModel, PositionLookupEqualsTheRowByRowRuleForEveryByte) {
         if (i % 11 == 0) bytes += "\n\n";
     }
     std::unique_ptr<XTextViewModel_File> model(
-        XTextViewModel_File::openFile(writeFile(dir, "mix.txt", bytes)));
+        XTextViewModel_File::openFile(vektest::writeFileIn(dir, "mix.txt", bytes)));
     ASSERT_NE(model, nullptr);
     for (unsigned int width : {5u, 9u, 16u, 0x10000u}) {
         SCOPED_TRACE(width);
@@ -235,7 +228,7 @@ TEST(XTextViewModel, AVeryLongParagraphIsJoinedOnlyNearTheAskedRow) {
     line.reserve(3 << 20);
     while (line.size() < (3 << 20)) line += "abcdefg ";
     std::unique_ptr<XTextViewModel_File> model(
-        XTextViewModel_File::openFile(writeFile(dir, "long.txt", line + "\n")));
+        XTextViewModel_File::openFile(vektest::writeFileIn(dir, "long.txt", line + "\n")));
     ASSERT_NE(model, nullptr);
     ASSERT_GT(model->rowCount(), 40);
     const unsigned int row = static_cast<unsigned int>(model->rowCount() / 2);

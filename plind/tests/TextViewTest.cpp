@@ -1,6 +1,7 @@
 // The text viewer over real files: load failures keep the previous model, the mouse
 // selection in bytes, what lies under the mouse, CJK text opening wrapped and re-wrapping,
 // horizontal scrolling to marks, the zoom limits, and the painted marks of a shown view.
+#include "TestFiles.h"
 #include "CaptureAppender.h"
 #include "Screens.h"
 #include "vek/XRam.h"
@@ -29,14 +30,6 @@ using vek::viewText::XTextView;
 using vek::viewText::XTextViewModel;
 
 namespace {
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    EXPECT_EQ(f.write(bytes), bytes.size());
-    return path;
-}
 
 // A shown viewer, 420 by 240, in a 16-pixel fixed-width font.
 struct ShownView {
@@ -102,9 +95,9 @@ TEST(XTextView, LoadFailuresAreLoggedAndKeepThePreviousModel) {
     vektest::CaptureLogger log;
     QTemporaryDir dir;
     XTextView view;
-    ASSERT_TRUE(view.loadFile(writeFile(dir, "ok.txt", "first\nsecond\n"), false));
+    ASSERT_TRUE(view.loadFile(vektest::writeFileIn(dir, "ok.txt", "first\nsecond\n"), false));
     const XTextViewModel* loaded = view.getTextViewModel();
-    const QString empty = writeFile(dir, "empty.txt", QByteArray());
+    const QString empty = vektest::writeFileIn(dir, "empty.txt", QByteArray());
     const QString missing = dir.filePath("missing.txt");
     int loads = 0;
     view.listenerLoaded += [&loads](XTextView*) { ++loads; };
@@ -127,8 +120,8 @@ TEST(XTextView, MouseSelectionCountsBytes) {
     ShownView shown;
     XTextView& view = shown.view;
     view.set_standard_selection_behaviour(70);
-    ASSERT_TRUE(
-        view.loadFile(writeFile(dir, "sel.txt", QByteArray(999, 'x') + "\nabcdefgh\n"), false));
+    ASSERT_TRUE(view.loadFile(
+        vektest::writeFileIn(dir, "sel.txt", QByteArray(999, 'x') + "\nabcdefgh\n"), false));
     EXPECT_EQ(view.getSelectedText(0), QString());
     QList<XRam> fired;
     view.listenerSelection += [&fired](const XRam& r) { fired << r; };
@@ -212,7 +205,7 @@ TEST(XTextView, CjkTextOpensWrappedAndFollowsTheWidth) {
     ShownView shown(QSize(400, 300));
     int resets = 0;
     shown.view.listenerReset += [&resets](XTextView*) { ++resets; };
-    ASSERT_TRUE(shown.view.loadFile(writeFile(dir, "cjk.txt", cjk), true));
+    ASSERT_TRUE(shown.view.loadFile(vektest::writeFileIn(dir, "cjk.txt", cjk), true));
     // The scroll bars settle; a narrower viewport re-wraps once more.
     QApplication::processEvents();
     EXPECT_TRUE(shown.view.isWrap());
@@ -413,7 +406,7 @@ TEST(XTextView, AFileTruncatedUnderTheViewLeavesAnEmptyModelAndOneErrorLine) {
     QByteArray text;
     for (int i = 0; i < 5000; ++i)
         text += "line " + QByteArray::number(i) + " of a shrinking file\n";
-    const QString path = writeFile(dir, "shrink.txt", text);
+    const QString path = vektest::writeFileIn(dir, "shrink.txt", text);
     ShownView shown;
     ASSERT_TRUE(shown.view.loadFile(path, false));
     shown.view.scrollToRow(2500);

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QTemporaryDir;
+
 namespace vek {
 class XMem;
 }
@@ -11,6 +13,9 @@ namespace vektest {
 
 // Writes the bytes to path (replacing it); a failed write fails the calling test.
 void writeFile(const QString& path, const QByteArray& bytes);
+
+// Writes the bytes to the file name in the folder; its path.
+QString writeFileIn(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 
 // The whole file, or empty when it cannot be read.
 QByteArray readFile(const QString& path);

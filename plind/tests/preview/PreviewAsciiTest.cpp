@@ -1,6 +1,7 @@
 // The text preview: choosing text files, the line-count label (also after a background load),
 // the ruler's numbers for wrapped lines, stepping hits with the arrow keys, picking a hit with
 // Control + click, its context menu and the open counter.
+#include "TestFiles.h"
 #include "CaptureAppender.h"
 #include "Screens.h"
 #include "vek/XMemFile.h"
@@ -49,14 +50,6 @@ struct ShownPreview {
     vek::XButton* label() { return dynamic_cast<vek::XButton*>(&preview.lineInfo()); }
     vek::XRuler* ruler() { return preview.widget_preview()->findChild<vek::XRuler*>(); }
 };
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content) {
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-    return path;
-}
 
 XRam hit(qint32 start, qint32 end, bool active = false) {
     XRam m;
@@ -125,7 +118,7 @@ TEST(PreviewAscii, LineCountLabelTopRightAlsoAfterBackgroundLoad) {
     QByteArray content;
     content.reserve(kLines * 2);
     for (int i = 0; i < kLines; ++i) content += i % 10 == 0 ? "ab\n" : "\n";
-    const QString path = writeFile(dir, QStringLiteral("big.txt"), content);
+    const QString path = vektest::writeFileIn(dir, QStringLiteral("big.txt"), content);
     shown.view().setBackgroundLimit(1 << 16);
     ASSERT_TRUE(shown.preview.open_file(QFileInfo(path)));
     // Indexed on the pool: no count until it is ready.
@@ -142,7 +135,7 @@ TEST(PreviewAscii, VanishedOrMissingFileIsRefusedAndLogged) {
     ASSERT_TRUE(log.ok());
     QTemporaryDir dir;
     ShownPreview shown;
-    const QString path = writeFile(dir, QStringLiteral("gone.txt"), "one\ntwo\n");
+    const QString path = vektest::writeFileIn(dir, QStringLiteral("gone.txt"), "one\ntwo\n");
     ASSERT_TRUE(shown.preview.can_handle_file(QFileInfo(path)));
     QFile::remove(path);
     EXPECT_FALSE(shown.preview.open_file(QFileInfo(path)));
@@ -158,7 +151,8 @@ TEST(PreviewAscii, RulerNumbersOnlyTheFirstRowOfAWrappedLine) {
     EXPECT_TRUE(shown.preview.is_ruler());
     QByteArray longLine;
     while (longLine.size() < 150) longLine += "wrapped words ";
-    const QString path = writeFile(dir, QStringLiteral("wrap.txt"), longLine + "\nsecond\nthird\n");
+    const QString path =
+        vektest::writeFileIn(dir, QStringLiteral("wrap.txt"), longLine + "\nsecond\nthird\n");
     shown.preview.set_wrap(true);
     ASSERT_TRUE(shown.preview.open_file(QFileInfo(path)));
     QApplication::processEvents();
@@ -277,7 +271,7 @@ TEST(PreviewAscii, ContextMenuEntriesInOrder) {
 TEST(PreviewAscii, CloseTwiceAfterOneOpenKeepsTheCounter) {
     QTemporaryDir dir;
     ShownPreview shown;
-    const QString path = writeFile(dir, QStringLiteral("a.txt"), "one\ntwo\n");
+    const QString path = vektest::writeFileIn(dir, QStringLiteral("a.txt"), "one\ntwo\n");
     const int before = vek::Preview::open_counter();
     ASSERT_TRUE(shown.preview.open_file(QFileInfo(path)));
     EXPECT_EQ(vek::Preview::open_counter(), before + 1);
@@ -294,7 +288,7 @@ TEST(PreviewAscii, Screenshot) {
     QByteArray text;
     for (int i = 1; i <= 40; ++i)
         text += "line " + QByteArray::number(i) + " of the preview text\n";
-    const QString path = writeFile(dir, QStringLiteral("shown.txt"), text);
+    const QString path = vektest::writeFileIn(dir, QStringLiteral("shown.txt"), text);
     ASSERT_TRUE(shown.preview.open_file(QFileInfo(path)));
     QTRY_COMPARE(shown.label()->text(), QStringLiteral("40"));
     XRamLayer& layer =
