@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using vek::XTreeView;
 using vek::XTreeViewFiles;
 
@@ -84,6 +86,62 @@ TEST(XTreeViewFiles, FoldersFirstThenCaseInsensitiveNames) {
     EXPECT_GT(vektest::colourCount(shot), 4);
     tree.view.showHeaderDetails(false);
     EXPECT_FALSE(tree.view.isShowHeaderDetails());
+}
+
+// A big folder arrives in large batches, taken in unsorted and sorted once per batch: the
+// order must come out the same as row by row, sorting must stay on for later single rows, and
+// the header's sort order must still apply.
+TEST(XTreeViewFiles, LargeFolderIsSortedAndStaysSortedForNewRows) {
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    QStringList folders, files;
+    for (int i = 0; i < 150; ++i) {
+        // Mixed case and a name order unlike creation order.
+        const QString name = QStringLiteral("%1dir%2").arg(i % 2 ? "D" : "d").arg((i * 37) % 150);
+        ASSERT_TRUE(dir.mkdir(name));
+        folders << name;
+    }
+    for (int i = 0; i < 400; ++i) {
+        const QString name =
+            QStringLiteral("%1ile%2.txt").arg(i % 3 ? "f" : "F").arg((i * 53) % 400);
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        files << name;
+    }
+    const auto byFoldedName = [](QStringList names) {
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+        return names;
+    };
+    XTreeViewFiles view;
+    view.setSortingEnabled(true);
+    view.set_root_path(tmp.path());
+    const auto names = [&view]() {
+        QStringList shown;
+        const QModelIndex root = view.rootIndex();
+        for (int r = 0; r < view.model()->rowCount(root); ++r)
+            shown << view.model()->index(r, 0, root).data().toString();
+        return shown;
+    };
+    ASSERT_TRUE(vektest::processUntil([&]() { return names().size() == 550; }, 10000));
+    EXPECT_EQ(names().join(',').toStdString(),
+              (byFoldedName(folders) + byFoldedName(files)).join(',').toStdString());
+    EXPECT_EQ(view.get_model_Proxy().sortColumn(), 0);
+    EXPECT_TRUE(view.get_model_Proxy().dynamicSortFilter());
+
+    // A single new row goes to its place.
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("dir0a")));
+    folders << QStringLiteral("dir0a");
+    ASSERT_TRUE(vektest::processUntil([&]() { return names().size() == 551; }, 10000));
+    EXPECT_EQ(names().join(',').toStdString(),
+              (byFoldedName(folders) + byFoldedName(files)).join(',').toStdString());
+
+    // The other direction from the header: files first, names descending.
+    view.header()->setSortIndicator(0, Qt::AscendingOrder);
+    QStringList reversed = byFoldedName(folders) + byFoldedName(files);
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(names().join(',').toStdString(), reversed.join(',').toStdString());
 }
 
 TEST(XTreeViewFiles, SelectFileInFolderOnlyModeSelectsItsFolder) {
