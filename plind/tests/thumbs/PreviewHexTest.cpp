@@ -5,6 +5,8 @@
 #include "filePreview/plugins/hexView/impl/private_PreviewHex.h"
 
 #include "vek/XMemFile.h"
+#include "vek/XNode.h"
+#include "vek/plind/XTools.h"
 #include "vek/plind/PreviewHex.h"
 #include "vek/plind/XPanel.h"
 #include "vek/plind/XScrollPane.h"
@@ -21,11 +23,17 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using vek::PreviewHex;
 using vek::hexViewer::RowPainter;
@@ -333,4 +341,53 @@ TEST(PreviewHex, EmptyScreenAndDefaultImage) {
     const QImage plain =
         s.rows().grab().toImage().copy(0, 0, s.rows().width() - 1, s.rows().height() - 1);
     EXPECT_TRUE(vektest::isBlank(plain));
+}
+
+TEST(PreviewHex, MouseDoubleClickDropAndContextMenu) {
+    ThumbEnv env;
+    QTemporaryDir tmp;
+    const QString path = vektest::writeFileIn(tmp, "dropped.bin", counting(40));
+    // The program loads its language table at start; an empty one keeps the English texts.
+    static vek::XNode emptyTable;
+    vek::XTools::nGUI = &emptyTable;
+    Shown s;
+    // A file dropped on the rows is opened.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    // The toolkit hands a drop only to the widget that accepted the drag's entering.
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&s.rows(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&s.rows(), &drop);
+    EXPECT_EQ(s.impl().model.size(), 3u);
+    EXPECT_EQ(s.preview.file_info(), QFileInfo(path));
+
+    // A double click on the rows reaches the preview's own list.
+    std::vector<const vek::Preview*> clicked;
+    s.preview.listenerPreview += [&](const vek::Preview* p) { clicked.push_back(p); };
+    QTest::mouseDClick(&s.rows(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+    ASSERT_EQ(clicked.size(), 1u);
+    EXPECT_EQ(clicked.front(), &s.preview);
+
+    // The right button opens the menu; "Zoom+" from it enlarges the font by one.
+    QStringList entries;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        closer.stop();
+        for (QAction* a : menu->actions()) {
+            entries << (a->isSeparator() ? QString("-") : a->text());
+            if (a->text() == "Zoom+") a->trigger();
+        }
+        menu->close();
+    });
+    closer.start();
+    QTest::mousePress(&s.rows(), Qt::RightButton, Qt::NoModifier, QPoint(30, 10));
+    QTest::mouseRelease(&s.rows(), Qt::RightButton, Qt::NoModifier, QPoint(30, 10));
+    EXPECT_EQ(entries, QStringList({"Zoom+", "Zoom-", "-", "Copy Line"}));
+    // Menu actions run a moment after the menu closed.
+    EXPECT_TRUE(vektest::processUntil([&] { return s.preview.font_size() == 17; }));
 }
