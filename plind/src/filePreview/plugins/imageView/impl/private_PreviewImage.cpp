@@ -42,6 +42,16 @@ bool tooLarge(const QSize& s) {
     return s.width() > PreviewImage::MAX_IMAGE_SIDE || s.height() > PreviewImage::MAX_IMAGE_SIDE;
 }
 
+// Every paint draws the whole image through a scaling transform; in a format the painter
+// draws directly, that costs no per-paint conversion of millions of pixels.
+QImage paintable(const QImage& image) {
+    if (image.isNull()) return image;
+    const QImage::Format f = image.format();
+    if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied) return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
 }  // namespace
 
 PreviewImage::Impl::Impl(PreviewImage& owner) : preview(owner) { loadState->owner = this; }
@@ -128,7 +138,7 @@ bool PreviewImage::Impl::open_file(const QString& path) {
         logDebugF("private_PreviewImage::load_image, image file <<<$>>> not valid !", path);
         return false;
     }
-    show_image(image);
+    show_image(paintable(image));
     logDebugF("PreviewImage::Impl::open_file, loaded !");
     return true;
 }
@@ -144,7 +154,7 @@ void PreviewImage::Impl::load_on_pool(const QString& path) {
         if (device.open(QIODevice::ReadOnly)) {
             QImageReader reader(&device);
             reader.setAutoTransform(true);
-            image = reader.read();
+            image = paintable(reader.read());
         }
         if (state->generation.load() != generation) return;
         qt::run_in_Gui_Thread(
@@ -178,7 +188,7 @@ bool PreviewImage::Impl::set_mem_file(const XMemFile& memory) {
     }
     // A file still decoding must not replace this image later.
     cancel();
-    show_image(image);
+    show_image(paintable(image));
     return true;
 }
 
