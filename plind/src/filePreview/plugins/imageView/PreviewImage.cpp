@@ -70,7 +70,9 @@ QString PreviewImage::toString() {
 void PreviewImage::close_preview() {
     impl->cancel();
     XImageViewer* view = impl->view();
+    const QImage old = view->imageSink();
     view->deleteImageData();
+    Impl::release_on_pool(old);
     view->update();
 }
 

@@ -38,6 +38,8 @@ private:
     unsigned int generation_;
 };
 
+constexpr qint64 kReleaseOnPoolPixels = 4'000'000;
+
 bool tooLarge(const QSize& s) {
     return s.width() > PreviewImage::MAX_IMAGE_SIDE || s.height() > PreviewImage::MAX_IMAGE_SIDE;
 }
@@ -98,8 +100,15 @@ void PreviewImage::Impl::cancel() {
     loading = false;
 }
 
+void PreviewImage::Impl::release_on_pool(QImage old) {
+    // Freeing the pixels of a large picture takes the GUI thread longer than a frame.
+    if (qint64(old.width()) * old.height() <= kReleaseOnPoolPixels) return;
+    XThreadPool::start_function_global([old]() mutable { old = QImage(); });
+}
+
 void PreviewImage::Impl::show_image(const QImage& image) {
     XImageViewer* v = view();
+    release_on_pool(v->imageSink());
     v->setImageSink(image);
     v->update_image_info();
     v->updateProcessingImage();

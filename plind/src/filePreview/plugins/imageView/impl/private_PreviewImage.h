@@ -33,6 +33,8 @@ public:
     bool open_file(const QString& path);
     bool set_mem_file(const XMemFile& memory);
     void show_image(const QImage& image);
+    // Drops the caller's reference to a large picture on the pool.
+    static void release_on_pool(QImage old);
     void cancel();
     XImageViewer* view() const;
     XImageViewer* view_fit_best() const;
