@@ -11,10 +11,38 @@ ProxyView_FS_Model::ProxyView_FS_Model() = default;
 
 ProxyView_FS_Model::~ProxyView_FS_Model() = default;
 
+namespace {
+// From this many rows on, one sort of the folder is cheaper than placing each new row apart
+// (every placement rebuilds the folder's whole mapping: a big folder took seconds).
+constexpr int kBulkInsertRows = 64;
+}  // namespace
+
 void ProxyView_FS_Model::setSourceModel(QAbstractItemModel* model) {
+    if (sourceModel() != nullptr) disconnect(sourceModel(), nullptr, this, nullptr);
+    // Connected before the base class's own handler, so it runs first: a large batch (a big
+    // folder arrives in batches of thousands) is taken in unsorted ...
+    if (model != nullptr) {
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex&, int first, int last) {
+                    if (last - first + 1 < kBulkInsertRows || bulkColumn >= 0) return;
+                    if (sortColumn() < 0 || !dynamicSortFilter()) return;
+                    bulkColumn = sortColumn();
+                    bulkOrder = sortOrder();
+                    setDynamicSortFilter(false);
+                    sort(-1, bulkOrder);
+                });
+    }
     QSortFilterProxyModel::setSourceModel(model);
     model_fs = qobject_cast<QFileSystemModel*>(model);
     if (model_fs == nullptr) VEK_NULL_FATAL(QStringLiteral("model_fs == NULL"));
+    // ... and sorted once after the base class has taken it in.
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this]() {
+        if (bulkColumn < 0) return;
+        const int column = bulkColumn;
+        bulkColumn = -1;
+        setDynamicSortFilter(true);
+        sort(column, bulkOrder);
+    });
 }
 
 QModelIndex ProxyView_FS_Model::index(const QString& path, int column) const {

@@ -7,6 +7,7 @@
 #include "vek/XNode.h"
 #include "vek/plind/XTreeViewFiles.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using vek::XTreeView;
 using vek::XTreeViewFiles;
@@ -84,6 +87,62 @@ TEST(XTreeViewFiles, FoldersFirstThenCaseInsensitiveNames) {
     EXPECT_GT(vektest::colourCount(shot), 4);
     tree.view.showHeaderDetails(false);
     EXPECT_FALSE(tree.view.isShowHeaderDetails());
+}
+
+// A big folder arrives in large batches, taken in unsorted and sorted once per batch: the
+// order must come out the same as row by row, sorting must stay on for later single rows, and
+// the header's sort order must still apply.
+TEST(XTreeViewFiles, LargeFolderIsSortedAndStaysSortedForNewRows) {
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    QStringList folders, files;
+    for (int i = 0; i < 150; ++i) {
+        // Mixed case and a name order unlike creation order.
+        const QString name = QStringLiteral("%1dir%2").arg(i % 2 ? "D" : "d").arg((i * 37) % 150);
+        ASSERT_TRUE(dir.mkdir(name));
+        folders << name;
+    }
+    for (int i = 0; i < 400; ++i) {
+        const QString name =
+            QStringLiteral("%1ile%2.txt").arg(i % 3 ? "f" : "F").arg((i * 53) % 400);
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        files << name;
+    }
+    const auto byFoldedName = [](QStringList names) {
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+        return names;
+    };
+    XTreeViewFiles view;
+    view.setSortingEnabled(true);
+    view.set_root_path(tmp.path());
+    const auto names = [&view]() {
+        QStringList shown;
+        const QModelIndex root = view.rootIndex();
+        for (int r = 0; r < view.model()->rowCount(root); ++r)
+            shown << view.model()->index(r, 0, root).data().toString();
+        return shown;
+    };
+    ASSERT_TRUE(vektest::processUntil([&]() { return names().size() == 550; }, 10000));
+    EXPECT_EQ(names().join(',').toStdString(),
+              (byFoldedName(folders) + byFoldedName(files)).join(',').toStdString());
+    EXPECT_EQ(view.get_model_Proxy().sortColumn(), 0);
+    EXPECT_TRUE(view.get_model_Proxy().dynamicSortFilter());
+
+    // A single new row goes to its place.
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("dir0a")));
+    folders << QStringLiteral("dir0a");
+    ASSERT_TRUE(vektest::processUntil([&]() { return names().size() == 551; }, 10000));
+    EXPECT_EQ(names().join(',').toStdString(),
+              (byFoldedName(folders) + byFoldedName(files)).join(',').toStdString());
+
+    // The other direction from the header: files first, names descending.
+    view.header()->setSortIndicator(0, Qt::AscendingOrder);
+    QStringList reversed = byFoldedName(folders) + byFoldedName(files);
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(names().join(',').toStdString(), reversed.join(',').toStdString());
 }
 
 TEST(XTreeViewFiles, SelectFileInFolderOnlyModeSelectsItsFolder) {
@@ -205,6 +264,32 @@ TEST(XTreeViewFiles, MiddleReleaseDoubleClicksRightReleaseAsksForAMenu) {
     QTest::mousePress(tree.view.viewport(), Qt::RightButton, Qt::NoModifier, aPos);
     QTest::mouseRelease(tree.view.viewport(), Qt::RightButton, Qt::NoModifier, aPos);
     EXPECT_EQ(menus, std::vector<QString>{QStringLiteral("A.txt")});
+}
+
+// The row under the mouse gets the hover fill over the whole row; leaving clears it.
+TEST(XTreeViewFiles, HoveredRowIsFilledUntilTheMouseLeaves) {
+    FolderTree tree;
+    tree.view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree.view));
+    const QRect zRow = tree.view.visualRect(tree.indexOf("z.txt"));
+    const QPoint emptyPart(tree.view.viewport()->width() - 6, zRow.center().y());
+    const auto pixelAt = [&tree](QPoint p) {
+        return QColor(tree.view.viewport()->grab().toImage().pixel(p));
+    };
+    const QColor before = pixelAt(emptyPart);
+    QTest::mouseMove(tree.view.viewport(), zRow.center());
+    QApplication::processEvents();
+    EXPECT_EQ(tree.view.current_hoover().fileName(), QStringLiteral("z.txt"));
+    const QColor hovered = pixelAt(emptyPart);
+    // (120, 120, 120) at alpha 50 over the background.
+    const auto blend = [](int bg) { return bg + (120 - bg) * 50 / 255; };
+    EXPECT_NEAR(hovered.red(), blend(before.red()), 3);
+    EXPECT_NEAR(hovered.blue(), blend(before.blue()), 3);
+    vektest::grabScreen(&tree.view, QStringLiteral("folder_tree_hover"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&tree.view, &leave);
+    QApplication::processEvents();
+    EXPECT_EQ(pixelAt(emptyPart), before);
 }
 
 TEST(XTreeView, HeaderFieldListsAsLongAsTheHeaderAreRefused) {

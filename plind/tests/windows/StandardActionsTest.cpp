@@ -41,6 +41,14 @@ public:
     }
 };
 
+// The help windows open now.
+std::vector<vek::XBrowserWindow*> helpWindows() {
+    std::vector<vek::XBrowserWindow*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* help = dynamic_cast<vek::XBrowserWindow*>(w)) out.push_back(help);
+    return out;
+}
+
 // Levels and texts of the captured lines that contain the text.
 QList<vektest::CapturedLine> linesWith(WindowEnv& env, const QString& text) {
     env.log.flush();
@@ -173,13 +181,16 @@ TEST(StandardActions, HelpOfTheWindowBaseOpensTheHelpPageWhenThereIsOne) {
     vek::XBrowserWindow::setClickOnAboutArea(false);
     w.helpProgram();
     EXPECT_FALSE(vek::XBrowserWindow::isClickOnAboutArea());
-    EXPECT_TRUE(linesWith(env, "XBrowserWindow::showHelp").isEmpty());
+    EXPECT_TRUE(helpWindows().empty());
     w.setHtmlHelpPage(":/res/html/index.html", "");
     w.helpProgram();
     EXPECT_TRUE(vek::XBrowserWindow::isClickOnAboutArea());
-    const auto lines = linesWith(env, "XBrowserWindow::showHelp");
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].text.contains(":/res/html/index.html"));
+    const auto windows = helpWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_EQ(windows[0]->getHistory().getStack().toList(), QStringList{":/res/html/index.html"});
+    EXPECT_NE(windows[0]->getClose(), nullptr);  // navigation and close buttons
+    windows[0]->close();
     w.aboutProgram();
     EXPECT_EQ(linesWith(env, "DiaAbout::show").size(), 1);
     EXPECT_TRUE(linesWith(env, "DiaAbout::show")[0].text.contains(":res/html/about.html"));

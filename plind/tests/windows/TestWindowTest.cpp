@@ -7,6 +7,7 @@
 #include "vek/XNode.h"
 #include "vek/plind/DiaAbout.h"
 #include "vek/plind/XAction.h"
+#include "vek/plind/XBrowserWindow.h"
 #include "vek/plind/XMainPanel.h"
 #include "vek/plind/XTestWindow.h"
 
@@ -100,9 +101,14 @@ TEST(XTestWindow, AboutAsksForTheAboutPageWithACloseButton) {
     vek::DiaAbout::atomicFlagCloseButton = false;
     w.aboutProgram();
     EXPECT_TRUE(vek::DiaAbout::atomicFlagCloseButton);
-    env.log.flush();
-    EXPECT_TRUE(env.log->contains("XBrowserWindow::showHelp"));
-    EXPECT_TRUE(env.log->contains(":/html/about.html"));
+    vek::XBrowserWindow* about = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* help = dynamic_cast<vek::XBrowserWindow*>(top)) about = help;
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->windowTitle(), "About");
+    EXPECT_EQ(about->getHistory().getStack().toList(), QStringList{":/html/about.html"});
+    EXPECT_EQ(about->getBackward(), nullptr);  // the OK layout
+    about->close();
 }
 
 TEST(XTestWindow, Screenshot) {

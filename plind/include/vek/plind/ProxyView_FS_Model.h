@@ -46,6 +46,9 @@ private:
     QSet<QString> blackList;
     bool dirOnly = false;
     FileInfoSet hiddenSet;
+    // Sort column and order kept while a large batch of rows is taken in unsorted.
+    int bulkColumn = -1;
+    Qt::SortOrder bulkOrder = Qt::AscendingOrder;
 };
 
 }  // namespace vek

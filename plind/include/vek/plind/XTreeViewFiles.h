@@ -17,6 +17,13 @@ class XNode;
 class VEK_PLIND_EXPORT XTreeViewFiles : public XTreeView {
     Q_OBJECT
 public:
+    // The proxy orders the rows. The model's own sort after every loaded batch would only make
+    // the proxy sort the whole folder again in the GUI thread.
+    class FileSystemModel final : public QFileSystemModel {
+    public:
+        void sort(int, Qt::SortOrder) override {}
+    };
+
     XTreeViewFiles();
     ~XTreeViewFiles() override;
 
@@ -79,7 +86,7 @@ private:
 
     std::atomic<bool> debug{false};
     std::atomic<bool> rootIsTop{true};
-    QFileSystemModel modelFs;
+    FileSystemModel modelFs;
     ProxyView_FS_Model proxy;
     QColor hoverColor{120, 120, 120, 50};
     QPersistentModelIndex hoverIndex;
