@@ -16,12 +16,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace trovextest {
 
@@ -39,8 +41,14 @@ struct AppKernel {
         vek::Logger::setLogLevel(0x1FFE);
     }
     ~AppKernel() {
+        // Top-level windows only: their children (help windows, boxes) go with them.
+        std::vector<QPointer<QWidget>> windows;
         for (vek::AbstractWindow* w : vek::XTools::getAbstractWindows(false, false))
-            delete w->mainWidget();
+            windows.emplace_back(w->mainWidget());
+        for (const QPointer<QWidget>& w : windows) {
+            if (w && w->parentWidget() == nullptr) delete w.data();
+        }
+        for (const QPointer<QWidget>& w : windows) delete w.data();
         trovex::WinTray::deleteInstance();
     }
 
