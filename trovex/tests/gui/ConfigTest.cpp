@@ -199,13 +199,23 @@ TEST_F(ConfigTest, ExtensionTexts) {
         {" txt ,txt,, ", {"txt"}},
         {"log", {"log"}},
     };
+    const WinFinderConfig::ExtSet builtIn = vek::PreviewAscii::get_text_file_extensions();
     for (const Case& c : cases) {
         auto node = record({}, QStringLiteral("<TextFiles ext=\"%1\"/>").arg(c.text));
         WinFinderConfig cfg;
         cfg.fromNode(node.get());
         EXPECT_EQ(sorted(cfg.ext), c.ext) << c.text;
     }
+    // Separators only name nothing: the built-in list, as for an empty text.
+    for (const char* text : {" , ", ""}) {
+        auto node = record({}, QStringLiteral("<TextFiles ext=\"%1\"/>").arg(text));
+        WinFinderConfig cfg;
+        cfg.fromNode(node.get());
+        EXPECT_EQ(sorted(cfg.ext), sorted(builtIn)) << text;
+    }
 
+    log.flush();
+    log->clear();
     WinFinderConfig cfg;
     cfg.ext = {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("C")};
     EXPECT_EQ(cfg.ext_to_string(true), QStringLiteral("C,a,b"));

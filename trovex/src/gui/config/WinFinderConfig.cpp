@@ -84,7 +84,9 @@ void WinFinderConfig::fromNode(vek::XNode* nConfig) {
     vek::XNode* nText = nConfig->getCreateNode(kTextFiles, QString());
     QString textExt = nText->getString(QStringLiteral("ext"), QString());
     if (textExt.isEmpty()) textExt = builtInExtensions();
-    ext_from_string(textExt);
+    // A stored text of separators only names no extension either: the built-in list, as for
+    // an empty text, rather than a run without text files.
+    if (!ext_from_string(textExt) && ext.empty()) ext_from_string(builtInExtensions());
 
     flagUseRootFolder = nConfig->getBool(QStringLiteral("flagUseRootFolder"), false);
     sRootFolder = nConfig->getBase64String(QStringLiteral("root"), QString());
