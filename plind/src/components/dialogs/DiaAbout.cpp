@@ -52,6 +52,7 @@ DiaAbout::~DiaAbout() = default;
 
 void DiaAbout::show(QWidget* parent, const QString& html, const QString& title,
                     const QString& subtitle) {
+    logInfoF("DiaAbout::show, '$' <<<$>>>", title, html);
     DiaAbout dialog(parent, subtitle);
     dialog.setWindowTitle(title);
     dialog.browser->setResourceHTML(html, true);

@@ -3,6 +3,7 @@
 #include "vek/Environment.h"
 #include "vek/Kernel.h"
 #include "vek/StartTestParameter.h"
+#include "vek/inline/Logger_inline.h"
 #include "vek/plind/DiaAbout.h"
 #include "vek/plind/XBrowser.h"
 #include "vek/plind/XLineEdit.h"
@@ -56,6 +57,7 @@ QString DiaVekEnv::environmentPage(const QMap<QString, QString>& variables) {
 }
 
 void DiaVekEnv::show(QWidget* parent) {
+    logInfoF("DiaVekEnv::show");
     DiaVekEnv dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Vekron / Environment"));
     dialog.setMinimumSize(500, 680);
