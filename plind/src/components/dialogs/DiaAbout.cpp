@@ -27,7 +27,8 @@ XButton* createOkRow(XDialog* dialog, XPanel* panel) {
 }
 
 DiaAbout::DiaAbout(QWidget* parent, const QString& subtitle) : XDialog(parent) {
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Without the dialog type the box would become a child widget inside its parent.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     XPanel* panel = create_main_panel(Qt::Vertical);
     panel->setMargins(0, 0, 0, 0);
