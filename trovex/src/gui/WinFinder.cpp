@@ -210,6 +210,10 @@ void WinFinder::setUp(const QString& startPath) {
     treeView->listenerFileSelected = [this](const QFileInfo& f) { on_treeView_selectFile(f); };
     treeView->listenerDirectoryLoaded = [this](const QString& path) {
         vek::logDebugF("WinFinder::setUp - dir reload, '$'", path);
+        // Folders load in the background, parents after their children were chosen: only a
+        // reload of the shown folder refreshes it, without a second history entry.
+        if (QFileInfo(path).absoluteFilePath() != fileCurrent.absoluteFilePath()) return;
+        flagAddHistory = false;
         on_treeView_selectFile(QFileInfo(path));
     };
     treeView->listenerFileEntered = [this](const QFileInfo& f) { on_tree_mouse_over(f); };

@@ -111,9 +111,8 @@ TEST_F(MainWindowTest, StatusTexts) {
 
 TEST_F(MainWindowTest, HistoryFollowsTheSelectionsButNotTheSteps) {
     WinFinder* win = app.openWindow(QString());
-    // The tree's first folder loads reach the history too; this test starts after them.
-    QTest::qWait(300);
-    win->history.reset();
+    QTest::qWait(300);  // the tree's first folders load meanwhile: no selection, no history
+    EXPECT_EQ(win->history.count(), 0u);
     select(win, root + "/A");
     select(win, root + "/B");
     select(win, root + "/C");
