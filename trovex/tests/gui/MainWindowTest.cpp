@@ -241,3 +241,27 @@ TEST_F(MainWindowTest, QuitAskedAndRefusedKeepsTheWindows) {
     log.flush();
     EXPECT_EQ(log->count("WinFinder::quit_application - CANCEL"), 1);
 }
+
+TEST_F(MainWindowTest, TypedPathWithReturnAndTheFirstStartPageOnF3) {
+    WinFinder* win = app.openWindow(root);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    ASSERT_TRUE(waitUntil([&]() { return win->currentFile().absoluteFilePath() == root; }));
+    vek::XLineEdit* path = win->navigationBar->pathEdit;
+    path->setFocus();
+    ASSERT_TRUE(waitUntil([&]() { return path->hasFocus(); }));
+    path->clear();
+    QTest::keyClicks(path, root + "/C");
+    QTest::keyClick(path, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&]() { return win->currentFile().absoluteFilePath() == root + "/C"; }));
+    log.flush();
+    EXPECT_EQ(log->count("WinFinder::setup_hotkeys - FOCUS ON EDIT PATH"), 1);
+
+    QTest::keyClick(win, Qt::Key_F3);
+    vek::AbstractWindow* page = nullptr;
+    ASSERT_TRUE(waitUntil([&]() {
+        for (vek::AbstractWindow* w : vek::XTools::getAbstractWindows(true, true))
+            if (w != win) page = w;
+        return page != nullptr;
+    }));
+    EXPECT_EQ(page->vekType(), "XBrowserWindow");
+}
