@@ -18,6 +18,7 @@ public:
     QString text() const override { return text_; }
     void setText(const QString& text) override { text_ = text; }
 
+    using Component::setArgs;
     Label* setArgs(const QString& text, const QColor& textColour, const QColor& background);
     Label* setArgs(const QString& text, const QMargins& m);
 

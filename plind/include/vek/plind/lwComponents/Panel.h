@@ -41,6 +41,7 @@ public:
     Layout* setLayout(Layout* lay);
     LayoutHorz* setLayoutHorz(unsigned int gap, const QMargins& m);
     LayoutVert* setLayoutVert(unsigned int gap, const QMargins& m);
+    using Component::setArgs;
     Panel* setArgs(Layout::TypeLayout typeLayout, int gap, const QMargins& m);
     Panel* setArgs(const QMargins& m);
     Panel* setArgs(const QString& name);
