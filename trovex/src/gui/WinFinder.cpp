@@ -6,6 +6,7 @@
 
 #include "vek/plind/KernelGUI.h"
 #include "vek/plind/PreviewAscii.h"
+#include "vek/plind/PreviewHex.h"
 #include "vek/plind/XAction.h"
 #include "vek/plind/XBox.h"
 #include "vek/plind/XBrowserWindow.h"
@@ -282,6 +283,8 @@ void WinFinder::apply_text_preview_settings(vek::Preview* p) {
         ascii->set_auto_wrap(config.flagAutoWrap);
         ascii->set_ruler(config.flagRuler);
         ascii->set_line_info_pos(static_cast<vek::PreviewAscii::LINE_INFO_POS>(config.li_pos));
+    } else if (auto* hex = dynamic_cast<vek::PreviewHex*>(p)) {
+        hex->set_font_size(static_cast<int>(config.fontSizeHexView));
     }
 }
 
