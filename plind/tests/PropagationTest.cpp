@@ -352,6 +352,7 @@ TEST_F(PropagationTest, PaintingDrawsTheContentPanelsAmongTheDispatchers) {
         int draws = 0;
     };
     auto* panel = new CountingPanel(&probe);
+    panel->setLayoutHorz(0, QMargins());  // an empty tree still lays itself out on resize
     auto* other = new CountingDispatcher(QEvent::None);
     probe.add_event_dispatcher(other);
     probe.add_event_dispatcher(panel);

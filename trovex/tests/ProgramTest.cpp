@@ -4,13 +4,17 @@
 #include "QtPrint.h"
 
 #include "vek/XNode.h"
-#include "vek/XRunGuard.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 
@@ -34,25 +38,75 @@ vektest::ChildResult trovex(const QStringList& args = {},
 
 std::string show(const vektest::ChildResult& r) { return r.all().toStdString(); }
 
-}  // namespace
+// The program running in the background, as a user leaves it open; its output is collected.
+class Running {
+public:
+    explicit Running(const QString& dataHome = QString(), const QStringList& args = {}) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("vekShowState"), QStringLiteral("2"));
+        e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("halt_on_error=1:detect_leaks=0"));
+        if (!dataHome.isEmpty()) e.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        process.setProcessEnvironment(e);
+        process.start(QStringLiteral(TROVEX_PROGRAM), args);
+    }
+    ~Running() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(10000);
+        }
+    }
 
-TEST(TrovexProgramTest, StartsCreatesItsConfigurationAndEnds) {
-    const vektest::ChildResult r = trovex();
-    EXPECT_EQ(r.exitCode, 0) << show(r);
-    const QString out = QString::fromUtf8(r.out);
-    // The log header, then the main method.
-    EXPECT_TRUE(out.contains(QStringLiteral("] PID:"))) << show(r);
-    EXPECT_TRUE(out.contains(QStringLiteral("lib:Qt ")));
-    EXPECT_TRUE(out.contains(QStringLiteral("main(...) => 'app'")));
-    EXPECT_TRUE(out.contains(
-        QStringLiteral("FindApplication::scandor, the main window is not part of this build")));
-    ASSERT_TRUE(QFile::exists(configPath()));
-    std::unique_ptr<vek::XNode> root(vek::XNode::parseFile(configPath()));
-    ASSERT_TRUE(root);
-    EXPECT_EQ(root->getType(), QStringLiteral("Vekron"));
-    EXPECT_EQ(root->getName(), QStringLiteral("Ludra"));
-    EXPECT_EQ(root->getTypedChildren(QStringLiteral("trovex")).size(), 1u);
+    // Waits until the output holds the text.
+    bool waitFor(const QString& text, int timeoutMs = 30000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!output().contains(text)) {
+            if (timer.elapsed() > timeoutMs || process.state() == QProcess::NotRunning)
+                return output().contains(text);
+            process.waitForReadyRead(100);
+        }
+        return true;
+    }
+    // SIGTERM, as a desktop logout or kill sends it; the exit code, -1 when it did not end.
+    int terminate() {
+        process.terminate();
+        if (!process.waitForFinished(30000)) return -1;
+        output();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    }
+    QString output() {
+        collected += process.readAllStandardOutput();
+        collected += process.readAllStandardError();
+        return QString::fromUtf8(collected);
+    }
+
+    QProcess process;
+    QByteArray collected;
+};
+
+// The default configuration as the program writes it (it is made before the help text is
+// shown), with the root saying the first-start page was seen.
+void seedConfig(const QString& path) {
+    QProcessEnvironment e;
+    e.insert(QStringLiteral("CONSOLEONLY"), QStringLiteral("1"));
+    e.insert(QStringLiteral("XDG_DATA_HOME"),
+             QFileInfo(path).absoluteDir().absolutePath().section('/', 0, -3));
+    e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("halt_on_error=1:detect_leaks=0"));
+    const vektest::ChildResult made =
+        vektest::runProcess(QStringLiteral(TROVEX_PROGRAM), {QStringLiteral("--help")}, e);
+    ASSERT_EQ(made.exitCode, 20) << show(made);
+    std::unique_ptr<vek::XNode> root(vek::XNode::parseFile(path));
+    ASSERT_TRUE(root) << path.toStdString();
+    root->setString(QStringLiteral("flagSeeIniMessage"), QStringLiteral("false"));
+    ASSERT_TRUE(root->saveNodeToXml(path, QString()));
 }
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
 
 TEST(TrovexProgramTest, HelpOnTheConsole) {
     const vektest::ChildResult r =
@@ -61,16 +115,6 @@ TEST(TrovexProgramTest, HelpOnTheConsole) {
     const QString out = QString::fromUtf8(r.out);
     EXPECT_TRUE(out.contains(QStringLiteral("supported environments variables")));
     EXPECT_TRUE(out.trimmed().endsWith(QStringLiteral("main method: app"))) << show(r);
-}
-
-TEST(TrovexProgramTest, SecondInstanceEndsAtOnce) {
-    vek::XRunGuard running(QStringLiteral("scandor"));
-    ASSERT_TRUE(running.run_instance_of_program());
-    const vektest::ChildResult r = trovex();
-    EXPECT_EQ(r.exitCode, 0) << show(r);
-    const QString out = QString::fromUtf8(r.out);
-    EXPECT_TRUE(out.contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << show(r);
-    EXPECT_FALSE(out.contains(QStringLiteral("the main window is not part of this build")));
 }
 
 TEST(TrovexProgramTest, UnknownContextInTestModeListsTheContexts) {
@@ -86,4 +130,78 @@ TEST(TrovexProgramTest, UnknownContextInTestModeListsTheContexts) {
     const vektest::ChildResult listing = trovex({}, env);
     EXPECT_EQ(listing.exitCode, 1) << show(listing);
     EXPECT_TRUE(QString::fromUtf8(listing.out).contains(QStringLiteral(" app"))) << show(listing);
+}
+
+TEST(TrovexProgramTest, RunsUntilTerminatedAndWritesItsSettings) {
+    seedConfig(configPath());
+    Running a;
+    ASSERT_TRUE(a.waitFor(QStringLiteral("main(...) => 'app'"))) << a.output().toStdString();
+    const QString out = a.output();
+    EXPECT_TRUE(out.contains(QStringLiteral("Trovex 1.00.17 - build at "))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("] PID:")));
+
+    // A second start while the first runs ends at once.
+    const vektest::ChildResult second = trovex();
+    EXPECT_EQ(second.exitCode, 0) << show(second);
+    EXPECT_TRUE(second.all().contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << show(second);
+
+    QThread::msleep(1500);  // the window is up
+    EXPECT_EQ(a.terminate(), 0) << a.output().toStdString();
+    const QString xml = QString::fromUtf8(readAll(configPath()));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Config "))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("countThreads=")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Window ")));
+    std::unique_ptr<vek::XNode> root(vek::XNode::parseFile(configPath()));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->getString(QStringLiteral("flagSeeIniMessage"), {}), QStringLiteral("false"));
+}
+
+TEST(TrovexProgramTest, UnknownKeyEndsWithOne) {
+    seedConfig(configPath());
+    // As the first argument (where the framework expects a command word) and after one.
+    for (const QStringList& args : {QStringList{"--zzz", "1"}, QStringList{"app", "--zzz", "1"}}) {
+        const vektest::ChildResult r = trovex(args);
+        EXPECT_EQ(r.exitCode, 1) << show(r);
+        EXPECT_TRUE(r.all().contains(QStringLiteral("Keys !"))) << show(r);
+        EXPECT_TRUE(r.all().contains(QStringLiteral("unknown key 'zzz'"))) << show(r);
+    }
+}
+
+TEST(TrovexProgramTest, TwoConfigurationFoldersRunSideBySide) {
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    seedConfig(configPath());
+    seedConfig(other.path() + QStringLiteral("/vekron/trovex/trovex-config.xml"));
+    Running a;
+    Running b(other.path());
+    ASSERT_TRUE(a.waitFor(QStringLiteral("main(...) => 'app'")));
+    ASSERT_TRUE(b.waitFor(QStringLiteral("main(...) => 'app'")));
+    QThread::msleep(1500);
+    EXPECT_FALSE(a.output().contains(QStringLiteral("ONE-INSTANCE-ONLY!")));
+    EXPECT_FALSE(b.output().contains(QStringLiteral("ONE-INSTANCE-ONLY!")));
+    EXPECT_EQ(a.terminate(), 0);
+    EXPECT_EQ(b.terminate(), 0);
+    EXPECT_TRUE(QFile::exists(other.path() + QStringLiteral("/vekron/trovex/trovex-config.xml")));
+}
+
+TEST(TrovexProgramTest, TruncatedConfigurationIsKeptAsideAndReplaced) {
+    seedConfig(configPath());
+    const QByteArray whole = readAll(configPath());
+    const QByteArray truncated = whole.left(whole.size() / 2);
+    {
+        QFile f(configPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(truncated);
+    }
+    Running a;
+    ASSERT_TRUE(a.waitFor(QStringLiteral("main(...) => 'app'"))) << a.output().toStdString();
+    QThread::msleep(1000);
+    EXPECT_EQ(a.terminate(), 0) << a.output().toStdString();
+    const QFileInfo info(configPath());
+    const QStringList copies =
+        info.absoluteDir().entryList({info.fileName() + ".damaged-*"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readAll(info.absoluteDir().filePath(copies[0])), truncated);
+    // The program went on with defaults and wrote them back at its end.
+    EXPECT_TRUE(QString::fromUtf8(readAll(configPath())).contains(QStringLiteral("<Config ")));
 }

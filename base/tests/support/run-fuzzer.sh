@@ -2,7 +2,7 @@
 # Builds one fuzz target with clang and libFuzzer in build/fuzz (address and undefined-behaviour
 # sanitizers on, the library instrumented for coverage) and runs it.
 #   base/tests/support/run-fuzzer.sh NAME [seconds] [max_len]     (default 60 s, 4096 bytes)
-# NAME is the folder fuzz_NAME under base/tests or plind/tests. Findings land in
+# NAME is the folder fuzz_NAME under base/tests, plind/tests or trovex/tests. Findings land in
 # build/fuzz/findings-NAME/; copy one into the folder's corpus/ once it is fixed, so the replay
 # test keeps it.
 # Warnings stay warnings here: the gate for them is the test build's compiler.
@@ -17,7 +17,8 @@ if ! command -v clang++ >/dev/null; then
 fi
 dir=base/tests/fuzz_${name}
 [ -d "$dir" ] || dir=plind/tests/fuzz_${name}
-[ -d "$dir" ] || { echo "no fuzz folder fuzz_${name} under base/tests or plind/tests" >&2; exit 2; }
+[ -d "$dir" ] || dir=trovex/tests/fuzz_${name}
+[ -d "$dir" ] || { echo "no fuzz folder fuzz_${name} under base/tests, plind/tests or trovex/tests" >&2; exit 2; }
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
   -DVEK_SANITIZE=ON -DVEK_BUILD_TESTS=ON -DVEK_FUZZ=ON -DVEK_WERROR=OFF >/dev/null

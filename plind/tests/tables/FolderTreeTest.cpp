@@ -7,6 +7,7 @@
 #include "vek/XNode.h"
 #include "vek/plind/XTreeViewFiles.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -263,6 +264,32 @@ TEST(XTreeViewFiles, MiddleReleaseDoubleClicksRightReleaseAsksForAMenu) {
     QTest::mousePress(tree.view.viewport(), Qt::RightButton, Qt::NoModifier, aPos);
     QTest::mouseRelease(tree.view.viewport(), Qt::RightButton, Qt::NoModifier, aPos);
     EXPECT_EQ(menus, std::vector<QString>{QStringLiteral("A.txt")});
+}
+
+// The row under the mouse gets the hover fill over the whole row; leaving clears it.
+TEST(XTreeViewFiles, HoveredRowIsFilledUntilTheMouseLeaves) {
+    FolderTree tree;
+    tree.view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree.view));
+    const QRect zRow = tree.view.visualRect(tree.indexOf("z.txt"));
+    const QPoint emptyPart(tree.view.viewport()->width() - 6, zRow.center().y());
+    const auto pixelAt = [&tree](QPoint p) {
+        return QColor(tree.view.viewport()->grab().toImage().pixel(p));
+    };
+    const QColor before = pixelAt(emptyPart);
+    QTest::mouseMove(tree.view.viewport(), zRow.center());
+    QApplication::processEvents();
+    EXPECT_EQ(tree.view.current_hoover().fileName(), QStringLiteral("z.txt"));
+    const QColor hovered = pixelAt(emptyPart);
+    // (120, 120, 120) at alpha 50 over the background.
+    const auto blend = [](int bg) { return bg + (120 - bg) * 50 / 255; };
+    EXPECT_NEAR(hovered.red(), blend(before.red()), 3);
+    EXPECT_NEAR(hovered.blue(), blend(before.blue()), 3);
+    vektest::grabScreen(&tree.view, QStringLiteral("folder_tree_hover"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&tree.view, &leave);
+    QApplication::processEvents();
+    EXPECT_EQ(pixelAt(emptyPart), before);
 }
 
 TEST(XTreeView, HeaderFieldListsAsLongAsTheHeaderAreRefused) {

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using vek::XHeaderView;
 using vek::XTableViewClassic;
 using vek::XTableWidget;
@@ -61,14 +63,20 @@ struct ClassicTable {
     }
 };
 
-// Dark pixels of the arrow inside the arrow box of a section (the text ends far left of it).
+// The arrows' grey, chosen to show on the light and the dark header alike.
+bool isArrowGrey(QRgb pixel) {
+    const auto near = [](int value) { return std::abs(value - 0x8c) <= 12; };
+    return near(qRed(pixel)) && near(qGreen(pixel)) && near(qBlue(pixel));
+}
+
+// Pixels of the arrow inside the arrow box of a section (the text ends far left of it).
 int arrowPixels(const QImage& header, int sectionX, int sectionWidth) {
-    int dark = 0;
+    int arrow = 0;
     const int left = sectionX + 5 + sectionWidth - 26;
     for (int y = 2; y < 18 && y < header.height(); ++y)
         for (int x = left; x < left + 16 && x < header.width(); ++x)
-            if (qGray(header.pixel(x, y)) < 100) ++dark;
-    return dark;
+            if (isArrowGrey(header.pixel(x, y))) ++arrow;
+    return arrow;
 }
 
 // Exposes the protected hit test of a header.
@@ -154,8 +162,8 @@ TEST(XTableViewClassic, SortArrowOnlyOnTheActiveSortableSection) {
     const int left = h->sectionViewportPosition(1) + 5 + h->sectionSize(1) - 26;
     int top = 0, bottom = 0;
     for (int x = left; x < left + 16; ++x) {
-        for (int y = 2; y < 10; ++y) top += qGray(header.pixel(x, y)) < 100 ? 1 : 0;
-        for (int y = 10; y < 18; ++y) bottom += qGray(header.pixel(x, y)) < 100 ? 1 : 0;
+        for (int y = 2; y < 10; ++y) top += isArrowGrey(header.pixel(x, y)) ? 1 : 0;
+        for (int y = 10; y < 18; ++y) bottom += isArrowGrey(header.pixel(x, y)) ? 1 : 0;
     }
     EXPECT_GT(top, bottom);
 }
@@ -315,9 +323,29 @@ TEST(XTableWidget, BlackWhiteStyleAndFixedRows) {
     EXPECT_EQ(table.rowHeight(3), 30);
     EXPECT_TRUE(table.horizontalHeader()->stretchLastSection());
     table.selectRow(2);
+    table.resizeColumnsToContents();
     table.resize(360, 180);
     const QImage shot = vektest::grabScreen(&table, QStringLiteral("table_widget"));
     ASSERT_FALSE(vektest::isBlank(shot));
+    // The up arrow of column 1 shows on the dark header: taking the arrows away removes its
+    // grey pixels there (the text's edges have some too) and changes nothing elsewhere.
+    QHeaderView* hh = table.horizontalHeader();
+    const auto greyPerSection = [hh]() {
+        const QImage header = hh->grab().toImage();
+        std::vector<int> grey(3, 0);
+        for (int s = 0; s < 3; ++s)
+            for (int y = 0; y < header.height(); ++y)
+                for (int x = hh->sectionViewportPosition(s);
+                     x < hh->sectionViewportPosition(s) + hh->sectionSize(s); ++x)
+                    if (isArrowGrey(header.pixel(x, y))) ++grey[s];
+        return grey;
+    };
+    const std::vector<int> withArrow = greyPerSection();
+    table.set_sort_column(-1, false);
+    const std::vector<int> without = greyPerSection();
+    EXPECT_GT(withArrow[1] - without[1], 20);
+    EXPECT_EQ(withArrow[0], without[0]);
+    EXPECT_EQ(withArrow[2], without[2]);
     // The header row carries the dark background of the style.
     const QHeaderView* h = table.horizontalHeader();
     const int x = table.frameWidth() + h->sectionViewportPosition(2) + h->sectionSize(2) - 12;

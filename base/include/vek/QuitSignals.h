@@ -1,0 +1,14 @@
+#pragma once
+// The desktop's and the shell's requests to end (SIGTERM, SIGINT) as a call in the GUI thread,
+// so a program can quit the way its own quit does and keep its data.
+#include "vek/BaseExport.h"
+
+#include <functional>
+
+namespace vek {
+
+// The callback runs in the thread that installs it (its event loop must run) once per signal
+// received. A second call replaces the callback. False when the signals could not be hooked.
+VEK_BASE_EXPORT bool install_quit_signals(std::function<void()> callback);
+
+}  // namespace vek

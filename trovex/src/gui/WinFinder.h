@@ -1,0 +1,220 @@
+#pragma once
+// The finder's main window: folder tree on the left, previews (or results) on the right, the
+// navigation bar above, the search panel with its pages and the status bar below. Its members
+// are spread over one source file per concern (layout, search panel, status bar, shift
+// control).
+#include "gui/History.h"
+#include "gui/WindowBase.h"
+#include "gui/panPreview/XContainerPreviews.h"
+
+#include "vek/AtomicBits.h"
+#include "vek/XFilter.h"
+#include "vek/plind/FileOpener.h"
+#include "vek/plind/XPanel.h"
+#include "vek/plind/XPropBool.h"
+
+#include <QColor>
+#include <QFileInfo>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace vek {
+class KernelGUI;
+class XButton;
+class XComboBox;
+class XDateEdit;
+class XLabel;
+class XLineEdit;
+class XMenu;
+class XNode;
+class XPanelStacked;
+class XProgressBar;
+class XSplitter;
+class XStatusBar;
+class XTreeViewFiles;
+template <typename T>
+class XTypedComboBox;
+}  // namespace vek
+
+namespace trovex {
+
+class PreviewDir;
+
+// The search request read from the search panel; faultyCombo names the box whose entry could
+// not be used (null when the request is sound).
+struct FilterGUI {
+    vek::find::XFilter filter;
+    vek::XComboBox* faultyCombo = nullptr;
+};
+
+class WinFinder : public WindowBase, public vek::FileOpener {
+public:
+    enum TREE_MODE : int { NORMAL = 0, DETAILS = 1, NO_TREE = 2 };
+    // Filter bits of the search panel.
+    enum FILTER : unsigned int {
+        F_PATTERN = 2,
+        F_NOT_PATTERN = 4,
+        F_DATE = 8,
+        F_SIZE = 16,
+        F_TEXT_FILES = 32,
+        F_HIDDEN = 64,
+        F_CONTENT = 128,
+        F_SEPARATOR = 0x40000000
+    };
+
+    struct FilterItem {
+        unsigned int bit;
+        QString title;
+        QString toolTip;
+    };
+
+    class NavigationBar : public vek::XPanel {
+    public:
+        NavigationBar();
+        ~NavigationBar() override;
+        void setup(WinFinder* win);
+        bool isPathEditFocused() const;
+        void on_key_return();
+
+        WinFinder* win = nullptr;
+        vek::XLineEdit* pathEdit = nullptr;
+        vek::XButton* btBack = nullptr;
+        vek::XButton* btForward = nullptr;
+        vek::XButton* btUp = nullptr;
+        vek::XButton* btRoot = nullptr;
+    };
+
+    WinFinder();
+    ~WinFinder() override;
+
+    QFileInfo currentFile() const override { return fileCurrent; }
+    QString shortTypeName() const override { return QStringLiteral("TRX"); }
+    QString toString() const override;
+    bool open_file(const QFileInfo& file) override;
+    QString name() override { return QString(); }
+
+    void setup(vek::KernelGUI& kernel, vek::XNode* node);
+    void setUp(const QString& startPath);
+    static WinFinder* new_win(const QString& path);
+    WinFinder* on_open_new_win_here(const QFileInfo& file);
+
+    void on_treeView_selectFile(const QFileInfo& file);
+    void select_preview(QWidget* widget, const QString& type);
+    void key_cycle_previews(QWidget* widget);
+
+    void on_navi_back();
+    void on_navi_forward();
+    void on_navi_up();
+    void on_navi_root();
+    void on_refresh();
+    void on_hist_state_change();
+
+    static void quit_application();
+    static void quit_the_app();
+
+    PreviewDir* currentPreviewDir() const;
+    void set_content_edit_text(const QString& text);
+    void on_hidden_files(bool on);
+
+    // ---- search panel ----
+    static std::vector<FilterItem> filter_items();
+    void setup_panel_find();
+    void setup_panel_content(vek::XPanel* parent);
+    void setup_panel_scanDir();
+    void setup_panel_scanDir_result();
+    void setup_panel_findContents();
+    void setup_panel_findContents_result();
+    FilterGUI filter_from_GUI();
+    void on_filter_bits_changed(unsigned int bits);
+    // Builds the filter menu; run runs it under the filter button (tests build it only).
+    vek::XMenu* build_filter_menu();
+    void show_filter_menu();
+    void cycle_tree_view();
+
+    // ---- status bar ----
+    void setup_status_bar();
+    static QString status_text(const QFileInfo& file);
+    static void set_status_bar_file(QWidget* widget, const QFileInfo& file);
+    static void apply_status_bar_flag();
+
+    // ---- shift control ----
+    void setUp_shift_control();
+    void on_treeView_selectFile_tree_forceView(const QFileInfo& file);
+
+    static QString tree_style_sheet(const QColor& colour);
+    void update_tree_background();
+    static QString file_tool_tip(const QFileInfo& file);
+
+    // The window's parts (null before setUp).
+    NavigationBar* navigationBar = nullptr;
+    vek::XTreeViewFiles* treeView = nullptr;
+    vek::XSplitter* splitter = nullptr;
+    vek::XPanelStacked* stackRight = nullptr;
+    XContainerPreviews* containerPreview = nullptr;
+
+    int treeMode = NORMAL;
+    vek::AtomicBits bitsView;
+    vek::AtomicBits bitsFilter;
+    int mode = 0;
+    ContextPreviews contextMain;
+    std::vector<ContextPreviews*> contexts;
+
+    // Search panel widgets.
+    vek::XPanel* panelFind = nullptr;
+    vek::XPanelStacked* stackPages = nullptr;
+    vek::XPanel* pageInput = nullptr;
+    vek::XPanel* pageScanDir = nullptr;
+    vek::XPanel* pageScanDirResult = nullptr;
+    vek::XPanel* pageFindContents = nullptr;
+    vek::XPanel* pageFindContentsResult = nullptr;
+    vek::XPanel* rowContent = nullptr;
+    vek::XComboBox* comboContent = nullptr;
+    vek::XButton* btRegEx = nullptr;
+    vek::XTypedComboBox<unsigned int>* comboScope = nullptr;
+    vek::XPanel* rowFilter = nullptr;
+    vek::XButton* btFilter = nullptr;
+    vek::XComboBox* comboPattern = nullptr;
+    vek::XComboBox* comboNotPattern = nullptr;
+    vek::XPanel* rowDate = nullptr;
+    vek::XTypedComboBox<unsigned int>* comboDateArea = nullptr;
+    vek::XDateEdit* date1 = nullptr;
+    vek::XDateEdit* date2 = nullptr;
+    vek::XPanel* rowSize = nullptr;
+    vek::XTypedComboBox<unsigned int>* comboSizeArea = nullptr;
+    vek::XLineEdit* size1 = nullptr;
+    vek::XLineEdit* size2 = nullptr;
+    vek::XButton* btFullScreen = nullptr;
+    vek::XLabel* labelScanProgress = nullptr;
+    vek::XLabel* labelScanCount = nullptr;
+    vek::XLabel* labelScanFilter = nullptr;
+    vek::XProgressBar* progressBar = nullptr;
+    vek::XLabel* labelFindSummary = nullptr;
+    vek::XButton* btScopeShown = nullptr;
+    vek::XLineEdit* editPatternShown = nullptr;
+    vek::XStatusBar* statusBar = nullptr;
+    vek::XLabel* statusLabel = nullptr;
+    int idShiftKeyPress = -1;
+    int idShiftKeyRelease = -1;
+    vek::XPropBool propRegEx;
+    vek::XPropBool propUseFilter;
+
+    QFileInfo fileCurrent;
+    QColor colorRooted = Qt::white;
+    QColor colorUnrooted = Qt::yellow;
+    bool flagAddHistory = true;
+    History history;
+
+private:
+    void setup_hotkeys();
+    void setup_window_appear_first_time(std::uint64_t micros, const QString& startPath);
+    void on_root_changed(const QString& path);
+    void on_tree_mouse_over(const QFileInfo& file);
+    void on_window_close();
+    void set_title_file(const QFileInfo& file);
+    void toggle_filter_bit(unsigned int bit);
+    void apply_text_preview_settings(vek::Preview* preview);
+};
+
+}  // namespace trovex

@@ -1,0 +1,83 @@
+#pragma once
+// One stacked panel holding the file previews, and the context that binds it to the widget in
+// which files are selected and decides which preview shows a file.
+#include "vek/NameAble.h"
+#include "vek/plind/XPanelStacked.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace vek {
+class Preview;
+class PreviewAscii;
+class XNode;
+}  // namespace vek
+
+namespace trovex {
+
+class AbstractPreviewDir;
+
+class XContainerPreviews : public vek::XPanelStacked {
+public:
+    using PreviewListener = std::function<void(const vek::Preview*)>;
+
+    XContainerPreviews();
+    ~XContainerPreviews() override;
+
+    // The framework previews this build has, registered in their fixed order (once).
+    virtual void addStandardPreviews();
+    // Each preview ends with exactly this callback on its preview-event list.
+    virtual void setPreviewListener(PreviewListener callback);
+    // The folder preview, created on first use.
+    virtual AbstractPreviewDir* previewDirectory();
+    virtual void from_node(vek::XNode* node);
+    virtual void to_node();
+
+    void addPreview(vek::Preview* preview, bool ini, bool addWidget);
+    vek::Preview* previewByExtension(const QString& extension) const;
+    vek::Preview* previewByWidget(QWidget* widget) const;
+    vek::Preview* defaultPreview() const { return previewDefault; }
+    std::set<vek::Preview*> previews() const;
+    vek::PreviewAscii* firstPreviewAscii() const;
+    void cancelCurrentLoading();
+
+protected:
+    vek::Preview* previewDefault = nullptr;
+    AbstractPreviewDir* directoryPreview = nullptr;
+    std::multimap<QString, vek::Preview*> extensionMap;
+
+private:
+    // The previews this container made; it frees them after their widgets left with the stack.
+    std::vector<vek::Preview*> owned;
+    bool standardAdded = false;
+};
+
+class ContextPreviews : public vek::NameAble {
+public:
+    ContextPreviews();
+    ~ContextPreviews() override;
+
+    void ini(QWidget* selectionWidget, XContainerPreviews* c);
+    // Shows the file in the status bar of its main window and keeps it as the current file.
+    void select_file(const QFileInfo& file);
+    bool is_widget(const QWidget* w) const { return w != nullptr && w == widget; }
+    QFileInfo file() const { return fileInfo; }
+    XContainerPreviews* getContainer() const { return container; }
+
+    static vek::Preview* currentPreview();
+
+private:
+    QFileInfo fileInfo;
+    std::set<QString> textExtensions;
+    std::vector<vek::Preview*> candidates;
+    int index = -1;
+    XContainerPreviews* container = nullptr;
+    QWidget* widget = nullptr;
+};
+
+}  // namespace trovex

@@ -1,0 +1,118 @@
+// The main window's keys that act on what the mouse or the focus points at: Control + a key
+// over a folder in the tree, the kernel's key lists after a window closed, the cycle hot key,
+// and the dark colours.
+#include "AppKernel.h"
+
+#include "LoggedTest.h"
+#include "QtPrint.h"
+#include "Screens.h"
+
+#include "vek/plind/XTreeViewFiles.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+
+using trovex::WinFinder;
+using trovextest::AppKernel;
+using trovextest::waitUntil;
+
+namespace {
+
+class ShiftControlTest : public vektest::LoggedTest {
+protected:
+    void SetUp() override {
+        LoggedTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        root = QFileInfo(dir.path()).canonicalFilePath();
+        QDir(root).mkpath("sub");
+        trovextest::writeBytes(root + "/a.txt", "alpha\n");
+        trovex::config = trovex::WinFinderConfig();
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    AppKernel app;
+};
+
+}  // namespace
+
+TEST_F(ShiftControlTest, ControlKeyOverAFolderSelectsIt) {
+    WinFinder* win = app.openWindow(root);
+    ASSERT_TRUE(waitUntil([&]() { return win->currentFile().absoluteFilePath() == root; }));
+    win->on_treeView_selectFile_tree_forceView(QFileInfo(root + "/sub"));
+    EXPECT_EQ(win->currentFile().absoluteFilePath(), root + "/sub");
+    win->on_treeView_selectFile_tree_forceView(QFileInfo(root + "/missing"));
+    EXPECT_EQ(win->currentFile().absoluteFilePath(), root + "/sub");
+}
+
+TEST_F(ShiftControlTest, KeysAfterAWindowClosedTouchNothingOfIt) {
+    WinFinder* win = app.openWindow(root);
+    QPointer<WinFinder> guard(win);
+    EXPECT_GE(win->idShiftKeyPress, 0);
+    win->close();
+    ASSERT_TRUE(waitUntil([&]() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return guard.isNull();
+    }));
+    // The kernel still fires its key lists; the closed window's handlers left with it.
+    vek::XTools::set_modifier(Qt::ControlModifier);
+    app.kernel->listenerKeyPress.fire();
+    app.kernel->listenerKeyRelease.fire();
+    vek::XTools::set_modifier(0);
+    SUCCEED();
+}
+
+TEST_F(ShiftControlTest, CycleHotKeyNeedsTheExactModifiersAndIsOffAtZero) {
+    WinFinder* win = app.openWindow(root);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    ASSERT_TRUE(waitUntil([&]() { return win->currentFile().exists(); }));
+    // The cycle reaches the window from a text view of its previews: it logs that stop.
+    QWidget* text = nullptr;
+    for (QWidget* w : win->containerPreview->findChildren<QWidget*>()) {
+        if (QString(w->metaObject()->className()).contains("XTextView")) text = w;
+    }
+    ASSERT_NE(text, nullptr);
+    text->setFocus();
+    ASSERT_TRUE(waitUntil([&]() { return QApplication::focusWidget() == text; }));
+    struct Case {
+        unsigned int stored;
+        unsigned int held;
+        bool reaches;
+    };
+    const Case cases[] = {{0x06000000, 0x06000000, true},
+                          {0x06000000, 0x04000000, false},
+                          {0x06000000, 0x0E000000, false},
+                          {0, 0, false}};
+    for (const Case& c : cases) {
+        log.flush();
+        log->clear();
+        trovex::config.HotkeyCyclePreviews = c.stored;
+        vek::XTools::set_modifier(c.held);
+        trovex::FindApplication::on_hotkey_cycle_previews();
+        log.flush();
+        EXPECT_EQ(log->count("WinFinder::key_cycle_previews, TextView-Result"), c.reaches ? 1 : 0)
+            << std::hex << c.stored << " " << c.held;
+    }
+    vek::XTools::set_modifier(0);
+}
+
+TEST_F(ShiftControlTest, DarkStyleColours) {
+    app.app->setString("VEKSTYLE", "dark");
+    app.kernel->setupVekStyle();
+    ASSERT_TRUE(vek::KernelGUI::isVekStyleDark());
+    EXPECT_EQ(trovex::icon_path("find.svg"), ":/trx/icons/dark/find.svg");
+    trovex::config.flagUseRootFolder = true;
+    trovex::config.sRootFolder = root;
+    WinFinder* win = app.openWindow(root);
+    ASSERT_TRUE(waitUntil([&]() { return win->currentFile().exists(); }));
+    EXPECT_EQ(win->colorRooted, QColor("#1d2125"));
+    EXPECT_EQ(win->colorUnrooted, QColor("#212245"));
+    ASSERT_TRUE(waitUntil([&]() { return win->treeView->styleSheet().contains("#212245"); }));
+    QTest::qWait(200);
+    const QImage shot = vektest::grabScreen(win, "main_window_dark");
+    EXPECT_FALSE(vektest::isBlank(shot));
+    const QPoint inTree =
+        win->treeView->mapTo(win, QPoint(win->treeView->width() / 2, win->treeView->height() - 8));
+    EXPECT_TRUE(vektest::colourNear(shot, inTree.x(), inTree.y(), QColor("#212245")))
+        << shot.pixelColor(inTree).name().toStdString();
+}
