@@ -10,6 +10,8 @@
 #include "vek/XMemFile.h"
 #include "vek/plind/Preview.h"
 #include "vek/plind/PreviewAscii.h"
+#include "vek/plind/PreviewHex.h"
+#include "vek/plind/PreviewImage.h"
 #include "vek/plind/WindowMessage.h"
 #include "vek/plind/XLabel.h"
 #include "vek/plind/XLineEdit.h"
@@ -131,6 +133,40 @@ TEST(WindowMessage, TextAttachmentInItsPreviewAndTheScreenshot) {
     EXPECT_TRUE(w.windowTitle().startsWith("LogMessage [12], #"));
     // The level colour behind the fields.
     EXPECT_TRUE(vektest::colourNear(image, 2, 2, QColor(Qt::green).lighter(150)));
+}
+
+TEST(WindowMessage, ImagesAndOtherBytesOpenTheirPreviews) {
+    vektest::WindowEnv env;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    struct Case {
+        QByteArray bytes;
+        const char* mime;
+        const char* preview;
+    };
+    const Case cases[] = {
+        {png, "image/png", "PreviewImage"},
+        {QByteArray("\x00\x01\x02binary", 9), "application/octet-stream", "PreviewHex"},
+        {QByteArray("plain words"), "text/plain", "PreviewAscii"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mime);
+        std::unique_ptr<vek::LogMessage> m(makeMessage(vek::LOG_INFO, "with bytes", 9));
+        m->attach(vektest::makeAttachment(c.bytes, c.mime, ""));
+        WindowMessage w(nullptr, Qt::WindowFlags());
+        w.setLogMessage(m.get(), Qt::black, Qt::white);
+        m.reset();  // the preview keeps its own bytes
+        ASSERT_NE(w.view().getPreview(), nullptr);
+        EXPECT_EQ(w.view().getPreview()->type(), c.preview);
+        EXPECT_FALSE(fieldRows(&w).join(" ").contains("File (URL)"));  // no address
+        w.resize(420, 360);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_FALSE(vektest::isBlank(w.grab().toImage()));
+    }
 }
 
 TEST(WindowMessage, EmptyAttachmentShowsItsFieldsButNoPreview) {

@@ -5,6 +5,8 @@
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/Preview.h"
 #include "vek/plind/PreviewAscii.h"
+#include "vek/plind/PreviewHex.h"
+#include "vek/plind/PreviewImage.h"
 #include "vek/plind/WindowMessage.h"
 #include "vek/plind/XPanel.h"
 
@@ -45,15 +47,14 @@ XPanel* InterfaceMessageView::createViewMemory(XPanel* parent, const XMemFile& m
         logErrorF("InterfaceMessageView::createViewMemory, !mem");
         return nullptr;
     }
-    Preview* made = nullptr;
     const XMimeType& type = memory.getMimeType();
-    if (type.isText()) made = new PreviewAscii();
-    if (made == nullptr) {
-        logErrorF("InterfaceMessageView::createViewMemory, !mem");
-        return nullptr;
-    }
     delete preview;
-    preview = made;
+    if (type.isQtImage())
+        preview = new PreviewImage();
+    else if (type.isText())
+        preview = new PreviewAscii();
+    else
+        preview = new PreviewHex();
     preview->ini();
     preview->set_mem_file(memory);
     XPanel* panel = parent->createPanelVertical(true);
