@@ -1,6 +1,7 @@
 // The flat line model under the XML tree: opening and closing lines keeps the lines in
 // document order, lookups of nodes without a line, and GUI nodes made by the parser.
 #include "LoggedTest.h"
+#include "QtPrint.h"
 #include "TestFiles.h"
 #include "vek/XNode.h"
 #include "vek/plind/ModelXMLFlatNodes.h"

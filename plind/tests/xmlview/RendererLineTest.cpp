@@ -1,6 +1,7 @@
 // Lines of the XML tree read back from grabbed pixels: indentation per depth, selection
 // background, expand and collapse signs, and the crosses of disabled and hidden nodes.
 #include "LoggedTest.h"
+#include "QtPrint.h"
 #include "Screens.h"
 #include "XmlViewFixtures.h"
 #include "vek/plind/XTools.h"

@@ -1,6 +1,7 @@
 // The XML tree's configuration: defaults written and read back, sparse nodes completed,
 // configuration files with a schema, and icons by node type with their fallbacks.
 #include "LoggedTest.h"
+#include "QtPrint.h"
 #include "TestFiles.h"
 #include "XmlViewFixtures.h"
 #include "vek/XNode.h"
