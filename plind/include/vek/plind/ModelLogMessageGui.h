@@ -37,6 +37,10 @@ public:
     int countFiltered() const;
     std::vector<LogMessage*> getSelected() const;
     std::vector<LogMessage*> getFiltered() const;
+    // The rows first .. first + count - 1 (fewer at the end) and the selection, under one
+    // lock: a frame of the row view takes the mutex once, not once per row.
+    void snapshot(int first, int count, std::vector<LogMessage*>& rows,
+                  std::vector<LogMessage*>& selection) const;
     // With replace the selection becomes rows min..max (both in range). The time from the
     // lower to the upper row in microseconds, -1 when a row is out of range or nothing is
     // selected.

@@ -9,6 +9,7 @@
 #include <QPen>
 
 #include <atomic>
+#include <vector>
 
 class QTextStream;
 
@@ -36,6 +37,15 @@ public:
     // characters are cut when scrolled sideways.
     static QString rowText(const LogMessage* message, const Config_XLogWindow& look, int h);
 
+    // Set by the view for one frame: the visible rows from frameFirst on and the selection,
+    // taken from the model at once; without them each row asks the model.
+    void setFrame(int first, const std::vector<LogMessage*>* rows,
+                  const std::vector<LogMessage*>* selection) {
+        frameFirst = first;
+        frameRows = rows;
+        frameSelection = selection;
+    }
+
     int lineHeight = 20;
     int lineSpacing = 0;
     int marginLeft = 10;
@@ -49,6 +59,9 @@ private:
     ModelLogMessageGui* model;
     XLogWindow* window;
     QPen pen;
+    int frameFirst = 0;
+    const std::vector<LogMessage*>* frameRows = nullptr;
+    const std::vector<LogMessage*>* frameSelection = nullptr;
 };
 
 class VEK_PLIND_EXPORT RendererModelLogMessages : public BasicScrollChild {

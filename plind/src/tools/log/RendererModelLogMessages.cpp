@@ -63,8 +63,12 @@ QString RendererLine::rowText(const LogMessage* message, const Config_XLogWindow
 void RendererLine::drawLine(XPainter& painter, const QRect& /*paintRect*/, const QRect& rowRect,
                             const QPoint& mouse, bool /*notFirst*/, int row, int h) {
     const Config_XLogWindow& look = config();
-    const LogMessage* message = model->at(row);
-    const std::vector<LogMessage*> selected = model->getSelected();
+    const int inFrame = row - frameFirst;
+    const bool framed = frameRows != nullptr && inFrame >= 0 && inFrame < int(frameRows->size());
+    const LogMessage* message = framed ? (*frameRows)[std::size_t(inFrame)] : model->at(row);
+    std::vector<LogMessage*> asked;
+    if (frameSelection == nullptr) asked = model->getSelected();
+    const std::vector<LogMessage*>& selected = frameSelection != nullptr ? *frameSelection : asked;
     const bool isSelected = message != nullptr &&
                             std::find(selected.begin(), selected.end(), message) != selected.end();
 
@@ -179,6 +183,10 @@ void RendererModelLogMessages::paintEvent(QPaintEvent* /*event*/) {
     lastVisible = last - 1;
     const QPoint mouse = getCurrentMousePos();
     const int h = pane->getPosH();
+    std::vector<LogMessage*> rowsShown;
+    std::vector<LogMessage*> selection;
+    model->snapshot(first, last - first, rowsShown, selection);
+    rendererLine->setFrame(first, &rowsShown, &selection);
     int y = line.marginTop;
     for (int i = first; i < last; ++i) {
         const QRect rowRect(line.marginLeft, y, area.width() - line.marginRight - line.marginLeft,
@@ -186,6 +194,7 @@ void RendererModelLogMessages::paintEvent(QPaintEvent* /*event*/) {
         rendererLine->drawLine(painter, area, rowRect, mouse, i > 0, i, h);
         y += line.lineHeight + line.lineSpacing;
     }
+    rendererLine->setFrame(0, nullptr, nullptr);
 }
 
 }  // namespace vek
