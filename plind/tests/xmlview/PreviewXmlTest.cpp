@@ -15,6 +15,7 @@
 #include "vek/plind/XProgressBar.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -250,6 +251,41 @@ TEST_F(PreviewXmlTest, ScreenshotsOfTreeAndProgress) {
     EXPECT_EQ(cancelButton()->text(), "Cancel");
     EXPECT_TRUE(cancelButton()->isVisible());
     preview->cancel_loading();
+}
+
+// Every fuzz seed, as it is and padded past the threshold, gives the same answer as the parser
+// on its own: a document shown, or one refusal with the previous view kept.
+TEST_F(PreviewXmlTest, FuzzSeedsAreShownOrRefusedCleanly) {
+    const QDir corpus(QStringLiteral(VEK_XML_CORPUS));
+    const QStringList seeds = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(seeds.isEmpty());
+    const QString keep = write("keep.xml", "<keep/>");
+    for (const QString& seed : seeds) {
+        SCOPED_TRACE(seed.toStdString());
+        const QByteArray bytes = vektest::readFile(corpus.filePath(seed));
+        const QString small = write("small-" + seed, bytes);
+        std::unique_ptr<vek::XNode> direct(
+            vek::XNode::parseFile(small, nullptr, nullptr, vek::XmlParseMode::Data));
+        ASSERT_TRUE(preview->open_file(QFileInfo(keep)));
+        EXPECT_EQ(preview->open_file(QFileInfo(small)), direct != nullptr);
+        EXPECT_EQ(rootType(), direct ? direct->getType() : QString("keep"));
+
+        // Trailing spaces take the file to the pool.
+        QByteArray padded = bytes;
+        padded += QByteArray(int(PreviewXml::SYNC_PARSE_BYTES + 1 - bytes.size()), ' ');
+        const QString big = write("big-" + seed, padded);
+        std::unique_ptr<vek::XNode> directBig(
+            vek::XNode::parseFile(big, nullptr, nullptr, vek::XmlParseMode::Data));
+        EXPECT_FALSE(preview->open_file(QFileInfo(big)));
+        ASSERT_TRUE(vek::XThreadPool::wait_for_all(30000));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (directBig) {
+            EXPECT_EQ(rootType(), directBig->getType());
+        } else {
+            EXPECT_TRUE(showsProgress());  // a failed parse leaves the page up
+        }
+    }
 }
 
 }  // namespace
