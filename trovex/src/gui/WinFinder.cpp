@@ -6,6 +6,7 @@
 
 #include "vek/plind/KernelGUI.h"
 #include "vek/plind/PreviewAscii.h"
+#include "vek/plind/PreviewHex.h"
 #include "vek/plind/XAction.h"
 #include "vek/plind/XBox.h"
 #include "vek/plind/XBrowserWindow.h"
@@ -210,6 +211,10 @@ void WinFinder::setUp(const QString& startPath) {
     treeView->listenerFileSelected = [this](const QFileInfo& f) { on_treeView_selectFile(f); };
     treeView->listenerDirectoryLoaded = [this](const QString& path) {
         vek::logDebugF("WinFinder::setUp - dir reload, '$'", path);
+        // Folders load in the background, parents after their children were chosen: only a
+        // reload of the shown folder refreshes it, without a second history entry.
+        if (QFileInfo(path).absoluteFilePath() != fileCurrent.absoluteFilePath()) return;
+        flagAddHistory = false;
         on_treeView_selectFile(QFileInfo(path));
     };
     treeView->listenerFileEntered = [this](const QFileInfo& f) { on_tree_mouse_over(f); };
@@ -278,6 +283,8 @@ void WinFinder::apply_text_preview_settings(vek::Preview* p) {
         ascii->set_auto_wrap(config.flagAutoWrap);
         ascii->set_ruler(config.flagRuler);
         ascii->set_line_info_pos(static_cast<vek::PreviewAscii::LINE_INFO_POS>(config.li_pos));
+    } else if (auto* hex = dynamic_cast<vek::PreviewHex*>(p)) {
+        hex->set_font_size(static_cast<int>(config.fontSizeHexView));
     }
 }
 

@@ -61,6 +61,11 @@ std::vector<LogMessage*> ModelLogMessageGui::getSelected() const {
     return selected;
 }
 
+std::vector<LogMessage*> ModelLogMessageGui::getFiltered() const {
+    QMutexLocker lock(&mutex);
+    return filtered;
+}
+
 qint64 ModelLogMessageGui::selectRange(int rowA, int rowB, bool replace) {
     QMutexLocker lock(&mutex);
     if (replace) selected.clear();
