@@ -6,6 +6,7 @@
 #include "vek/plind/PreviewAscii.h"
 #include "vek/plind/PreviewHex.h"
 #include "vek/plind/PreviewImage.h"
+#include "vek/plind/PreviewXml.h"
 #include "vek/plind/XTools.h"
 
 #include "vek/ConsoleFilterQt.h"
@@ -67,9 +68,10 @@ void XContainerPreviews::addStandardPreviews() {
     // The order decides which preview wins an extension two of them claim.
     auto* hex = new vek::PreviewHex();
     previewDefault = hex;
+    auto* xml = new vek::PreviewXml();
     auto* ascii = new vek::PreviewAscii();
     auto* image = new vek::PreviewImage();
-    for (vek::Preview* p : std::initializer_list<vek::Preview*>{hex, ascii, image}) {
+    for (vek::Preview* p : std::initializer_list<vek::Preview*>{hex, xml, ascii, image}) {
         owned.push_back(p);
         addPreview(p, true, true);
     }
