@@ -31,7 +31,8 @@ std::vector<std::int64_t> shownIndexes(std::uint64_t n) {
 
 XType_App::XType_App() {
     setName(QStringLiteral("app"));
-    _addType(XApp::typeName, vek::XTypeSet::INDEX_TREE);
+    // Runs during static initialisation, before XApp's own constants may exist.
+    _addType(QStringLiteral("XApp"), vek::XTypeSet::INDEX_TREE);
 }
 
 XType_App::~XType_App() = default;
