@@ -110,6 +110,9 @@ int main(int argc, char** argv) {
     view.set_args(true, vek::GROWABLE);
     view.resize(1200, 700);
     view.show();
+    // Paints count only once the window is exposed.
+    for (QElapsedTimer wait; !wait.isValid() || wait.elapsed() < 300; QApplication::processEvents())
+        if (!wait.isValid()) wait.start();
     bench::StallProbe probe;
     for (bool content : {true, false}) {
         std::printf("%s mode\n", content ? "content" : "basic");

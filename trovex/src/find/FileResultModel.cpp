@@ -12,19 +12,32 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <utility>
 
 namespace trovex {
 
 namespace {
 
+// Each key is taken once per row (a file's date or name costs far more than a comparison),
+// the keys are sorted, and the rows follow them. Equal keys keep no particular order.
 template <typename T, typename Key, typename Less>
 void sortBy(std::vector<T>& rows, bool ascending, Key key, Less less) {
+    using K = decltype(key(rows.front()));
+    if (rows.size() < 2) return;
+    std::vector<std::pair<K, size_t>> keys;
+    keys.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) keys.emplace_back(key(rows[i]), i);
+    using Entry = std::pair<K, size_t>;
     if (ascending)
-        std::sort(rows.begin(), rows.end(),
-                  [&](const T& a, const T& b) { return less(key(a), key(b)); });
+        std::sort(keys.begin(), keys.end(),
+                  [&](const Entry& a, const Entry& b) { return less(a.first, b.first); });
     else
-        std::sort(rows.begin(), rows.end(),
-                  [&](const T& a, const T& b) { return less(key(b), key(a)); });
+        std::sort(keys.begin(), keys.end(),
+                  [&](const Entry& a, const Entry& b) { return less(b.first, a.first); });
+    std::vector<T> sorted;
+    sorted.reserve(rows.size());
+    for (const Entry& e : keys) sorted.push_back(std::move(rows[e.second]));
+    rows = std::move(sorted);
 }
 
 bool lessText(const QString& a, const QString& b) {
@@ -45,9 +58,11 @@ bool sortByFile(std::vector<T>& rows, int column, bool ascending, FileOf fileOf)
             [](qint64 a, qint64 b) { return a < b; });
         return true;
     case FileResultModel::DATE:
+        // The instant in UTC orders as the local date does, without a zone lookup per pair.
         sortBy(
-            rows, ascending, [&](const T& r) { return fileOf(r).lastModified(); },
-            [](const QDateTime& a, const QDateTime& b) { return a < b; });
+            rows, ascending,
+            [&](const T& r) { return fileOf(r).lastModified().toMSecsSinceEpoch(); },
+            [](qint64 a, qint64 b) { return a < b; });
         return true;
     case FileResultModel::PATH:
         sortBy(

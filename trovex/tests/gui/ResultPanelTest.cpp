@@ -278,4 +278,8 @@ TEST_F(ResultPanelTest, SummaryPages) {
     EXPECT_TRUE(panel->summary()->toPlainText().contains("Time:0,"));
     panel->show_right_side(1);
     EXPECT_EQ(panel->stacked()->currentWidget(), panel->container());
+
+    // A file chosen in the tree brings the main preview back in place of the results.
+    win->on_treeView_selectFile(*listing[0]);
+    EXPECT_EQ(win->stackRight->currentWidget(), win->containerPreview);
 }
