@@ -1,6 +1,7 @@
 #include "gui/WinFinder.h"
 
 #include "dir/PreviewDir.h"
+#include "find/PanelResults.h"
 #include "gui/WinTray.h"
 #include "gui/config/WinFinderConfig.h"
 
@@ -194,6 +195,10 @@ void WinFinder::setUp(const QString& startPath) {
     contextMain.setName(QStringLiteral("CONTEXT-MAIN"));
     contextMain.ini(treeView, containerPreview);
     contexts.push_back(&contextMain);
+    panelResults = stackRight->add(new PanelResults(), true);
+    panelResults->setName(QStringLiteral("findResults"));
+    panelResults->setup();
+    contexts.push_back(&panelResults->context());
     stackRight->setCurrentWidget(containerPreview);
 
     containerPreview->addStandardPreviews();
@@ -215,7 +220,10 @@ void WinFinder::setUp(const QString& startPath) {
         // reload of the shown folder refreshes it, without a second history entry.
         if (QFileInfo(path).absoluteFilePath() != fileCurrent.absoluteFilePath()) return;
         flagAddHistory = false;
+        // A late load of the shown folder is no new choice: results on show stay.
+        flagTreeReload = true;
         on_treeView_selectFile(QFileInfo(path));
+        flagTreeReload = false;
     };
     treeView->listenerFileEntered = [this](const QFileInfo& f) { on_tree_mouse_over(f); };
 
@@ -359,6 +367,8 @@ void WinFinder::on_treeView_selectFile(const QFileInfo& f) {
     set_title_file(f);
     fileCurrent = f;
     contextMain.select_file(f);
+    if (!flagTreeReload && panelResults != nullptr && stackRight->isCurrentWidget(panelResults))
+        stackRight->setCurrentWidget(containerPreview);
     if (navigationBar != nullptr && navigationBar->pathEdit != nullptr)
         navigationBar->pathEdit->setText(f.absoluteFilePath());
 }
