@@ -158,7 +158,8 @@ void XApp::set_file(const QFileInfo& file) {
 
 const QProcessEnvironment& XApp::file_env() { return fileEnvironment(); }
 
-QString XApp::expand(const QString& raw) {
+QString XApp::rewrite_placeholders(const QString& raw,
+                                   const std::function<QString(const QString&)>& replace) {
     QString out;
     out.reserve(raw.size());
     const int n = raw.size();
@@ -167,10 +168,7 @@ QString XApp::expand(const QString& raw) {
         if (raw.at(i) == QLatin1Char('$') && i + 1 < n && raw.at(i + 1) == QLatin1Char('(')) {
             const int close = raw.indexOf(QLatin1Char(')'), i + 2);
             if (close > 0) {
-                const QString key = raw.mid(i + 2, close - i - 2);
-                QString value = fileEnvironment().value(key);
-                if (value.isEmpty() && !fileEnvironment().contains(key)) value = vek::getEnv(key);
-                out += value.isEmpty() ? raw.mid(i, close - i + 1) : value;
+                out += replace(raw.mid(i + 2, close - i - 2));
                 i = close + 1;
                 continue;
             }
@@ -179,6 +177,14 @@ QString XApp::expand(const QString& raw) {
         ++i;
     }
     return out;
+}
+
+QString XApp::expand(const QString& raw) {
+    return rewrite_placeholders(raw, [](const QString& key) {
+        QString value = fileEnvironment().value(key);
+        if (value.isEmpty() && !fileEnvironment().contains(key)) value = vek::getEnv(key);
+        return value.isEmpty() ? QStringLiteral("$(") + key + QLatin1Char(')') : value;
+    });
 }
 
 QStringList XApp::split_words(const QString& text) {

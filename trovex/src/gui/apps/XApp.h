@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace trovex {
@@ -73,6 +74,10 @@ public:
     // "$(NAME)" replaced by the file's G_* value or else the process environment's; unknown
     // or empty names stay as written.
     static QString expand(const QString& raw);
+    // Each complete "$(NAME)" of raw replaced by what the function gives for NAME; the rest,
+    // an unfinished "$(" included, stays as written.
+    static QString rewrite_placeholders(const QString& raw,
+                                        const std::function<QString(const QString&)>& replace);
     // Words of the text: a double-quoted part belongs to its word, blanks and tabs outside
     // quotes separate words; the quotes themselves are dropped.
     static QStringList split_words(const QString& text);

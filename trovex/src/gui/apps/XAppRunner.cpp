@@ -46,22 +46,8 @@ QProcessEnvironment childEnvironment(const XApp& app) {
 // "$(NAME)" as the shell reference "${NAME}": the value comes from the child's environment,
 // so no file name ever becomes shell text.
 QString shellReferences(const QString& raw) {
-    QString out;
-    const int n = raw.size();
-    int i = 0;
-    while (i < n) {
-        if (raw.at(i) == QLatin1Char('$') && i + 1 < n && raw.at(i + 1) == QLatin1Char('(')) {
-            const int close = raw.indexOf(QLatin1Char(')'), i + 2);
-            if (close > 0) {
-                out += QStringLiteral("${") + raw.mid(i + 2, close - i - 2) + QLatin1Char('}');
-                i = close + 1;
-                continue;
-            }
-        }
-        out += raw.at(i);
-        ++i;
-    }
-    return out;
+    return XApp::rewrite_placeholders(
+        raw, [](const QString& name) { return QStringLiteral("${") + name + QLatin1Char('}'); });
 }
 
 // Whether the program can be started at all: an executable file, or a name found on PATH.
