@@ -7,6 +7,7 @@
 //
 // Runs on the offscreen platform unless another one is asked for. It reports figures; it does
 // not pass or fail. The goal: no stall above 100 ms.
+#include "StallProbe.h"
 #include "vek/plind/XTreeViewFiles.h"
 
 #include <QApplication>
@@ -41,28 +42,24 @@ int main(int argc, char** argv) {
     view.resize(600, 800);
     view.show();
 
-    QElapsedTimer clock, probeClock;
-    double loadedMs = -1, paintedMs = -1, worstStallMs = 0;
-    probeClock.start();
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&]() {
-        worstStallMs = std::max(worstStallMs, static_cast<double>(probeClock.nsecsElapsed()) / 1e6);
-        probeClock.start();
-    });
+    QElapsedTimer clock;
+    double loadedMs = -1, paintedMs = -1;
+    bench::StallProbe probe;
     view.listenerDirectoryLoaded += [&](const QString& path) {
         if (path != tmp.path() || loadedMs >= 0) return;
-        loadedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        loadedMs = bench::ms(clock);
         QTimer::singleShot(0, [&]() {
             view.viewport()->repaint();
-            paintedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            paintedMs = bench::ms(clock);
             QTimer::singleShot(1000, &app, &QApplication::quit);
         });
     };
     clock.start();
-    probe.start(5);
+    probe.start();
     view.set_root_path(tmp.path());
     QTimer::singleShot(120000, &app, &QApplication::quit);
     app.exec();
+    const double worstStallMs = probe.stopMs();
 
     QProcess find;
     find.start(QStringLiteral("find"),

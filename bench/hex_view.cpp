@@ -7,6 +7,7 @@
 // Runs on the offscreen platform unless another one is asked for. It reports figures; it does
 // not pass or fail. The goals: first page under 100 ms, frames under 16 ms.
 #include "BenchRandom.h"
+#include "StallProbe.h"
 
 #include "vek/plind/PreviewHex.h"
 #include "vek/plind/XScrollPane.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
+using bench::ms;
 
 }  // namespace
 

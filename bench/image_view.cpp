@@ -6,6 +6,7 @@
 //   bench_image_view
 //
 // It reports figures; it does not pass or fail.
+#include "StallProbe.h"
 #include "vek/plind/PreviewImage.h"
 #include "vek/plind/XImageViewer.h"
 
@@ -47,37 +48,8 @@ QImage picture(int width, int height) {
     return image;
 }
 
-// Longest gap between ticks of a 5 ms timer: how long the GUI thread was busy at a stretch.
-class StallProbe {
-public:
-    StallProbe() {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this]() {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-    }
-    void start() {
-        clock.start();
-        last = 0;
-        longest = 0;
-        timer.start();
-    }
-    double stopMs() {
-        timer.stop();
-        longest = std::max(longest, clock.nsecsElapsed() - last);
-        return static_cast<double>(longest) / 1e6;
-    }
-
-private:
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-};
-
-double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+using bench::ms;
+using bench::StallProbe;
 
 struct Spread {
     double median = 0;

@@ -7,6 +7,7 @@
 // About 100 bytes a line, some lines over 64 KiB, about one line in ten CJK, the term "Trovex"
 // about every 1,000 lines. It reports figures; it does not pass or fail.
 #include "BenchRandom.h"
+#include "StallProbe.h"
 
 #include "vek/XLineReaderDA.h"
 #include "vek/XRam.h"
@@ -170,38 +171,8 @@ Memory memory() {
     return m;
 }
 
-// Longest gap between ticks of a 5 ms timer: how long the GUI thread was busy at a stretch.
-class StallProbe {
-public:
-    StallProbe() {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this]() {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-    }
-    void start() {
-        clock.start();
-        last = 0;
-        longest = 0;
-        timer.start();
-    }
-    // Includes the time since the last tick.
-    double stopMs() {
-        timer.stop();
-        longest = std::max(longest, clock.nsecsElapsed() - last);
-        return static_cast<double>(longest) / 1e6;
-    }
-
-private:
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-};
-
-double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+using bench::ms;
+using bench::StallProbe;
 
 // Runs the event loop until the flag is set (at most timeoutMs).
 void waitFor(const bool& flag, int timeoutMs) {

@@ -165,7 +165,8 @@ bool imageMagick() {
     QProcess p;
     p.start(QStringLiteral("convert"), {QStringLiteral("-version")});
     if (!p.waitForFinished(10000)) return false;
-    return p.readAllStandardOutput().contains("ImageMagick");
+    // Other programs answer to the name too (a stand-in may say ImageMagick is missing).
+    return p.readAllStandardOutput().startsWith("Version: ImageMagick");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "PlatformSession.h"
 
-#include <QStandardPaths>
+#include "vek/TerminalProgram.h"
 
 #include <unistd.h>
 
@@ -13,21 +13,13 @@ TerminalResult terminalCommand(const QString& program, const QStringList& args, 
                                QStringList& outArgs) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return TerminalResult::NO_DISPLAY;
-    // Each terminal takes the program and its arguments as separate words after its marker,
-    // so no text goes through a shell.
-    struct Terminal {
-        const char* name;
-        const char* marker;
-    };
-    static const Terminal terminals[] = {{"x-terminal-emulator", "-e"}, {"gnome-terminal", "--"}};
-    for (const Terminal& t : terminals) {
-        const QString path = QStandardPaths::findExecutable(QLatin1String(t.name));
-        if (path.isEmpty()) continue;
-        outProgram = path;
-        outArgs = QStringList{QLatin1String(t.marker), program} + args;
-        return TerminalResult::WRAPPED;
-    }
-    return TerminalResult::NO_TERMINAL;
+    // The terminal takes the program and its arguments as separate words after its marker, so
+    // no text goes through a shell.
+    const TerminalProgram terminal = chooseTerminalProgram();
+    if (terminal.program.isEmpty()) return TerminalResult::NO_TERMINAL;
+    outProgram = terminal.program;
+    outArgs = QStringList{terminal.marker, program} + args;
+    return TerminalResult::WRAPPED;
 }
 
 }  // namespace platform

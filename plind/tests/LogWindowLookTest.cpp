@@ -21,12 +21,12 @@ TEST(ConfigXLogWindowTest, DefaultsAndStandardPalette) {
     EXPECT_EQ(config.colors[13], QColor(Qt::red));
     EXPECT_EQ(config.colors[14], QColor(Qt::green).lighter(150));
     EXPECT_EQ(config.colors[27], QColor(Qt::darkBlue));
-    EXPECT_EQ(config.colors[32], QColor(Qt::white));
+    EXPECT_EQ(config.colors[vek::Config_XLogWindow::SLOT_VIEW], QColor(Qt::white));
 
     vek::Config_XLogWindow dark;
     dark.setup_colors_dark();
     EXPECT_EQ(dark.colors[12], QColor(Qt::red).darker(200));
-    EXPECT_EQ(dark.colors[32], QColor(QStringLiteral("#2d3339")));
+    EXPECT_EQ(dark.colors[vek::Config_XLogWindow::SLOT_VIEW], QColor(QStringLiteral("#2d3339")));
 }
 
 TEST(ConfigXLogWindowTest, WritesGeometryFontAndTimeFormat) {

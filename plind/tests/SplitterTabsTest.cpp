@@ -373,7 +373,7 @@ TEST(XTools, RecognisesPanelsAndSplittersAndDescribesWidgets) {
     const Row rows[] = {
         {"panel", &panel, true, false, false, false, "XPanel, children:0"},
         {"content panel", &content, true, true, false, false, "XMainPanel"},
-        {"split panel", &split, true, false, true, false, "XPanel, children:0"},
+        {"split panel", &split, true, false, true, false, "XPanelSplit"},
         {"splitter", &splitter, false, false, false, true, "XSplitter, 1 widgets"},
         {"button", &button, false, false, false, false, button.toString()},
         {"label", &label, false, false, false, false, label.toString()},

@@ -205,3 +205,25 @@ TEST(TrovexProgramTest, TruncatedConfigurationIsKeptAsideAndReplaced) {
     // The program went on with defaults and wrote them back at its end.
     EXPECT_TRUE(QString::fromUtf8(readAll(configPath())).contains(QStringLiteral("<Config ")));
 }
+
+TEST(TrovexProgramTest, DamagedBookmarksAndProgramsFilesAreKeptAside) {
+    seedConfig(configPath());
+    const QDir dir = QFileInfo(configPath()).absoluteDir();
+    const QString bookmarks = dir.filePath(QStringLiteral("scandor-bookmarks.bin"));
+    const QString programs = dir.filePath(QStringLiteral("scandor-apps.bin"));
+    const QByteArray junk("\x00\x00\x00\x00\x00\x00\x00\x05XTr", 11);
+    for (const QString& path : {bookmarks, programs}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(junk);
+    }
+    Running a;
+    ASSERT_TRUE(a.waitFor(QStringLiteral("main(...) => 'app'"))) << a.output().toStdString();
+    QThread::msleep(1000);
+    EXPECT_EQ(a.terminate(), 0) << a.output().toStdString();
+    for (const QString& path : {bookmarks, programs}) {
+        EXPECT_EQ(readAll(path + QStringLiteral(".damaged")), junk) << path.toStdString();
+        // Nothing replaced the damaged file with less than it held.
+        EXPECT_EQ(readAll(path), junk) << path.toStdString();
+    }
+}

@@ -248,6 +248,26 @@ TEST(EditorDescription, ParseErrorFlashesTheEditorRed) {
         3000));
 }
 
+TEST(EditorDescription, ShowLogsTheFieldsIndented) {
+    vektest::CaptureLogger log;
+    vek::EditorDescription d;
+    d.name = QStringLiteral("speed");
+    d.type = QStringLiteral("double");
+    d.minText = QStringLiteral("0");
+    d.defaultText = QStringLiteral("1.5");
+    d.show(2);
+    vektest::expectLinesInOrder(log,
+                                {{vek::LOG_DEBUG, QStringLiteral("EditorDescription"), 2},
+                                 {vek::LOG_DEBUG, QStringLiteral("    name: 'speed'"), 6},
+                                 {vek::LOG_DEBUG, QStringLiteral("    type: 'double'"), 6},
+                                 {vek::LOG_DEBUG, QStringLiteral("     get_min: '0'"), 6},
+                                 {vek::LOG_DEBUG, QStringLiteral("     get_max: ''"), 6},
+                                 {vek::LOG_DEBUG, QStringLiteral("   value: '1.5'"), 6},
+                                 {vek::LOG_DEBUG, QStringLiteral("   label: ''"), 6},
+                                 {vek::LOG_DEBUG, QStringLiteral("minWidth: '-1'"), 6}},
+                                true);
+}
+
 TEST(EditorDescription, ReadFromAFile) {
     vektest::CaptureLogger log;
     QTemporaryDir dir;

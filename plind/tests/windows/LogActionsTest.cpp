@@ -76,11 +76,11 @@ TEST(LogActions, NamesKeysAndLinesOfTheWindowActions) {
               nullptr);
     EXPECT_NE(dynamic_cast<vek::ActionAppenderConsole*>(w.actionByName("vek.tools.log.console")),
               nullptr);
+    // Without GUI appender both do nothing: no window appears, nothing is paused.
     clear->trigger();
     pause->trigger();
-    env.log.flush();
-    EXPECT_EQ(env.log->count("ActionLogClearMessages::doAction"), 1);
-    EXPECT_EQ(env.log->count("ActionPauseLogGuiAppender::doAction"), 1);
+    EXPECT_FALSE(vek::XLogWindow::isPause());
+    EXPECT_EQ(vek::XLogWindow::get_LogWindow(), nullptr);
 }
 
 }  // namespace

@@ -162,7 +162,10 @@ TEST(XMainWindow, LastNormalWindowPutsTheToolWindowsAway) {
     first.close();
     EXPECT_TRUE(log.isVisible());
     EXPECT_EQ(tools->query("XStatsWindow")->getString("visible", ""), "true");
-    EXPECT_EQ(tools->query("AppenderGUI"), nullptr);
+    // The log window keeps its own node current as it moves and resizes.
+    ASSERT_NE(tools->query("AppenderGUI/LogWindow"), nullptr);
+    EXPECT_EQ(tools->query("AppenderGUI/LogWindow")->getString("bounds", ""),
+              vek::qt::toString(logBounds));
 
     second.close();
     EXPECT_FALSE(log.isVisible());

@@ -1,11 +1,13 @@
 #include "gui/WinFinder.h"
 
 #include "dir/PreviewDir.h"
+#include "find/PanelResults.h"
 #include "gui/WinTray.h"
 #include "gui/config/WinFinderConfig.h"
 
 #include "vek/plind/KernelGUI.h"
 #include "vek/plind/PreviewAscii.h"
+#include "vek/plind/PreviewHex.h"
 #include "vek/plind/XAction.h"
 #include "vek/plind/XBox.h"
 #include "vek/plind/XBrowserWindow.h"
@@ -193,6 +195,10 @@ void WinFinder::setUp(const QString& startPath) {
     contextMain.setName(QStringLiteral("CONTEXT-MAIN"));
     contextMain.ini(treeView, containerPreview);
     contexts.push_back(&contextMain);
+    panelResults = stackRight->add(new PanelResults(), true);
+    panelResults->setName(QStringLiteral("findResults"));
+    panelResults->setup();
+    contexts.push_back(&panelResults->context());
     stackRight->setCurrentWidget(containerPreview);
 
     containerPreview->addStandardPreviews();
@@ -210,7 +216,14 @@ void WinFinder::setUp(const QString& startPath) {
     treeView->listenerFileSelected = [this](const QFileInfo& f) { on_treeView_selectFile(f); };
     treeView->listenerDirectoryLoaded = [this](const QString& path) {
         vek::logDebugF("WinFinder::setUp - dir reload, '$'", path);
+        // Folders load in the background, parents after their children were chosen: only a
+        // reload of the shown folder refreshes it, without a second history entry.
+        if (QFileInfo(path).absoluteFilePath() != fileCurrent.absoluteFilePath()) return;
+        flagAddHistory = false;
+        // A late load of the shown folder is no new choice: results on show stay.
+        flagTreeReload = true;
         on_treeView_selectFile(QFileInfo(path));
+        flagTreeReload = false;
     };
     treeView->listenerFileEntered = [this](const QFileInfo& f) { on_tree_mouse_over(f); };
 
@@ -278,6 +291,8 @@ void WinFinder::apply_text_preview_settings(vek::Preview* p) {
         ascii->set_auto_wrap(config.flagAutoWrap);
         ascii->set_ruler(config.flagRuler);
         ascii->set_line_info_pos(static_cast<vek::PreviewAscii::LINE_INFO_POS>(config.li_pos));
+    } else if (auto* hex = dynamic_cast<vek::PreviewHex*>(p)) {
+        hex->set_font_size(static_cast<int>(config.fontSizeHexView));
     }
 }
 
@@ -352,6 +367,8 @@ void WinFinder::on_treeView_selectFile(const QFileInfo& f) {
     set_title_file(f);
     fileCurrent = f;
     contextMain.select_file(f);
+    if (!flagTreeReload && panelResults != nullptr && stackRight->isCurrentWidget(panelResults))
+        stackRight->setCurrentWidget(containerPreview);
     if (navigationBar != nullptr && navigationBar->pathEdit != nullptr)
         navigationBar->pathEdit->setText(f.absoluteFilePath());
 }

@@ -40,6 +40,7 @@ class XTypedComboBox;
 
 namespace trovex {
 
+class PanelResults;
 class PreviewDir;
 
 // The search request read from the search panel; faultyCombo names the box whose entry could
@@ -153,6 +154,8 @@ public:
     vek::XSplitter* splitter = nullptr;
     vek::XPanelStacked* stackRight = nullptr;
     XContainerPreviews* containerPreview = nullptr;
+    PanelResults* panelResults = nullptr;
+    bool flagTreeReload = false;  // the tree reports a late load of the shown folder
 
     int treeMode = NORMAL;
     vek::AtomicBits bitsView;

@@ -4,6 +4,7 @@
 
 #include "vek/plind/KernelGUI.h"
 #include "vek/plind/PreviewAscii.h"
+#include "vek/plind/PreviewHex.h"
 #include "vek/plind/XPanelStacked.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/XTreeViewFiles.h"
@@ -38,13 +39,13 @@ void WinFinder::on_treeView_selectFile_tree_forceView(const QFileInfo& file) {
     }
     vek::logDebugF("WinFinder_shift_control::on_treeView_selectFile_tree_forceView, <<<$>>>",
                    file.absoluteFilePath());
-    vek::Preview* hex = nullptr;
+    vek::PreviewHex* hex = nullptr;
     vek::PreviewAscii* text = nullptr;
     for (vek::Preview* p : containerPreview->previews()) {
         if (auto* ascii = dynamic_cast<vek::PreviewAscii*>(p)) {
             if (text == nullptr) text = ascii;
-        } else if (p->type() == QLatin1String("PreviewHex")) {
-            if (hex == nullptr) hex = p;
+        } else if (auto* h = dynamic_cast<vek::PreviewHex*>(p)) {
+            if (hex == nullptr) hex = h;
         }
     }
     // Both previews take part; without both the key does nothing.
@@ -57,7 +58,7 @@ void WinFinder::on_treeView_selectFile_tree_forceView(const QFileInfo& file) {
         text->open_file(file);
         containerPreview->setCurrentWidget(text->widget_preview());
     } else {
-        hex->set_font(vek::XTools::getMonoFont(static_cast<int>(config.fontSizeHexView)));
+        hex->set_font_size(static_cast<int>(config.fontSizeHexView));
         hex->open_file(file);
         containerPreview->setCurrentWidget(hex->widget_preview());
     }

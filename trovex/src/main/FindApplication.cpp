@@ -2,6 +2,8 @@
 
 #include "gui/WinFinder.h"
 #include "gui/WinTray.h"
+#include "gui/apps/XApp.h"
+#include "gui/config/Bookmarks.h"
 #include "gui/config/WinFinderConfig.h"
 
 #include "vek/plind/KernelGUI.h"
@@ -96,6 +98,7 @@ bool FindApplication::check_keys(vek::KernelGUI& kernel) {
 
 void FindApplication::on_application_exit(vek::XNode* nConfig) {
     config.toNode(nConfig);
+    Bookmarks::save();
     WinTray::deleteInstance();
 }
 
@@ -129,6 +132,14 @@ int FindApplication::scandor(vek::KernelGUI& kernel) {
     if (!check_keys(kernel)) {
         vek::logErrorF("Keys !");
         return 1;
+    }
+
+    Bookmarks::ini();
+    XApp::ini_programs_file();
+    if (!XApp::load_programs()) {
+        vek::logDebugF("FindApplication::scandor, XAppManager::load() == false");
+        XApp::reset_programs();
+        vek::logDebugF("FindApplication::scandor, XAppManager::load() == false, after defaults");
     }
 
     QString start;

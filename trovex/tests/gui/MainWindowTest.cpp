@@ -111,9 +111,8 @@ TEST_F(MainWindowTest, StatusTexts) {
 
 TEST_F(MainWindowTest, HistoryFollowsTheSelectionsButNotTheSteps) {
     WinFinder* win = app.openWindow(QString());
-    // The tree's first folder loads reach the history too; this test starts after them.
-    QTest::qWait(300);
-    win->history.reset();
+    QTest::qWait(300);  // the tree's first folders load meanwhile: no selection, no history
+    EXPECT_EQ(win->history.count(), 0u);
     select(win, root + "/A");
     select(win, root + "/B");
     select(win, root + "/C");
@@ -241,4 +240,28 @@ TEST_F(MainWindowTest, QuitAskedAndRefusedKeepsTheWindows) {
     EXPECT_TRUE(win->isVisible());
     log.flush();
     EXPECT_EQ(log->count("WinFinder::quit_application - CANCEL"), 1);
+}
+
+TEST_F(MainWindowTest, TypedPathWithReturnAndTheFirstStartPageOnF3) {
+    WinFinder* win = app.openWindow(root);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    ASSERT_TRUE(waitUntil([&]() { return win->currentFile().absoluteFilePath() == root; }));
+    vek::XLineEdit* path = win->navigationBar->pathEdit;
+    path->setFocus();
+    ASSERT_TRUE(waitUntil([&]() { return path->hasFocus(); }));
+    path->clear();
+    QTest::keyClicks(path, root + "/C");
+    QTest::keyClick(path, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&]() { return win->currentFile().absoluteFilePath() == root + "/C"; }));
+    log.flush();
+    EXPECT_EQ(log->count("WinFinder::setup_hotkeys - FOCUS ON EDIT PATH"), 1);
+
+    QTest::keyClick(win, Qt::Key_F3);
+    vek::AbstractWindow* page = nullptr;
+    ASSERT_TRUE(waitUntil([&]() {
+        for (vek::AbstractWindow* w : vek::XTools::getAbstractWindows(true, true))
+            if (w != win) page = w;
+        return page != nullptr;
+    }));
+    EXPECT_EQ(page->vekType(), "XBrowserWindow");
 }

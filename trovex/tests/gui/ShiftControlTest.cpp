@@ -7,6 +7,8 @@
 #include "QtPrint.h"
 #include "Screens.h"
 
+#include "vek/plind/PreviewAscii.h"
+#include "vek/plind/PreviewHex.h"
 #include "vek/plind/XTreeViewFiles.h"
 
 #include <QTemporaryDir>
@@ -115,4 +117,40 @@ TEST_F(ShiftControlTest, DarkStyleColours) {
         win->treeView->mapTo(win, QPoint(win->treeView->width() / 2, win->treeView->height() - 8));
     EXPECT_TRUE(vektest::colourNear(shot, inTree.x(), inTree.y(), QColor("#212245")))
         << shot.pixelColor(inTree).name().toStdString();
+}
+
+TEST_F(ShiftControlTest, ControlKeyOverATextFileForcesHexOrTextPreview) {
+    trovex::config.fontSize = 19;
+    trovex::config.flagRuler = false;
+    trovex::config.li_pos = 2;
+    WinFinder* win = app.openWindow(root);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    ASSERT_TRUE(waitUntil([&]() { return win->currentFile().absoluteFilePath() == root; }));
+    vek::PreviewHex* hex = nullptr;
+    vek::PreviewAscii* text = nullptr;
+    for (vek::Preview* p : win->containerPreview->previews()) {
+        if (auto* h = dynamic_cast<vek::PreviewHex*>(p)) hex = h;
+        if (auto* t = dynamic_cast<vek::PreviewAscii*>(p)) text = t;
+    }
+    ASSERT_NE(hex, nullptr);
+    ASSERT_NE(text, nullptr);
+
+    // What the key handler does with the file under the mouse (the offscreen platform gives
+    // the tree no hover), with the modifiers the kernel recorded.
+    const QFileInfo file(root + "/a.txt");
+    vek::XTools::set_modifier(Qt::ControlModifier);
+    win->on_treeView_selectFile_tree_forceView(file);
+    ASSERT_TRUE(waitUntil(
+        [&]() { return win->containerPreview->currentWidget() == hex->widget_preview(); }));
+    EXPECT_EQ(hex->file_info().fileName(), "a.txt");
+
+    vek::XTools::set_modifier(Qt::ControlModifier | Qt::ShiftModifier);
+    win->on_treeView_selectFile_tree_forceView(file);
+    vek::XTools::set_modifier(0);
+    ASSERT_TRUE(waitUntil(
+        [&]() { return win->containerPreview->currentWidget() == text->widget_preview(); }));
+    EXPECT_EQ(text->file_info().fileName(), "a.txt");
+    EXPECT_FALSE(text->is_ruler());
+    EXPECT_EQ(text->get_line_info_pos(), vek::PreviewAscii::LINE_INFO_BOTTOM_RIGHT);
+    EXPECT_EQ(text->get_font().pixelSize(), 19);
 }

@@ -7,6 +7,8 @@
 #include "vek/Appender.h"
 #include "vek/XAtomic.h"
 
+#include <atomic>
+
 namespace vek {
 
 class VEK_PLIND_EXPORT AppenderGui : public Appender {
@@ -21,12 +23,15 @@ public:
     bool isAppenderGUI() const override { return true; }
 
     ModelLogMessageGui& model() { return gui; }
+    // Repaint hand-overs posted to the GUI thread so far (at most one is pending).
+    static unsigned long long handOversPosted();
 
 private:
     friend VEK_PLIND_EXPORT Appender* createAppenderGui();
     AppenderGui();
 
     ModelLogMessageGui gui;
+    std::atomic<bool> repaintPending{false};
 };
 
 // The single GUI appender, created on the first call; it lives until the process ends.

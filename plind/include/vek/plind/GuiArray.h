@@ -28,11 +28,11 @@ public:
     std::vector<E> values;
 };
 
-extern template class GuiArray<int>;
-extern template class GuiArray<unsigned int>;
-extern template class GuiArray<long long>;
-extern template class GuiArray<unsigned long long>;
-extern template class GuiArray<float>;
-extern template class GuiArray<double>;
+extern template class VEK_PLIND_EXPORT GuiArray<int>;
+extern template class VEK_PLIND_EXPORT GuiArray<unsigned int>;
+extern template class VEK_PLIND_EXPORT GuiArray<long long>;
+extern template class VEK_PLIND_EXPORT GuiArray<unsigned long long>;
+extern template class VEK_PLIND_EXPORT GuiArray<float>;
+extern template class VEK_PLIND_EXPORT GuiArray<double>;
 
 }  // namespace vek

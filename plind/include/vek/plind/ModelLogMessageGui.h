@@ -36,6 +36,11 @@ public:
     LogMessage* at(int row) const;
     int countFiltered() const;
     std::vector<LogMessage*> getSelected() const;
+    std::vector<LogMessage*> getFiltered() const;
+    // The rows first .. first + count - 1 (fewer at the end) and the selection, under one
+    // lock: a frame of the row view takes the mutex once, not once per row.
+    void snapshot(int first, int count, std::vector<LogMessage*>& rows,
+                  std::vector<LogMessage*>& selection) const;
     // With replace the selection becomes rows min..max (both in range). The time from the
     // lower to the upper row in microseconds, -1 when a row is out of range or nothing is
     // selected.
@@ -49,7 +54,8 @@ public:
     void setPause(bool pause);
     bool isPaused() const { return paused; }
 
-    // The row view that paints the model; set once by the log window.
+    // The row view that paints the model: set by the log window's row view, cleared when that
+    // view is destroyed; read and cleared in the GUI thread.
     RendererModelLogMessages* getView() const { return view.load(); }
     void setView(RendererModelLogMessages* v) { view.store(v); }
 

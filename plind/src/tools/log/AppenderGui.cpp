@@ -1,7 +1,9 @@
 #include "vek/plind/AppenderGui.h"
 
 #include "vek/ExitHandling.h"
+#include "vek/GuiThread.h"
 #include "vek/LogMessage.h"
+#include "vek/plind/RendererModelLogMessages.h"
 
 #include <QString>
 
@@ -11,6 +13,12 @@
 namespace vek {
 
 XAtomic<bool> AppenderGui::atomicFlagReady{false};
+
+namespace {
+std::atomic<unsigned long long> handOvers{0};
+}
+
+unsigned long long AppenderGui::handOversPosted() { return handOvers.load(); }
 
 namespace {
 
@@ -43,8 +51,17 @@ void AppenderGui::append(LogMessage* message) {
     gui.append(message->createCopy());
     if (!atomicFlagReady || gui.isPaused()) return;
     if (gui.countFiltered() == before) return;
-    // A new row is shown: the row view's repaint is asked for here once the log window
-    // provides it.
+    // One repaint at a time: a flood posts the next only after the last one ran. The view is
+    // looked up when the repaint runs, in the GUI thread, where a destroyed view has already
+    // cleared it.
+    if (repaintPending.exchange(true)) return;
+    ++handOvers;
+    qt::run_in_Gui_Thread(
+        [this]() {
+            repaintPending = false;
+            if (RendererModelLogMessages* view = gui.getView()) view->repaintView();
+        },
+        0);
 }
 
 Appender* createAppenderGui() {

@@ -3,6 +3,7 @@
 #include "vek/plind/XTools.h"
 
 #include "vek/ExitHandling.h"
+#include "vek/LogMessage.h"
 #include "vek/XNode.h"
 
 #include <cstring>
@@ -12,6 +13,12 @@ namespace vek {
 namespace {
 
 const QColor kDarkPanel(QStringLiteral("#2d3339"));
+
+// The value when it is a number within lo..hi, else the default.
+unsigned int uintIn(const XNode* node, const char* key, unsigned int def, qint64 lo, qint64 hi) {
+    const qint64 v = node->getLong(QString::fromLatin1(key), qint64(def));
+    return v >= lo && v <= hi ? unsigned(v) : def;
+}
 
 }  // namespace
 
@@ -53,10 +60,11 @@ void Config_XLogWindow::setup_colors_dark() {
     colors[23] = QColor(QStringLiteral("#003366"));  // EVENT
     colors[24] = Qt::white;
     colors[25] = QColor(QStringLiteral("#404040"));
-    colors[27] = QColor(QStringLiteral("#3399FF"));  // selected row (the rows paint it from 27)
-    colors[28] = Qt::yellow;                         // row under the mouse
-    colors[29] = Qt::darkRed;
-    colors[32] = kDarkPanel;
+    colors[SLOT_SELECTED] = QColor(QStringLiteral("#3399FF"));
+    colors[SLOT_MOUSE_FG] = Qt::yellow;
+    colors[SLOT_MOUSE_BG] = Qt::darkRed;
+    colors[SLOT_VIEW_PEN] = Qt::white;
+    colors[SLOT_VIEW] = kDarkPanel;
 }
 
 void Config_XLogWindow::setup_colors_normal() {
@@ -88,10 +96,57 @@ void Config_XLogWindow::setup_colors_normal() {
     colors[23] = QColor(QStringLiteral("#CCFFFF"));  // EVENT
     colors[24] = Qt::black;
     colors[25] = QColor(QStringLiteral("#006600"));
-    colors[27] = Qt::darkBlue;  // selected row (the rows paint it from 27)
-    colors[28] = Qt::black;     // row under the mouse
-    colors[29] = Qt::lightGray;
-    colors[32] = Qt::white;
+    colors[SLOT_SELECTED] = Qt::darkBlue;
+    colors[SLOT_MOUSE_FG] = Qt::black;
+    colors[SLOT_MOUSE_BG] = Qt::lightGray;
+    colors[SLOT_VIEW_PEN] = Qt::black;
+    colors[SLOT_VIEW] = Qt::white;
+}
+
+Config_XLogWindow Config_XLogWindow::fromXNode(XNode* node) {
+    if (node == nullptr)
+        nullPointerHandling("plind/src/tools/log/Config_XLogWindow", 139,
+                            QStringLiteral("nLogWindow == NULL"));
+    Config_XLogWindow config;
+    const XNode* line = node->getCreateNode(QStringLiteral("RendererLine"), QString());
+    // A missing family keeps the default; an empty one keeps the view's font.
+    config.fontFamily = line->getString(QStringLiteral("fontFamily"), config.fontFamily);
+    // Zero or huge geometry would divide by zero or paint nothing: out of range.
+    config.textOffset = uintIn(line, "textOffset", config.textOffset, 0, 1000);
+    config.fontHeight = uintIn(line, "fontHeight", config.fontHeight, 1, 500);
+    config.lineHeight = uintIn(line, "lineHeight", config.lineHeight, 1, 1000);
+    const XNode* format = node->getCreateNode(QStringLiteral("FormatTime"), QString());
+    const QByteArray text = format->getString(QStringLiteral("format"), QString()).toUtf8();
+    if (text.size() >= 1 && text.size() <= 254) {
+        std::memcpy(config.timeFormat, text.constData(), std::size_t(text.size()));
+        config.timeFormat[text.size()] = '\0';
+    }
+    config.afterComma = uintIn(format, "afterComma", config.afterComma, 0, 2);
+    return config;
+}
+
+void Config_XLogWindow::mapLogMessageToColors(const LogMessage* message, QColor& foreground,
+                                              QColor& background) const {
+    foreground = Qt::black;
+    background = Qt::white;
+    if (message == nullptr) return;
+    if (message->isFatal()) {
+        foreground = colors[0];
+        background = colors[12];
+    }
+    // The first level the message has, in this order, wins over FATAL.
+    const bool levels[] = {message->isDebug(),    message->isError(),   message->isWarning(),
+                           message->isInfo(),     message->isRequest(), message->isResponse(),
+                           message->isTest(),     message->isCommand(), message->isState(),
+                           message->isDestruct(), message->isEvent()};
+    // Slots of DEBUG, ERROR, WARN, INFO, send, receive, TEST, CMD, STATE, destruct, EVENT.
+    static const int levelSlots[] = {3, 1, 4, 2, 6, 7, 8, 5, 9, 10, 11};
+    for (int i = 0; i < 11; ++i) {
+        if (!levels[i]) continue;
+        foreground = colors[levelSlots[i]];
+        background = colors[levelSlots[i] + 12];
+        return;
+    }
 }
 
 void Config_XLogWindow::toXNode(XNode* node) const {
@@ -104,7 +159,7 @@ void Config_XLogWindow::toXNode(XNode* node) const {
     line->setUInt(QStringLiteral("fontHeight"), fontHeight);
     line->setUInt(QStringLiteral("lineHeight"), lineHeight);
     XNode* format = node->getCreateNode(QStringLiteral("FormatTime"), QString());
-    format->setString(QStringLiteral("format"), QString::fromLatin1(timeFormat));
+    format->setString(QStringLiteral("format"), QString::fromUtf8(timeFormat));
     format->setUInt(QStringLiteral("afterComma"), afterComma);
 }
 

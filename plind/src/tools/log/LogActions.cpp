@@ -1,7 +1,6 @@
 #include "vek/plind/LogActions.h"
 
 #include "vek/Logger.h"
-#include "vek/inline/Logger_inline.h"
 #include "vek/plind/XLogWindow.h"
 
 namespace vek {
@@ -33,17 +32,13 @@ ActionLogClearMessages::ActionLogClearMessages(QWidget* parent) : XAction(parent
     setObjectName(QStringLiteral("vek.tools.log.clear"));
 }
 
-void ActionLogClearMessages::doAction() {
-    logInfoF("ActionLogClearMessages::doAction, clearing the log window is not available yet");
-}
+void ActionLogClearMessages::doAction() { XLogWindow::clearMessages(); }
 
 ActionPauseLogGuiAppender::ActionPauseLogGuiAppender(QWidget* parent) : XAction(parent) {
     setObjectName(QStringLiteral("vek.tools.log.window.pause"));
     setShortcut(QKeySequence(QStringLiteral("Ctrl+Space")));
 }
 
-void ActionPauseLogGuiAppender::doAction() {
-    logInfoF("ActionPauseLogGuiAppender::doAction, pausing the log window is not available yet");
-}
+void ActionPauseLogGuiAppender::doAction() { XLogWindow::setPause(!XLogWindow::isPause()); }
 
 }  // namespace vek

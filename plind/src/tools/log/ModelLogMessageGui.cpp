@@ -61,6 +61,20 @@ std::vector<LogMessage*> ModelLogMessageGui::getSelected() const {
     return selected;
 }
 
+std::vector<LogMessage*> ModelLogMessageGui::getFiltered() const {
+    QMutexLocker lock(&mutex);
+    return filtered;
+}
+
+void ModelLogMessageGui::snapshot(int first, int count, std::vector<LogMessage*>& rows,
+                                  std::vector<LogMessage*>& selection) const {
+    QMutexLocker lock(&mutex);
+    rows.clear();
+    const int end = std::min(int(filtered.size()), first + std::max(0, count));
+    for (int i = std::max(0, first); i < end; ++i) rows.push_back(filtered[std::size_t(i)]);
+    selection = selected;
+}
+
 qint64 ModelLogMessageGui::selectRange(int rowA, int rowB, bool replace) {
     QMutexLocker lock(&mutex);
     if (replace) selected.clear();

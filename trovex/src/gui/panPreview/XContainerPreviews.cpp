@@ -4,6 +4,9 @@
 #include "gui/WinFinder.h"
 
 #include "vek/plind/PreviewAscii.h"
+#include "vek/plind/PreviewHex.h"
+#include "vek/plind/PreviewImage.h"
+#include "vek/plind/PreviewXml.h"
 #include "vek/plind/XTools.h"
 
 #include "vek/ConsoleFilterQt.h"
@@ -11,6 +14,8 @@
 #include "vek/Logger.h"
 #include "vek/XNode.h"
 #include "vek/inline/Logger_inline.h"
+
+#include <initializer_list>
 
 namespace trovex {
 
@@ -39,7 +44,15 @@ void XContainerPreviews::addPreview(vek::Preview* preview, bool ini, bool addWid
     if (preview == nullptr) VEK_NULL_FATAL("preview == NULL");
     preview->set_debug(vek::XTools::isDebug());
     for (const QString& e : preview->get_file_extensions()) extensionMap.emplace(e, preview);
-    if (ini) preview->ini();
+    if (ini) {
+        preview->ini();
+        if (auto* hex = dynamic_cast<vek::PreviewHex*>(preview)) {
+            hex->set_svg_default_image(
+                QStringLiteral(":/trx/image/%1trx-%2.svg")
+                    .arg(vek::XTools::isVekStyleDark() ? QStringLiteral("dark/") : QString(),
+                         vek::XTools::lang));
+        }
+    }
     if (addWidget) add(preview->widget_preview(), false);
 }
 
@@ -52,9 +65,16 @@ void XContainerPreviews::addStandardPreviews() {
     // Toolkit messages that previews of broken files cause by the hundred.
     vek::ConsoleFilterQt::ini(
         {"No file name specified", "Empty filename passed to function", "libpng warning"});
+    // The order decides which preview wins an extension two of them claim.
+    auto* hex = new vek::PreviewHex();
+    previewDefault = hex;
+    auto* xml = new vek::PreviewXml();
     auto* ascii = new vek::PreviewAscii();
-    owned.push_back(ascii);
-    addPreview(ascii, true, true);
+    auto* image = new vek::PreviewImage();
+    for (vek::Preview* p : std::initializer_list<vek::Preview*>{hex, xml, ascii, image}) {
+        owned.push_back(p);
+        addPreview(p, true, true);
+    }
 }
 
 void XContainerPreviews::setPreviewListener(PreviewListener callback) {

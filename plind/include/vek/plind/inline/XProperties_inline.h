@@ -1,4 +1,6 @@
 #pragma once
+// Members of vek::XProperties<KEY>, for the files that instantiate it.
+#include "vek/plind/XProperties.h"
 #include "vek/GuiThread.h"
 #include "vek/VekTime.h"
 #include "vek/inline/Logger_inline.h"

@@ -1,5 +1,6 @@
 #pragma once
 // Members of vek::XTypedComboBox<T>.
+#include "vek/plind/XTypedComboBox.h"
 #include "vek/Logger.h"
 #include "vek/Platform.h"
 #include "vek/inline/Logger_inline.h"

@@ -1,0 +1,33 @@
+#include "vek/TerminalProgram.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace vek {
+
+TerminalProgram chooseTerminalProgram() {
+    const QString chosen = qEnvironmentVariable("TROVEX_TERMINAL");
+    if (!chosen.isEmpty()) {
+        const QString path = chosen.contains(QLatin1Char('/'))
+                                 ? QFileInfo(chosen).absoluteFilePath()
+                                 : QStandardPaths::findExecutable(chosen);
+        return {path, QStringLiteral("--")};
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return {};
+    struct Terminal {
+        const char* name;
+        const char* marker;
+    };
+    static const Terminal terminals[] = {{"x-terminal-emulator", "-e"},
+                                         {"gnome-terminal", "--"},
+                                         {"konsole", "-e"},
+                                         {"xterm", "-e"}};
+    for (const Terminal& t : terminals) {
+        const QString path = QStandardPaths::findExecutable(QLatin1String(t.name));
+        if (!path.isEmpty()) return {path, QLatin1String(t.marker)};
+    }
+    return {};
+}
+
+}  // namespace vek

@@ -1,0 +1,46 @@
+#pragma once
+// What the GUI benchmarks measure the GUI thread with.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace bench {
+
+inline double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+
+// Longest gap between ticks of a 5 ms timer: how long the GUI thread was busy at a stretch.
+class StallProbe {
+public:
+    StallProbe() {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this]() {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+    }
+    void start() {
+        clock.start();
+        last = 0;
+        longest = 0;
+        timer.start();
+    }
+    // Includes the time since the last tick.
+    double stopMs() {
+        timer.stop();
+        longest = std::max(longest, clock.nsecsElapsed() - last);
+        return static_cast<double>(longest) / 1e6;
+    }
+    // The longest gap so far, the probe still running.
+    double longestMs() const { return static_cast<double>(longest) / 1e6; }
+
+private:
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+};
+
+}  // namespace bench

@@ -1,0 +1,160 @@
+// The result table as the result panel drives it: a FileResultModel over generated files in
+// both modes: fill and first paint, each column sorted both ways (sort, reset, repaint),
+// scroll frames, and the resident memory the rows add.
+//
+//   bench_result_table [rows]      (default 100000)
+//
+// The files are real (one byte to a few KiB, spread over 100 folders, dates apart) in a
+// temporary folder. Runs on the offscreen platform unless another one is asked for. It reports
+// figures; it does not pass or fail. Goal: no GUI step over 100 ms.
+#include "StallProbe.h"
+#include "find/FileResultModel.h"
+
+#include "vek/plind/XHeaderView.h"
+#include "vek/plind/XTableViewClassic.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+double residentMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+void fill(trovex::FileResultModel& model, vek::XTableViewClassic& view, bool content,
+          std::vector<trovex::FileResult> results, std::vector<QFileInfo> files) {
+    model.clear();
+    if (content) {
+        model.setRowCount(static_cast<int>(results.size()));
+        model.set_results(std::move(results));
+        model.sort_by_column(trovex::FileResultModel::HITS, false);
+    } else {
+        model.setRowCount(static_cast<int>(files.size()));
+        model.set_results_simple(std::move(files));
+        model.sort_by_column(trovex::FileResultModel::PATH, true);
+    }
+    view.setModel(&model);
+    view.setHeaderLabelsExt({{QStringLiteral("Name"), true},
+                             {QStringLiteral("Size"), true},
+                             {QStringLiteral("Date"), true},
+                             {QStringLiteral("Hits"), true},
+                             {QStringLiteral("Path"), true}});
+    view.setColumnWidth(3, 80);
+    view.setColumnWidth(2, 160);
+    view.setColumnWidth(1, 100);
+    view.setColumnWidth(0, 240);
+    view.horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    view.setColumnHidden(3, !content);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+    QTemporaryDir dir;
+    if (!dir.isValid()) return 1;
+    std::mt19937 random(12345);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<QFileInfo> files;
+    files.reserve(static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        const QString folder = dir.path() + QStringLiteral("/d%1").arg(i % 100);
+        if (i < 100) QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/f%1.txt").arg(random() % 1000000);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) continue;
+        f.write(QByteArray(static_cast<int>(1 + random() % 4096), 'x'));
+        f.setFileTime(QDateTime::fromSecsSinceEpoch(1600000000 + random() % 100000000),
+                      QFileDevice::FileModificationTime);
+        f.close();
+        files.emplace_back(path);
+        files.back().lastModified();  // the scan leaves its attributes read
+    }
+    std::printf("rows %zu, files made in %.0f ms\n", files.size(), bench::ms(clock));
+    std::vector<trovex::FileResult> results;
+    results.reserve(files.size());
+    for (const QFileInfo& f : files) {
+        trovex::FileResult r;
+        r.file = f;
+        const int hits = 1 + static_cast<int>(random() % 20);
+        for (int h = 0; h < hits; ++h) {
+            vek::find::XRam mark;
+            mark.start = h * 8;
+            mark.end = h * 8 + 5;
+            r.hits.add_mark(mark);
+        }
+        results.push_back(std::move(r));
+    }
+
+    trovex::FileResultModel model;
+    vek::XTableViewClassic view;
+    view.set_args(true, vek::GROWABLE);
+    view.resize(1200, 700);
+    view.show();
+    // Paints count only once the window is exposed.
+    for (QElapsedTimer wait; !wait.isValid() || wait.elapsed() < 300; QApplication::processEvents())
+        if (!wait.isValid()) wait.start();
+    bench::StallProbe probe;
+    for (bool content : {true, false}) {
+        std::printf("%s mode\n", content ? "content" : "basic");
+        const double before = residentMiB();
+        probe.start();
+        clock.start();
+        fill(model, view, content, content ? results : std::vector<trovex::FileResult>(),
+             content ? std::vector<QFileInfo>() : files);
+        const double fillMs = bench::ms(clock);
+        clock.start();
+        view.repaint();
+        const double paintMs = bench::ms(clock);
+        std::printf("  fill %.1f ms, first paint %.1f ms, rows add %.1f MiB\n", fillMs, paintMs,
+                    residentMiB() - before);
+        static const char* names[] = {"Name", "Size", "Date", "Hits", "Path"};
+        for (int column = 0; column < 5; ++column) {
+            if (!content && column == trovex::FileResultModel::HITS) continue;
+            for (bool ascending : {true, false}) {
+                clock.start();
+                model.sort_by_column(column, ascending);
+                model.refreshAll();
+                view.repaint();
+                std::printf("  sort %-4s %-4s %.1f ms\n", names[column], ascending ? "up" : "down",
+                            bench::ms(clock));
+            }
+        }
+        double worst = 0, sum = 0;
+        int frames = 0;
+        QScrollBar* bar = view.verticalScrollBar();
+        for (int v = 0; v <= bar->maximum() && frames < 400;
+             v += std::max(1, bar->maximum() / 400)) {
+            clock.start();
+            bar->setValue(v);
+            view.repaint();
+            const double frame = bench::ms(clock);
+            worst = std::max(worst, frame);
+            sum += frame;
+            ++frames;
+        }
+        QApplication::processEvents();
+        std::printf("  scroll %d frames: mean %.2f ms, worst %.2f ms; longest GUI stall %.1f ms\n",
+                    frames, frames ? sum / frames : 0.0, worst, probe.stopMs());
+    }
+    return 0;
+}

@@ -1,0 +1,291 @@
+// The XML preview: small files parsed in the call, large ones on the pool with progress and
+// cancel, files opened while a large one parses, damaged files, and what the user sees.
+#include "CaptureAppender.h"
+#include "LoggedTest.h"
+#include "QtPrint.h"
+#include "Screens.h"
+#include "TestFiles.h"
+#include "vek/XThreadPool.h"
+#include "vek/plind/PreviewXml.h"
+#include "vek/plind/XButton.h"
+#include "vek/plind/XLabel.h"
+#include "vek/plind/XMLTreeComponent.h"
+#include "vek/plind/XMLTreeConfig.h"
+#include "vek/plind/XPanelStacked.h"
+#include "vek/plind/XProgressBar.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using vek::PreviewXml;
+
+namespace {
+
+// A well-formed document of exactly the size given: "<big>", children with text, spaces.
+QByteArray documentOfSize(qint64 size, const QByteArray& rootName = "big") {
+    const QByteArray open = "<" + rootName + ">\n";
+    const QByteArray close = "</" + rootName + ">\n";
+    // Markup and attribute values: the parser's progress counts them (long text runs are
+    // skipped in one step).
+    QByteArray child = "<c n='1'>";
+    for (int i = 0; i < 20; ++i) child += "<d a='" + QByteArray(40, 'v') + "'/>";
+    child += "</c>\n";
+    QByteArray doc = open;
+    while (doc.size() + child.size() + close.size() <= size) doc += child;
+    doc += QByteArray(int(size - doc.size() - close.size()), ' ');
+    doc += close;
+    return doc;
+}
+
+class PreviewXmlTest : public vektest::LoggedTest {
+protected:
+    void SetUp() override {
+        LoggedTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        preview = std::make_unique<PreviewXml>();
+        preview->ini();
+        preview->widget_preview()->resize(400, 300);
+        preview->widget_preview()->show();
+    }
+    void TearDown() override {
+        preview.reset();
+        vek::XThreadPool::wait_for_all(20000);
+    }
+    vek::XMLTreeComponent* tree() { return preview->get_XMLTree(); }
+    vek::XPanelStacked* stacked() {
+        return preview->widget_preview()->findChild<vek::XPanelStacked*>();
+    }
+    QWidget* progressPage() {
+        return stacked()->findChildren<vek::XPanel*>(QString(), Qt::FindDirectChildrenOnly).at(1);
+    }
+    vek::XProgressBar* bar() { return preview->widget_preview()->findChild<vek::XProgressBar*>(); }
+    vek::XButton* cancelButton() { return preview->widget_preview()->findChild<vek::XButton*>(); }
+    bool showsProgress() { return bar()->isVisible(); }
+    // Processes events until the condition holds, at most the time given.
+    bool waitUntil(const std::function<bool()>& condition, int ms = 60000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > ms) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+    QString write(const QString& name, const QByteArray& bytes) {
+        return vektest::writeFileIn(dir, name, bytes);
+    }
+    QString rootType() { return tree()->rootNode() ? tree()->rootNode()->getType() : QString(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<PreviewXml> preview;
+};
+
+TEST_F(PreviewXmlTest, IdentityAndSecondIni) {
+    EXPECT_EQ(preview->get_file_extensions().size(), 17u);
+    for (const char* e : {"xml", "qrc", "docbook", "gold", "vcxproj"})
+        EXPECT_TRUE(preview->get_file_extensions().count(e)) << e;
+    EXPECT_EQ(preview->get_category(), 14u);
+    EXPECT_TRUE(preview->is_xml() && preview->is_text() && preview->is_hex());
+    EXPECT_EQ(preview->name(), "XML");
+    EXPECT_EQ(preview->type(), "PreviewXml");
+    preview->ini();
+    log.flush();
+    EXPECT_TRUE(log->contains("PreviewXml::Impl::ini - already initialized"));
+}
+
+TEST_F(PreviewXmlTest, ThresholdBetweenCallAndBackground) {
+    const QString small = write("small.xml", documentOfSize(PreviewXml::SYNC_PARSE_BYTES, "small"));
+    ASSERT_EQ(QFileInfo(small).size(), 3000000);
+    EXPECT_TRUE(preview->open_file(QFileInfo(small)));
+    EXPECT_EQ(rootType(), "small");
+    const int lines = tree()->getModel().size();
+    EXPECT_GT(lines, 1000);  // the root opened one level
+    EXPECT_EQ(lines, int(tree()->rootNode()->size()) + 1);
+
+    const QString big = write("big.xml", documentOfSize(PreviewXml::SYNC_PARSE_BYTES + 1));
+    ASSERT_EQ(QFileInfo(big).size(), 3000001);
+    EXPECT_FALSE(preview->open_file(QFileInfo(big)));
+    EXPECT_EQ(preview->file_info().absoluteFilePath(), QFileInfo(big).absoluteFilePath());
+    ASSERT_TRUE(waitUntil([&]() { return rootType() == "big"; }));
+    EXPECT_FALSE(showsProgress());
+    EXPECT_EQ(tree()->getModel().size(), lines);
+    EXPECT_EQ(bar()->value(), 100);
+}
+
+TEST_F(PreviewXmlTest, ProgressRisesBeforeTheResult) {
+    const QString big = write("big.xml", documentOfSize(6000000));
+    std::vector<int> seen;
+    bool otherThread = false;
+    QObject::connect(bar(), &QProgressBar::valueChanged, [&](int value) {
+        seen.push_back(value);
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) otherThread = true;
+    });
+    EXPECT_FALSE(preview->open_file(QFileInfo(big)));
+    EXPECT_TRUE(showsProgress());
+    ASSERT_TRUE(waitUntil([&]() { return rootType() == "big"; }));
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), 100);
+    EXPECT_FALSE(otherThread);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int v) { return v > 0 && v < 100; }));
+}
+
+TEST_F(PreviewXmlTest, CancelButtonEscapeAndCallStopABigParse) {
+    const QString big = write("big.xml", documentOfSize(8000000));
+    struct Case {
+        const char* name;
+        std::function<void()> cancel;
+    };
+    const Case cases[] = {
+        {"button", [&]() { QTest::mouseClick(cancelButton(), Qt::LeftButton); }},
+        {"escape", [&]() { QTest::keyClick(progressPage(), Qt::Key_Escape); }},
+        {"call", [&]() { preview->cancel_loading(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->clear();
+        EXPECT_FALSE(preview->open_file(QFileInfo(big)));
+        ASSERT_TRUE(showsProgress());
+        c.cancel();
+        ASSERT_TRUE(vek::XThreadPool::wait_for_all(30000));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(showsProgress());  // a cancelled parse leaves the page up
+        EXPECT_EQ(tree()->rootNode(), nullptr);
+    }
+}
+
+TEST_F(PreviewXmlTest, LaterFilesWinOverARunningParse) {
+    const QString big = write("big.xml", documentOfSize(6000000));
+    const QString big2 = write("big2.xml", documentOfSize(4000000, "second"));
+    const QString small = write("small.xml", "<small><a/><b/></small>");
+
+    // A small file during a big parse stays shown; the big result is dropped (and freed).
+    EXPECT_FALSE(preview->open_file(QFileInfo(big)));
+    EXPECT_TRUE(preview->open_file(QFileInfo(small)));
+    EXPECT_EQ(rootType(), "small");
+    EXPECT_FALSE(showsProgress());
+    ASSERT_TRUE(vek::XThreadPool::wait_for_all(60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rootType(), "small");
+
+    // A second big file cancels the first.
+    EXPECT_FALSE(preview->open_file(QFileInfo(big)));
+    EXPECT_FALSE(preview->open_file(QFileInfo(big2)));
+    ASSERT_TRUE(waitUntil([&]() { return rootType() == "second"; }));
+    ASSERT_TRUE(vek::XThreadPool::wait_for_all(60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rootType(), "second");
+    EXPECT_EQ(preview->file_info().fileName(), "big2.xml");
+}
+
+TEST_F(PreviewXmlTest, DeletingThePreviewDuringAParseIsClean) {
+    const QString big = write("big.xml", documentOfSize(6000000));
+    EXPECT_FALSE(preview->open_file(QFileInfo(big)));
+    QTest::qWait(50);
+    preview.reset();
+    ASSERT_TRUE(vek::XThreadPool::wait_for_all(30000));
+    QCoreApplication::processEvents();  // late notifications find no preview
+}
+
+TEST_F(PreviewXmlTest, BadFilesKeepTheViewAndDataStaysLiteral) {
+    const QString good = write("good.xml", "<doc home='$(HOME)'><INCLUDE file='other.xml'/></doc>");
+    write("other.xml", "<other/>");
+    ASSERT_TRUE(preview->open_file(QFileInfo(good)));
+    ASSERT_EQ(tree()->getModel().size(), 2);
+    EXPECT_EQ(tree()->rootNode()->getString("home", ""), "$(HOME)");
+    EXPECT_EQ(tree()->getModel().getAt(1)->node->getType(), "INCLUDE");
+
+    QTemporaryDir other;
+    const QString fifo = other.filePath("pipe.xml");
+    ASSERT_TRUE(vektest::makeFifo(fifo));
+    const QString cases[] = {write("damaged.xml", "<doc><a></doc>"),
+                             write("truncated.xml", "<doc><a/"),
+                             write("empty.xml", ""),
+                             dir.filePath("missing.xml"),
+                             fifo,
+                             dir.path()};
+    for (const QString& path : cases) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(preview->open_file(QFileInfo(path)));
+        EXPECT_EQ(rootType(), "doc");
+        log.flush();
+        EXPECT_EQ(log->count("PreviewXml::Impl::load_xml, problems with <<<" +
+                             QFileInfo(path).absoluteFilePath() + ">>>"),
+                  1);
+    }
+}
+
+TEST_F(PreviewXmlTest, ScreenshotsOfTreeAndProgress) {
+    const QString sample =
+        write("sample.xml",
+              "<catalog version='2'><book id='b1'><title>Дорога</title></book><book id='b2'/>"
+              "<magazine id='m1'/></catalog>");
+    ASSERT_TRUE(preview->open_file(QFileInfo(sample)));
+    tree()->select(tree()->getModel().getAt(2)->node, true, false);
+    const QImage shot = vektest::grabScreen(preview->widget_preview(), "xml-preview");
+    EXPECT_EQ(tree()->getModel().size(), 4);
+    const QImage treeShot = tree()->grab().toImage();
+    EXPECT_TRUE(
+        vektest::colourNear(treeShot, treeShot.width() - 10, treeShot.height() - 10, Qt::white));
+    // Third line (borders 0, 18-pixel lines): the selection colour of the default look.
+    EXPECT_TRUE(
+        vektest::colourNear(treeShot, treeShot.width() - 10, 2 * 18 + 9, tree()->cfg()->bgSelect));
+    EXPECT_FALSE(vektest::isBlank(shot));
+
+    const QString big = write("big.xml", documentOfSize(8000000));
+    EXPECT_FALSE(preview->open_file(QFileInfo(big)));
+    const QImage progress = vektest::grabScreen(preview->widget_preview(), "xml-preview-progress");
+    EXPECT_TRUE(vektest::colourNear(progress, 5, 5, Qt::green));
+    QStringList texts;
+    for (const vek::XLabel* label : progressPage()->findChildren<vek::XLabel*>())
+        if (label->isVisible()) texts << label->text();
+    EXPECT_TRUE(texts.contains("parsing XML")) << texts.join('|').toStdString();
+    EXPECT_EQ(cancelButton()->text(), "Cancel");
+    EXPECT_TRUE(cancelButton()->isVisible());
+    preview->cancel_loading();
+}
+
+// Every fuzz seed, as it is and padded past the threshold, gives the same answer as the parser
+// on its own: a document shown, or one refusal with the previous view kept.
+TEST_F(PreviewXmlTest, FuzzSeedsAreShownOrRefusedCleanly) {
+    const QDir corpus(QStringLiteral(VEK_XML_CORPUS));
+    const QStringList seeds = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(seeds.isEmpty());
+    const QString keep = write("keep.xml", "<keep/>");
+    for (const QString& seed : seeds) {
+        SCOPED_TRACE(seed.toStdString());
+        const QByteArray bytes = vektest::readFile(corpus.filePath(seed));
+        const QString small = write("small-" + seed, bytes);
+        std::unique_ptr<vek::XNode> direct(
+            vek::XNode::parseFile(small, nullptr, nullptr, vek::XmlParseMode::Data));
+        ASSERT_TRUE(preview->open_file(QFileInfo(keep)));
+        EXPECT_EQ(preview->open_file(QFileInfo(small)), direct != nullptr);
+        EXPECT_EQ(rootType(), direct ? direct->getType() : QString("keep"));
+
+        // Trailing spaces take the file to the pool.
+        QByteArray padded = bytes;
+        padded += QByteArray(int(PreviewXml::SYNC_PARSE_BYTES + 1 - bytes.size()), ' ');
+        const QString big = write("big-" + seed, padded);
+        std::unique_ptr<vek::XNode> directBig(
+            vek::XNode::parseFile(big, nullptr, nullptr, vek::XmlParseMode::Data));
+        EXPECT_FALSE(preview->open_file(QFileInfo(big)));
+        ASSERT_TRUE(vek::XThreadPool::wait_for_all(30000));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (directBig) {
+            EXPECT_EQ(rootType(), directBig->getType());
+        } else {
+            EXPECT_TRUE(showsProgress());  // a failed parse leaves the page up
+        }
+    }
+}
+
+}  // namespace

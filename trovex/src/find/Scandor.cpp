@@ -1,0 +1,288 @@
+#include "find/Scandor.h"
+
+#include "vek/plind/XTools.h"
+
+#include "vek/ExitHandling.h"
+#include "vek/FormatHelpers.h"
+#include "vek/Logger.h"
+#include "vek/QtConversions.h"
+#include "vek/VekTime.h"
+#include "vek/XLineReaderDA.h"
+#include "vek/XThreadPool.h"
+#include "vek/inline/Logger_inline.h"
+
+#include <QMutexLocker>
+#include <QThread>
+#include <QThreadPool>
+
+namespace trovex {
+
+namespace {
+
+constexpr std::uint64_t MAX_LINE_LENGTH = 0x10000;
+
+// The tail of a pool run (state bits) follows the work that told us it ended; it takes no time.
+void waitFinished(const vek::AbstractThread& task) {
+    while (!task.isFinished()) QThread::yieldCurrentThread();
+}
+
+}  // namespace
+
+struct Scandor::Alive {
+    QMutex mutex;
+    Scandor* driver = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+FindThread::~FindThread() {
+    if (launched) waitFinished(*this);
+}
+
+void FindThread::runCustom() {
+    if (driver == nullptr) VEK_NULL_FATAL("scandor == NULL");
+    const std::atomic<bool>& stop = driver->stop_flag();
+    std::vector<char> buffer;
+    while (controller->isRunning() && !stop.load()) {
+        const QFileInfo* file = driver->next_file();
+        if (file == nullptr) break;
+        contentFilter.seekHome();
+        if (!file->isFile()) {
+            vek::logDebugF("FindThread::runCustom, IS NOT A FILE <<<$>>>",
+                           vek::qt::toString(*file));
+            continue;
+        }
+        ++counters.filesTotal;
+        const qint64 size = file->size();
+        if (size <= 0) continue;
+        const QString path = file->absoluteFilePath();
+        // Screening first: a file that cannot match needs no line index. It counts as read,
+        // so the progress reaches its end.
+        if (!contentFilter.may_match_file(path, buffer)) {
+            counters.bytes += size;
+            continue;
+        }
+        vek::XLineReaderDA reader;
+        if (!reader.openFile(path, MAX_LINE_LENGTH, true)) {
+            vek::logErrorF("FindThread::runCustom, problems with <<<$>>>", path);
+            counters.bytes += size;
+            continue;
+        }
+        counters.bytes += static_cast<qint64>(reader.getMemorySize());
+        counters.lines += static_cast<qint64>(reader.countLines());
+        vek::find::XRamLayer layer = contentFilter.find(0, reader, &stop);
+        contentFilter.seekHome();
+        // A stop inside the file cuts its evaluation short: that result is not whole.
+        if (layer.isValid() && !stop.load()) {
+            layer.reader = nullptr;  // the reader closes here
+            controller->appendResult(FileResult{std::move(layer), *file});
+        }
+        reader.closeFile();
+    }
+    driver->runningThreads.fetch_sub(1);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ThreadControllerFind::~ThreadControllerFind() { joinThreads(); }
+
+void ThreadControllerFind::joinThreads() {
+    for (const auto& thread : arThreads) {
+        if (thread->launched) waitFinished(*thread);
+    }
+}
+
+void ThreadControllerFind::ini(Scandor* scandor) {
+    joinThreads();
+    arThreads.clear();
+    driver = scandor;
+    arResults.clear();
+    countThreads = scandor->countThreads;
+    vek::logDebugF("ThreadControllerFind::ini, max_thread:$", countThreads);
+    arThreads.reserve(countThreads);
+    for (quint32 j = 0; j < countThreads; ++j) {
+        auto thread = std::make_unique<FindThread>();
+        thread->driver = scandor;
+        thread->controller = this;
+        thread->contentFilter = scandor->parameters.contentFilter;
+        thread->index = static_cast<qint32>(j);
+        arThreads.push_back(std::move(thread));
+    }
+}
+
+void ThreadControllerFind::appendResult(FileResult&& result) {
+    QMutexLocker lock(&mutexResults);
+    arResults.push_back(std::move(result));
+}
+
+void ThreadControllerFind::runCustom() {
+    vek::logDebugF("ThreadControllerFind::runCustom");
+    vek::logDebugF("ThreadControllerFind::runCustom, arThreads.size():$", arThreads.size());
+    if (driver == nullptr) VEK_NULL_FATAL("scandor == NULL");
+    driver->indexNextFile.store(0);
+    driver->runningThreads.store(static_cast<qint32>(arThreads.size()));
+    for (const auto& thread : arThreads) {
+        thread->launched = true;
+        vek::XThreadPool::start_global(thread.get(), false);
+    }
+    while (driver->runningThreads.load() != 0) vek::xSleep(10);
+    vek::logDebugF("ThreadControllerFind::~runCustom, file hits:$", arResults.size());
+    std::shared_ptr<Scandor::Alive> alive = driver->alive;
+    vek::XTools::run_in_gui_thread(
+        [alive]() {
+            QMutexLocker lock(&alive->mutex);
+            if (alive->driver != nullptr) alive->driver->fire_done();
+        },
+        0);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Scandor::Scandor()
+    : controller(std::make_unique<ThreadControllerFind>()), alive(std::make_shared<Alive>()) {
+    alive->driver = this;
+}
+
+Scandor::~Scandor() {
+    {
+        QMutexLocker lock(&alive->mutex);
+        alive->driver = nullptr;
+    }
+    // The threads read the file list and report to the controller: both must outlive them.
+    stopFlag.store(true);
+    controller->setRunning(false);
+    if (controllerLaunched) waitFinished(*controller);
+    controller.reset();
+}
+
+void Scandor::prepareFiles(std::vector<const QFileInfo*>&& files) {
+    QMutexLocker lock(&mutexList);
+    arTextFiles = std::move(files);
+    files.clear();
+    vek::logDebugF("Scandor2::prepareFiles, arTextFiles:$", arTextFiles.size());
+    bytesToRead = 0;
+    // Only files are read: a listed folder would keep the progress below its end.
+    for (const QFileInfo* file : arTextFiles) {
+        const qint64 size = file->size();
+        if (size > 0 && file->isFile()) bytesToRead += static_cast<quint64>(size);
+    }
+    vek::logDebugF("Scandor2::prepareFiles, bytesToRead:$",
+                   vek::format1000(static_cast<qint64>(bytesToRead)));
+}
+
+void Scandor::start_search() {
+    vek::logDebugF("Scandor2::start_search, arTextFiles:$", arTextFiles.size());
+    if (busy) {
+        vek::logDebugF("Scandor2::start_search - RUNNING");
+        stopFlag.store(true);
+        controller->setRunning(false);
+        return;
+    }
+    vek::logDebugF("Scandor2::start_search()");
+    // The controller keeps a pool thread while it waits: the threads need further ones.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int needed = static_cast<int>(countThreads) + 2;
+    if (pool->maxThreadCount() < needed) pool->setMaxThreadCount(needed);
+    if (controllerLaunched) waitFinished(*controller);
+    stopFlag.store(false);
+    controller->ini(this);
+    controller->reuse();
+    busy = true;
+    controllerLaunched = true;
+    vek::XThreadPool::start_global(controller.get(), false);
+    vek::logDebugF("Scandor2::~start_search");
+}
+
+void Scandor::stop_search() {
+    if (busy) {
+        vek::logDebugF("Scandor::stop_search - will stop now");
+        stopFlag.store(true);
+        controller->setRunning(false);
+    } else {
+        vek::logDebugF("Scandor::stop_search - not running");
+    }
+}
+
+void Scandor::fire_done() {
+    busy = false;
+    listenerDone.fire();
+}
+
+quint64 Scandor::bytes_read() const {
+    quint64 sum = 0;
+    for (const auto& thread : controller->arThreads)
+        sum += static_cast<quint64>(thread->counters.bytes.load());
+    return sum;
+}
+
+int Scandor::progress_percent(quint64 read, quint64 toRead) {
+    if (toRead == 0) return -1;
+    return static_cast<int>(static_cast<double>(read) * 100.0 / static_cast<double>(toRead));
+}
+
+vek::XFindStats Scandor::counters() const {
+    vek::XFindStats sum;
+    for (const auto& thread : controller->arThreads) {
+        sum.filesTotal += thread->counters.filesTotal.load();
+        sum.lines += thread->counters.lines.load();
+        sum.bytes += thread->counters.bytes.load();
+    }
+    return sum;
+}
+
+size_t Scandor::count_file_hits() const { return controller->arResults.size(); }
+
+quint32 Scandor::count_hits() const {
+    quint32 sum = 0;
+    for (const FileResult& result : controller->arResults) sum += result.countHits();
+    return sum;
+}
+
+std::vector<FileResult>& Scandor::results() { return controller->arResults; }
+
+const QFileInfo* Scandor::next_file() {
+    QMutexLocker lock(&mutexList);
+    const quint32 i = indexNextFile.load();
+    if (i >= arTextFiles.size()) return nullptr;
+    indexNextFile.store(i + 1);
+    return arTextFiles[i];
+}
+
+FileResult Scandor::find(const QFileInfo& file, const vek::find::XContentFilter& filter) {
+    filter.seekHome();
+    if (!file.isFile()) {
+        vek::logDebugF("Scandor::find, IS NOT A FILE <<<$>>>", vek::qt::toString(file));
+        return {};
+    }
+    if (file.size() == 0) return {};
+    vek::XLineReaderDA reader;
+    if (!reader.openFile(file.absoluteFilePath(), MAX_LINE_LENGTH, true)) {
+        vek::logErrorF("Scandor::find, problems with <<<$>>>", file.absoluteFilePath());
+        return {};
+    }
+    FileResult result;
+    result.hits = filter.find(0, reader);
+    filter.seekHome();
+    result.hits.reader = nullptr;  // the reader closes here
+    if (result.hits.isValid()) result.file = file;
+    return result;
+}
+
+std::vector<FileResult> Scandor::find_in_files(vek::ArrayView<const QFileInfo*> files,
+                                               const vek::find::XContentFilter& filter) {
+    std::vector<FileResult> out;
+    for (const QFileInfo* file : files) {
+        FileResult result = find(*file, filter);
+        if (result.hits.isValid()) out.push_back(std::move(result));
+    }
+    return out;
+}
+
+std::vector<QFileInfo> Scandor::files_from_view(vek::ArrayView<const QFileInfo*> files) {
+    std::vector<QFileInfo> out;
+    out.reserve(files.size());
+    for (const QFileInfo* file : files) out.push_back(*file);
+    return out;
+}
+
+}  // namespace trovex

@@ -1,0 +1,27 @@
+#pragma once
+// The end and the errors of directly started programs, passed on as one text to the output
+// listeners (the main window shows it).
+#include "vek/XEventListener.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace vek {
+class XProcess;
+}
+
+namespace trovex {
+
+class XAppRunner {
+public:
+    // Finish handler of a direct start: the output (or a notice) when showOutput was set at
+    // the start, then the process goes.
+    static void start_program(vek::XProcess* process, bool showOutput, bool crashed);
+    // Error handler of a direct start.
+    static void on_process_error();
+
+    static vek::XEventListener<std::function<void(const QString&)>> listenerOutput;
+};
+
+}  // namespace trovex

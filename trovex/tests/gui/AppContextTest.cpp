@@ -1,0 +1,97 @@
+// The context "app" run in a child process through the runtime entry, as main runs it, on the
+// test's private configuration folder: the start path from the key "file" or the settings,
+// and the settings written by the exit callback.
+#include "AppKernel.h"
+
+#include "ChildProcess.h"
+#include "QtPrint.h"
+
+#include "vek/Logger.h"
+#include "vek/plind/KernelGUIConfig.h"
+#include "vek/plind/XRuntime.h"
+#include "vek/plind/XTreeViewFiles.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QString configPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/vekron/trovex/trovex-config.xml");
+}
+
+}  // namespace
+
+// Runs "app" with the given arguments; once the window is up it prints what it shows and
+// quits as the tray's Quit does.
+VEK_TEST_CHILD_NOAPP(runApp) {
+    if (qEnvironmentVariableIsSet("SEED_START_FOLDER")) {
+        // The settings of an earlier run: a start folder in use.
+        trovex::config.flagUseStartFolder = true;
+    }
+    vek::KernelGUIConfig::lang_ini = [](vek::KernelGUI& kernel) {
+        trovex::FindApplication::setup_language(kernel);
+        QTimer::singleShot(2500, []() {
+            for (vek::AbstractWindow* w : vek::XTools::getAbstractWindows(false, true)) {
+                if (auto* win = dynamic_cast<trovex::WinFinder*>(w)) {
+                    const QString shown = win->currentFile().absoluteFilePath();
+                    std::printf("SHOWN:<%s> EXPANDED_ROOT:%d\n", shown.toUtf8().constData(),
+                                win->currentFile().filePath().isEmpty() ? 1 : 0);
+                    std::fflush(stdout);
+                }
+            }
+            trovex::WinFinder::quit_the_app();
+        });
+        return true;
+    };
+    // The program's name, so the configuration is the program's own.
+    static char name[] = "trovex";
+    std::vector<char*> args{name};
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+    args.push_back(nullptr);
+    return vek::XRuntime::runStandard(int(args.size()) - 1, args.data(), nullptr, "vekron", "app",
+                                      nullptr);
+}
+
+TEST(AppContextTest, FileKeyStartFolderAndTheExitCallback) {
+    trovextest::AppKernel parent;  // the application object that starts the children
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    QDir(folder).mkpath("G");
+    QProcessEnvironment env;
+    env.insert("vekShowState", "2");
+
+    // The key names the folder the window opens on.
+    vektest::ChildResult r = vektest::runChild("runApp", {"app", "--file", folder + "/G"}, env);
+    ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
+    EXPECT_TRUE(r.all().contains("SHOWN:<" + folder + "/G>")) << r.all().toStdString();
+    // The exit callback wrote the settings into the record, the runner saved the file.
+    std::unique_ptr<vek::XNode> root(vek::XNode::parseFile(configPath()));
+    ASSERT_TRUE(root);
+    vek::XNode* record = root->query("trovex/Application/Config");
+    ASSERT_NE(record, nullptr) << root->allAsString(0).toStdString();
+    EXPECT_TRUE(record->hasAttribute("countThreads"));
+    // The stored start folder, in use.
+    record->setBool("flagUseStartFolder", true);
+    record->setBase64String("startFolder", folder);
+    ASSERT_TRUE(root->saveNodeToXml(configPath(), QString()));
+
+    r = vektest::runChild("runApp", {"app"}, env);
+    ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
+    EXPECT_TRUE(r.all().contains("SHOWN:<" + folder + ">")) << r.all().toStdString();
+
+    // Without it only the tree's root opens: nothing is chosen.
+    root.reset(vek::XNode::parseFile(configPath()));
+    ASSERT_TRUE(root);
+    root->query("trovex/Application/Config")->setBool("flagUseStartFolder", false);
+    ASSERT_TRUE(root->saveNodeToXml(configPath(), QString()));
+    r = vektest::runChild("runApp", {"app"}, env);
+    ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
+    EXPECT_FALSE(r.all().contains("SHOWN:<" + folder)) << r.all().toStdString();
+}

@@ -1,0 +1,225 @@
+// The result table's model on real files: cell texts in both modes, sorting each column both
+// ways, the row guards and their log lines.
+#include "AppKernel.h"
+#include "find/FileResultModel.h"
+
+#include "LoggedTest.h"
+#include "QtPrint.h"
+
+#include "vek/LogLevel.h"
+
+#include <QBrush>
+#include <QDateTime>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPalette>
+#include <QTemporaryDir>
+
+using trovex::FileResult;
+using trovex::FileResultModel;
+using trovextest::AppKernel;
+
+namespace {
+
+class ResultModelTest : public vektest::LoggedTest {
+protected:
+    void SetUp() override {
+        LoggedTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        root = QFileInfo(dir.path()).canonicalFilePath();
+    }
+
+    // A file of size bytes, modified at the given second since the epoch (0: leave it).
+    QFileInfo make(const QString& rel, qint64 size, qint64 secs = 0) {
+        const QString path = root + "/" + rel;
+        trovextest::writeBytes(path, QByteArray(static_cast<int>(size), 'x'));
+        if (secs != 0) {
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+            EXPECT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(secs, Qt::UTC),
+                                      QFileDevice::FileModificationTime));
+        }
+        return QFileInfo(path);
+    }
+
+    static FileResult result(const QFileInfo& file, int marks) {
+        FileResult r;
+        r.file = file;
+        for (int i = 0; i < marks; ++i) {
+            vek::find::XRam mark;
+            mark.start = i * 10;
+            mark.end = i * 10 + 3;
+            r.hits.add_mark(mark);
+        }
+        return r;
+    }
+
+    void fillSimple(std::vector<QFileInfo> files) {
+        model.clear();
+        model.setColumnCount(5);
+        model.setRowCount(static_cast<int>(files.size()));
+        model.set_results_simple(std::move(files));
+    }
+    void fillResults(std::vector<FileResult> results) {
+        model.clear();
+        model.setColumnCount(5);
+        model.setRowCount(static_cast<int>(results.size()));
+        model.set_results(std::move(results));
+    }
+
+    QString cell(int row, int column) const {
+        return model.data(model.index(row, column), Qt::DisplayRole).toString();
+    }
+    QStringList column(int c) const {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r) out << cell(r, c);
+        return out;
+    }
+
+    // Lines reach the capture through the logger's queue.
+    bool logged(const QString& text) {
+        log.flush();
+        return log->contains(text);
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    AppKernel app;
+    FileResultModel model;
+};
+
+}  // namespace
+
+TEST_F(ResultModelTest, EachColumnSortsBothWaysInBothModes) {
+    // Names, sizes and dates each in another order, so a sort by the wrong key shows.
+    const QFileInfo b = make("b.txt", 30, 1000000);
+    const QFileInfo a = make("A.txt", 10, 3000000);
+    const QFileInfo a2 = make("sub/a2.txt", 20, 2000000);
+    struct Case {
+        int column;
+        bool ascending;
+        QStringList names;
+    };
+    const QList<Case> cases = {
+        {FileResultModel::NAME, true, {"A.txt", "a2.txt", "b.txt"}},
+        {FileResultModel::NAME, false, {"b.txt", "a2.txt", "A.txt"}},
+        {FileResultModel::SIZE, true, {"A.txt", "a2.txt", "b.txt"}},
+        {FileResultModel::SIZE, false, {"b.txt", "a2.txt", "A.txt"}},
+        {FileResultModel::DATE, true, {"b.txt", "a2.txt", "A.txt"}},
+        {FileResultModel::DATE, false, {"A.txt", "a2.txt", "b.txt"}},
+        // Full path, case-insensitive: root/A.txt, root/b.txt, root/sub/a2.txt.
+        {FileResultModel::PATH, true, {"A.txt", "b.txt", "a2.txt"}},
+        {FileResultModel::PATH, false, {"a2.txt", "b.txt", "A.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QString("column %1 ascending %2").arg(c.column).arg(c.ascending).toStdString());
+        fillSimple({b, a, a2});
+        model.sort_by_column(c.column, c.ascending);
+        EXPECT_EQ(column(FileResultModel::NAME), c.names);
+        // Hits 2, 5, 1: the content rows sort by the same file keys.
+        fillResults({result(b, 2), result(a, 5), result(a2, 1)});
+        model.sort_by_column(c.column, c.ascending);
+        EXPECT_EQ(column(FileResultModel::NAME), c.names);
+    }
+    fillResults({result(b, 2), result(a, 5), result(a2, 1)});
+    model.sort_by_column(FileResultModel::HITS, false);
+    EXPECT_EQ(column(FileResultModel::HITS), QStringList({"5", "2", "1"}));
+    model.sort_by_column(FileResultModel::HITS, true);
+    EXPECT_EQ(column(FileResultModel::NAME), QStringList({"a2.txt", "b.txt", "A.txt"}));
+    EXPECT_EQ(model.hits(), 8u);
+    // A column that is none leaves the order.
+    model.sort_by_column(7, false);
+    EXPECT_EQ(column(FileResultModel::NAME), QStringList({"a2.txt", "b.txt", "A.txt"}));
+}
+
+TEST_F(ResultModelTest, PathSortsTheFullPathAndShowsTheFolder) {
+    const QFileInfo lower = make("b/x.txt", 1);
+    const QFileInfo upper = make("A/x.txt", 1);
+    const QFileInfo second = make("A/W.txt", 1);
+    fillSimple({lower, upper, second});
+    model.sort_by_column(FileResultModel::PATH, true);
+    EXPECT_EQ(column(FileResultModel::PATH), QStringList({root + "/A", root + "/A", root + "/b"}));
+    EXPECT_EQ(column(FileResultModel::NAME), QStringList({"W.txt", "x.txt", "x.txt"}));
+}
+
+TEST_F(ResultModelTest, CellsSizeDateAlignmentIconAndRowColours) {
+    const QFileInfo big = make("big.bin", 1234567, 1700000000);
+    const QFileInfo empty = make("empty.txt", 0, 86400);
+    fillResults({result(big, 1234), result(empty, 1)});
+    EXPECT_EQ(cell(0, FileResultModel::SIZE), "1.234.567");
+    EXPECT_EQ(cell(1, FileResultModel::SIZE), "0");
+    EXPECT_EQ(cell(0, FileResultModel::HITS), "1.234");
+    // Local time; the test environment runs in UTC.
+    EXPECT_EQ(cell(0, FileResultModel::DATE), "2023/11/14 - 22:13");
+    EXPECT_EQ(cell(1, FileResultModel::DATE), "1970/01/02 - 00:00");
+    EXPECT_EQ(cell(0, FileResultModel::PATH), root);
+
+    const auto at = [&](int row, int col, int role) {
+        return model.data(model.index(row, col), role);
+    };
+    for (int c = 0; c < 5; ++c) {
+        const bool right = c == FileResultModel::SIZE || c == FileResultModel::HITS;
+        EXPECT_EQ(at(0, c, Qt::TextAlignmentRole).isValid(), right) << c;
+        if (right) {
+            EXPECT_EQ(at(0, c, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight));
+        }
+        EXPECT_EQ(at(0, c, Qt::DecorationRole).isValid(), c == FileResultModel::NAME) << c;
+    }
+    EXPECT_FALSE(at(0, FileResultModel::NAME, Qt::DecorationRole).value<QIcon>().isNull());
+    const QPalette palette = QGuiApplication::palette();
+    EXPECT_EQ(at(0, 2, Qt::BackgroundRole).value<QBrush>(), palette.brush(QPalette::AlternateBase));
+    EXPECT_EQ(at(1, 2, Qt::BackgroundRole).value<QBrush>(), palette.brush(QPalette::Base));
+    EXPECT_FALSE(at(0, 0, Qt::ToolTipRole).isValid());
+
+    // Basic mode has no hits: "0" with an ERROR line; the sort by Hits keeps the order.
+    fillSimple({empty, big});
+    EXPECT_EQ(cell(0, FileResultModel::HITS), "0");
+    EXPECT_TRUE(logged("FileResultModel::data_simple, SHOULD NOT BE HERE"));
+    model.sort_by_column(FileResultModel::HITS, true);
+    EXPECT_EQ(column(FileResultModel::NAME), QStringList({"empty.txt", "big.bin"}));
+    EXPECT_EQ(model.hits(), 0u);
+    EXPECT_TRUE(logged("FileResultModel::hits(), we are in basic mode !"));
+}
+
+TEST_F(ResultModelTest, RowsOutsideTheModelGiveEmptyValues) {
+    const QFileInfo a = make("a.txt", 3);
+    fillResults({result(a, 2)});
+    struct Case {
+        int row;
+        QString line;
+    };
+    for (const Case& c :
+         QList<Case>{{-1, "row:-1, but rowCount():1"}, {1, "row:1, but rowCount():1"}}) {
+        log.flush();
+        log->clear();
+        const FileResult& r = model.fileResultFromRow(c.row);
+        EXPECT_EQ(&r, &FileResultModel::emptyResult());
+        EXPECT_FALSE(r.hits.isValid());
+        EXPECT_EQ(r.toString(), "not-valid");
+        EXPECT_TRUE(logged("FileResultModel::fileResultFromRow, " + c.line));
+        EXPECT_EQ(model.fromRow(c.row).filePath(), QString());
+        EXPECT_TRUE(logged("FileResultModel::fromRow, " + c.line));
+        EXPECT_FALSE(model.data(model.index(c.row, 0)).isValid());
+    }
+    EXPECT_EQ(model.fileResultFromRow(0).toString(), "2");
+    EXPECT_EQ(model.fromRow(0).fileName(), "a.txt");
+
+    // A row count above the vector (an owner that forgot to hand rows over) shows nothing.
+    model.setRowCount(3);
+    EXPECT_FALSE(model.data(model.index(2, 0)).isValid());
+    EXPECT_EQ(&model.fileResultFromRow(2), &FileResultModel::emptyResult());
+
+    fillSimple({a});
+    log.flush();
+    log->clear();
+    EXPECT_EQ(&model.fileResultFromRow(0), &FileResultModel::emptyResult());
+    EXPECT_TRUE(logged("FileResultModel::fileResultFromRow, row:0 - BASIC MODE VORBIDDEN"));
+    EXPECT_EQ(model.fromRow(0).fileName(), "a.txt");
+
+    // An empty set: no rows, a sort changes nothing.
+    fillResults({});
+    model.sort_by_column(FileResultModel::NAME, true);
+    EXPECT_EQ(model.rowCount(), 0);
+}

@@ -1,0 +1,285 @@
+// The result panel in a real main window: results of the real search driver in the table,
+// header clicks that sort, a row that opens the text preview with its hits marked, the plain
+// file list, the summary page, double clicks and the context request.
+#include "AppKernel.h"
+#include "find/PanelResults.h"
+#include "find/Scandor.h"
+
+#include "LoggedTest.h"
+#include "QtPrint.h"
+#include "Screens.h"
+
+#include "vek/VekTime.h"
+#include "vek/XThreadPool.h"
+#include "vek/plind/PreviewAscii.h"
+#include "vek/plind/PreviewHex.h"
+#include "vek/plind/XBrowser.h"
+#include "vek/plind/XHeaderView.h"
+#include "vek/plind/XPanelStacked.h"
+#include "vek/plind/XSplitter.h"
+#include "vek/plind/XTableViewClassic.h"
+#include "vek/plind/viewText/XTextView.h"
+
+#include <QHeaderView>
+#include <QTemporaryDir>
+
+using trovex::FileResult;
+using trovex::FileResultModel;
+using trovex::PanelResults;
+using trovex::Scandor;
+using trovextest::AppKernel;
+using trovextest::waitUntil;
+
+namespace {
+
+class ResultPanelTest : public vektest::LoggedTest {
+protected:
+    void SetUp() override {
+        LoggedTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        root = QFileInfo(dir.path()).canonicalFilePath();
+        for (const auto& f :
+             std::vector<std::pair<QString, QByteArray>>{{"a.txt", "alpha alpha alpha\n"},
+                                                         {"sub/e.txt", "alpha alpha\n"},
+                                                         {"b.txt", "alpha beta\n"},
+                                                         {"c.txt", "beta\n"}}) {
+            trovextest::writeBytes(root + "/" + f.first, f.second);
+            listing.push_back(std::make_unique<QFileInfo>(root + "/" + f.first));
+        }
+        trovex::config = trovex::WinFinderConfig();
+        win = app.openWindow(root);
+        // The tree selects the start folder once loaded, which shows the main preview again.
+        ASSERT_TRUE(waitUntil([&]() { return win->currentFile().exists(); }));
+        panel = win->panelResults;
+        ASSERT_NE(panel, nullptr);
+        // Room for every column at its fixed width.
+        win->resize(1400, 800);
+        win->splitter->setSizes({250, 1150});
+    }
+    void TearDown() override { EXPECT_TRUE(vek::XThreadPool::wait_for_all(30000)); }
+
+    // The results of a real search for the expression.
+    std::vector<FileResult> search(const QString& expression) {
+        Scandor driver;
+        vek::find::XContentFilter filter;
+        EXPECT_TRUE(filter.createSymbols(expression, false));
+        filter.scope = vek::find::XContentFilter::File;
+        driver.parameters.contentFilter = filter;
+        std::vector<const QFileInfo*> files;
+        for (const auto& f : listing) files.push_back(f.get());
+        driver.prepareFiles(std::move(files));
+        driver.countThreads = 2;
+        bool done = false;
+        driver.listenerDone += [&]() { done = true; };
+        driver.start_search();
+        EXPECT_TRUE(waitUntil([&]() { return done; }));
+        return std::move(driver.results());
+    }
+    void showResults(std::vector<FileResult> results) {
+        panel->setFileResults(std::move(results));
+        win->stackRight->setCurrentWidget(panel);
+        QTest::qWait(20);
+    }
+    QStringList names() const {
+        QStringList out;
+        const FileResultModel& m = panel->resultModel();
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.data(m.index(r, FileResultModel::NAME)).toString();
+        return out;
+    }
+    void clickHeader(int column) {
+        QHeaderView* header = panel->table()->horizontalHeader();
+        // The header finds a clicked section by where it last painted it.
+        header->viewport()->repaint();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    bool logged(const QString& text) {
+        log.flush();
+        return log->contains(text);
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    std::vector<std::unique_ptr<QFileInfo>> listing;
+    AppKernel app;
+    trovex::WinFinder* win = nullptr;
+    PanelResults* panel = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ResultPanelTest, ContentResultsSortByHeaderClicks) {
+    showResults(search("alpha"));
+    EXPECT_EQ(names(), QStringList({"a.txt", "e.txt", "b.txt"}));
+    EXPECT_FALSE(panel->table()->isColumnHidden(FileResultModel::HITS));
+    EXPECT_EQ(panel->table()->header()->activeColumn().index, FileResultModel::HITS);
+    EXPECT_EQ(panel->resultModel().headerData(0, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(panel->resultModel().headerData(4, Qt::Horizontal).toString(), "Path");
+
+    struct Click {
+        int column;
+        QStringList names;
+        const char* logged;
+    };
+    const QList<Click> clicks = {
+        {FileResultModel::HITS, {"b.txt", "e.txt", "a.txt"}, "column:3, sort:DOWN"},
+        {FileResultModel::NAME, {"a.txt", "b.txt", "e.txt"}, "column:0, sort:DOWN"},
+        {FileResultModel::NAME, {"e.txt", "b.txt", "a.txt"}, "column:0, sort:UP"},
+        {FileResultModel::PATH, {"a.txt", "b.txt", "e.txt"}, "column:4, sort:DOWN"},
+    };
+    for (const Click& c : clicks) {
+        clickHeader(c.column);
+        EXPECT_EQ(names(), c.names) << c.logged;
+        EXPECT_TRUE(logged(QString("PanelResults::onTableHeaderSelected, ") + c.logged));
+    }
+}
+
+TEST_F(ResultPanelTest, ARowOpensTheTextPreviewWithItsHitsInGreen) {
+    showResults(search("alpha"));
+    QTest::mouseClick(panel->table()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      panel->table()->visualRect(panel->resultModel().index(0, 0)).center());
+    auto* ascii = dynamic_cast<vek::PreviewAscii*>(
+        panel->container()->previewByWidget(panel->container()->currentWidget()));
+    ASSERT_NE(ascii, nullptr);
+    EXPECT_EQ(ascii->file_info().fileName(), "a.txt");
+    vek::viewText::XTextView& view = ascii->get_XTextView();
+    vek::find::XRamLayerGroup& group = view.renderer.layersSearch;
+    ASSERT_TRUE(waitUntil([&]() {
+        return group.contains_layer(PanelResults::LAYER_RESULT) &&
+               group.layer_by_ID(PanelResults::LAYER_RESULT).size() == 3;
+    }));
+    vek::find::XRamLayer& layer = group.layer_by_ID(PanelResults::LAYER_RESULT);
+    for (const vek::find::XRam& mark : layer) EXPECT_EQ(mark.color, QColor(Qt::green).rgba());
+    EXPECT_EQ(layer.active_mark_index(), 0);
+    EXPECT_EQ(win->stackRight->currentWidget(), panel);
+    const QImage shot = vektest::grabScreen(win, "content_result");
+    EXPECT_FALSE(vektest::isBlank(shot));
+    bool green = false;
+    for (int y = 0; y < shot.height() && !green; ++y)
+        for (int x = 0; x < shot.width() && !green; ++x)
+            green = shot.pixel(x, y) == QColor(Qt::green).rgb();
+    EXPECT_TRUE(green);
+
+    QTest::keyClick(&view, Qt::Key_Right);
+    EXPECT_TRUE(waitUntil([&]() { return layer.active_mark_index() == 1; }, 3000));
+
+    // The next row replaces the marks.
+    QTest::keyClick(panel->table(), Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&]() { return ascii->file_info().fileName() == "e.txt"; }));
+    ASSERT_TRUE(
+        waitUntil([&]() { return group.layer_by_ID(PanelResults::LAYER_RESULT).size() == 2; }));
+}
+
+TEST_F(ResultPanelTest, BinaryResultOpensHexAndPlainListHidesHits) {
+    std::vector<FileResult> results = search("alpha");
+    ASSERT_EQ(results.size(), 3u);
+    for (FileResult& r : results) r.hits.set_binary_file(true);
+    showResults(std::move(results));
+    panel->table()->selectRow(1);
+    vek::Preview* shown = panel->container()->previewByWidget(panel->container()->currentWidget());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(dynamic_cast<vek::PreviewHex*>(shown), nullptr);
+    EXPECT_EQ(shown->file_info().fileName(), "e.txt");
+    EXPECT_TRUE(logged("PanelResults::on_jump_to_result, BIN FILE !"));
+
+    std::vector<QFileInfo> files;
+    for (const auto& f : listing) files.push_back(*f);
+    panel->setFileResultsSimple(std::move(files));
+    EXPECT_TRUE(panel->table()->isColumnHidden(FileResultModel::HITS));
+    EXPECT_EQ(names(), QStringList({"a.txt", "b.txt", "c.txt", "e.txt"}));
+    clickHeader(FileResultModel::PATH);
+    EXPECT_EQ(names(), QStringList({"e.txt", "c.txt", "b.txt", "a.txt"}));
+    const QImage shot = vektest::grabScreen(win, "file_list_result");
+    EXPECT_FALSE(vektest::isBlank(shot));
+    // A plain row goes through the result context's preview choice.
+    panel->table()->selectRow(0);
+    EXPECT_TRUE(logged("PanelResults::on_jump_to_result_simple"));
+    EXPECT_EQ(panel->context().file().fileName(), "e.txt");
+}
+
+TEST_F(ResultPanelTest, DoubleClicksAndContextRequestsReportTheRow) {
+    std::vector<QString> events;
+    panel->listenerDoubleClickResult +=
+        [&](const FileResult& r) { events.push_back("R " + r.file.fileName()); };
+    panel->listenerDoubleClickFile +=
+        [&](const QFileInfo& f) { events.push_back("F " + f.fileName()); };
+    panel->listenerContextResult +=
+        [&](const FileResult& r) { events.push_back("CR " + r.toString()); };
+    panel->listenerContextFile +=
+        [&](const QFileInfo& f) { events.push_back("CF " + f.fileName()); };
+    showResults(search("alpha"));
+    const QPoint row0 = panel->table()->visualRect(panel->resultModel().index(0, 0)).center();
+    QTest::mouseClick(panel->table()->viewport(), Qt::LeftButton, Qt::NoModifier, row0);
+    QTest::mouseDClick(panel->table()->viewport(), Qt::LeftButton, Qt::NoModifier, row0);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, row0);
+    QApplication::sendEvent(panel->table()->viewport(), &menu);
+    std::vector<QFileInfo> files;
+    for (const auto& f : listing) files.push_back(*f);
+    panel->setFileResultsSimple(std::move(files));
+    QTest::mouseClick(panel->table()->viewport(), Qt::LeftButton, Qt::NoModifier, row0);
+    QTest::mouseDClick(panel->table()->viewport(), Qt::LeftButton, Qt::NoModifier, row0);
+    QApplication::sendEvent(panel->table()->viewport(), &menu);
+    EXPECT_EQ(events, std::vector<QString>({"R a.txt", "CR 3", "F a.txt", "CF a.txt"}));
+    EXPECT_FALSE(panel->open_file(*listing[0]));
+    EXPECT_EQ(panel->fileOpener_parent(), static_cast<vek::FileOpener*>(win));
+}
+
+TEST_F(ResultPanelTest, SummaryPages) {
+    vek::XFindStats counters;
+    counters.filesTotal = 1234;
+    counters.files = 3;
+    counters.hits = 6;
+    trovex::FindParameters parameters;
+    parameters.folder = "/tmp/<title>x</title>";
+    ASSERT_TRUE(parameters.contentFilter.createSymbols("alpha", false));
+    struct Case {
+        bool scan;
+        qint64 files;
+        QStringList contains, absent;
+    };
+    const QList<Case> cases = {
+        {false,
+         3,
+         {"Pattern <b>'alpha'</b> found 6 times<br/>Files total:1.234, found in files:3</p>"},
+         {}},
+        {false, 0, {"found 6 times<br/>Files total:1.234</p>"}, {"found in files"}},
+        {true,
+         0,
+         {"Path:/tmp/&lt;title&gt;x&lt;/title&gt; <br/>Files total:1.234, found in files:0</p>"},
+         {"Pattern"}},
+    };
+    for (const Case& c : cases) {
+        counters.files = c.files;
+        if (c.scan)
+            panel->show_summary_scan(vek::getMicroseconds(), counters, parameters);
+        else
+            panel->show_summary(vek::getMicroseconds(), counters, parameters);
+        const QString html = panel->summaryHtml();
+        EXPECT_TRUE(html.startsWith(
+            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n<html>\n<body style=\"background-color:#dedede;\">\n<h3>Search Results</h3><p style=\"font-size:18px;\">Time:"));
+        EXPECT_TRUE(html.endsWith("</p></body>\n</html>\n"));
+        for (const QString& s : c.contains) EXPECT_TRUE(html.contains(s)) << html.toStdString();
+        for (const QString& s : c.absent) EXPECT_FALSE(html.contains(s)) << html.toStdString();
+        EXPECT_FALSE(html.contains("<title>"));
+    }
+    panel->show_right_side(0);
+    win->stackRight->setCurrentWidget(panel);
+    EXPECT_EQ(panel->stacked()->currentWidget()->objectName(), "resultSummary");
+    panel->show_right_side(2);
+    EXPECT_EQ(panel->stacked()->currentWidget()->objectName(), "resultSummary");
+    const QImage shot = vektest::grabScreen(win, "summary");
+    EXPECT_FALSE(vektest::isBlank(shot));
+    const QPoint inBrowser = panel->summary()->mapTo(
+        win, QPoint(panel->summary()->width() - 30, panel->summary()->height() - 30));
+    EXPECT_EQ(QColor(shot.pixel(inBrowser)).name(), "#dedede");
+    EXPECT_TRUE(panel->summary()->toPlainText().contains("Search Results"));
+    EXPECT_TRUE(panel->summary()->toPlainText().contains("Time:0,"));
+    panel->show_right_side(1);
+    EXPECT_EQ(panel->stacked()->currentWidget(), panel->container());
+
+    // A file chosen in the tree brings the main preview back in place of the results.
+    win->on_treeView_selectFile(*listing[0]);
+    EXPECT_EQ(win->stackRight->currentWidget(), win->containerPreview);
+}

@@ -1,0 +1,267 @@
+// The search driver on real files in a temporary folder: what it searches, what it returns,
+// the done event, stop and restart, a pool of one thread, and its end in the middle of a search.
+#include "AppKernel.h"
+#include "find/Scandor.h"
+
+#include "LoggedTest.h"
+#include "QtPrint.h"
+
+#include "vek/XThreadPool.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <memory>
+
+using trovex::FileResult;
+using trovex::Scandor;
+using trovextest::AppKernel;
+using trovextest::waitUntil;
+
+namespace {
+
+class SearchDriverTest : public vektest::LoggedTest {
+protected:
+    void SetUp() override {
+        LoggedTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        root = QFileInfo(dir.path()).canonicalFilePath();
+        driver = std::make_unique<Scandor>();
+        driver->listenerDone += [this]() { ++done; };
+        setExpression("alpha");
+    }
+    void TearDown() override {
+        driver.reset();
+        EXPECT_TRUE(vek::XThreadPool::wait_for_all(30000));
+    }
+
+    void setExpression(const QString& text) {
+        vek::find::XContentFilter filter;
+        ASSERT_TRUE(filter.createSymbols(text, false));
+        filter.scope = vek::find::XContentFilter::File;
+        driver->parameters.contentFilter = filter;
+        driver->parameters.scope = vek::find::XContentFilter::File;
+    }
+    // Files in the given order, kept alive by the test as the scan's listing is.
+    void write(const QString& rel, const QByteArray& bytes) {
+        trovextest::writeBytes(root + "/" + rel, bytes);
+        listing.push_back(std::make_unique<QFileInfo>(root + "/" + rel));
+        listing.back()->size();  // attributes read here, as the scan does
+    }
+    void prepare() {
+        std::vector<const QFileInfo*> files;
+        for (const auto& f : listing) files.push_back(f.get());
+        driver->prepareFiles(std::move(files));
+        EXPECT_TRUE(files.empty());
+    }
+    // Starts, waits for the done event; false when none came.
+    bool run() {
+        const int before = done;
+        driver->start_search();
+        return waitUntil([&]() { return done > before; }, 60000);
+    }
+    QStringList resultNames() const {
+        QStringList out;
+        for (const FileResult& r : driver->results()) out << r.file.fileName();
+        return out;
+    }
+
+    // Lines reach the capture through the logger's queue.
+    bool logged(const QString& text) {
+        log.flush();
+        return log->contains(text);
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    AppKernel app;
+    std::vector<std::unique_ptr<QFileInfo>> listing;
+    std::unique_ptr<Scandor> driver;
+    int done = 0;
+};
+
+}  // namespace
+
+TEST_F(SearchDriverTest, FindsOnlyFilesWithMarksAndCountsWhatItRead) {
+    write("a.txt", "alpha alpha alpha\n");
+    write("b.txt", "alpha beta\n");
+    write("c.txt", "beta\n");
+    write("empty.txt", "");
+    write("sub/e.txt", "x\nalpha\nalpha\n");
+    QDir(root).mkpath("folder");
+    listing.push_back(std::make_unique<QFileInfo>(root + "/folder"));
+    prepare();
+    EXPECT_EQ(driver->count_files(), 6u);
+    EXPECT_EQ(driver->bytes_to_read(), 18u + 11u + 5u + 14u);
+    driver->countThreads = 3;
+    ASSERT_TRUE(run());
+    QStringList names = resultNames();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"a.txt", "b.txt", "e.txt"}));
+    EXPECT_EQ(driver->count_file_hits(), 3u);
+    EXPECT_EQ(driver->count_hits(), 6u);
+    for (const FileResult& r : driver->results()) {
+        EXPECT_TRUE(r.file.isFile());
+        EXPECT_EQ(r.hits.reader, nullptr);
+        for (const vek::find::XRam& mark : r.hits) {
+            QFile f(r.file.filePath());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll().mid(mark.start, mark.len()), "alpha")
+                << r.file.fileName().toStdString();
+        }
+    }
+    // The empty file counts as a file but is not read; the folder does not count.
+    const vek::XFindStats stats = driver->counters();
+    EXPECT_EQ(stats.filesTotal.load(), 5);
+    EXPECT_EQ(static_cast<quint64>(stats.bytes.load()), driver->bytes_to_read());
+    EXPECT_EQ(driver->progress_percent(), 100);
+    EXPECT_TRUE(logged("FindThread::runCustom, IS NOT A FILE <<<"));
+    // The same driver searches again with fresh counters.
+    setExpression("beta");
+    ASSERT_TRUE(run());
+    names = resultNames();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"b.txt", "c.txt"}));
+    EXPECT_EQ(driver->counters().filesTotal.load(), 5);
+    EXPECT_EQ(done, 2);
+}
+
+TEST_F(SearchDriverTest, EmptyListAndNoThreadsStillEndOnce) {
+    for (quint32 threads : {0u, 1u, 4u}) {
+        SCOPED_TRACE(threads);
+        driver->countThreads = threads;
+        prepare();
+        const int before = done;
+        ASSERT_TRUE(run());
+        QTest::qWait(50);
+        EXPECT_EQ(done, before + 1);
+        EXPECT_EQ(driver->count_files(), 0u);
+        EXPECT_FALSE(driver->has_results());
+        EXPECT_EQ(driver->progress_percent(), -1);
+    }
+}
+
+TEST_F(SearchDriverTest, OneThreadKeepsListOrderAndAVanishedFileIsLoggedAndSkipped) {
+    const QStringList order = {"m.txt", "c.txt", "x.txt", "gone.txt", "a.txt", "k.txt"};
+    for (const QString& name : order) write(name, "one alpha\n");
+    prepare();
+    ASSERT_TRUE(QFile::remove(root + "/gone.txt"));
+    driver->countThreads = 1;
+    ASSERT_TRUE(run());
+    EXPECT_EQ(resultNames(), QStringList({"m.txt", "c.txt", "x.txt", "a.txt", "k.txt"}));
+    EXPECT_TRUE(logged("FindThread::runCustom, problems with <<<" + root + "/gone.txt>>>"));
+    // Counted as read all the same, so the progress ends at 100.
+    EXPECT_EQ(driver->progress_percent(), 100);
+}
+
+TEST_F(SearchDriverTest, AGlobalPoolOfOneThreadStillEnds) {
+    for (int i = 0; i < 20; ++i) write(QString("f%1.txt").arg(i), "alpha\n");
+    prepare();
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(1);
+    driver->countThreads = 4;
+    ASSERT_TRUE(run());
+    EXPECT_EQ(driver->count_file_hits(), 20u);
+    // Raised for the controller and the threads, never lowered.
+    EXPECT_GE(pool->maxThreadCount(), 6);
+    pool->setMaxThreadCount(64);
+    ASSERT_TRUE(run());
+    EXPECT_EQ(pool->maxThreadCount(), 64);
+}
+
+// Big enough that a stop lands in the middle on any machine.
+class SearchDriverStopTest : public SearchDriverTest {
+protected:
+    void SetUp() override {
+        SearchDriverTest::SetUp();
+        QByteArray block;
+        for (int i = 0; i < 5000; ++i) block += "filler line alpha with some more words\n";
+        for (int i = 0; i < 100; ++i) write(QString("f%1.txt").arg(i), block);
+        prepare();
+        driver->countThreads = 1;
+    }
+};
+
+TEST_F(SearchDriverStopTest, StopGivesOneDoneEventWithPartialResults) {
+    driver->start_search();
+    ASSERT_TRUE(waitUntil([&]() { return driver->bytes_read() > 0; }));
+    driver->stop_search();
+    ASSERT_TRUE(waitUntil([&]() { return done == 1; }, 60000));
+    QTest::qWait(100);
+    EXPECT_EQ(done, 1);
+    EXPECT_LT(driver->count_file_hits(), 100u);
+    for (const FileResult& r : driver->results()) EXPECT_EQ(r.hits.size(), 5000);
+    EXPECT_TRUE(logged("Scandor::stop_search - will stop now"));
+    const int percent = driver->progress_percent();
+    EXPECT_GT(percent, 0);
+    EXPECT_LT(percent, 100);
+    // After its done event the driver searches again, to the end.
+    log.flush();
+    log->clear();
+    driver->stop_search();
+    EXPECT_TRUE(logged("Scandor::stop_search - not running"));
+    ASSERT_TRUE(run());
+    EXPECT_EQ(driver->count_file_hits(), 100u);
+}
+
+TEST_F(SearchDriverStopTest, AStartWhileRunningStopsAndStartsNothing) {
+    driver->start_search();
+    driver->start_search();
+    ASSERT_TRUE(waitUntil([&]() { return done == 1; }, 60000));
+    QTest::qWait(200);
+    EXPECT_EQ(done, 1);
+    EXPECT_LT(driver->count_file_hits(), 100u);
+    EXPECT_TRUE(logged("Scandor2::start_search - RUNNING"));
+}
+
+TEST_F(SearchDriverStopTest, DestroyedInTheMiddleOfASearch) {
+    driver->start_search();
+    ASSERT_TRUE(waitUntil([&]() { return driver->bytes_read() > 0; }));
+    driver.reset();
+    // The done event, if one was posted, finds no driver.
+    QTest::qWait(100);
+    EXPECT_EQ(done, 0);
+}
+
+TEST(SearchDriverPercent, SixtyFourBitSums) {
+    struct Case {
+        quint64 read, toRead;
+        int percent;
+    };
+    const quint64 gib = 1ULL << 30;
+    for (const Case& c : {Case{0, 0, -1}, Case{5, 0, -1}, Case{0, 10, 0}, Case{1, 3, 33},
+                          Case{2 * gib + 1, 4 * gib + 2, 50}, Case{5 * gib, 5 * gib, 100},
+                          Case{4 * gib + 1, 5 * gib, 80}, Case{5 * gib - 1, 5 * gib, 99}}) {
+        EXPECT_EQ(Scandor::progress_percent(c.read, c.toRead), c.percent)
+            << c.read << "/" << c.toRead;
+    }
+}
+
+TEST_F(SearchDriverTest, SingleFileSearch) {
+    write("a.txt", "alpha beta alpha\n");
+    write("b.txt", "beta\n");
+    write("z.txt", "");
+    vek::find::XContentFilter filter = driver->parameters.contentFilter;
+    FileResult r = Scandor::find(*listing[0], filter);
+    EXPECT_EQ(r.toString(), "2");
+    EXPECT_EQ(r.file.fileName(), "a.txt");
+    EXPECT_EQ(filter.indexSymbol, 0);
+    for (int i : {1, 2}) {
+        r = Scandor::find(*listing[static_cast<size_t>(i)], filter);
+        EXPECT_EQ(r.toString(), "not-valid");
+        EXPECT_EQ(r.file.filePath(), QString());
+    }
+    QFileInfo missing(root + "/missing.txt");
+    EXPECT_FALSE(Scandor::find(missing, filter).hits.isValid());
+    EXPECT_TRUE(logged("Scandor::find, IS NOT A FILE <<<"));
+
+    std::vector<const QFileInfo*> view;
+    for (const auto& f : listing) view.push_back(f.get());
+    const auto found = Scandor::find_in_files({view.data(), view.size()}, filter);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].file.fileName(), "a.txt");
+    const auto files = Scandor::files_from_view({view.data(), view.size()});
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[2].fileName(), "z.txt");
+}
