@@ -99,6 +99,8 @@ TEST(DiaVekState, OkHasTheFocusAndAccepts) {
     auto seen = vektest::endModalLater([](QWidget* w) {
         QPushButton* ok = button(w, "OK");
         ASSERT_NE(ok, nullptr);
+        // Focus is the active window's: the timer may see the dialog before it is activated.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         EXPECT_TRUE(ok->hasFocus());
         QTest::keyClick(ok, Qt::Key_Space);
     });
@@ -217,6 +219,7 @@ TEST(DiaVekEnv, ShowsTheVariablesAsText) {
             EXPECT_TRUE(text.contains("PATH"));
             QPushButton* ok = button(w, "OK");
             ASSERT_NE(ok, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
             EXPECT_TRUE(ok->hasFocus());
             checked = true;
             ok->click();

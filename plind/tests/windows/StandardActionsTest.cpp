@@ -155,12 +155,12 @@ TEST(StandardActions, AboutHelpDebugAndTheDialogsReachTheirWindow) {
     WindowEnv::press(&w, "Ctrl+Shift+D");
     EXPECT_EQ(vek::XTools::isDebug(), debugBefore);
 
-    // The environment dialog is modal: Escape ends it.
-    WindowEnv::press(&w, "Ctrl+F1");
-    WindowEnv::press(&w, "Ctrl+P");
+    // The environment dialog is modal: Escape ends it, and the keys after it reach the window.
     auto envSeen = vektest::endModalLater(QString());
     WindowEnv::press(&w, "Ctrl+Alt+E");
     EXPECT_TRUE(envSeen->seen);
+    WindowEnv::press(&w, "Ctrl+F1");
+    WindowEnv::press(&w, "Ctrl+P");
     EXPECT_EQ(linesWith(env, "DiaVekEnv::show").size(), 1);
     EXPECT_EQ(linesWith(env, "VekControl::showControl").size(), 1);
     EXPECT_EQ(linesWith(env, "Profile - Time - Statistics").size(), 1);
