@@ -212,6 +212,7 @@ void WinFinder::setUp(const QString& startPath) {
         setup_window_appear_first_time(micros, startPath);
     };
     listenerClosed += [this]() { on_window_close(); };
+    listenerClosed += [this]() { save_window_state(); };
 
     setup_hotkeys();
     containerPreview->from_node(nWin->getCreateNode(QStringLiteral("Previews"), QString()));
