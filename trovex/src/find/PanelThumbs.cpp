@@ -68,7 +68,11 @@ void PanelThumbs::remove_tiles() {
         if (loader == nullptr || loader->release(tile)) {
             delete tile;
         } else {
-            // Its load runs: the loader deletes it when the load has ended.
+            // Its load runs: the loader deletes it when the load has ended. Its callbacks
+            // know this grid, which may be gone by then.
+            tile->thumb->listenerWorkDone.set(std::function<void()>());
+            tile->labelGlass->listenerMousePressRight.set(
+                std::function<void(const vek::XMouseEvent&)>());
             tile->hide();
             tile->setParent(nullptr);
         }

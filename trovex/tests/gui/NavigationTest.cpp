@@ -2,7 +2,9 @@
 // keys, the history menu, the thumbnail size steps and the size panel, the folder view keys.
 #include "AppKernel.h"
 
+#include "dir/LimitedPreviewContainer.h"
 #include "dir/PreviewDir.h"
+#include "dir/impl/private_PreviewDir.h"
 
 #include "LoggedTest.h"
 #include "QtPrint.h"
@@ -12,6 +14,7 @@
 #include "vek/plind/XButton.h"
 #include "vek/plind/XLineEdit.h"
 #include "vek/plind/XMenu.h"
+#include "vek/plind/XTableWidget.h"
 #include "vek/plind/XTreeViewFiles.h"
 
 #include <QTemporaryDir>
@@ -191,4 +194,35 @@ TEST_F(NavigationTest, ViewKeysWithoutACurrentPreviewChangeNothing) {
     EXPECT_FALSE(win->navigationBar->panelSize->isVisible());
     log.flush();
     EXPECT_EQ(log->count("PreviewDir::on_active_win_view"), 0);
+}
+
+TEST_F(NavigationTest, ScreenshotOfTheFolderTableWithItsSummary) {
+    trovextest::writeBytes(root + "/notes.txt", "alpha\nbeta\n");
+    trovextest::writeBytes(root + "/data.bin", QByteArray(5000, 'x'));
+    WinFinder* win = app.openWindow(root);
+    ASSERT_TRUE(waitUntil([&]() { return win->currentFile().absoluteFilePath() == root; }));
+    trovex::PreviewDir* dirPreview = win->currentPreviewDir();
+    ASSERT_NE(dirPreview, nullptr);
+    // The folder preview on show with the folder's summary below.
+    win->containerPreview->setCurrentWidget(dirPreview->widget_preview());
+    dirPreview->open_file(QFileInfo(root));
+    ASSERT_TRUE(waitUntil([&]() { return !dirPreview->impl()->is_loading(); }));
+    trovex::LimitedPreviewContainer* nested = dirPreview->impl()->container;
+    trovex::AbstractPreviewDir* summary = nested->previewDirectory();
+    summary->open_file(QFileInfo(root));
+    nested->setCurrentWidget(summary->widget_preview());
+    vek::XTableWidget* table = dirPreview->impl()->table;
+    ASSERT_EQ(table->rowCount(), 6);
+    EXPECT_EQ(table->item(0, 0)->text(), "A");
+    EXPECT_EQ(table->item(5, 0)->text(), "notes.txt");
+    QTest::qWait(100);
+
+    const QImage shot = vektest::grabScreen(win, "folder_table");
+    EXPECT_EQ(shot.size(), win->size());
+    EXPECT_FALSE(vektest::isBlank(shot));
+    QWidget* page = summary->widget_preview();
+    const QPoint inSummary = page->mapTo(win, QPoint(page->width() - 20, page->height() - 20));
+    EXPECT_TRUE(vektest::colourNear(shot, inSummary.x(), inSummary.y(), QColor(222, 222, 222)))
+        << shot.pixelColor(inSummary).name().toStdString();
+    EXPECT_TRUE(win->navigationBar->isVisible());
 }
