@@ -667,3 +667,28 @@ TEST(XmlEditor, SplitterOrientationAndDivider) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(XmlEditor, DestroyedWhileLoading) {
+    QTemporaryDir dir;
+    QByteArray big = "<Root>";
+    while (big.size() < 20 * 1000 * 1000) big += "<Note text='filler for a long parse'/>\n";
+    big += "</Root>";
+    const QString path = vektest::writeFileIn(dir, "big.xml", big);
+    big.clear();
+    xmledtest::CountedCreator creator;
+    {
+        EditorFixture f;
+        f.editor->setNodeCreator(&creator);
+        f.askedFile = path;
+        f.editor->load();
+        ASSERT_TRUE(f.editor->isLoading());
+        QTest::qWait(50);
+    }
+    // The parse was cancelled and waited for; its nodes are gone.
+    EXPECT_EQ(xmledtest::CountedNode::alive.load(), 0);
+    QTest::qWait(50);  // a report still on its way finds no editor
+}
+
+}  // namespace
