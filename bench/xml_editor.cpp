@@ -4,6 +4,8 @@
 //
 //   bench_xml_editor [largest nodes]      (default 1000000)
 //
+// Each size runs in a fresh copy of this program, so the heap figures are not hidden by
+// memory an earlier size freed.
 // Documents: a root, groups of 100 children, items with four attributes. It reports figures;
 // it does not pass or fail.
 #include "BenchRandom.h"
@@ -17,11 +19,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -116,6 +120,8 @@ Step measure(vek::XMLTreeConfig& cfg, int n, int runs) {
         s.undoMb = anonMb() - before;
         steps.push_back(s);
     }
+    // Memory from the first run: later runs reuse what the earlier ones freed.
+    const Step first = steps.front();
     std::sort(steps.begin(), steps.end(),
               [](const Step& a, const Step& b) { return a.storeMs < b.storeMs; });
     Step median = steps[steps.size() / 2];
@@ -123,6 +129,8 @@ Step measure(vek::XMLTreeConfig& cfg, int n, int runs) {
     for (const Step& s : steps) undos.push_back(s.undoMs);
     std::sort(undos.begin(), undos.end());
     median.undoMs = undos[undos.size() / 2];
+    median.storeMb = first.storeMb;
+    median.undoMb = first.undoMb;
     return median;
 }
 
@@ -131,7 +139,12 @@ Step measure(vek::XMLTreeConfig& cfg, int n, int runs) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int largest = 1000000;
-    if (argc > 1) largest = std::max(1000, std::atoi(argv[1]));
+    int only = 0;  // "--size N": one size, one line of figures
+    if (argc > 2 && std::string(argv[1]) == "--size") {
+        only = std::max(1000, std::atoi(argv[2]));
+    } else if (argc > 1) {
+        largest = std::max(1000, std::atoi(argv[1]));
+    }
     int appArgc = 1;
     QApplication app(appArgc, argv);
 
