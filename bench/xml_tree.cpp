@@ -201,6 +201,16 @@ int main(int argc, char** argv) {
                 QFileInfo(big).size() / 1e3 / parseMs, reports);
     std::printf("  longest loop gap      %.2f ms during the parse (goal: under 16 ms)\n", gapMs);
 
+    // The same file in this thread, without a parse control: what the control and the pool
+    // add.
+    {
+        t.restart();
+        std::unique_ptr<vek::XNode> plain(
+            vek::XNode::parseFile(big, nullptr, nullptr, vek::XmlParseMode::Data));
+        std::printf("  plain parse           %.0f ms in the calling thread, no control%s\n", ms(t),
+                    plain ? "" : " (failed)");
+    }
+
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     if (xmllint.isEmpty()) {
         std::printf("  xmllint --noout       skipped (not installed)\n");
