@@ -81,6 +81,19 @@ TEST(EditorPanel, BuildsOneEditorPerValueAndFillsThemFromTheValues) {
     EXPECT_EQ(lines(log, vek::LOG_ERROR, "name 'age' already exist"), 1);
 }
 
+TEST(EditorPanel, ValuesThatDoNotParseKeepTheDefault) {
+    auto description = xmledtest::parseSchema(
+        "<D><Attr name='n' type='int' default='7'/><Attr name='p' type='QPoint'/>"
+        "<Attr name='d' type='double' default='1.5'/></D>");
+    auto values = xmledtest::parse("<V n='seven' p='1;2;3' d='1,5'/>");
+    vek::XPanelTypeEditors panel;
+    panel.fromXML(description.get(), values.get());
+    EXPECT_EQ(panel.getEditorByName("n")->valueCurrentAsString(), "7");
+    EXPECT_EQ(panel.getEditorByName("p")->valueCurrentAsString(), "0,0");
+    EXPECT_EQ(panel.getEditorByName("d")->valueCurrentAsString(), "1.5");
+    EXPECT_EQ(panel.getEditors().size(), 3u);
+}
+
 TEST(EditorPanel, AutoLabelFlagComesFromTheDescription) {
     struct Row {
         const char* xml;

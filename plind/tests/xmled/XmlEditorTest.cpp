@@ -5,6 +5,7 @@
 #include "XmlEditorFixture.h"
 #include "XmledSupport.h"
 #include "vek/LogLevel.h"
+#include "vek/XGenericTypes.h"
 #include "vek/plind/AbstractEditor.h"
 #include "vek/plind/XAction.h"
 #include "vek/plind/XButton.h"
@@ -613,6 +614,81 @@ TEST(XmlEditor, ScreenShowsTheTreeAndTheSelectedNode) {
     vek::XButton* ok = okButton(*f.editor);
     EXPECT_TRUE(ok->isVisible());
     EXPECT_GE(ok->height(), 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(XmlEditor, SelectionBuildsThePanelForTheSchemaType) {
+    vektest::CaptureLogger log;
+    EditorFixture f;
+    f.show("<Root title='t'><Unknown/><Item name='a' count='5'/></Root>");
+    QStringList calls;
+    f.editor->setEditor_header(
+        [&](const vek::Scheme& scheme, const vek::XNode* node, vek::XPanelTypeEditors* panel) {
+            EXPECT_EQ(scheme.owner()->getType(), node->getType());
+            EXPECT_EQ(panel->countChildren(), 0);  // before the editors
+            calls << "header " + node->getType();
+        });
+    f.editor->setEditor_extension([&](const vek::XNode* node, vek::XPanelTypeEditors* panel) {
+        EXPECT_TRUE(panel->hasEditorByName("count"));  // after the editors
+        calls << "extension " + node->getType();
+    });
+    f.pick(f.at("Item@a"));
+    EXPECT_EQ(calls, QStringList({"header Item", "extension Item"}));
+    vek::XPanelTypeEditors* panel = f.editor->panelTypeEditors();
+    QStringList names;
+    for (vek::AbstractEditor* e : panel->getEditors()) names << e->objectName();
+    EXPECT_EQ(names, QStringList({"name", "count", "ratio", "on"}));
+    EXPECT_EQ(panel->getEditorByName("count")->valueCurrentAsString(), "5");
+    EXPECT_NE(okButton(*f.editor), nullptr);
+
+    // A type the schema does not know: an empty panel, no menu.
+    f.pick(f.at("Unknown"));
+    EXPECT_EQ(panel->countChildren(), 0);
+    EXPECT_FALSE(f.editor->createContextMenu());
+    EXPECT_EQ(lines(log, vek::LOG_WARN, "XmlEditor1::onContextMenu, type 'Unknown' not supported"),
+              2);
+}
+
+TEST(XmlEditor, SplitterOrientationAndDivider) {
+    EditorFixture f;
+    EXPECT_TRUE(f.editor->isSplitterOrientationVertical());
+    f.editor->setSplitterOrientation(false);
+    EXPECT_FALSE(f.editor->isSplitterOrientationVertical());
+    f.editor->setSplitterOrientation(true);
+    EXPECT_TRUE(f.editor->isSplitterOrientationVertical());
+    EXPECT_EQ(f.editor->deviderPos(), -1);
+    f.editor->moveDeviderIni(200);
+    QApplication::processEvents();
+    EXPECT_EQ(f.editor->deviderPos(), 200);
+    EXPECT_EQ(f.editor->treeView()->parentWidget()->width(), 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(XmlEditor, DestroyedWhileLoading) {
+    QTemporaryDir dir;
+    QByteArray big = "<Root>";
+    while (big.size() < 20 * 1000 * 1000) big += "<Note text='filler for a long parse'/>\n";
+    big += "</Root>";
+    const QString path = vektest::writeFileIn(dir, "big.xml", big);
+    big.clear();
+    xmledtest::CountedCreator creator;
+    {
+        EditorFixture f;
+        f.editor->setNodeCreator(&creator);
+        f.askedFile = path;
+        f.editor->load();
+        ASSERT_TRUE(f.editor->isLoading());
+        QTest::qWait(50);
+    }
+    // The parse was cancelled and waited for; its nodes are gone.
+    EXPECT_EQ(xmledtest::CountedNode::alive.load(), 0);
+    QTest::qWait(50);  // a report still on its way finds no editor
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -96,8 +97,8 @@ void Undo::clear() {
 
 // ---- loading ----------------------------------------------------------------------------
 
-// One background parse, held by the task and the editor together. The document belongs to
-// the task until the editor takes it, else to whoever sees the job end last.
+// One background parse, held by the task and the editor together. The parsed document waits
+// in root until the editor takes it or the editor's destructor frees it.
 struct XmlEditor::LoadJob {
     XNode_Parse_Control control;
     QString fileName;
@@ -125,7 +126,10 @@ XmlEditor::~XmlEditor() {
         {
             std::unique_lock<std::mutex> lock(job->mutex);
             job->abandoned = true;
-            job->ended.wait(lock, [&]() { return job->finished; });
+            // The parser clears the flag when it starts: set it again until the task ends.
+            while (!job->ended.wait_for(lock, std::chrono::milliseconds(10),
+                                        [&]() { return job->finished; }))
+                job->control.cancel.store(true);
             orphan = job->root;
             job->root = nullptr;
         }
@@ -603,19 +607,15 @@ void XmlEditor::load() {
     XThreadPool::start_function_global([job, creator]() {
         // A file the user chose is data: INCLUDE stays an element, "$(NAME)" as written.
         XNode* root = XNode::parseFile(job->fileName, creator, &job->control, XmlParseMode::Data);
-        XNode* orphan = nullptr;
         bool abandoned = false;
         {
+            // The document waits here for the editor, or for its destructor to free it.
             std::lock_guard<std::mutex> lock(job->mutex);
             job->finished = true;
+            job->root = root;
             abandoned = job->abandoned;
-            if (abandoned)
-                orphan = root;
-            else
-                job->root = root;
         }
         job->ended.notify_all();
-        delete orphan;
         // One more report, so the editor sees the end also of a cancelled parse.
         if (!abandoned) job->control.notifyListeners();
     });
