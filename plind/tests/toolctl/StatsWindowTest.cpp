@@ -169,6 +169,23 @@ TEST(XStatsWindow, NodeValuesOutsideWhatTheWindowOffers) {
     w->close();
 }
 
+TEST(XStatsWindow, DamagedNodeValuesFallBackWithOneLineEach) {
+    CtlEnv env;
+    vek::XNode* node = env.gui.kernel->getCreateNodeXTools("")->createNode("XStatsWindow", "");
+    node->setString("interValSec", "soon");
+    node->setString("modeRefresh", "1");
+    node->setString("autoScroll", "false");
+    XStatsWindow* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(env.count("node XStatsWindow: interValSec 'soon' is no number"), 1);
+    EXPECT_EQ(w->comboInterval->selected(), 1u);
+    EXPECT_EQ(w->timerRefresh.interval(), 1000);
+    EXPECT_FALSE(w->timerRefresh.isActive());  // manual mode from the node
+    EXPECT_TRUE(w->panelManual->isVisible());
+    EXPECT_FALSE(w->autoScroll);
+    w->close();
+}
+
 TEST(XStatsWindow, TheEnableSwitchStopsCollectingInEveryThread) {
     CtlEnv env;
     vek::XTimeStats::getInstance()->clear();
