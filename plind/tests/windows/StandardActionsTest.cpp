@@ -13,6 +13,7 @@
 #include "vek/plind/XBrowserWindow.h"
 #include "vek/plind/XMainWindow.h"
 #include "vek/plind/XPanel.h"
+#include "vek/plind/XStatsWindow.h"
 #include "vek/plind/XTools.h"
 
 #include <QElapsedTimer>
@@ -159,12 +160,20 @@ TEST(StandardActions, AboutHelpDebugAndTheDialogsReachTheirWindow) {
     auto envSeen = vektest::endModalLater(QString());
     WindowEnv::press(&w, "Ctrl+Alt+E");
     EXPECT_TRUE(envSeen->seen);
+    // The control dialog (modal, Escape cancels it) and the statistics window.
+    vek::XTools::set_lang_path(QStringLiteral(VEK_KERNEL_FIXTURES "/lang.xml"));
+    auto controlSeen = vektest::endModalLater(QString());
     WindowEnv::press(&w, "Ctrl+F1");
+    EXPECT_TRUE(controlSeen->seen);
+    EXPECT_EQ(controlSeen->title, "Vek Control");
     WindowEnv::press(&w, "Ctrl+P");
+    ASSERT_NE(vek::XStatsWindow::win, nullptr);
+    EXPECT_TRUE(vek::XStatsWindow::win->isVisible());
     EXPECT_EQ(linesWith(env, "DiaVekEnv::show").size(), 1);
-    EXPECT_EQ(linesWith(env, "VekControl::showControl").size(), 1);
     EXPECT_EQ(linesWith(env, "Profile - Time - Statistics").size(), 1);
-    EXPECT_EQ(linesWith(env, "XStatsWindow::toggle_show_stats").size(), 1);
+    WindowEnv::press(&w, "Ctrl+P");  // back in the main window: the second press closes it
+    QTest::qWait(50);
+    EXPECT_EQ(vek::XStatsWindow::win, nullptr);
 
     // An action whose parent is no framework window does nothing but the environment.
     QWidget plain;
