@@ -42,6 +42,7 @@ namespace trovex {
 
 class PanelResults;
 class PreviewDir;
+class WinDetails;
 
 // The search request read from the search panel; faultyCombo names the box whose entry could
 // not be used (null when the request is sound).
@@ -111,6 +112,17 @@ public:
     void on_navi_root();
     void on_refresh();
     void on_hist_state_change();
+
+    // ---- stand-alone preview ----
+    // The file in a details window of its own, with the hits of a search when there are any;
+    // null for anything but a regular file.
+    static WinDetails* open_stand_alone_preview(const QFileInfo& file,
+                                                const vek::find::XRamLayer& result,
+                                                const vek::find::XContentFilter& filter);
+    static WinDetails* open_stand_alone_preview(const QFileInfo& file);
+    // With the content expression of the last started search.
+    WinDetails* on_open_stand_alone_preview(const QFileInfo& file,
+                                            const vek::find::XRamLayer& result);
 
     static void quit_application();
     static void quit_the_app();
@@ -203,6 +215,8 @@ public:
     vek::XPropBool propRegEx;
     vek::XPropBool propUseFilter;
 
+    // The request of the last started search.
+    vek::find::XFilter filterCurrent;
     QFileInfo fileCurrent;
     QColor colorRooted = Qt::white;
     QColor colorUnrooted = Qt::yellow;
