@@ -18,6 +18,7 @@
 #include "gui/panPreview/PanPreview.h"
 #include "gui/panPreview/PanPreviewAsc.h"
 #include "gui/panPreview/PanelSearch.h"
+#include "main/FindApplication.h"
 
 #include "vek/XNode.h"
 #include "vek/XRamLayerGroup.h"
@@ -129,6 +130,34 @@ struct Scroller {
     int frames = 0;
 };
 
+// Longest gap between ticks of a 5 ms timer, and when it began (ms after start).
+struct StallAt {
+    StallAt() {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this]() {
+            const double now = bench::ms(clock);
+            if (now - last > longest) {
+                longest = now - last;
+                at = last;
+            }
+            last = now;
+        });
+    }
+    void start() {
+        clock.start();
+        last = 0;
+        longest = 0;
+        at = 0;
+        timer.start();
+    }
+    void stop() { timer.stop(); }
+    QTimer timer;
+    QElapsedTimer clock;
+    double last = 0;
+    double longest = 0;
+    double at = 0;
+};
+
 bool waitFor(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer t;
     t.start();
@@ -146,7 +175,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const int searchMiB = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1024;
     const int statsMiB = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
-    std::vector<QByteArray> words{QByteArray("bench_details_search"), QByteArray("app")};
+    std::vector<QByteArray> words{QByteArray("trovex"), QByteArray("app")};
     std::vector<char*> pointers;
     for (QByteArray& w : words) pointers.push_back(w.data());
     pointers.push_back(nullptr);
@@ -156,6 +185,7 @@ int main(int argc, char** argv) {
     auto root = std::make_unique<vek::Vekron>();
     root->setName(vek::Vekron::strConfigName);
     kernel->setNodeApp(root->createNode("trovex", ""));
+    trovex::FindApplication::setup_language(*kernel);
 
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/details_search-XXXXXX"));
     if (!dir.isValid()) return 1;
@@ -186,8 +216,24 @@ int main(int argc, char** argv) {
     trovex::PanelSearch* row = tab->get_panel_search(0);
     row->comboPattern->setEditText(QStringLiteral("zebra"));
     Scroller scroller(tab->textView);
+    // Scrolling alone first, for comparison.
+    {
+        Scroller idle(tab->textView);
+        StallAt quiet;
+        quiet.start();
+        idle.start();
+        waitFor([&]() { return bench::ms(quiet.clock) > 2000; }, 5000);
+        idle.stop();
+        quiet.stop();
+        std::printf(
+            "idle scrolling:       longest stall %.1f ms, slowest frame %.1f ms over %d "
+            "frames\n",
+            quiet.longest, idle.worst, idle.frames);
+    }
     bench::StallProbe probe;
+    StallAt where;
     const double rssSearch = residentMiB();
+    where.start();
     probe.start();
     scroller.start();
     clock.restart();
@@ -200,8 +246,11 @@ int main(int argc, char** argv) {
         tab->textView->renderer.layersSearch.layer_by_ID(trovex::PanPreviewAsc::LAYER_FIRST).size();
     std::printf("row search to marks:  %8.0f ms  (%d marks, label %s), resident +%.0f MiB\n",
                 searchMs, marks, qPrintable(row->labelHits->text()), residentMiB() - rssSearch);
-    std::printf("   longest GUI stall %.1f ms, slowest scroll frame %.1f ms over %d frames\n",
-                stall, scroller.worst, scroller.frames);
+    where.stop();
+    std::printf(
+        "   longest GUI stall %.1f ms (from %.0f ms), slowest scroll frame %.1f ms over "
+        "%d frames\n",
+        stall, where.at, scroller.worst, scroller.frames);
     win->close();
     QCoreApplication::processEvents();
     vek::XThreadPool::wait_for_all(-1);
@@ -225,6 +274,7 @@ int main(int argc, char** argv) {
     d.editShow->setText(QStringLiteral("50"));
     Scroller scroller2(stats->panAsc->textView);
     const double rssStats = residentMiB();
+    where.start();
     probe.start();
     scroller2.start();
     clock.restart();
@@ -234,8 +284,11 @@ int main(int argc, char** argv) {
     scroller2.stop();
     std::printf("word statistics:      %8.0f ms, resident +%.0f MiB\n", statsMs,
                 residentMiB() - rssStats);
-    std::printf("   longest GUI stall %.1f ms, slowest scroll frame %.1f ms over %d frames\n",
-                probe.stopMs(), scroller2.worst, scroller2.frames);
+    where.stop();
+    std::printf(
+        "   longest GUI stall %.1f ms (from %.0f ms), slowest scroll frame %.1f ms over "
+        "%d frames\n",
+        probe.stopMs(), where.at, scroller2.worst, scroller2.frames);
     stats->close();
     QCoreApplication::processEvents();
     vek::XThreadPool::wait_for_all(-1);

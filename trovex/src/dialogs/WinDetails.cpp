@@ -37,6 +37,7 @@ WinDetails::~WinDetails() {
     vek::logDebugF("WinDetails::~WinDetails");
     // Searches and counts end before the panels go.
     if (panAsc != nullptr) panAsc->cancel_searches();
+    if (panStats != nullptr) panStats->stats.impl().cancel();
 }
 
 QString WinDetails::toString() const {
@@ -209,6 +210,7 @@ void WinDetails::on_close() {
     vek::XNode* nWin = getNodeWin();
     if (nWin == nullptr) VEK_NULL_FATAL("nWin == NULL");
     panAsc->cancel_searches();
+    panStats->stats.impl().cancel();
     panAsc->to_node(nWin->getCreateNode(QStringLiteral("PreviewAsc"), QString()));
     saveStateToXml();
 }

@@ -450,6 +450,34 @@ TEST_F(DetailsWindowTest, OptionMenuAndResetAll) {
     EXPECT_FALSE(t->textView->renderer.layerMouseOver.contains_mark(vek::find::XRam::CHAR));
 }
 
+TEST_F(DetailsWindowTest, MouseOverMarksAndCharacterInformation) {
+    trovextest::writeBytes(root + "/euro.txt", "price 5\xe2\x82\xac each\n");
+    WinDetails* w = open("euro.txt");
+    ASSERT_NE(w, nullptr);
+    PanPreviewAsc* t = w->panAsc;
+    t->bitsConfig.set_flags(
+        PanPreviewAsc::MOUSE_CHAR | PanPreviewAsc::MOUSE_CHAR_INFO | PanPreviewAsc::MOUSE_WORD,
+        true);
+    EXPECT_TRUE(t->editCharInfo->isVisible());
+    vek::viewText::MouseOverMark marks;
+    marks.markChar.start = 7;  // the euro sign, three bytes
+    marks.markChar.end = 10;
+    marks.markWord.start = 0;
+    marks.markWord.end = 5;
+    t->textView->listenerMouseOver.fire(marks);
+    ASSERT_TRUE(waitUntil([&]() { return !t->editCharInfo->text().isEmpty(); }));
+    const QString info = t->editCharInfo->text();
+    EXPECT_TRUE(info.startsWith(QString(QChar(0x20AC)) + "  ")) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("E2 82 AC"))) << info.toStdString();
+    EXPECT_TRUE(info.endsWith(QStringLiteral(" byte-pos:7"))) << info.toStdString();
+    const vek::find::XRam* word =
+        t->textView->renderer.layerMouseOver.mark_by_category(vek::find::XRam::WORD);
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->start, 0);
+    EXPECT_EQ(word->end, 5);
+    EXPECT_FALSE(t->textView->renderer.layerMouseOver.contains_mark(vek::find::XRam::LINE));
+}
+
 TEST_F(DetailsWindowTest, EscapeClosesAndStateRoundTrips) {
     WinDetails* w = open("notes.txt");
     ASSERT_NE(w, nullptr);

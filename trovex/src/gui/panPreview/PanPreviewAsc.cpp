@@ -60,19 +60,27 @@ const OptionEntry kOptions[] = {
     {PanPreviewAsc::MOUSE_PARAGRAPH, "Mouse over Paragraph", nullptr},
 };
 
-// Option bit and mark category of the mouse-over marks, with the colour each is drawn in.
+// Option bit and mark category of the mouse-over marks.
 struct MouseOverKind {
     unsigned int bit;
     qint32 category;
-    quint32 colour;
 };
 const MouseOverKind kMouseOver[] = {
-    {PanPreviewAsc::MOUSE_CHAR, vek::find::XRam::CHAR, 0x80ff6040},
-    {PanPreviewAsc::MOUSE_WORD, vek::find::XRam::WORD, 0x6040a0ff},
-    {PanPreviewAsc::MOUSE_SENTENCE, vek::find::XRam::SENTENCE, 0x40c080ff},
-    {PanPreviewAsc::MOUSE_LINE, vek::find::XRam::LINE, 0x30808080},
-    {PanPreviewAsc::MOUSE_PARAGRAPH, vek::find::XRam::PARAGRAPH, 0x2060c060},
+    {PanPreviewAsc::MOUSE_CHAR, vek::find::XRam::CHAR},
+    {PanPreviewAsc::MOUSE_WORD, vek::find::XRam::WORD},
+    {PanPreviewAsc::MOUSE_SENTENCE, vek::find::XRam::SENTENCE},
+    {PanPreviewAsc::MOUSE_LINE, vek::find::XRam::LINE},
+    {PanPreviewAsc::MOUSE_PARAGRAPH, vek::find::XRam::PARAGRAPH},
 };
+
+// The framework's colour of a mouse-over mark of that category.
+quint32 mouseOverColour(qint32 category) {
+    const vek::viewText::MouseOverMark defaults;
+    for (const vek::find::XRam* m : {&defaults.markChar, &defaults.markWord, &defaults.markLine,
+                                     &defaults.markSentence, &defaults.markParagraph})
+        if (m->category == category) return m->color;
+    return vek::find::XRam::COLOR_BG_DEFAULT;
+}
 
 const char* const kSliderStyle =
     "QSlider { min-width: 24px; max-width: 24px; margin: 10px; }\n"
@@ -284,7 +292,7 @@ void PanPreviewAsc::apply_options(unsigned int bits) {
         if (has(k.bit) && !present) {
             vek::find::XRam mark;
             mark.category = k.category;
-            mark.color = k.colour;
+            mark.color = mouseOverColour(k.category);
             over.add_mark(mark);
         } else if (!has(k.bit) && present) {
             over.remove_mark(k.category);

@@ -100,6 +100,11 @@ void private_Stats::stop() {
                      QStringLiteral("<h3>Generating Statistics Stopped</h3>\n") + page_end());
 }
 
+void private_Stats::cancel() {
+    if (running) running->store(false);
+    running.reset();
+}
+
 void private_Stats::on_go() {
     if (is_running()) {
         stop();

@@ -82,6 +82,8 @@ public:
     void open_file(const QFileInfo& file);
     void on_go();
     void stop();
+    // Ends a running count without showing anything (the window closes).
+    void cancel();
     bool is_running() const { return running && running->load(); }
 
     // ---- the page, as pure functions ----
