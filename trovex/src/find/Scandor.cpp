@@ -248,7 +248,8 @@ const QFileInfo* Scandor::next_file() {
     return arTextFiles[i];
 }
 
-FileResult Scandor::find(const QFileInfo& file, const vek::find::XContentFilter& filter) {
+FileResult Scandor::find(const QFileInfo& file, const vek::find::XContentFilter& filter,
+                         const std::atomic<bool>* cancel) {
     filter.seekHome();
     if (!file.isFile()) {
         vek::logDebugF("Scandor::find, IS NOT A FILE <<<$>>>", vek::qt::toString(file));
@@ -256,12 +257,16 @@ FileResult Scandor::find(const QFileInfo& file, const vek::find::XContentFilter&
     }
     if (file.size() == 0) return {};
     vek::XLineReaderDA reader;
-    if (!reader.openFile(file.absoluteFilePath(), MAX_LINE_LENGTH, true)) {
-        vek::logErrorF("Scandor::find, problems with <<<$>>>", file.absoluteFilePath());
+    const vek::XLineReaderDA::ProgressHook progress = [cancel](std::uint64_t) {
+        return cancel == nullptr || !cancel->load();
+    };
+    if (!reader.openFile(file.absoluteFilePath(), MAX_LINE_LENGTH, true, progress)) {
+        if (cancel == nullptr || !cancel->load())
+            vek::logErrorF("Scandor::find, problems with <<<$>>>", file.absoluteFilePath());
         return {};
     }
     FileResult result;
-    result.hits = filter.find(0, reader);
+    result.hits = filter.find(0, reader, cancel);
     filter.seekHome();
     result.hits.reader = nullptr;  // the reader closes here
     if (result.hits.isValid()) result.file = file;

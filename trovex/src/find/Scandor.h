@@ -104,8 +104,10 @@ public:
     // Set by stop_search; the threads and the evaluation inside a file poll it.
     const std::atomic<bool>& stop_flag() const { return stopFlag; }
 
-    // The calling thread; the filter is rewound before and after.
-    static FileResult find(const QFileInfo& file, const vek::find::XContentFilter& filter);
+    // The calling thread; the filter is rewound before and after. A set cancel flag (polled
+    // while the file is indexed and evaluated) gives an empty result.
+    static FileResult find(const QFileInfo& file, const vek::find::XContentFilter& filter,
+                           const std::atomic<bool>* cancel = nullptr);
     static std::vector<FileResult> find_in_files(vek::ArrayView<const QFileInfo*> files,
                                                  const vek::find::XContentFilter& filter);
     static std::vector<QFileInfo> files_from_view(vek::ArrayView<const QFileInfo*> files);

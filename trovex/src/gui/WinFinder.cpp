@@ -1,5 +1,6 @@
 #include "gui/WinFinder.h"
 
+#include "dialogs/WinDetails.h"
 #include "dir/PreviewDir.h"
 #include "find/PanelResults.h"
 #include "gui/WinTray.h"
@@ -158,8 +159,8 @@ void WinFinder::setUp(const QString& startPath) {
     stackRight->setCurrentWidget(containerPreview);
 
     containerPreview->addStandardPreviews();
-    containerPreview->setPreviewListener([](const vek::Preview*) {
-        // The details window that shows a preview's file on its own comes with that window.
+    containerPreview->setPreviewListener([](const vek::Preview* p) {
+        open_stand_alone_preview(const_cast<vek::Preview*>(p)->file_info());
     });
     AbstractPreviewDir* previewDir = containerPreview->previewDirectory();
     if (previewDir == nullptr) VEK_NULL_FATAL("previewDir == NULL");
@@ -182,6 +183,11 @@ void WinFinder::setUp(const QString& startPath) {
         flagTreeReload = false;
     };
     treeView->listenerFileEntered = [this](const QFileInfo& f) { on_tree_mouse_over(f); };
+    treeView->listenerFileDoubleClicked = [this](const QFileInfo& f) {
+        if (!f.isFile()) return;
+        vek::logDebugF("WinFinder::on_double_click_file, fi <<<$>>>", f.absoluteFilePath());
+        on_open_stand_alone_preview(f, vek::find::XRamLayer());
+    };
 
     if (config.flagUseFilter) treeView->set_filter(config.filter);
     treeView->setDirOnly(config.flagTreeDirOnly);
@@ -190,7 +196,10 @@ void WinFinder::setUp(const QString& startPath) {
     previewDir->listenerSelected = [](const QFileInfo&) {};
     previewDir->listenerDoubleClick = [this](const QFileInfo& f) {
         vek::logDebugF("WinFinder::setUp, doubleClick:$", f.absoluteFilePath());
-        if (f.isDir()) treeView->selectFile(f.absoluteFilePath(), true);
+        if (f.isDir())
+            treeView->selectFile(f.absoluteFilePath(), true);
+        else
+            on_open_stand_alone_preview(f, vek::find::XRamLayer());
     };
     previewDir->listenerWillAppear = [this](vek::Preview* p) {
         vek::logDebugF("WinFinder::setUp, will appear:$", p->name());
@@ -215,6 +224,14 @@ void WinFinder::setUp(const QString& startPath) {
     listenerClosed += [this]() { save_window_state(); };
 
     setup_hotkeys();
+    panelResults->listenerDoubleClickFile += [this](const QFileInfo& f) {
+        vek::logDebugF("WinFinder::setUp, double click for <$>", f.absoluteFilePath());
+        on_open_stand_alone_preview(f, vek::find::XRamLayer());
+    };
+    panelResults->listenerDoubleClickResult += [this](const FileResult& r) {
+        vek::logInfoF("WinFinder::setUp - double click file result ....");
+        on_open_stand_alone_preview(r.file, r.hits);
+    };
     containerPreview->from_node(nWin->getCreateNode(QStringLiteral("Previews"), QString()));
 
     bitsFilter.listenerChanged = [this](const vek::BitFlags<unsigned int>&,
@@ -433,6 +450,36 @@ void WinFinder::on_refresh() {
         vek::logInfoF("WinFinder::on_refresh, prevCurr@$", current->name());
         current->refresh();
     }
+}
+
+// ---- stand-alone preview ---------------------------------------------------------------------
+
+WinDetails* WinFinder::open_stand_alone_preview(const QFileInfo& f,
+                                                const vek::find::XRamLayer& result,
+                                                const vek::find::XContentFilter& filter) {
+    vek::logDebugF("WinFinder::open_stand_alone_preview, * <<<$>>>, fResult:$",
+                   f.absoluteFilePath(), result.toString());
+    if (!f.isFile()) return nullptr;
+    auto* win = new WinDetails();
+    win->setup(windowNode(QStringLiteral("View")), true);
+    win->set_title(f);
+    win->set_file(f, false);
+    win->setupTray();
+    if (result.isValid()) win->set_file_result(result, filter);
+    vek::XTools::centerOnScreen(win, QSize(800, 500));
+    win->show();
+    return win;
+}
+
+WinDetails* WinFinder::open_stand_alone_preview(const QFileInfo& f) {
+    return open_stand_alone_preview(f, vek::find::XRamLayer(), vek::find::XContentFilter());
+}
+
+WinDetails* WinFinder::on_open_stand_alone_preview(const QFileInfo& f,
+                                                   const vek::find::XRamLayer& result) {
+    vek::logDebugF("WinFinder::on_open_stand_alone_preview, * <<<$>>>, fResult:$",
+                   f.absoluteFilePath(), result.toString());
+    return open_stand_alone_preview(f, result, filterCurrent.contentFilter);
 }
 
 // ---- quitting --------------------------------------------------------------------------------

@@ -42,6 +42,7 @@ namespace trovex {
 
 class PanelResults;
 class PreviewDir;
+class WinDetails;
 
 // The search request read from the search panel; faultyCombo names the box whose entry could
 // not be used (null when the request is sound).
@@ -124,6 +125,17 @@ public:
     void on_history_menu();
     // The first main window that is the active window; null when none is.
     static WinFinder* active_win_finder();
+
+    // ---- stand-alone preview ----
+    // The file in a details window of its own, with the hits of a search when there are any;
+    // null for anything but a regular file.
+    static WinDetails* open_stand_alone_preview(const QFileInfo& file,
+                                                const vek::find::XRamLayer& result,
+                                                const vek::find::XContentFilter& filter);
+    static WinDetails* open_stand_alone_preview(const QFileInfo& file);
+    // With the content expression of the last started search.
+    WinDetails* on_open_stand_alone_preview(const QFileInfo& file,
+                                            const vek::find::XRamLayer& result);
 
     static void quit_application();
     static void quit_the_app();
@@ -218,6 +230,8 @@ public:
     vek::XPropBool propRegEx;
     vek::XPropBool propUseFilter;
 
+    // The request of the last started search.
+    vek::find::XFilter filterCurrent;
     QFileInfo fileCurrent;
     QColor colorRooted = Qt::white;
     QColor colorUnrooted = Qt::yellow;
