@@ -29,6 +29,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 using trovex::FileResultModel;
 using trovex::PanelResults;
@@ -397,4 +402,33 @@ TEST_F(FindActionsTest, CloseDuringASearchEndsCleanly) {
     ASSERT_TRUE(waitUntil([&]() { return guard.isNull(); }, 5000));
     EXPECT_TRUE(vek::XThreadPool::wait_for_all(10000));
     QTest::qWait(50);
+}
+
+TEST_F(FindActionsTest, FifosAndDevicesInTheFolderAreLeftOut) {
+    writeStandardTree();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/pipe.txt").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", root + "/zero.txt"));
+    ASSERT_TRUE(QFile::link(root + "/pipe.txt", root + "/pipe-link.txt"));
+    open(root);
+    typeAndReturn("alpha");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
+    EXPECT_EQ(names(), QStringList({"a.txt", "e.txt", "b.txt"}));
+}
+
+TEST_F(FindActionsTest, QuitDuringASearchEndsTheLoopWithZero) {
+    writeBigTree(20);
+    trovex::config.countThreads = 1;
+    open(root + "/big");
+    win->bitsFilter.set_flags(WinFinder::F_CONTENT, true);
+    win->comboContent->setEditText("needle");
+    win->on_find();
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 3; }));
+    win = nullptr;  // the quit closes it
+    QTimer::singleShot(0, []() { WinFinder::quit_the_app(); });
+    QTimer::singleShot(20000, []() { QCoreApplication::exit(7); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(app.kernel->exec(), 0);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
 }
