@@ -203,6 +203,16 @@ void Scandor::stop_search() {
     }
 }
 
+bool Scandor::wait_idle(int ms) const {
+    if (!controllerLaunched) return true;
+    const std::uint64_t until = vek::getMicroseconds() + static_cast<std::uint64_t>(ms) * 1000u;
+    while (!controller->isFinished()) {
+        if (vek::getMicroseconds() >= until) return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
+
 void Scandor::fire_done() {
     busy = false;
     listenerDone.fire();

@@ -85,6 +85,9 @@ public:
     void start_search();
     void stop_search();
     bool is_busy() const { return busy; }
+    // Waits up to ms milliseconds for the controller's pool run to end (any thread but the
+    // search's own); true when it has or none was started. The done event still follows.
+    bool wait_idle(int ms) const;
 
     quint64 bytes_to_read() const { return bytesToRead; }
     quint64 bytes_read() const;

@@ -3,6 +3,7 @@
 #include "dialogs/WinDetails.h"
 #include "dir/PreviewDir.h"
 #include "find/PanelResults.h"
+#include "gui/ThreadScanDir.h"
 #include "gui/WinTray.h"
 #include "gui/config/WinFinderConfig.h"
 
@@ -214,6 +215,7 @@ void WinFinder::setUp(const QString& startPath) {
     setup_panel_scanDir_result();
     setup_panel_findContents();
     setup_panel_findContents_result();
+    setup_thread_scan_dir();
 
     vek::logDebugF("WinFinder::setUp, selectFile:<<<$>>>", startPath);
     treeView->listenerRootPathChanged = [this](const QString& path) { on_root_changed(path); };
@@ -384,14 +386,15 @@ void WinFinder::select_preview(QWidget* widget, const QString& type) {
         vek::logDebugF("WinFinder::select_preview - no contextFocus");
         return;
     }
-    // Switching a context to a preview type comes with the preview cycle.
-    (void)type;
+    context->set_preview(type);
 }
 
 void WinFinder::key_cycle_previews(QWidget* widget) {
     bool atTextView = false;
     ContextPreviews* context = contextOf(contexts, widget, atTextView);
-    if (context == nullptr && atTextView)
+    if (context != nullptr)
+        context->cycle_previews();
+    else if (atTextView)
         vek::logDebugF("WinFinder::key_cycle_previews, TextView-Result");
 }
 
@@ -445,6 +448,8 @@ void WinFinder::on_navi_root() {
 
 void WinFinder::on_refresh() {
     vek::logInfoF("WinFinder::on_refresh");
+    // The listing cache never looks at the disk again: the next scan lists afresh.
+    if (thScanDir) thScanDir->dirInfo.rescan.store(true);
     // Only the previews that a selection opened can be refreshed.
     if (vek::Preview* current = ContextPreviews::currentPreview()) {
         vek::logInfoF("WinFinder::on_refresh, prevCurr@$", current->name());
@@ -532,8 +537,11 @@ void WinFinder::setup_hotkeys() {
         if (navigationBar->isPathEditFocused()) {
             vek::logDebugF("WinFinder::setup_hotkeys - FOCUS ON EDIT PATH");
             navigationBar->on_key_return();
+        } else {
+            on_find();
         }
     });
+    addHotKeyMethod(Qt::Key_Escape, [this]() { on_escape_key(); });
     addHotKeyMethod(Qt::ALT | Qt::Key_H, [this]() { hide(); });
     addHotKeyMethod(Qt::ALT | Qt::Key_Left, [this]() {
         vek::logDebugF("WinFinder::setup_hotkeys - LEFT");

@@ -16,8 +16,11 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace vek {
@@ -33,6 +36,7 @@ class XPanelStacked;
 class XProgressBar;
 class XSplitter;
 class XStatusBar;
+class XTimer;
 class XTreeViewFiles;
 template <typename T>
 class XTypedComboBox;
@@ -42,7 +46,9 @@ namespace trovex {
 
 class PanelResults;
 class PreviewDir;
+class Scandor;
 class WinDetails;
+struct FileResult;
 
 // The search request read from the search panel; faultyCombo names the box whose entry could
 // not be used (null when the request is sound).
@@ -167,6 +173,26 @@ public:
     static void set_status_bar_file(QWidget* widget, const QFileInfo& file);
     static void apply_status_bar_flag();
 
+    // ---- find actions ----
+    class ThreadScanDir;
+    void setup_thread_scan_dir();
+    void on_find();
+    void on_find_dir_scanned();
+    void on_find_done();
+    void on_escape_key();
+    void on_progress_tick();
+    void show_scan_progress();
+    // Builds the menu of one result row; onContextMenu_rightSide_FileResults runs it.
+    vek::XMenu* build_result_menu(const FileResult& result);
+    void onContextMenu_rightSide_FileResults(const FileResult& result);
+    void manage_combo_History(vek::XComboBox* combo, const QString& text);
+    // The web-search submenu with the file's name as the phrase.
+    void context_menu_webSearchFile(vek::XMenu* menu, const QFileInfo& file);
+    // True from a find click until the scan and the content search have reported their end.
+    bool is_find_busy() const;
+    // Cancels the scan and stops the search, then waits up to ms milliseconds for both.
+    bool stop_find_work(int ms);
+
     // ---- shift control ----
     void setUp_shift_control();
     void on_treeView_selectFile_tree_forceView(const QFileInfo& file);
@@ -221,6 +247,8 @@ public:
     vek::XLabel* labelScanFilter = nullptr;
     vek::XProgressBar* progressBar = nullptr;
     vek::XLabel* labelFindSummary = nullptr;
+    vek::XButton* btFind = nullptr;
+    vek::XButton* btContentResults = nullptr;
     vek::XButton* btScopeShown = nullptr;
     vek::XLineEdit* editPatternShown = nullptr;
     vek::XStatusBar* statusBar = nullptr;
@@ -230,8 +258,20 @@ public:
     vek::XPropBool propRegEx;
     vek::XPropBool propUseFilter;
 
-    // The request of the last started search.
+    // Find actions: the last find click and scan start (microseconds), the request of the last
+    // search, the scan task and the search driver (the driver reads the scan's listing, so it
+    // goes first), the 200 ms progress timer and what an external program left to reopen
+    // ("contextPreview": QPointer<QObject> to a preview container, "file": a path).
+    std::uint64_t microsStart = 0;
+    std::uint64_t microsScanStart = 0;
     vek::find::XFilter filterCurrent;
+    std::unique_ptr<ThreadScanDir> thScanDir;
+    std::unique_ptr<Scandor> scandor;
+    vek::XTimer* progressTimer = nullptr;
+    std::map<QString, QVariant> mapProgramOutput;
+    bool flagScanBusy = false;       // from the scan's start to its end in the GUI thread
+    bool flagFindCancelled = false;  // Escape since the last find click
+
     QFileInfo fileCurrent;
     QColor colorRooted = Qt::white;
     QColor colorUnrooted = Qt::yellow;

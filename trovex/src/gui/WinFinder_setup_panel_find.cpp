@@ -3,6 +3,7 @@
 // into one search request.
 #include "gui/WinFinder.h"
 #include "dir/AbstractPreviewDir.h"
+#include "find/PanelResults.h"
 #include "gui/config/WinFinderConfig.h"
 
 #include "vek/plind/KernelGUI.h"
@@ -169,7 +170,9 @@ void WinFinder::setup_panel_find() {
     auto image = [buttons](const QString& icon, const QString& tip) {
         return buttons->createButtonImageIcon(icon, vek::xt(tip), kIcon);
     };
-    image(icon_path(QStringLiteral("find.svg")), QStringLiteral("Search for Files and Contents"));
+    btFind = image(icon_path(QStringLiteral("find.svg")),
+                   QStringLiteral("Search for Files and Contents"));
+    btFind->listenerClicked += [this]() { on_find(); };
     image(icon_path(QStringLiteral("bookmark.svg")), QStringLiteral("Bookmarks [ Alt + b]"));
     image(icon_path(QStringLiteral("collapse.svg")), QStringLiteral("Collapse Tree"))
         ->listenerClicked += [this]() { treeView->collapse_all_except_root(); };
@@ -237,15 +240,20 @@ void WinFinder::setup_panel_content(vek::XPanel* parent) {
 }
 
 void WinFinder::setup_panel_scanDir() {
-    pageScanDir->createButton(QStringLiteral("Cancel"), QString());
+    pageScanDir->createButton(QStringLiteral("Cancel"), QString())->listenerClicked +=
+        [this]() { on_escape_key(); };
     labelScanProgress = pageScanDir->createLabel(QString(), false);
     pageScanDir->createSpacer();
 }
 
 void WinFinder::setup_panel_scanDir_result() {
-    pageScanDirResult->createButton(QStringLiteral("Back"), QString());
+    pageScanDirResult->createButton(QStringLiteral("Back"), QString())->listenerClicked +=
+        [this]() { on_escape_key(); };
     pageScanDirResult->createButton(QStringLiteral("Results"), QString())->listenerClicked +=
-        []() { vek::logDebugF("WinFinder::setup_panel_scanDir_result, Results"); };
+        [this]() {
+            vek::logDebugF("WinFinder::setup_panel_scanDir_result, Results");
+            stackRight->setCurrentWidget(panelResults);
+        };
     labelScanCount = pageScanDirResult->createLabel(QString(), false);
     pageScanDirResult->createSpacer();
     labelScanFilter = pageScanDirResult->createLabel(QString(), false);
@@ -253,7 +261,8 @@ void WinFinder::setup_panel_scanDir_result() {
 }
 
 void WinFinder::setup_panel_findContents() {
-    pageFindContents->createButton(QStringLiteral("Cancel"), QString());
+    pageFindContents->createButton(QStringLiteral("Cancel"), QString())->listenerClicked +=
+        [this]() { on_escape_key(); };
     progressBar = pageFindContents->createProgressBar(0, 100, 0, Qt::Horizontal);
     progressBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     pageFindContents->createLabel(QStringLiteral("...find contents"), false);
@@ -261,9 +270,12 @@ void WinFinder::setup_panel_findContents() {
 
 void WinFinder::setup_panel_findContents_result() {
     vek::XPanel* page = pageFindContentsResult;
-    page->createButton(vek::xt(QStringLiteral("Back")), QString());
-    page->createButton(vek::xt(QStringLiteral("Results")), QString())->listenerClicked += []() {
+    page->createButton(vek::xt(QStringLiteral("Back")), QString())->listenerClicked +=
+        [this]() { on_escape_key(); };
+    btContentResults = page->createButton(vek::xt(QStringLiteral("Results")), QString());
+    btContentResults->listenerClicked += [this]() {
         vek::logDebugF("WinFinder::setup_panel_findContents_result, Content Find Results");
+        stackRight->setCurrentWidget(panelResults);
     };
     labelFindSummary = page->createLabel(QString(), false);
     page->createSpacer();
