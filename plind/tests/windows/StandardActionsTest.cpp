@@ -1,6 +1,7 @@
 // The standard actions pressed as real keys on the active window: log marks, panel frames,
 // full screen, about, help, the debug switch, closing with the close check, quitting every
 // window, remapped keys, and the hard quit in a child process.
+#include "ModalBoxes.h"
 #include "WindowEnv.h"
 
 #include "ChildProcess.h"
@@ -154,8 +155,10 @@ TEST(StandardActions, AboutHelpDebugAndTheDialogsReachTheirWindow) {
     WindowEnv::press(&w, "Ctrl+Shift+D");
     EXPECT_EQ(vek::XTools::isDebug(), debugBefore);
 
-    // Dialogs and tool windows of later work: each answers with one line for now.
+    // The environment dialog is modal: Escape ends it, and the keys after it reach the window.
+    auto envSeen = vektest::endModalLater(QString());
     WindowEnv::press(&w, "Ctrl+Alt+E");
+    EXPECT_TRUE(envSeen->seen);
     WindowEnv::press(&w, "Ctrl+F1");
     WindowEnv::press(&w, "Ctrl+P");
     EXPECT_EQ(linesWith(env, "DiaVekEnv::show").size(), 1);
@@ -170,7 +173,9 @@ TEST(StandardActions, AboutHelpDebugAndTheDialogsReachTheirWindow) {
     vek::ActionVekEnv environment(&plain);
     about.trigger();
     debug.trigger();
+    auto plainSeen = vektest::endModalLater(QString());
     environment.trigger();
+    EXPECT_TRUE(plainSeen->seen);
     EXPECT_EQ(vek::XTools::isDebug(), debugBefore);
     EXPECT_EQ(linesWith(env, "DiaVekEnv::show").size(), 2);
 }
@@ -191,7 +196,10 @@ TEST(StandardActions, HelpOfTheWindowBaseOpensTheHelpPageWhenThereIsOne) {
     EXPECT_EQ(windows[0]->getHistory().getStack().toList(), QStringList{":/res/html/index.html"});
     EXPECT_NE(windows[0]->getClose(), nullptr);  // navigation and close buttons
     windows[0]->close();
+    auto aboutSeen =
+        vektest::endModalLater([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
     w.aboutProgram();
+    EXPECT_TRUE(aboutSeen->seen);
     EXPECT_EQ(linesWith(env, "DiaAbout::show").size(), 1);
     EXPECT_TRUE(linesWith(env, "DiaAbout::show")[0].text.contains(":res/html/about.html"));
 }

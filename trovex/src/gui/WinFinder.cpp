@@ -57,50 +57,6 @@ vek::XNode* windowNode(const QString& type) {
 
 }  // namespace
 
-// ---- navigation bar ---------------------------------------------------------------------------
-
-WinFinder::NavigationBar::NavigationBar() : vek::XPanel(Qt::Horizontal) {}
-
-WinFinder::NavigationBar::~NavigationBar() = default;
-
-void WinFinder::NavigationBar::setup(WinFinder* w) {
-    win = w;
-    const QSize size(16, 16);
-    btBack =
-        createButtonImageIcon(icon_path(QStringLiteral("ar_left.svg")),
-                              vek::xt(QStringLiteral("Go backward one directory  [ Alt + left "
-                                                     "arrow ]\nRight click for context menu !")),
-                              size);
-    btBack->listenerClicked += [w]() { w->on_navi_back(); };
-    btForward = createButtonImageIcon(
-        icon_path(QStringLiteral("ar_right.svg")),
-        vek::xt(QStringLiteral("Go forward one directory [ Alt + right arrow ]\nRight click for "
-                               "context menu !")),
-        size);
-    btForward->listenerClicked += [w]() { w->on_navi_forward(); };
-    btUp = createButtonImageIcon(
-        icon_path(QStringLiteral("ar_up.svg")),
-        vek::xt(QStringLiteral("Go to parent directory  [ Alt + up arrow ]\nRight click for "
-                               "context menu !")),
-        size);
-    btUp->listenerClicked += [w]() { w->on_navi_up(); };
-    btRoot =
-        createButtonImageIcon(icon_path(QStringLiteral("root.svg")),
-                              vek::xt(QStringLiteral("Go to root directory [ Alt + r ]")), size);
-    btRoot->listenerClicked += [w]() { w->on_navi_root(); };
-    pathEdit = createLineEdit(QString(), true);
-    pathEdit->setPlaceholderText(QString());
-}
-
-bool WinFinder::NavigationBar::isPathEditFocused() const {
-    return pathEdit != nullptr && QApplication::focusWidget() == pathEdit;
-}
-
-void WinFinder::NavigationBar::on_key_return() {
-    vek::logDebugF("WinFinder_navigate::on_key_return <$>", pathEdit->text());
-    win->treeView->selectFile(pathEdit->text(), true);
-}
-
 // ---- construction ----------------------------------------------------------------------------
 
 WinFinder::WinFinder() {
@@ -266,6 +222,7 @@ void WinFinder::setUp(const QString& startPath) {
         setup_window_appear_first_time(micros, startPath);
     };
     listenerClosed += [this]() { on_window_close(); };
+    listenerClosed += [this]() { save_window_state(); };
 
     setup_hotkeys();
     containerPreview->from_node(nWin->getCreateNode(QStringLiteral("Previews"), QString()));
@@ -488,13 +445,6 @@ void WinFinder::on_refresh() {
     }
 }
 
-void WinFinder::on_hist_state_change() {
-    vek::logDebugF("WinFinder::on_hist_state_change, hist:$", history.stateAsString());
-    if (navigationBar == nullptr) return;
-    navigationBar->btBack->setEnabled(history.hasPrev());
-    navigationBar->btForward->setEnabled(history.hasNext());
-}
-
 // ---- quitting --------------------------------------------------------------------------------
 
 void WinFinder::quit_application() {
@@ -527,6 +477,8 @@ void WinFinder::quit_the_app() {
 void WinFinder::toggle_filter_bit(unsigned int bit) { bitsFilter.toggle_flag(bit, true); }
 
 void WinFinder::setup_hotkeys() {
+    addHotKeyMethod(Qt::CTRL | Qt::Key_1, [this]() { on_view_mode(2); });
+    addHotKeyMethod(Qt::CTRL | Qt::Key_2, [this]() { on_view_mode(0); });
     addHotKeyMethod(Qt::CTRL | Qt::Key_N, [this]() {
         vek::logDebugF("WinFinder::on_open_new_win");
         on_open_new_win_here(treeView->selectedFile());

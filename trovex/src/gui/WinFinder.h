@@ -90,6 +90,12 @@ public:
         vek::XButton* btForward = nullptr;
         vek::XButton* btUp = nullptr;
         vek::XButton* btRoot = nullptr;
+        vek::XButton* btFilter = nullptr;
+        vek::XButton* btRefresh = nullptr;
+        vek::XButton* btThumbs = nullptr;
+        vek::XPanel* panelSize = nullptr;
+        vek::XButton* btSmaller = nullptr;
+        vek::XButton* btBigger = nullptr;
     };
 
     WinFinder();
@@ -116,6 +122,13 @@ public:
     void on_navi_root();
     void on_refresh();
     void on_hist_state_change();
+    void on_view_mode(unsigned int view);
+    void on_thumb_size(bool bigger);
+    // Builds the history menu; on_history_menu runs it at the mouse (tests build it only).
+    vek::XMenu* build_history_menu();
+    void on_history_menu();
+    // The first main window that is the active window; null when none is.
+    static WinFinder* active_win_finder();
 
     static void quit_application();
     static void quit_the_app();
@@ -123,6 +136,8 @@ public:
     PreviewDir* currentPreviewDir() const;
     void set_content_edit_text(const QString& text);
     void on_hidden_files(bool on);
+    void restoreSearchHistory();
+    void saveSearchHistory();
 
     // ---- search panel ----
     static std::vector<FilterItem> filter_items();
@@ -263,6 +278,8 @@ private:
     void on_root_changed(const QString& path);
     void on_tree_mouse_over(const QFileInfo& file);
     void on_window_close();
+    // The final close's writing of the window state (a window that never closes writes none).
+    void save_window_state();
     void set_title_file(const QFileInfo& file);
     void toggle_filter_bit(unsigned int bit);
     void apply_text_preview_settings(vek::Preview* preview);

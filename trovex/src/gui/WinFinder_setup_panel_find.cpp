@@ -218,6 +218,7 @@ void WinFinder::setup_panel_find() {
     statusBar = panelFind->add(new vek::XStatusBar(), false);
 
     history.listenerChange = [this]() { on_hist_state_change(); };
+    restoreSearchHistory();
 }
 
 void WinFinder::setup_panel_content(vek::XPanel* parent) {

@@ -1,0 +1,236 @@
+#include "dir/PreviewDirSimple.h"
+
+#include "vek/plind/XBrowser.h"
+#include "vek/plind/XPanel.h"
+#include "vek/plind/XTools.h"
+
+#include "vek/FileTools.h"
+#include "vek/FormatHelpers.h"
+#include "vek/Logger.h"
+#include "vek/XThreadPool.h"
+#include "vek/inline/Logger_inline.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+
+namespace trovex {
+
+namespace {
+
+constexpr QDir::Filters kAll = QDir::AllDirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot;
+
+}  // namespace
+
+// ---- counting ----------------------------------------------------------------------------------
+
+PDirInfo::PDirInfo() {
+    textExtensions.reserve(8);
+    textExtensions.max_load_factor(1.0f);
+}
+
+void PDirInfo::scan_dir(const QString& folder) {
+    running.store(true);
+    // A stop that came while the count waited for its thread.
+    if (cancelled.load()) running.store(false);
+    path = folder;
+    QElapsedTimer timer;
+    timer.start();
+    files.store(0);
+    textFiles.store(0);
+    folders.store(0);
+    bytes.store(0);
+    textBytes.store(0);
+    std::vector<QString> descent{QFileInfo(folder).canonicalFilePath()};
+    scan_dir_recursive(QDir(folder), descent);
+    running.store(false);
+    vek::logDebugF("PDirInfo::~scan_dir, di:{$}, within $ sec", toString(),
+                   vek::formatMicrosecond_as_Sec(quint64(timer.nsecsElapsed() / 1000)));
+}
+
+void PDirInfo::scan_dir_recursive(const QDir& dir, std::vector<QString>& descent) {
+    const QFileInfoList entries = dir.entryInfoList(kAll, QDir::NoSort);
+    for (const QFileInfo& entry : entries) {
+        if (!running.load()) return;
+        if (entry.isDir()) {
+            bytes.store(bytes.load() + entry.size());
+            folders.store(folders.load() + 1);
+            // Only a link can lead back up: a plain folder's real path is its parent's plus
+            // its name.
+            const QString real = entry.isSymLink()
+                                     ? entry.canonicalFilePath()
+                                     : descent.back() + QLatin1Char('/') + entry.fileName();
+            if (real.isEmpty() || std::find(descent.begin(), descent.end(), real) != descent.end())
+                continue;
+            descent.push_back(real);
+            scan_dir_recursive(QDir(entry.absoluteFilePath()), descent);
+            descent.pop_back();
+        } else {
+            files.store(files.load() + 1);
+            bytes.store(bytes.load() + entry.size());
+            if (textExtensions.count(vek::getFileExtension(entry.fileName(), true)) != 0) {
+                textFiles.store(textFiles.load() + 1);
+                textBytes.store(textBytes.load() + entry.size());
+            }
+        }
+    }
+}
+
+QString PDirInfo::toString() const {
+    return QStringLiteral("dirs:%1, files:%2, bytes:%3, text files:%4, text bytes:%5")
+        .arg(vek::format1000(folders.load()), vek::format1000(files.load()),
+             vek::formatBytes(double(bytes.load())), vek::format1000(textFiles.load()),
+             vek::formatBytes(double(textBytes.load())));
+}
+
+PreviewDirSimple::DirScannerThread::~DirScannerThread() = default;
+
+void PreviewDirSimple::DirScannerThread::runCustom() {
+    const QString folder = countPath;
+    const QDateTime modified = QFileInfo(folder).lastModified();
+    statistics.scan_dir(folder);
+    const QString body =
+        QStringLiteral("Total (recursive)<br/>") +
+        html_table({
+            {vek::xt(QStringLiteral("Date+Time")),
+             modified.toString(QStringLiteral("yyyy/MM/dd - hh:mm"))},
+            {vek::xt(QStringLiteral("Subdirectories")), vek::format1000(statistics.folders.load())},
+            {vek::xt(QStringLiteral("Files")), vek::format1000(statistics.files.load())},
+            {vek::xt(QStringLiteral("Text Files")), vek::format1000(statistics.textFiles.load())},
+            {vek::xt(QStringLiteral("Text Bytes")),
+             vek::formatBytes(double(statistics.textBytes.load()))},
+        });
+    result = html_page(folder, body);
+    vek::logDebugF("PreviewDirSimple::DirScannerThread::~runCustom");
+}
+
+// ---- pages -------------------------------------------------------------------------------------
+
+QString PreviewDirSimple::html_table(const std::vector<std::pair<QString, QString>>& rows) {
+    QString out = QStringLiteral("<table>");
+    for (const auto& row : rows) {
+        out += QStringLiteral("<tr><td style=\"padding-right:20px;padding-left:20px;\">") +
+               row.first + QStringLiteral("</td><td>") + row.second + QStringLiteral("</td></tr>");
+    }
+    return out + QStringLiteral("</table>");
+}
+
+QString PreviewDirSimple::html_page(const QString& folder, const QString& body) {
+    QString out = QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n<html>\n");
+    if (vek::XTools::isVekStyleDark())
+        out += QStringLiteral("<body style=\"background-color:#2d3339;color:white;\">\n");
+    else
+        out += QStringLiteral("<body style=\"background-color:%1;\">\n")
+                   .arg(QColor(222, 222, 222).name());
+    out += QStringLiteral("<h2>%1 \"%2\"</h2>")
+               .arg(vek::xt(QStringLiteral("Directory")),
+                    QFileInfo(folder).absoluteFilePath().toHtmlEscaped());
+    out += QStringLiteral("<h3>") + body + QStringLiteral("</h3>");
+    return out + QStringLiteral("</body>\n</html>\n");
+}
+
+// ---- the preview -------------------------------------------------------------------------------
+
+PreviewDirSimple::PreviewDirSimple() : scanner(std::make_shared<DirScannerThread>()) {}
+
+PreviewDirSimple::~PreviewDirSimple() {
+    // The count stops; its page reaches nobody. The task itself lives on with the pool until
+    // its run has ended.
+    scanner->listenerFinished.set(std::function<void()>());
+    scanner->enableListener(false);
+    scanner->statistics.cancelled.store(true);
+    scanner->statistics.running.store(false);
+    if (busy) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!scanner->isFinished() && timer.elapsed() < 3000) QThread::msleep(1);
+    }
+    if (panel != nullptr && panel->parentWidget() == nullptr) delete panel;
+}
+
+QString PreviewDirSimple::author() { return QStringLiteral("Trovex"); }
+
+void PreviewDirSimple::from_node(vek::XNode* node) { AbstractPreviewDir::from_node(node); }
+
+QWidget* PreviewDirSimple::widget_preview() { return panel; }
+
+void PreviewDirSimple::ini() {
+    if (panel != nullptr) return;
+    panel = new vek::XPanel(Qt::Vertical);
+    browser = panel->add(new vek::XBrowser(), true);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
+    policy.setHorizontalStretch(1);
+    policy.setVerticalStretch(1);
+    browser->setSizePolicy(policy);
+    panel->setSunken();
+    panel->setMargins(0, 0, 0, 0);
+    panel->setSpacing(0);
+    scanner->prepareListener(true);
+    scanner->listenerFinished += [this]() {
+        vek::logDebugF("PreviewDirSimple::ini, done");
+        scanner->enableListener(false);
+        busy = false;
+        page = scanner->result;
+        browser->setHtml(page);
+    };
+    scanner->enableListener(true);
+}
+
+QFileInfo PreviewDirSimple::file_info() { return QFileInfo(scanner->path); }
+
+bool PreviewDirSimple::open_file(const QFileInfo& file) {
+    const QString folder = file.absoluteFilePath();
+    const QFileInfoList entries = QDir(folder).entryInfoList(kAll, QDir::NoSort);
+    qint64 dirs = 0;
+    qint64 others = 0;
+    for (const QFileInfo& e : entries) (e.isDir() ? dirs : others) += 1;
+    const QDateTime modified = file.lastModified();
+    const QString body = html_table({
+        {vek::xt(QStringLiteral("Date")), modified.toString(QStringLiteral("yyyy/MM/dd"))},
+        {vek::xt(QStringLiteral("Time")), modified.toString(QStringLiteral("hh:mm"))},
+        {vek::xt(QStringLiteral("Subdirs")), vek::format1000(dirs)},
+        {vek::xt(QStringLiteral("Files")), vek::format1000(others)},
+    });
+    page = html_page(folder, body);
+    if (browser != nullptr) browser->setHtml(page);
+    scanner->path = folder;
+    return true;
+}
+
+void PreviewDirSimple::refresh() {
+    vek::logInfoF("PreviewDirSimple::refresh....");
+    open_file(file_info());
+}
+
+void PreviewDirSimple::set_text_file_extensions(
+    const std::unordered_set<QString, vek::QHashString>& e) {
+    // Kept here and handed to the next count: a running count keeps its own set.
+    textExtensions = e;
+}
+
+void PreviewDirSimple::onDeepInfo() {
+    vek::logDebugF("PreviewDirSimple::onDeepInfo");
+    if (busy) {
+        // Queued or counting: the task is not started twice, the request stops it.
+        vek::logDebugF("PreviewDirSimple::onDeepInfo - Cancelled");
+        scanner->statistics.cancelled.store(true);
+        scanner->statistics.running.store(false);
+        return;
+    }
+    busy = true;
+    scanner->countPath = scanner->path;
+    scanner->statistics.textExtensions = textExtensions;
+    scanner->statistics.cancelled.store(false);
+    scanner->reuse();
+    scanner->enableListener(true);
+    const std::shared_ptr<DirScannerThread> task = scanner;
+    vek::XThreadPool::start_function_global(
+        [task]() { static_cast<QRunnable*>(task.get())->run(); });
+}
+
+}  // namespace trovex

@@ -1,0 +1,101 @@
+#pragma once
+// The simple folder preview: a short page with the folder's date and its direct subfolders
+// and files, and on request ("Deep Info") the totals of the whole tree, counted on the pool.
+// A second request while a count runs stops it.
+#include "dir/AbstractPreviewDir.h"
+
+#include "vek/XLightweightThread.h"
+
+#include <QDir>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace vek {
+class XBrowser;
+class XPanel;
+}  // namespace vek
+
+namespace trovex {
+
+// Counters of one recursive count: written by the counting thread only, read anywhere.
+class PDirInfo {
+public:
+    PDirInfo();
+
+    void scan_dir(const QString& folder);
+    // "dirs:$, files:$, bytes:$, text files:$, text bytes:$"
+    QString toString() const;
+
+    std::atomic<bool> running{false};
+    QString path;
+    std::atomic<std::int32_t> files{0};
+    std::atomic<std::int32_t> textFiles{0};
+    std::atomic<std::int32_t> folders{0};
+    std::atomic<std::int64_t> bytes{0};
+    std::atomic<std::int64_t> textBytes{0};
+    std::unordered_set<QString, vek::QHashString> textExtensions;
+    // A stop asked for before the count set its running flag.
+    std::atomic<bool> cancelled{false};
+
+private:
+    // descent: canonical paths of the folders above (links to them are counted, not entered).
+    void scan_dir_recursive(const QDir& dir, std::vector<QString>& descent);
+};
+
+class PreviewDirSimple : public AbstractPreviewDir {
+public:
+    class DirScannerThread : public vek::XLightweightThread {
+    public:
+        ~DirScannerThread() override;
+
+        QString path;
+        // The folder of the count that runs, set when it starts.
+        QString countPath;
+        PDirInfo statistics;
+        QString result;
+
+    protected:
+        void runCustom() override;
+    };
+
+    PreviewDirSimple();
+    ~PreviewDirSimple() override;
+
+    bool open_file(const QFileInfo& file) override;
+    QString name() override { return QStringLiteral("simpleDirViewer"); }
+    void from_node(vek::XNode* node) override;
+    QWidget* widget_preview() override;
+    void ini() override;
+    QFileInfo file_info() override;
+    QString type() override { return QStringLiteral("PreviewDirSimple"); }
+    QString author() override;
+    QString toString() override { return name() + QStringLiteral(": can handle directories"); }
+    void refresh() override;
+    void set_text_file_extensions(const std::unordered_set<QString, vek::QHashString>& e) override;
+    void onDeepInfo() override;
+
+    // The page shown now, as it was built.
+    QString html() const { return page; }
+    // From "Deep Info" until its page is shown.
+    bool is_counting() const { return busy; }
+    const DirScannerThread& scanner_task() const { return *scanner; }
+
+    static QString html_table(const std::vector<std::pair<QString, QString>>& rows);
+    static QString html_page(const QString& folder, const QString& body);
+
+private:
+    vek::XPanel* panel = nullptr;
+    vek::XBrowser* browser = nullptr;
+    // Shared with the pool while a count runs, so the preview may go first.
+    std::shared_ptr<DirScannerThread> scanner;
+    bool busy = false;
+    QString page;
+    std::unordered_set<QString, vek::QHashString> textExtensions;
+};
+
+}  // namespace trovex

@@ -1,0 +1,188 @@
+// The simple folder preview over real folders: the one-level page, the recursive count on the
+// pool with its cancel, link loops, and closing the preview while it counts.
+#include "AppKernel.h"
+
+#include "dir/PreviewDirSimple.h"
+
+#include "LoggedTest.h"
+#include "QtPrint.h"
+#include "Screens.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using trovex::PreviewDirSimple;
+using trovextest::AppKernel;
+using trovextest::waitUntil;
+
+namespace {
+
+class PreviewDirSimpleTest : public vektest::LoggedTest {
+protected:
+    void SetUp() override {
+        LoggedTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        root = QFileInfo(dir.path()).canonicalFilePath();
+    }
+
+    PreviewDirSimple* preview() {
+        preview_ = std::make_unique<PreviewDirSimple>();
+        preview_->ini();
+        preview_->widget_preview()->resize(520, 320);
+        return preview_.get();
+    }
+
+    static QString row(const QString& label, const QString& value) {
+        return QStringLiteral(
+                   "<td style=\"padding-right:20px;padding-left:20px;\">%1</td><td>%2"
+                   "</td>")
+            .arg(label, value);
+    }
+
+    // A tree of folders × files small files.
+    void tree(const QString& top, int folders, int files) {
+        for (int d = 0; d < folders; ++d) {
+            const QString sub = QStringLiteral("%1/d%2").arg(top).arg(d);
+            QDir().mkpath(sub);
+            for (int f = 0; f < files; ++f) {
+                QFile file(QStringLiteral("%1/f%2.txt").arg(sub).arg(f));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("x");
+            }
+        }
+    }
+
+    bool deepInfoDone(PreviewDirSimple* p) {
+        return waitUntil([&]() { return !p->is_counting(); }, 60000);
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    AppKernel app;
+    std::unique_ptr<PreviewDirSimple> preview_;
+};
+
+}  // namespace
+
+TEST_F(PreviewDirSimpleTest, OneLevelPageCountsFoldersAndFilesHiddenIncluded) {
+    const QString top = root + "/top";
+    for (const char* d : {"one", ".two"}) QDir(top).mkpath(d);
+    for (const char* f : {"a.txt", ".b", "A.TXT"}) trovextest::writeBytes(top + "/" + f, "abc");
+    trovextest::writeBytes(top + "/one/deep.txt", "abc");  // one level only
+    PreviewDirSimple* p = preview();
+    EXPECT_TRUE(p->open_file(QFileInfo(top)));
+    const QString page = p->html();
+    EXPECT_TRUE(page.contains(row("Subdirs", "2"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(row("Files", "3"))) << page.toStdString();
+    EXPECT_TRUE(page.contains("<h2>Directory \"" + top + "\"</h2>")) << page.toStdString();
+    EXPECT_TRUE(page.contains("<table>")) << page.toStdString();
+    EXPECT_FALSE(page.contains("tableResult"));
+    EXPECT_EQ(p->file_info().absoluteFilePath(), top);
+
+    // The whole tree, with A.TXT a text file when the set holds txt.
+    p->set_text_file_extensions({"txt"});
+    p->onDeepInfo();
+    ASSERT_TRUE(deepInfoDone(p));
+    const QString deep = p->html();
+    EXPECT_TRUE(deep.contains("Total (recursive)<br/><table>")) << deep.toStdString();
+    EXPECT_TRUE(deep.contains(row("Subdirectories", "2"))) << deep.toStdString();
+    EXPECT_TRUE(deep.contains(row("Files", "4"))) << deep.toStdString();
+    EXPECT_TRUE(deep.contains(row("Text Files", "3"))) << deep.toStdString();
+    EXPECT_EQ(p->scanner_task().statistics.textBytes.load(), 9);
+    log.flush();
+    EXPECT_EQ(log->count("PreviewDirSimple::ini, done"), 1);
+    EXPECT_EQ(log->count("PDirInfo::~scan_dir, di:{dirs:2, files:4,"), 1);
+}
+
+TEST_F(PreviewDirSimpleTest, AnEmptyFolderShowsZeroOnBothPages) {
+    QDir(root).mkpath("empty");
+    PreviewDirSimple* p = preview();
+    p->open_file(QFileInfo(root + "/empty"));
+    EXPECT_TRUE(p->html().contains(row("Subdirs", "0")));
+    EXPECT_TRUE(p->html().contains(row("Files", "0")));
+    p->onDeepInfo();
+    ASSERT_TRUE(deepInfoDone(p));
+    EXPECT_TRUE(p->html().contains(row("Subdirectories", "0"))) << p->html().toStdString();
+    EXPECT_TRUE(p->html().contains(row("Files", "0")));
+    // A folder that cannot be listed counts as empty.
+    p->open_file(QFileInfo(root + "/missing"));
+    EXPECT_TRUE(p->html().contains(row("Files", "0")));
+}
+
+TEST_F(PreviewDirSimpleTest, ASecondRequestStopsTheCountWithPartialTotals) {
+    tree(root + "/big", 300, 60);  // 18,000 files
+    PreviewDirSimple* p = preview();
+    p->open_file(QFileInfo(root + "/big"));
+    p->onDeepInfo();
+    p->onDeepInfo();  // while queued or counting: the request stops it
+    ASSERT_TRUE(deepInfoDone(p));
+    const QString page = p->html();
+    EXPECT_TRUE(page.contains("Total (recursive)<br/>")) << page.toStdString();
+    EXPECT_LT(p->scanner_task().statistics.files.load(), 18000);
+    log.flush();
+    EXPECT_EQ(log->count("PreviewDirSimple::onDeepInfo - Cancelled"), 1);
+
+    // A new count after the stopped one starts at zero and counts everything once.
+    p->onDeepInfo();
+    ASSERT_TRUE(deepInfoDone(p));
+    EXPECT_EQ(p->scanner_task().statistics.files.load(), 18000);
+    EXPECT_EQ(p->scanner_task().statistics.folders.load(), 300);
+    EXPECT_TRUE(p->html().contains(row("Files", "18.000"))) << p->html().toStdString();
+    // And another folder's count holds only that folder.
+    tree(root + "/small", 2, 3);
+    p->open_file(QFileInfo(root + "/small"));
+    p->onDeepInfo();
+    ASSERT_TRUE(deepInfoDone(p));
+    EXPECT_EQ(p->scanner_task().statistics.files.load(), 6);
+    EXPECT_TRUE(p->html().contains(row("Files", "6"))) << p->html().toStdString();
+}
+
+TEST_F(PreviewDirSimpleTest, ALinkBackUpTheTreeIsCountedNotEntered) {
+    tree(root + "/top", 2, 2);
+    ASSERT_TRUE(QFile::link("..", root + "/top/d0/loop"));
+    ASSERT_TRUE(QFile::link(root + "/top", root + "/top/d1/again"));
+    PreviewDirSimple* p = preview();
+    p->open_file(QFileInfo(root + "/top"));
+    p->onDeepInfo();
+    ASSERT_TRUE(deepInfoDone(p));
+    EXPECT_EQ(p->scanner_task().statistics.folders.load(), 4);  // d0, d1 and the two links
+    EXPECT_EQ(p->scanner_task().statistics.files.load(), 4);
+}
+
+TEST_F(PreviewDirSimpleTest, ClosingThePreviewWhileItCountsIsClean) {
+    tree(root + "/big", 200, 50);
+    for (int round = 0; round < 3; ++round) {
+        PreviewDirSimple* p = preview();
+        p->open_file(QFileInfo(root + "/big"));
+        p->onDeepInfo();
+        QTest::qWait(round * 5);
+        preview_.reset();
+    }
+    QTest::qWait(50);
+}
+
+TEST_F(PreviewDirSimpleTest, ScreenshotsOfBothPages) {
+    const QString top = root + "/Summary <&> folder";
+    tree(top, 3, 4);
+    PreviewDirSimple* p = preview();
+    p->set_text_file_extensions({"txt"});
+    p->open_file(QFileInfo(top));
+    QWidget* w = p->widget_preview();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_TRUE(p->html().contains("Summary &lt;&amp;&gt; folder")) << p->html().toStdString();
+    QImage shot = vektest::grabScreen(w, "dir_summary");
+    EXPECT_EQ(shot.size(), w->size());
+    EXPECT_FALSE(vektest::isBlank(shot));
+    EXPECT_TRUE(vektest::colourNear(shot, w->width() / 2, w->height() - 20, QColor(222, 222, 222)))
+        << shot.pixelColor(w->width() / 2, w->height() - 20).name().toStdString();
+
+    p->onDeepInfo();
+    ASSERT_TRUE(deepInfoDone(p));
+    EXPECT_TRUE(p->html().contains(row("Text Files", "12"))) << p->html().toStdString();
+    shot = vektest::grabScreen(w, "dir_deep_info");
+    EXPECT_FALSE(vektest::isBlank(shot));
+    EXPECT_GT(vektest::colourCount(shot), 2);
+}

@@ -1,0 +1,206 @@
+// What a main window keeps in its configuration node: the three search histories with the
+// scope across a close and a reopen, the window closed last deciding, the hidden-files switch,
+// and damaged records giving the defaults.
+#include "AppKernel.h"
+
+#include "dir/PreviewDir.h"
+
+#include "LoggedTest.h"
+#include "QtPrint.h"
+
+#include "vek/XRecord.h"
+#include "vek/plind/XComboBox.h"
+#include "vek/plind/XSplitter.h"
+#include "vek/plind/XTreeViewFiles.h"
+#include "vek/plind/XTypedComboBox.h"
+
+#include <QTemporaryDir>
+
+using trovex::WinFinder;
+using trovextest::AppKernel;
+using trovextest::waitUntil;
+
+namespace {
+
+class WindowStateTest : public vektest::LoggedTest {
+protected:
+    void SetUp() override {
+        LoggedTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        root = QFileInfo(dir.path()).canonicalFilePath();
+        trovex::config = trovex::WinFinderConfig();
+        trovex::config.scope = 1;
+    }
+
+    static QStringList items(vek::XComboBox* c) {
+        QStringList out;
+        for (const QString& t : c->get_string_items()) out << t;
+        return out;
+    }
+    static void fill(vek::XComboBox* c, const QStringList& texts, int current) {
+        c->set_data(std::vector<QString>(texts.begin(), texts.end()), false);
+        c->setCurrentIndex(current, true);
+    }
+    vek::XNode* record(const char* type) {
+        return app.windowNode()
+            ->getCreateNode("SearchHistory", "")
+            ->getCreateNode(QLatin1String(type), "");
+    }
+    void closeWindow(WinFinder* win) {
+        QPointer<WinFinder> guard(win);
+        win->close();
+        ASSERT_TRUE(waitUntil([&]() { return guard.isNull(); }));
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    AppKernel app;
+};
+
+}  // namespace
+
+TEST_F(WindowStateTest, AFreshConfigurationGivesEmptyHistoriesAndTheConfiguredScope) {
+    WinFinder* win = app.openWindow(root);
+    for (vek::XComboBox* c : {win->comboPattern, win->comboNotPattern, win->comboContent}) {
+        EXPECT_EQ(c->count(), 0);
+        EXPECT_LE(c->currentIndex(), 0);  // an empty box has no current item
+    }
+    EXPECT_EQ(win->comboScope->currentIndex(), 1);
+    log.flush();
+    EXPECT_EQ(log->count("WinFinder::restoreSearchHistory"), 1);
+}
+
+TEST_F(WindowStateTest, HistoriesComeBackInOrderWithTheirCurrentItemsAndTheScope) {
+    WinFinder* win = app.openWindow(root);
+    fill(win->comboPattern, {"*.txt", "*.cpp", "*.TXT"}, 1);
+    fill(win->comboNotPattern, {"build*"}, 0);
+    fill(win->comboContent, {"alpha AND beta", "gamma"}, 1);
+    win->comboScope->setCurrentIndex(2, true);
+    win->bitsFilter.set_flags(2 | 128, true);
+    closeWindow(win);
+    log.flush();
+    EXPECT_EQ(log->count("WinFinder::saveSearchHistory"), 1);
+    EXPECT_EQ(app.windowNode()->getUInt("filterFlags", 0), 130u);
+    EXPECT_EQ(app.windowNode()->getCreateNode("XTreeView", "")->getCountTypedChildren("Header"),
+              1u);
+
+    WinFinder* again = app.openWindow(root);
+    EXPECT_EQ(items(again->comboPattern), QStringList({"*.txt", "*.cpp", "*.TXT"}));
+    EXPECT_EQ(again->comboPattern->currentIndex(), 1);
+    EXPECT_EQ(again->comboPattern->currentText(), "*.cpp");
+    EXPECT_EQ(items(again->comboNotPattern), QStringList({"build*"}));
+    EXPECT_EQ(items(again->comboContent), QStringList({"alpha AND beta", "gamma"}));
+    EXPECT_EQ(again->comboContent->currentText(), "gamma");
+    EXPECT_EQ(again->comboScope->currentIndex(), 2);
+    ASSERT_TRUE(waitUntil([&]() { return again->bitsFilter.flags() == 130u; }));
+}
+
+TEST_F(WindowStateTest, TheWindowClosedLastDecides) {
+    WinFinder* first = app.openWindow(root);
+    WinFinder* second = app.openWindow(root);
+    fill(first->comboPattern, {"first"}, 0);
+    fill(second->comboPattern, {"second", "two"}, 1);
+    second->bitsFilter.set_flags(16, true);
+    first->bitsFilter.set_flags(8, true);
+    closeWindow(second);
+    closeWindow(first);
+    WinFinder* next = app.openWindow(root);
+    EXPECT_EQ(items(next->comboPattern), QStringList({"first"}));
+    EXPECT_EQ(app.windowNode()->getUInt("filterFlags", 0), 8u);
+    EXPECT_NE(next, nullptr);
+}
+
+TEST_F(WindowStateTest, AWindowThatNeverClosesWritesNothing) {
+    WinFinder* win = app.openWindow(root);
+    fill(win->comboPattern, {"kept"}, 0);
+    win->hide();
+    delete win;
+    EXPECT_TRUE(record("PatternFile")->get_string_array("pattern").isEmpty());
+}
+
+TEST_F(WindowStateTest, HiddenFilesWithTheStoredValueOnlyWritesTheKey) {
+    WinFinder* win = app.openWindow(root);
+    vek::XNode* node = app.windowNode();
+    // The first appearance switched hidden files off already; the key goes to see it written.
+    ASSERT_TRUE(waitUntil([&]() { return node->hasAttribute("flagHiddenFiles"); }));
+    node->removeAttrib("flagHiddenFiles");
+    log.flush();
+    const int before = log->count("PreviewDir::refresh");
+    win->on_hidden_files(false);
+    EXPECT_TRUE(node->hasAttribute("flagHiddenFiles"));
+    EXPECT_FALSE(node->getBool("flagHiddenFiles", true));
+    log.flush();
+    EXPECT_EQ(log->count("PreviewDir::refresh"), before);
+    EXPECT_FALSE(win->currentPreviewDir()->flag_hidden_files());
+
+    win->on_hidden_files(true);
+    EXPECT_TRUE(node->getBool("flagHiddenFiles", false));
+    log.flush();
+    EXPECT_EQ(log->count("PreviewDir::refresh"), before + 1);
+    EXPECT_TRUE(win->currentPreviewDir()->flag_hidden_files());
+}
+
+TEST_F(WindowStateTest, DamagedRecordsAndStatesGiveTheDefaults) {
+    struct Case {
+        const char* what;
+        std::function<void(vek::XNode*)> damage;
+    };
+    const Case cases[] = {
+        {"bad index",
+         [](vek::XNode* n) {
+             n->getCreateNode("SearchHistory", "")
+                 ->getCreateNode("PatternFile", "")
+                 ->setString("currIndex", "seven");
+         }},
+        {"index outside",
+         [](vek::XNode* n) {
+             vek::XNode* r =
+                 n->getCreateNode("SearchHistory", "")->getCreateNode("PatternFile", "");
+             r->set_string_array("pattern", {"one", "two"});
+             r->setInt("currIndex", 9);
+         }},
+        {"no base64",
+         [](vek::XNode* n) {
+             n->getCreateNode("SearchHistory", "")
+                 ->getCreateNode("PatternFile", "")
+                 ->setString("pattern", "%%% not base64 %%%");
+         }},
+        {"truncated list",
+         [](vek::XNode* n) {
+             n->getCreateNode("SearchHistory", "")
+                 ->getCreateNode("PatternFile", "")
+                 ->setString("pattern", QByteArray("\xff\xff\xff\x7f"
+                                                   "ab")
+                                            .toBase64());
+         }},
+        {"bad scope",
+         [](vek::XNode* n) {
+             n->getCreateNode("SearchHistory", "")
+                 ->getCreateNode("Content", "")
+                 ->setString("scopeIndex", "wide");
+         }},
+        {"bad splitter and header",
+         [](vek::XNode* n) {
+             n->getCreateNode("XSplitter", "splitter")->setString("splitState", "garbage");
+             n->getCreateNode("XTreeView", "")
+                 ->getCreateNode("Header", "")
+                 ->setString("headerState", "#?!");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (app.windowNode()->hasChildren()) app.windowNode()->removeAt(0, true);
+        c.damage(app.windowNode());
+        WinFinder* win = app.openWindow(root);
+        const QStringList got = items(win->comboPattern);
+        if (QLatin1String(c.what) == QLatin1String("index outside")) {
+            EXPECT_EQ(got, QStringList({"one", "two"}));
+            EXPECT_EQ(win->comboPattern->currentIndex(), 0);
+        } else {
+            EXPECT_TRUE(got.isEmpty()) << got.join("|").toStdString();
+        }
+        EXPECT_EQ(win->comboScope->currentIndex(), 1);  // the configured scope
+        EXPECT_TRUE(win->treeView->isVisible());
+        closeWindow(win);
+    }
+}
