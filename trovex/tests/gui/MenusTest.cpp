@@ -1,6 +1,7 @@
 // The main window's menus, built as the right clicks build them and read entry by entry;
 // chosen entries run their steps (bookmark dialogs, clipboard, tree, status bar, combo box).
 #include "gui/WinFinder.h"
+#include "dir/AbstractPreviewDir.h"
 #include "gui/config/Bookmarks.h"
 #include "gui/config/WinFinderConfig.h"
 #include "gui/dia/DiaBookmark.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -288,4 +290,33 @@ TEST_F(MenusTest, FileMenuScreen) {
     EXPECT_FALSE(vektest::isBlank(image));
     EXPECT_GT(image.height(), 15 * 18);
     menu->hide();
+}
+
+TEST_F(MenusTest, RightClicksOfTreeFolderPreviewAndBarOpenTheirMenus) {
+    // What the next popup menu shows; it is closed at once.
+    auto nextPopup = [] {
+        auto seen = std::make_shared<QStringList>();
+        QTimer::singleShot(300, [seen] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                if (auto* m = qobject_cast<QMenu*>(popup)) *seen = entriesOf(m);
+                popup->close();
+            }
+        });
+        return seen;
+    };
+    trovex::config.flag_trx_read_only = true;
+    auto tree = nextPopup();
+    win->treeView->listenerFileContextMenu.fire(QFileInfo(file));
+    EXPECT_EQ(tree->value(0), vek::xt("View with ..."));
+    EXPECT_FALSE(tree->contains(vek::xt("Tree")));
+
+    auto preview = nextPopup();
+    win->containerPreview->previewDirectory()->listenerContextMenu.fire(QFileInfo(file));
+    EXPECT_EQ(preview->value(1), vek::xt("Tree"));
+
+    win->propRegEx = true;
+    auto combo = nextPopup();
+    emit win->comboContent->lineEdit()->customContextMenuRequested(QPoint(2, 2));
+    EXPECT_TRUE(combo->contains("Edit History"));
+    EXPECT_TRUE(combo->contains("Regular Expression"));
 }
