@@ -123,6 +123,12 @@ WinFinder* WinFinder::on_open_new_win_here(const QFileInfo& file) {
     return win;
 }
 
+void WinFinder::on_open_properties(const QFileInfo& file) {
+    vek::logDebugF("WinFinder::on_open_stand_alone_preview, ** <<<$>>>", file.absoluteFilePath());
+    if (file.isDir()) return;
+    vek::logWarningF("WinFinder::on_open_properties, the properties window is not built yet");
+}
+
 // ---- layout ----------------------------------------------------------------------------------
 
 void WinFinder::setUp(const QString& startPath) {
@@ -189,12 +195,16 @@ void WinFinder::setUp(const QString& startPath) {
         vek::logDebugF("WinFinder::on_double_click_file, fi <<<$>>>", f.absoluteFilePath());
         on_open_stand_alone_preview(f, vek::find::XRamLayer());
     };
+    treeView->listenerFileContextMenu = [this](const QFileInfo& f) { on_contextMenu_treeView(f); };
 
     if (config.flagUseFilter) treeView->set_filter(config.filter);
     treeView->setDirOnly(config.flagTreeDirOnly);
 
     previewDir->listenerMouseOver = [](const QFileInfo&) {};
     previewDir->listenerSelected = [](const QFileInfo&) {};
+    previewDir->listenerContextMenu = [this, previewDir](const QFileInfo& f) {
+        context_menu_file(f, previewDir);
+    };
     previewDir->listenerDoubleClick = [this](const QFileInfo& f) {
         vek::logDebugF("WinFinder::setUp, doubleClick:$", f.absoluteFilePath());
         if (f.isDir())
@@ -565,6 +575,7 @@ void WinFinder::setup_hotkeys() {
     addHotKeyMethod(Qt::ALT | Qt::Key_0, [this]() { bitsFilter.reset_flags(true); });
     addHotKeyMethod(Qt::CTRL | Qt::Key_Q, []() { quit_application(); });
     addHotKeyMethod(Qt::ALT | Qt::Key_F, [this]() { show_filter_menu(); });
+    addHotKeyMethod(Qt::ALT | Qt::Key_B, [this]() { on_bookmarks(); });
 }
 
 }  // namespace trovex

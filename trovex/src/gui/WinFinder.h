@@ -44,11 +44,14 @@ class XTypedComboBox;
 
 namespace trovex {
 
+class AbstractPreviewDir;
 class PanelResults;
 class PreviewDir;
 class Scandor;
 class WinDetails;
 struct FileResult;
+class XApp;
+struct Bookmark;
 
 // The search request read from the search panel; faultyCombo names the box whose entry could
 // not be used (null when the request is sound).
@@ -197,6 +200,45 @@ public:
     void setUp_shift_control();
     void on_treeView_selectFile_tree_forceView(const QFileInfo& file);
 
+    // ---- menus (WinFinder_context_menu.cpp): build_* builds, the other runs it ----
+    vek::XMenu* build_menu_file(const QFileInfo& file, AbstractPreviewDir* dir);
+    // The context menu of a file or folder of the folder preview (with it), the result panel
+    // or a thumbnail tile (null).
+    void context_menu_file(const QFileInfo& file, AbstractPreviewDir* dir);
+    vek::XMenu* build_menu_tree(const QFileInfo& file);
+    void on_contextMenu_treeView(const QFileInfo& file);
+    void add_copy_path_entry(vek::XMenu* menu, const QFileInfo& file);
+    void add_copy_name_entry(vek::XMenu* menu, const QFileInfo& file);
+    void context_menu_bookmark(vek::XMenu* menu, const QFileInfo& file);
+    void on_add_bookmark(const QFileInfo& file);
+    void on_edit_bookmark(const Bookmark& bookmark);
+    void on_remove_bookmark(const QFileInfo& file);
+    void on_edit_bookmarks();
+    // Null when there are no bookmarks.
+    vek::XMenu* build_bookmarks_menu();
+    void on_bookmarks();
+    vek::XMenu* build_config_menu();
+    void show_config_menu();
+    vek::XMenu* build_combo_menu(vek::XComboBox* combo);
+    void show_combo_menu(vek::XComboBox* combo);
+    void edit_combo_history(vek::XComboBox* combo);
+    void on_open_properties(const QFileInfo& file);
+    // ---- modify (WinFinder_modify.cpp) and configuration (WinFinder_config.cpp) ----
+    void add_modify_entries(vek::XMenu* menu, const QFileInfo& file);
+    void rename_file(const QFileInfo& file);
+    void on_delete(const QFileInfo& file);
+    bool on_config();
+    static void on_lang_editor();
+
+    // ---- open with (WinFinder_open_with.cpp) ----
+    static vek::XNode* node_apps();
+    void create_open_with_app(vek::XMenu* menu, const QFileInfo& file, ContextPreviews* context);
+    void open_with_app(const QFileInfo& file, const XApp* app);
+    static void open_program_editor();
+    static void connect_process_output();
+    static void show_process_output(const QString& text);
+    void show_process_string(const QString& text);
+
     static QString tree_style_sheet(const QColor& colour);
     void update_tree_background();
     static QString file_tool_tip(const QFileInfo& file);
@@ -289,6 +331,7 @@ private:
     void set_title_file(const QFileInfo& file);
     void toggle_filter_bit(unsigned int bit);
     void apply_text_preview_settings(vek::Preview* preview);
+    void add_common_entries(vek::XMenu* menu, const QFileInfo& file);
 };
 
 }  // namespace trovex

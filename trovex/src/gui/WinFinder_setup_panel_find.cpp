@@ -31,6 +31,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QIcon>
+#include <QLineEdit>
 #include <QSize>
 
 namespace trovex {
@@ -173,14 +174,21 @@ void WinFinder::setup_panel_find() {
     btFind = image(icon_path(QStringLiteral("find.svg")),
                    QStringLiteral("Search for Files and Contents"));
     btFind->listenerClicked += [this]() { on_find(); };
-    image(icon_path(QStringLiteral("bookmark.svg")), QStringLiteral("Bookmarks [ Alt + b]"));
+    image(icon_path(QStringLiteral("bookmark.svg")), QStringLiteral("Bookmarks [ Alt + b]"))
+        ->listenerClicked += [this]() { on_bookmarks(); };
     image(icon_path(QStringLiteral("collapse.svg")), QStringLiteral("Collapse Tree"))
         ->listenerClicked += [this]() { treeView->collapse_all_except_root(); };
     image(QStringLiteral(":/trx/icons/tree3.svg"),
           QStringLiteral("Tree Views (Normal, Details, No Tree)"))
         ->listenerClicked += [this]() { cycle_tree_view(); };
-    image(icon_path(QStringLiteral("app.svg")), QStringLiteral("Custom Applications"));
-    image(icon_path(QStringLiteral("wheel.svg")), QStringLiteral("Trovex Configuration"));
+    image(icon_path(QStringLiteral("app.svg")), QStringLiteral("Custom Applications"))
+        ->listenerClicked += []() { open_program_editor(); };
+    vek::XButton* btConfig =
+        image(icon_path(QStringLiteral("wheel.svg")), QStringLiteral("Trovex Configuration"));
+    btConfig->listenerClicked += [this]() { on_config(); };
+    btConfig->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btConfig, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint&) { show_config_menu(); });
     image(icon_path(QStringLiteral("help.svg")), QStringLiteral("Help"))->listenerClicked +=
         [this]() { helpProgram(); };
     image(icon_path(QStringLiteral("window.svg")), QStringLiteral("New Window"))->listenerClicked +=
@@ -196,6 +204,17 @@ void WinFinder::setup_panel_find() {
     };
     image(icon_path(QStringLiteral("hide.svg")), QStringLiteral("Hide to Tray Menu [ Alt + h ]"))
         ->listenerClicked += [this]() { hide(); };
+
+    // Right clicks land in the combo boxes' line edits: both open the combo box menu.
+    for (vek::XComboBox* combo : {comboPattern, comboNotPattern, comboContent}) {
+        if (combo == nullptr) continue;
+        combo->appendContextMenu([this](vek::XComboBox* c) { show_combo_menu(c); });
+        if (QLineEdit* edit = combo->lineEdit()) {
+            edit->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(edit, &QWidget::customContextMenuRequested, this,
+                    [this, combo](const QPoint&) { show_combo_menu(combo); });
+        }
+    }
 
     panelFind->setSpacing(0);
     panelFind->setMargins(4, 4, 4, 0);
