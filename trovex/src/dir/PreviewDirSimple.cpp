@@ -48,7 +48,7 @@ void PDirInfo::scan_dir(const QString& folder) {
     bytes.store(0);
     textBytes.store(0);
     std::vector<QString> descent{QFileInfo(folder).canonicalFilePath()};
-    scan_dir_recursive(QDir(folder), descent);
+    if (!folder.isEmpty()) scan_dir_recursive(QDir(folder), descent);
     running.store(false);
     vek::logDebugF("PDirInfo::~scan_dir, di:{$}, within $ sec", toString(),
                    vek::formatMicrosecond_as_Sec(quint64(timer.nsecsElapsed() / 1000)));
@@ -202,7 +202,9 @@ bool PreviewDirSimple::open_file(const QFileInfo& file) {
     const std::weak_ptr<int> alive = life;
     vek::XThreadPool::start_function_global([this, alive, generation, folder]() {
         const QFileInfo info(folder);
-        const QFileInfoList entries = QDir(folder).entryInfoList(kAll, QDir::NoSort);
+        // An empty path would list the working folder.
+        const QFileInfoList entries =
+            folder.isEmpty() ? QFileInfoList() : QDir(folder).entryInfoList(kAll, QDir::NoSort);
         qint64 dirs = 0;
         qint64 others = 0;
         for (const QFileInfo& e : entries) (e.isDir() ? dirs : others) += 1;
