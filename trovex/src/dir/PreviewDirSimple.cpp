@@ -3,6 +3,7 @@
 #include "vek/plind/XBrowser.h"
 #include "vek/plind/XPanel.h"
 #include "vek/plind/XTools.h"
+#include "vek/plind/event/XVekKeyEvent.h"
 
 #include "vek/FileTools.h"
 #include "vek/FormatHelpers.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -46,7 +48,7 @@ void PDirInfo::scan_dir(const QString& folder) {
     bytes.store(0);
     textBytes.store(0);
     std::vector<QString> descent{QFileInfo(folder).canonicalFilePath()};
-    scan_dir_recursive(QDir(folder), descent);
+    if (!folder.isEmpty()) scan_dir_recursive(QDir(folder), descent);
     running.store(false);
     vek::logDebugF("PDirInfo::~scan_dir, di:{$}, within $ sec", toString(),
                    vek::formatMicrosecond_as_Sec(quint64(timer.nsecsElapsed() / 1000)));
@@ -139,6 +141,7 @@ QString PreviewDirSimple::html_page(const QString& folder, const QString& body) 
 PreviewDirSimple::PreviewDirSimple() : scanner(std::make_shared<DirScannerThread>()) {}
 
 PreviewDirSimple::~PreviewDirSimple() {
+    life.reset();
     // The count stops; its page reaches nobody. The task itself lives on with the pool until
     // its run has ended.
     scanner->listenerFinished.set(std::function<void()>());
@@ -171,10 +174,17 @@ void PreviewDirSimple::ini() {
     panel->setMargins(0, 0, 0, 0);
     panel->setSpacing(0);
     scanner->prepareListener(true);
+    progressTimer = new QTimer(panel);
+    progressTimer->setInterval(250);
+    QObject::connect(progressTimer, &QTimer::timeout, panel, [this]() { show_progress(); });
+    browser->listenerKeyPress += [this](const vek::XVekKeyEvent& e) {
+        if (e.key() == Qt::Key_Escape && busy) cancel_count();
+    };
     scanner->listenerFinished += [this]() {
         vek::logDebugF("PreviewDirSimple::ini, done");
         scanner->enableListener(false);
         busy = false;
+        progressTimer->stop();
         page = scanner->result;
         browser->setHtml(page);
     };
@@ -185,20 +195,37 @@ QFileInfo PreviewDirSimple::file_info() { return QFileInfo(scanner->path); }
 
 bool PreviewDirSimple::open_file(const QFileInfo& file) {
     const QString folder = file.absoluteFilePath();
-    const QFileInfoList entries = QDir(folder).entryInfoList(kAll, QDir::NoSort);
-    qint64 dirs = 0;
-    qint64 others = 0;
-    for (const QFileInfo& e : entries) (e.isDir() ? dirs : others) += 1;
-    const QDateTime modified = file.lastModified();
-    const QString body = html_table({
-        {vek::xt(QStringLiteral("Date")), modified.toString(QStringLiteral("yyyy/MM/dd"))},
-        {vek::xt(QStringLiteral("Time")), modified.toString(QStringLiteral("hh:mm"))},
-        {vek::xt(QStringLiteral("Subdirs")), vek::format1000(dirs)},
-        {vek::xt(QStringLiteral("Files")), vek::format1000(others)},
-    });
-    page = html_page(folder, body);
-    if (browser != nullptr) browser->setHtml(page);
     scanner->path = folder;
+    // The listing grows with the folder: it runs on the pool, the page follows.
+    const unsigned int generation = ++listGeneration;
+    listing = true;
+    const std::weak_ptr<int> alive = life;
+    vek::XThreadPool::start_function_global([this, alive, generation, folder]() {
+        const QFileInfo info(folder);
+        // An empty path would list the working folder.
+        const QFileInfoList entries =
+            folder.isEmpty() ? QFileInfoList() : QDir(folder).entryInfoList(kAll, QDir::NoSort);
+        qint64 dirs = 0;
+        qint64 others = 0;
+        for (const QFileInfo& e : entries) (e.isDir() ? dirs : others) += 1;
+        const QDateTime modified = info.lastModified();
+        vek::XTools::run_in_gui_thread(
+            [this, alive, generation, folder, modified, dirs, others]() {
+                if (alive.expired() || generation != listGeneration) return;
+                listing = false;
+                // A count's page stays until the next folder comes.
+                const QString body = html_table({
+                    {vek::xt(QStringLiteral("Date")),
+                     modified.toString(QStringLiteral("yyyy/MM/dd"))},
+                    {vek::xt(QStringLiteral("Time")), modified.toString(QStringLiteral("hh:mm"))},
+                    {vek::xt(QStringLiteral("Subdirs")), vek::format1000(dirs)},
+                    {vek::xt(QStringLiteral("Files")), vek::format1000(others)},
+                });
+                page = html_page(folder, body);
+                if (browser != nullptr) browser->setHtml(page);
+            },
+            0);
+    });
     return true;
 }
 
@@ -218,8 +245,7 @@ void PreviewDirSimple::onDeepInfo() {
     if (busy) {
         // Queued or counting: the task is not started twice, the request stops it.
         vek::logDebugF("PreviewDirSimple::onDeepInfo - Cancelled");
-        scanner->statistics.cancelled.store(true);
-        scanner->statistics.running.store(false);
+        cancel_count();
         return;
     }
     busy = true;
@@ -231,6 +257,26 @@ void PreviewDirSimple::onDeepInfo() {
     const std::shared_ptr<DirScannerThread> task = scanner;
     vek::XThreadPool::start_function_global(
         [task]() { static_cast<QRunnable*>(task.get())->run(); });
+    if (progressTimer != nullptr) progressTimer->start();
+}
+
+void PreviewDirSimple::cancel_count() {
+    scanner->statistics.cancelled.store(true);
+    scanner->statistics.running.store(false);
+}
+
+void PreviewDirSimple::show_progress() {
+    if (!busy || browser == nullptr) return;
+    // What the count has reached; its own page replaces this when it ends.
+    const PDirInfo& s = scanner->statistics;
+    page = html_page(
+        scanner->countPath,
+        QStringLiteral("Total (recursive) ...<br/>") +
+            html_table({
+                {vek::xt(QStringLiteral("Subdirectories")), vek::format1000(s.folders.load())},
+                {vek::xt(QStringLiteral("Files")), vek::format1000(s.files.load())},
+            }));
+    browser->setHtml(page);
 }
 
 }  // namespace trovex

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+class QTimer;
+
 namespace vek {
 class XBrowser;
 class XPanel;
@@ -83,6 +85,10 @@ public:
     QString html() const { return page; }
     // From "Deep Info" until its page is shown.
     bool is_counting() const { return busy; }
+    // While the one-level page's listing runs on the pool.
+    bool is_listing() const { return listing; }
+    // Escape while counting: the count stops as with a second "Deep Info".
+    void cancel_count();
     const DirScannerThread& scanner_task() const { return *scanner; }
 
     static QString html_table(const std::vector<std::pair<QString, QString>>& rows);
@@ -93,7 +99,13 @@ private:
     vek::XBrowser* browser = nullptr;
     // Shared with the pool while a count runs, so the preview may go first.
     std::shared_ptr<DirScannerThread> scanner;
+    void show_progress();
+
     bool busy = false;
+    bool listing = false;
+    unsigned int listGeneration = 0;
+    std::shared_ptr<int> life = std::make_shared<int>(0);
+    QTimer* progressTimer = nullptr;
     QString page;
     std::unordered_set<QString, vek::QHashString> textExtensions;
 };

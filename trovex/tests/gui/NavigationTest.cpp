@@ -4,6 +4,7 @@
 
 #include "dir/LimitedPreviewContainer.h"
 #include "dir/PreviewDir.h"
+#include "dir/PreviewDirSimple.h"
 #include "dir/impl/private_PreviewDir.h"
 
 #include "LoggedTest.h"
@@ -211,6 +212,8 @@ TEST_F(NavigationTest, ScreenshotOfTheFolderTableWithItsSummary) {
     trovex::AbstractPreviewDir* summary = nested->previewDirectory();
     summary->open_file(QFileInfo(root));
     nested->setCurrentWidget(summary->widget_preview());
+    auto* simple = static_cast<trovex::PreviewDirSimple*>(summary);
+    ASSERT_TRUE(waitUntil([&]() { return !simple->is_listing(); }));
     vek::XTableWidget* table = dirPreview->impl()->table;
     ASSERT_EQ(table->rowCount(), 6);
     EXPECT_EQ(table->item(0, 0)->text(), "A");

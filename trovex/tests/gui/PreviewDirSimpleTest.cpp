@@ -4,6 +4,8 @@
 
 #include "dir/PreviewDirSimple.h"
 
+#include "vek/plind/XBrowser.h"
+
 #include "LoggedTest.h"
 #include "QtPrint.h"
 #include "Screens.h"
@@ -54,6 +56,12 @@ protected:
         }
     }
 
+    // Opens the folder and waits for its one-level page.
+    void open(PreviewDirSimple* p, const QString& path) {
+        EXPECT_TRUE(p->open_file(QFileInfo(path)));
+        ASSERT_TRUE(waitUntil([&]() { return !p->is_listing(); }));
+    }
+
     bool deepInfoDone(PreviewDirSimple* p) {
         return waitUntil([&]() { return !p->is_counting(); }, 60000);
     }
@@ -72,7 +80,7 @@ TEST_F(PreviewDirSimpleTest, OneLevelPageCountsFoldersAndFilesHiddenIncluded) {
     for (const char* f : {"a.txt", ".b", "A.TXT"}) trovextest::writeBytes(top + "/" + f, "abc");
     trovextest::writeBytes(top + "/one/deep.txt", "abc");  // one level only
     PreviewDirSimple* p = preview();
-    EXPECT_TRUE(p->open_file(QFileInfo(top)));
+    open(p, top);
     const QString page = p->html();
     EXPECT_TRUE(page.contains(row("Subdirs", "2"))) << page.toStdString();
     EXPECT_TRUE(page.contains(row("Files", "3"))) << page.toStdString();
@@ -99,7 +107,7 @@ TEST_F(PreviewDirSimpleTest, OneLevelPageCountsFoldersAndFilesHiddenIncluded) {
 TEST_F(PreviewDirSimpleTest, AnEmptyFolderShowsZeroOnBothPages) {
     QDir(root).mkpath("empty");
     PreviewDirSimple* p = preview();
-    p->open_file(QFileInfo(root + "/empty"));
+    open(p, root + "/empty");
     EXPECT_TRUE(p->html().contains(row("Subdirs", "0")));
     EXPECT_TRUE(p->html().contains(row("Files", "0")));
     p->onDeepInfo();
@@ -107,14 +115,14 @@ TEST_F(PreviewDirSimpleTest, AnEmptyFolderShowsZeroOnBothPages) {
     EXPECT_TRUE(p->html().contains(row("Subdirectories", "0"))) << p->html().toStdString();
     EXPECT_TRUE(p->html().contains(row("Files", "0")));
     // A folder that cannot be listed counts as empty.
-    p->open_file(QFileInfo(root + "/missing"));
+    open(p, root + "/missing");
     EXPECT_TRUE(p->html().contains(row("Files", "0")));
 }
 
 TEST_F(PreviewDirSimpleTest, ASecondRequestStopsTheCountWithPartialTotals) {
     tree(root + "/big", 300, 60);  // 18,000 files
     PreviewDirSimple* p = preview();
-    p->open_file(QFileInfo(root + "/big"));
+    open(p, root + "/big");
     p->onDeepInfo();
     p->onDeepInfo();  // while queued or counting: the request stops it
     ASSERT_TRUE(deepInfoDone(p));
@@ -130,9 +138,17 @@ TEST_F(PreviewDirSimpleTest, ASecondRequestStopsTheCountWithPartialTotals) {
     EXPECT_EQ(p->scanner_task().statistics.files.load(), 18000);
     EXPECT_EQ(p->scanner_task().statistics.folders.load(), 300);
     EXPECT_TRUE(p->html().contains(row("Files", "18.000"))) << p->html().toStdString();
+    // Escape in the page stops a count as well.
+    p->widget_preview()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p->widget_preview()));
+    p->onDeepInfo();
+    QTest::keyClick(p->widget_preview()->findChild<vek::XBrowser*>(), Qt::Key_Escape);
+    ASSERT_TRUE(deepInfoDone(p));
+    EXPECT_LT(p->scanner_task().statistics.files.load(), 18000);
+    EXPECT_TRUE(p->html().contains("Total (recursive)<br/>")) << p->html().toStdString();
     // And another folder's count holds only that folder.
     tree(root + "/small", 2, 3);
-    p->open_file(QFileInfo(root + "/small"));
+    open(p, root + "/small");
     p->onDeepInfo();
     ASSERT_TRUE(deepInfoDone(p));
     EXPECT_EQ(p->scanner_task().statistics.files.load(), 6);
@@ -144,7 +160,7 @@ TEST_F(PreviewDirSimpleTest, ALinkBackUpTheTreeIsCountedNotEntered) {
     ASSERT_TRUE(QFile::link("..", root + "/top/d0/loop"));
     ASSERT_TRUE(QFile::link(root + "/top", root + "/top/d1/again"));
     PreviewDirSimple* p = preview();
-    p->open_file(QFileInfo(root + "/top"));
+    open(p, root + "/top");
     p->onDeepInfo();
     ASSERT_TRUE(deepInfoDone(p));
     EXPECT_EQ(p->scanner_task().statistics.folders.load(), 4);  // d0, d1 and the two links
@@ -155,7 +171,7 @@ TEST_F(PreviewDirSimpleTest, ClosingThePreviewWhileItCountsIsClean) {
     tree(root + "/big", 200, 50);
     for (int round = 0; round < 3; ++round) {
         PreviewDirSimple* p = preview();
-        p->open_file(QFileInfo(root + "/big"));
+        open(p, root + "/big");
         p->onDeepInfo();
         QTest::qWait(round * 5);
         preview_.reset();
@@ -168,7 +184,7 @@ TEST_F(PreviewDirSimpleTest, ScreenshotsOfBothPages) {
     tree(top, 3, 4);
     PreviewDirSimple* p = preview();
     p->set_text_file_extensions({"txt"});
-    p->open_file(QFileInfo(top));
+    open(p, top);
     QWidget* w = p->widget_preview();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));

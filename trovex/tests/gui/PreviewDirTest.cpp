@@ -145,6 +145,10 @@ TEST_F(PreviewDirTest, TheTableListsFoldersFirstAndSortsByTheClickedHeader) {
 
 TEST_F(PreviewDirTest, HiddenEntriesOnlyAfterTheFlagAndAReload) {
     PreviewDir* p = preview();
+    // A refresh before any folder lists nothing (not the working folder).
+    p->refresh();
+    waitRows(p);
+    EXPECT_EQ(p->impl()->table->rowCount(), 0);
     open(p, root + "/folder");
     EXPECT_FALSE(names(p).contains(".hidden"));
     p->set_flag_hidden_files(true);

@@ -176,6 +176,11 @@ void PreviewDir::Impl::setFilepath(QWidget* parent, const QString& folder) {
         table->setRowCount(0);
     }
     listing.clear();
+    // No folder yet (a refresh before the first one): nothing to list, not the working folder.
+    if (folder.isEmpty()) {
+        loading = false;
+        return;
+    }
     loading = true;
     const QDir::Filters filters = listing_filters();
     const QDir::SortFlags sort = listing_sort();
