@@ -161,15 +161,28 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (only > 0) {
+        const Step s = measure(cfg, only, only >= 1000000 ? 3 : 5);
+        std::printf("  %10d  %12.2f  %12.1f  %10.2f  %14.1f\n", only, s.storeMs, s.storeMb,
+                    s.undoMs, s.undoMb);
+        return 0;
+    }
+
     std::printf("bench_xml_editor: one stored undo step (whole-document copy) and one undo\n");
     std::printf("  %10s  %12s  %12s  %10s  %14s\n", "nodes", "step ms", "step MB", "undo ms",
                 "MB after undo");
+    std::fflush(stdout);
     for (int n : {10000, 100000, 1000000}) {
         if (n > largest) break;
-        const Step s = measure(cfg, n, n >= 1000000 ? 3 : 5);
-        std::printf("  %10d  %12.2f  %12.1f  %10.2f  %14.1f\n", n, s.storeMs, s.storeMb, s.undoMs,
-                    s.undoMb);
-        std::fflush(stdout);
+        // A fresh process per size: memory an earlier size freed would hide this one's.
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--size"), QString::number(n)});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            std::fprintf(stderr, "the run for %d nodes failed\n", n);
+            return 1;
+        }
     }
 
     // The size at which one step passes 16 ms: doubling, then halving the bracket.
