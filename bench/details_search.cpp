@@ -185,10 +185,12 @@ int main(int argc, char** argv) {
     auto root = std::make_unique<vek::Vekron>();
     root->setName(vek::Vekron::strConfigName);
     kernel->setNodeApp(root->createNode("trovex", ""));
-    trovex::FindApplication::setup_language(*kernel);
-
+    // Whatever the language set-up writes lands in the scratch folder.
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/details_search-XXXXXX"));
     if (!dir.isValid()) return 1;
+    QDir::setCurrent(dir.path());
+    trovex::FindApplication::setup_language(*kernel);
+
     const QString big = dir.path() + QStringLiteral("/big.txt");
     QElapsedTimer clock;
     clock.start();

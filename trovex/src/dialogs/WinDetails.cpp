@@ -197,7 +197,9 @@ void WinDetails::on_tab_changed(vek::XPanel* panel) {
     // so coming back keeps a finished page.
     const QFileInfo shown = tab == panStats ? panStats->stats.impl().file : p->file_info();
     if (shown == fileInfo) return;
-    if (!p->open_file(fileInfo)) {
+    // A large XML file is parsed in the background: false then means "not yet", not "never".
+    const bool parsing = tab == panXml && fileInfo.size() > vek::PreviewXml::SYNC_PARSE_BYTES;
+    if (!p->open_file(fileInfo) && !parsing) {
         vek::logErrorF("WinDetails::on_tab_changed - CANNOT open file with:$", tab->toString());
         tabs->enable_panel(tab, false);
     }

@@ -5,6 +5,7 @@
 #include "AppKernel.h"
 #include "dialogs/WinDetails.h"
 #include "find/PanelResults.h"
+#include "dir/AbstractPreviewDir.h"
 #include "find/Scandor.h"
 #include "gui/panPreview/PanPreview.h"
 #include "gui/panPreview/PanPreviewAsc.h"
@@ -19,6 +20,7 @@
 #include "vek/XRamLayer.h"
 #include "vek/XRamLayerGroup.h"
 #include "vek/XThreadPool.h"
+#include "vek/plind/PreviewAscii.h"
 #include "vek/plind/XAction.h"
 #include "vek/plind/XBrowser.h"
 #include "vek/plind/XButton.h"
@@ -92,6 +94,14 @@ protected:
     static int toolsPage(WinDetails* w) {
         return w->stackTextTools->currentWidget() == w->stackTextTools->widgetAt(0) ? 0 : 1;
     }
+    // The open details window of the file, null when there is none.
+    static WinDetails* detailsFor(const QFileInfo& f) {
+        for (vek::AbstractWindow* a : vek::XTools::getAbstractWindows(false, true)) {
+            auto* w = dynamic_cast<WinDetails*>(a);
+            if (w != nullptr && w->currentFile() == f) return w;
+        }
+        return nullptr;
+    }
     static QString tabTitle(WinDetails* w) { return w->tabs->tabText(w->tabs->currentIndex()); }
     static vek::find::XRamLayer& layer(WinDetails* w, int row) {
         return w->panAsc->textView->renderer.layersSearch.layer_by_ID(1000 + quint32(row));
@@ -152,6 +162,17 @@ TEST_F(DetailsWindowTest, DoubleClickOnATreeFileOpensIt) {
     EXPECT_TRUE(logged(QStringLiteral("WinFinder::on_double_click_file, fi <<<%1>>>")
                            .arg(at("notes.txt").absoluteFilePath())));
 
+    // The folder preview's double click on a file and a preview's own request open one too.
+    main->containerPreview->previewDirectory()->listenerDoubleClick.fire(at("red.png"));
+    WinDetails* image = detailsFor(at("red.png"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(tabTitle(image), QStringLiteral("Image"));
+    vek::PreviewAscii* ascii = main->containerPreview->firstPreviewAscii();
+    ASSERT_NE(ascii, nullptr);
+    ASSERT_TRUE(ascii->open_file(at("doc.xml")));
+    ascii->listenerPreview.fire(static_cast<const vek::Preview*>(ascii));
+    ASSERT_NE(detailsFor(at("doc.xml")), nullptr);
+
     // A folder opens nothing, by a double click or directly.
     const int windows = int(vek::XTools::getAbstractWindows(false, true).size());
     main->treeView->listenerFileDoubleClicked.fire(at("folder"));
@@ -208,6 +229,20 @@ TEST_F(DetailsWindowTest, TabsLoadOnceAndATabThatCannotIsDisabled) {
     w->tabs->setCurrentWidget(w->panHex);
     w->tabs->setCurrentWidget(w->panStats);
     EXPECT_TRUE(stats.browser->toPlainText().contains("symbols"));
+}
+
+TEST_F(DetailsWindowTest, LargeXmlParsedInTheBackgroundKeepsItsTab) {
+    QByteArray xml = "<root>\n";
+    while (xml.size() <= vek::PreviewXml::SYNC_PARSE_BYTES + 1000)
+        xml += "  <item name=\"entry\" value=\"0123456789\">text of the item</item>\n";
+    xml += "</root>\n";
+    trovextest::writeBytes(root + "/big_xml.txt", xml);
+    WinDetails* w = open("big_xml.txt");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(tabTitle(w), QStringLiteral("Text"));
+    w->tabs->setCurrentWidget(w->panXml);
+    EXPECT_TRUE(w->tabs->isTabEnabled(w->tabs->indexOf(w->panXml)));
+    EXPECT_FALSE(loggedNow(QStringLiteral("WinDetails::on_tab_changed - CANNOT open file")));
 }
 
 TEST_F(DetailsWindowTest, BinaryAndInvalidTextShowInEveryTab) {
