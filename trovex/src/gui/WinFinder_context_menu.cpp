@@ -5,12 +5,14 @@
 
 #include "dir/AbstractPreviewDir.h"
 #include "find/PanelResults.h"
+#include "gui/Terminal.h"
 #include "gui/config/Bookmarks.h"
 #include "gui/config/WinFinderConfig.h"
 #include "gui/dia/DiaBookmark.h"
 #include "gui/dia/DiaEditBookmarks.h"
 #include "gui/dia/DiaHistory.h"
 
+#include "vek/XRamLayer.h"
 #include "vek/XTree.h"
 #include "vek/XTypeSupporter.h"
 #include "vek/inline/Logger_inline.h"
@@ -65,6 +67,9 @@ vek::XMenu* WinFinder::build_menu_file(const QFileInfo& f, AbstractPreviewDir* d
     auto* menu = new vek::XMenu(this);
     QPointer<WinFinder> self(this);
     if (f.isFile()) {
+        entry(menu, "View")->listener.set([self, f] {
+            if (self) self->on_open_stand_alone_preview(f, vek::find::XRamLayer());
+        });
         vek::XMenu* viewWith = menu->createSubMenu(vek::xt(QStringLiteral("View with ...")));
         for (vek::Preview* p : previewsByName(containerPreview)) {
             const QString type = p->type();
@@ -120,6 +125,9 @@ vek::XMenu* WinFinder::build_menu_tree(const QFileInfo& f) {
     auto* menu = new vek::XMenu(this);
     QPointer<WinFinder> self(this);
     if (f.isFile()) {
+        entry(menu, "View")->listener.set([self, f] {
+            if (self) self->on_open_stand_alone_preview(f, vek::find::XRamLayer());
+        });
         vek::XMenu* viewWith = menu->createSubMenu(vek::xt(QStringLiteral("View with ...")));
         for (vek::Preview* p : previewsByName(containerPreview)) {
             QPointer<QWidget> widget(p->widget_preview());
@@ -178,9 +186,12 @@ void WinFinder::add_common_entries(vek::XMenu* menu, const QFileInfo& f) {
     entry(menu, "File Manager")->listener.set([f] {
         vek::XTools::showFolderInFileManager(f.absoluteFilePath());
     });
+    entry(menu, "Terminal")->listener.set([f] { Terminal::open_here(f); });
     menu->addSeparator();
     add_copy_path_entry(menu, f);
     add_copy_name_entry(menu, f);
+    menu->addSeparator();
+    context_menu_webSearchFile(menu, f);
     menu->addSeparator();
     context_menu_bookmark(menu, f);
 }

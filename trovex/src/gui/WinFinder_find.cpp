@@ -366,10 +366,24 @@ vek::XMenu* WinFinder::build_result_menu(const FileResult& result) {
     });
     entry(QStringLiteral("Terminal"), [file]() { Terminal::open_here(file); });
     menu->addSeparator();
+    create_open_with_app(menu, file, &panelResults->context());
     entry(QStringLiteral("Open with Default Program"),
           [file]() { vek::XTools::open_file_with_default_program(file); });
+    if (!config.flag_trx_read_only) {
+        menu->addSeparator();
+        add_modify_entries(menu, file);
+    }
+    menu->addSeparator();
+    add_copy_path_entry(menu, file);
+    add_copy_name_entry(menu, file);
     menu->addSeparator();
     context_menu_webSearchFile(menu, file);
+    menu->addSeparator();
+    context_menu_bookmark(menu, file);
+    if (!file.isDir()) {
+        menu->addSeparator();
+        entry(QStringLiteral("Properties"), [this, file]() { on_open_properties(file); });
+    }
     return menu;
 }
 

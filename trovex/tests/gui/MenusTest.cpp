@@ -2,6 +2,8 @@
 // chosen entries run their steps (bookmark dialogs, clipboard, tree, status bar, combo box).
 #include "gui/WinFinder.h"
 #include "dir/AbstractPreviewDir.h"
+#include "find/FileResult.h"
+#include "find/PanelResults.h"
 #include "gui/config/Bookmarks.h"
 #include "gui/config/WinFinderConfig.h"
 #include "gui/dia/DiaBookmark.h"
@@ -71,6 +73,10 @@ protected:
         vektest::writeFile(file, "text");
         win = app.openWindow(folder);
     }
+    // Waits with the event loop running: the entries run in the GUI thread.
+    bool logged(const QString& text) {
+        return waitUntil([&] { return log->contains(text); });
+    }
     void choose(const QMenu* menu, const QString& text) {
         QAction* a = entry(menu, text);
         ASSERT_NE(a, nullptr) << text.toStdString();
@@ -93,16 +99,37 @@ TEST_F(MenusTest, FileAndFolderMenusDifferAsTheirKindAsks) {
         QStringList entries;
     } cases[] = {
         {true, true,
-         xts({"View with ...", "Tree", "-", "Open with ...", "Open with Default Program", "-",
-              "Window", "File Manager", "-", "Copy Path to Clipboard", "Copy Filename to Clipboard",
-              "-", "Add Bookmark", "-", "Properties"})},
+         xts({"View", "View with ...", "Tree", "-", "Open with ...", "Open with Default Program",
+              "-", "Window", "File Manager", "Terminal", "-", "Copy Path to Clipboard",
+              "Copy Filename to Clipboard", "-", "Web Search", "-", "Add Bookmark", "-",
+              "Properties"})},
         {true, false,
-         xts({"View with ...", "Tree", "-", "Open with ...", "Open with Default Program", "-",
-              "Rename", "Delete", "-", "Window", "File Manager", "-", "Copy Path to Clipboard",
-              "Copy Filename to Clipboard", "-", "Add Bookmark", "-", "Properties"})},
+         xts({"View",
+              "View with ...",
+              "Tree",
+              "-",
+              "Open with ...",
+              "Open with Default Program",
+              "-",
+              "Rename",
+              "Delete",
+              "-",
+              "Window",
+              "File Manager",
+              "Terminal",
+              "-",
+              "Copy Path to Clipboard",
+              "Copy Filename to Clipboard",
+              "-",
+              "Web Search",
+              "-",
+              "Add Bookmark",
+              "-",
+              "Properties"})},
         {false, true,
-         xts({"Tree", "-", "Window", "File Manager", "-", "Copy Path to Clipboard",
-              "Copy Filename to Clipboard", "-", "Add Bookmark", "-", "Deep Info"})},
+         xts({"Tree", "-", "Window", "File Manager", "Terminal", "-", "Copy Path to Clipboard",
+              "Copy Filename to Clipboard", "-", "Web Search", "-", "Add Bookmark", "-",
+              "Deep Info"})},
     };
     for (const Case& c : cases) {
         trovex::config.flag_trx_read_only = c.readOnly;
@@ -120,9 +147,10 @@ TEST_F(MenusTest, TreeMenuHasNoTreeEntryAndOneSeparatorBeforeOpenWith) {
     trovex::config.flag_trx_read_only = true;
     std::unique_ptr<vek::XMenu> menu(win->build_menu_tree(QFileInfo(file)));
     EXPECT_EQ(entriesOf(menu.get()),
-              xts({"View with ...", "-", "Open with ...", "Open with Default Program", "-",
-                   "Window", "File Manager", "-", "Copy Path to Clipboard",
-                   "Copy Filename to Clipboard", "-", "Add Bookmark", "-", "Properties"}));
+              xts({"View", "View with ...", "-", "Open with ...", "Open with Default Program", "-",
+                   "Window", "File Manager", "Terminal", "-", "Copy Path to Clipboard",
+                   "Copy Filename to Clipboard", "-", "Web Search", "-", "Add Bookmark", "-",
+                   "Properties"}));
     std::unique_ptr<vek::XMenu> folderMenu(win->build_menu_tree(QFileInfo(folder)));
     EXPECT_EQ(entriesOf(folderMenu.get()).last(), vek::xt("Deep Info"));
     // Without a tool tip of its own the toolkit shows the entry text.
@@ -145,9 +173,9 @@ TEST_F(MenusTest, EntriesRunTheirSteps) {
     choose(menu.get(), vek::xt("Rename"));
     choose(menu.get(), vek::xt("Delete"));
     choose(menu.get(), vek::xt("Properties"));
-    EXPECT_TRUE(log->waitFor("WinFinder_modify::rename_file, renaming is not built yet, '" + file));
-    EXPECT_TRUE(log->waitFor("WinFinder_modify::on_delete, deleting is not built yet, '" + file));
-    EXPECT_TRUE(log->waitFor("WinFinder::on_open_properties, the properties window is not built"));
+    EXPECT_TRUE(logged("WinFinder_modify::rename_file, renaming is not built yet, '" + file));
+    EXPECT_TRUE(logged("WinFinder_modify::on_delete, deleting is not built yet, '" + file));
+    EXPECT_TRUE(logged("WinFinder::on_open_properties, the properties window is not built"));
     EXPECT_TRUE(QFileInfo::exists(file));
     const int windows = int(vek::XTools::getAbstractWindows(false, false).size());
     choose(menu.get(), vek::xt("Window"));
@@ -184,7 +212,7 @@ TEST_F(MenusTest, BookmarkEntriesAddEditAndRemove) {
         QTest::mouseClick(vektest::findButton(w, vek::xt("OK")), Qt::LeftButton);
     });
     choose(again.get(), vek::xt("Edit Bookmark"));
-    ASSERT_TRUE(log->waitFor("bm:," + sub));
+    ASSERT_TRUE(logged("bm:," + sub));
     EXPECT_EQ(Bookmarks::get_bookmark(sub).title, "Sub folder");
     vektest::endModalLater([](QWidget* w) {
         dynamic_cast<trovex::DiaBookmark*>(w)->editName->setText("Renamed");
@@ -253,8 +281,8 @@ TEST_F(MenusTest, ConfigMenuSwitchesAndLaterSteps) {
     EXPECT_TRUE(waitUntil([&] { return trovex::config.flagTreeMouseOverInfo != mouseOver; }));
     choose(menu.get(), "Configuration Dialog");
     choose(menu.get(), vek::xt("Language Editor"));
-    EXPECT_TRUE(log->waitFor("WinFinder_config::on_config, the configuration dialog is not built"));
-    EXPECT_TRUE(log->waitFor("WinFinder_config::on_lang_editor, the language editor is not built"));
+    EXPECT_TRUE(logged("WinFinder_config::on_config, the configuration dialog is not built"));
+    EXPECT_TRUE(logged("WinFinder_config::on_lang_editor, the language editor is not built"));
 }
 
 TEST_F(MenusTest, ComboMenuFillsTheContentBoxOnlyWithTheRegexSwitchOn) {
@@ -278,7 +306,7 @@ TEST_F(MenusTest, ComboMenuFillsTheContentBoxOnlyWithTheRegexSwitchOn) {
     // The history editor comes later: the box keeps its items.
     win->comboPattern->set_data(std::vector<QString>{"*.txt", "*.md"}, false);
     choose(menu.get(), "Edit History");
-    EXPECT_TRUE(log->waitFor("DiaHistory::edit, the history editor is not built yet (2 entries"));
+    EXPECT_TRUE(logged("DiaHistory::edit, the history editor is not built yet (2 entries"));
     EXPECT_EQ(win->comboPattern->items(), (std::vector<QString>{"*.txt", "*.md"}));
 }
 
@@ -307,16 +335,36 @@ TEST_F(MenusTest, RightClicksOfTreeFolderPreviewAndBarOpenTheirMenus) {
     trovex::config.flag_trx_read_only = true;
     auto tree = nextPopup();
     win->treeView->listenerFileContextMenu.fire(QFileInfo(file));
-    EXPECT_EQ(tree->value(0), vek::xt("View with ..."));
+    EXPECT_EQ(tree->value(1), vek::xt("View with ..."));
     EXPECT_FALSE(tree->contains(vek::xt("Tree")));
 
     auto preview = nextPopup();
     win->containerPreview->previewDirectory()->listenerContextMenu.fire(QFileInfo(file));
-    EXPECT_EQ(preview->value(1), vek::xt("Tree"));
+    EXPECT_EQ(preview->value(2), vek::xt("Tree"));
 
     win->propRegEx = true;
     auto combo = nextPopup();
     emit win->comboContent->lineEdit()->customContextMenuRequested(QPoint(2, 2));
     EXPECT_TRUE(combo->contains("Edit History"));
     EXPECT_TRUE(combo->contains("Regular Expression"));
+}
+
+TEST_F(MenusTest, ResultRowMenuOpensWithTheResultPanelsContext) {
+    trovex::config.flag_trx_read_only = false;
+    trovex::FileResult result;
+    result.file = QFileInfo(file);
+    std::unique_ptr<vek::XMenu> menu(win->build_result_menu(result));
+    const QStringList texts = entriesOf(menu.get());
+    const QStringList mine =
+        xts({"Open with ...", "Open with Default Program", "-", "Rename", "Delete", "-",
+             "Copy Path to Clipboard", "Copy Filename to Clipboard", "-", "Web Search", "-",
+             "Add Bookmark", "-", "Properties"});
+    ASSERT_GE(texts.size(), mine.size());
+    EXPECT_EQ(texts.mid(texts.size() - mine.size()), mine) << texts.join('|').toStdString();
+    // The map records the result panel's container for the program's output.
+    EXPECT_EQ(win->mapProgramOutput["contextPreview"].value<QPointer<QObject>>().data(),
+              static_cast<QObject*>(win->panelResults->context().getContainer()));
+    EXPECT_EQ(win->mapProgramOutput["file"].toString(), file);
+    choose(menu.get(), vek::xt("Copy Filename to Clipboard"));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::clipboard()->text() == "notes.txt"; }));
 }

@@ -131,10 +131,18 @@ TEST_F(OpenWithTest, EntriesFollowTheListWithTitlesOrNames) {
     EXPECT_EQ(entry(sub, "untitled")->toolTip(), QString("Tip for ") + evilName);
     EXPECT_FALSE(entry(sub, "Disabled one")->isEnabled());
     EXPECT_TRUE(entry(sub, "First")->isEnabled());
-    // A greyed entry cannot be chosen.
-    entry(sub, "Disabled one")->trigger();
-    QTest::qWait(600);
+    // A greyed entry cannot be chosen with the mouse; an enabled one can.
+    sub->popup(win->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sub));
+    QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier,
+                      sub->actionGeometry(entry(sub, "Disabled one")).center());
+    QTest::qWait(1500);
     EXPECT_FALSE(QFileInfo::exists(outFile));
+    if (!sub->isVisible()) sub->popup(win->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sub));
+    QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier,
+                      sub->actionGeometry(entry(sub, "First")).center());
+    EXPECT_TRUE(recorded().contains("arg=x"));
     // The map records where the menu came from.
     EXPECT_EQ(win->mapProgramOutput["file"].toString(), evil);
 }

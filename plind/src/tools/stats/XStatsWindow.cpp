@@ -191,7 +191,7 @@ void XStatsWindow::setup(XNode* tools) {
                                              &DummyTasks::backGround_Tasks}}) {
             XButton* b = controlRow->createButton(text, QString());
             b->setStyleSheet(QStringLiteral("background-color:yellow;font-size:8pt;"));
-            b->listenerClicked += [task]() { task(); };
+            b->listenerClicked += [run = task]() { run(); };
         }
     }
     controlRow->createSpacer();
