@@ -247,6 +247,11 @@ bool XPanel::containsWidget(QWidget* widget) const {
     return false;
 }
 
+bool XPanel::hasChild(const QString& name, bool recursive) const {
+    return findChild<QWidget*>(name, recursive ? Qt::FindChildrenRecursively
+                                               : Qt::FindDirectChildrenOnly) != nullptr;
+}
+
 bool XPanel::containsName(const QString& text) const {
     if (lay == nullptr) return false;
     for (int i = 0; i < lay->count(); ++i) {

@@ -3,5 +3,6 @@
 namespace vek {
 
 XAtomic<bool> AbstractProperties::atomicFlagDebug{false};
+XAtomic<bool> AbstractProperty::atomicFlagDebug{false};
 
 }  // namespace vek

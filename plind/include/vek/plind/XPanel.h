@@ -99,6 +99,8 @@ public:
     // True when an item of the layout holds exactly this widget.
     bool containsWidget(QWidget* widget) const;
     bool containsName(const QString& name) const;
+    // A widget below the panel has the object name: direct children only unless recursive.
+    bool hasChild(const QString& name, bool recursive) const;
     bool isVertical() const;
     bool isHorizontal() const;
     // The panels among the layout's widgets, in layout order.

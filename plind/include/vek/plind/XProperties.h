@@ -26,6 +26,12 @@ protected:
     static XAtomic<bool> atomicFlagDebug;
 };
 
+// The single property's trace switch; public, nothing reads it yet.
+class VEK_PLIND_EXPORT AbstractProperty {
+public:
+    static XAtomic<bool> atomicFlagDebug;
+};
+
 // One property, copied at every hand-over.
 template <class KEY>
 struct XVekProperty {
