@@ -356,6 +356,11 @@ vek::XMenu* WinFinder::build_result_menu(const FileResult& result) {
     auto entry = [menu](const QString& text, std::function<void()> fn) {
         *menu->createAction(vek::xt(text), false, false, true, 200) += std::move(fn);
     };
+    if (file.isFile()) {
+        const vek::find::XRamLayer hits = result.hits;
+        entry(QStringLiteral("View"),
+              [this, file, hits]() { on_open_stand_alone_preview(file, hits); });
+    }
     entry(QStringLiteral("Tree"),
           [this, file]() { treeView->selectFile(file.absoluteFilePath(), true); });
     menu->addSeparator();

@@ -41,8 +41,12 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
 
 using trovex::PanPreviewAsc;
 using trovex::PanelSearch;
@@ -443,6 +447,21 @@ TEST_F(DetailsWindowTest, CopyEntriesFillTheSearchFields) {
     PanelSearch* r1 = w->panAsc->get_panel_search(1);
     ASSERT_TRUE(waitUntil([&]() { return r1->comboPattern->currentText() == "\"two words\""; }));
     EXPECT_EQ(r0->comboPattern->currentText(), QStringLiteral("\"two words\""));
+}
+
+TEST_F(DetailsWindowTest, TextMenuOffersWebSearchAndTheCopyEntries) {
+    WinDetails* w = open("notes.txt");
+    ASSERT_NE(w, nullptr);
+    auto seen = std::make_shared<QStringList>();
+    QTimer::singleShot(300, [seen]() {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : m->actions()) *seen << (a->isSeparator() ? "-" : a->text());
+            m->close();
+        }
+    });
+    w->panAsc->textView->listenerContextMenu.fire();
+    EXPECT_TRUE(seen->contains(vek::xt("Web Search"))) << seen->join('|').toStdString();
+    EXPECT_TRUE(seen->contains(QStringLiteral("Copy → Search Field &1")));
 }
 
 TEST_F(DetailsWindowTest, OptionMenuAndResetAll) {

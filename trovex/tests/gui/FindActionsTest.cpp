@@ -3,6 +3,7 @@
 // page and the result panel fill, the first row opens with its hits; Escape stops scan and
 // search; the file-list road; the row menu.
 #include "AppKernel.h"
+#include "dialogs/WinDetails.h"
 #include "find/PanelResults.h"
 #include "find/Scandor.h"
 #include "gui/ThreadScanDir.h"
@@ -381,11 +382,34 @@ TEST_F(FindActionsTest, ResultRowMenu) {
     menu->close();
     delete menu;
 
+    auto action = [](vek::XMenu* m, const QString& text) -> QAction* {
+        for (QAction* a : m->actions())
+            if (a->text() == text) return a;
+        return nullptr;
+    };
     // "Tree" selects the row's file in the folder tree, after the action delay.
     menu = win->build_result_menu(result);
-    menu->actions().front()->trigger();
+    ASSERT_NE(action(menu, "Tree"), nullptr);
+    action(menu, "Tree")->trigger();
     EXPECT_TRUE(waitUntil([&]() { return win->treeView->selectedFile() == result.file; }));
     delete menu;
+
+    // "View" opens the row's file in a details window with the row's hits.
+    menu = win->build_result_menu(result);
+    ASSERT_NE(action(menu, "View"), nullptr);
+    EXPECT_EQ(texts.indexOf("View"), 0);
+    action(menu, "View")->trigger();
+    trovex::WinDetails* details = nullptr;
+    EXPECT_TRUE(waitUntil([&]() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<trovex::WinDetails*>(w); d && d->isVisible()) details = d;
+        return details != nullptr;
+    }));
+    delete menu;
+    if (details != nullptr) {
+        EXPECT_TRUE(details->windowTitle().contains(result.file.absoluteFilePath()));
+        details->close();
+    }
 }
 
 TEST_F(FindActionsTest, CloseDuringASearchEndsCleanly) {

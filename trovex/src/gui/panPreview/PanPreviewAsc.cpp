@@ -1,6 +1,7 @@
 #include "gui/panPreview/PanPreviewAsc.h"
 
 #include "find/Scandor.h"
+#include "gui/Terminal.h"
 #include "gui/WindowBase.h"
 #include "gui/config/WinFinderConfig.h"
 #include "gui/panPreview/PanelSearch.h"
@@ -203,6 +204,8 @@ void PanPreviewAsc::ini() {
     previewAscii.listenerPreview += [this](const vek::Preview*) { patternSelectionMode.toggle(); };
     patternSelectionMode.listenerChanged += [this](const bool&) { reset_direct_search(); };
 
+    previewAscii.add_extra_context_menu_web_search(
+        web_search_submenu(vek::xt(QStringLiteral("Web Search"))));
     previewAscii.add_extra_context_menu(
         [this](vek::XMenu& menu, const QString& selection) { add_copy_entries(menu, selection); });
 }
