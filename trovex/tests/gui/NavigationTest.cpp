@@ -195,6 +195,10 @@ TEST_F(NavigationTest, ViewKeysWithoutACurrentPreviewChangeNothing) {
     EXPECT_FALSE(win->navigationBar->panelSize->isVisible());
     log.flush();
     EXPECT_EQ(log->count("PreviewDir::on_active_win_view"), 0);
+    // The thumbs button does not stay down for a view that did not change.
+    QTest::mouseClick(win->navigationBar->btThumbs, Qt::LeftButton);
+    EXPECT_EQ(win->bitsView.flags(), 0u);
+    EXPECT_FALSE(win->navigationBar->btThumbs->isChecked());
 }
 
 TEST_F(NavigationTest, ScreenshotOfTheFolderTableWithItsSummary) {
