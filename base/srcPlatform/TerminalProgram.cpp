@@ -1,6 +1,7 @@
 #include "vek/TerminalProgram.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 
 namespace vek {
@@ -28,6 +29,29 @@ TerminalProgram chooseTerminalProgram() {
         if (!path.isEmpty()) return {path, QLatin1String(t.marker)};
     }
     return {};
+}
+
+bool openTerminal(const QString& folder, qint64& pid, QString& error) {
+    pid = -1;
+    if (!QFileInfo(folder).isDir()) {
+        error = QStringLiteral("no folder: ") + folder;
+        return false;
+    }
+    const TerminalProgram terminal = chooseTerminalProgram();
+    if (terminal.program.isEmpty()) {
+        error = QStringLiteral("no terminal program");
+        return false;
+    }
+    QProcess process;
+    process.setProgram(terminal.program);
+    process.setArguments({});
+    process.setWorkingDirectory(folder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!process.startDetached(&pid)) {
+        error = process.errorString();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vek

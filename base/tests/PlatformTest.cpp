@@ -1,12 +1,14 @@
 #include "TableRows.h"
 #include "vek/AdapterInfos.h"
 #include "vek/Logger.h"
+#include "vek/FileTime.h"
 #include "vek/Platform.h"
 
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -147,4 +149,35 @@ TEST(Platform, DeleteFileRemovesFilesOnly) {
     EXPECT_TRUE(out.contains(QStringLiteral("errno:%1 => ").arg(ENOENT))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("errno:%1 => ").arg(EISDIR))) << out.toStdString();
     EXPECT_EQ(out.count(QStringLiteral("[ERROR]")), 4);
+}
+
+TEST(Platform, FileModifiedTimeInUtcWithoutZone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.path() + QStringLiteral("/f.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    struct Case {
+        qint64 ms;  // set on the file
+    };
+    // Before 1970, a winter and a summer instant, far ahead: the same instant comes back,
+    // whatever the zone of the process.
+    for (const Case& c : {Case{-86400000LL * 400}, Case{1702548123456LL}, Case{1719835200000LL},
+                          Case{4102444800000LL}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::fromMSecsSinceEpoch(c.ms, Qt::UTC),
+                                  QFileDevice::FileModificationTime));
+        f.close();
+        EXPECT_EQ(vek::fileModifiedMSecsUtc(path), c.ms);
+        EXPECT_EQ(vek::fileModifiedMSecsUtc(path),
+                  QFileInfo(path).lastModified().toMSecsSinceEpoch());
+    }
+    // A folder has its time too; nothing at the path gives -1.
+    EXPECT_GT(vek::fileModifiedMSecsUtc(dir.path()), 0);
+    EXPECT_EQ(vek::fileModifiedMSecsUtc(dir.path() + QStringLiteral("/missing")), -1);
+    EXPECT_EQ(vek::fileModifiedMSecsUtc(QString()), -1);
 }

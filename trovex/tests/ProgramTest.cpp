@@ -227,3 +227,27 @@ TEST(TrovexProgramTest, DamagedBookmarksAndProgramsFilesAreKeptAside) {
         EXPECT_EQ(readAll(path), junk) << path.toStdString();
     }
 }
+
+TEST(TrovexProgramTest, OpensOnALargeTreeAndQuitsOnTerminate) {
+    seedConfig(configPath());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString tree = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/tree");
+    // 100,000 empty files in 100 folders.
+    for (int d = 0; d < 100; ++d) {
+        const QString folder = tree + QStringLiteral("/d%1").arg(d);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (int f = 0; f < 1000; ++f) {
+            QFile file(folder + QStringLiteral("/f%1.txt").arg(f));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    Running a(QString(), {QStringLiteral("--file"), tree});
+    ASSERT_TRUE(a.waitFor(QStringLiteral("main(...) => 'app'"))) << a.output().toStdString();
+    const vektest::ChildResult second = trovex();
+    EXPECT_EQ(second.exitCode, 0) << show(second);
+    EXPECT_TRUE(second.all().contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << show(second);
+    QThread::msleep(1500);  // the window is up
+    EXPECT_EQ(a.process.state(), QProcess::Running) << a.output().toStdString();
+    EXPECT_EQ(a.terminate(), 0) << a.output().toStdString();
+}

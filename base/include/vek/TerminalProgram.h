@@ -16,4 +16,9 @@ struct TerminalProgram {
 // on PATH.
 VEK_BASE_EXPORT TerminalProgram chooseTerminalProgram();
 
+// Starts that terminal program detached, with folder as its working directory and no
+// arguments (nothing of the path reaches a command line). Fills pid when it started, else
+// error with the reason.
+VEK_BASE_EXPORT bool openTerminal(const QString& folder, qint64& pid, QString& error);
+
 }  // namespace vek

@@ -310,10 +310,17 @@ void PlindTesting::setupLogger(PlindTesting& framework, XNode* nodeLogger,
                         .arg(dir, file)
                         .arg(maxLen));
         }
-        const unsigned int mask = nodeLogger->hasAttribute(QStringLiteral("BitMask"))
-                                      ? nodeLogger->getUInt(QStringLiteral("BitMask"), 0)
-                                      : 8190;
+        // A mask that is no number would silence the logger: every level instead, said once.
+        const QString keyMask = QStringLiteral("BitMask");
+        const bool hasMask = nodeLogger->hasAttribute(keyMask);
+        const bool maskIsNumber =
+            !hasMask || nodeLogger->getUInt(keyMask, 0) == nodeLogger->getUInt(keyMask, 1);
+        const unsigned int mask = hasMask && maskIsNumber ? nodeLogger->getUInt(keyMask, 0) : 8190;
         if (!framework.iniTestFramework(mask)) fatalExit(1);
+        if (!maskIsNumber) {
+            logWarningF("PlindTesting::mainTest, node <$>: BitMask '$' is no number, all levels",
+                        nodeLogger->getQuery(), nodeLogger->getString(keyMask, QString()));
+        }
         const XNode::Children debug = nodeLogger->getTypedChildren(QStringLiteral("QEventsDebug"));
         if (!debug.empty()) {
             XFilterQEvents settings;

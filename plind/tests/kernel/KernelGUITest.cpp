@@ -4,6 +4,7 @@
 #include "vek/LogLevel.h"
 #include "vek/plind/XLogWindow.h"
 #include "vek/plind/XPanel.h"
+#include "vek/plind/XStatsWindow.h"
 #include "vek/plind/XTools.h"
 
 #include "CaptureAppender.h"
@@ -188,9 +189,12 @@ TEST(KernelGUI, StartToolsOpensTheStatisticsWindowThatWasOpen) {
     tools->createNode("XStatsWindow", "hidden")->setBool("visible", false);
     tools->createNode("Other", "")->setBool("visible", true);
     gui.kernel->startTools();
-    log.flush();
-    EXPECT_EQ(log->count("XStatsWindow::toggle_show_stats, the statistics window is not available"),
-              1);
+    ASSERT_NE(vek::XStatsWindow::win, nullptr);
+    EXPECT_TRUE(vek::XStatsWindow::win->isVisible());
+    EXPECT_EQ(vek::XStatsWindow::win->getNodeWin(), tools->query("XStatsWindow"));
+    vek::XStatsWindow::hideWin();
+    QTest::qWait(50);
+    EXPECT_EQ(vek::XStatsWindow::win, nullptr);
 }
 
 TEST(KernelGUI, StyleFromEnvironmentCommandLineAndConfiguration) {

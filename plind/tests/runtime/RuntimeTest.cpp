@@ -318,6 +318,35 @@ TEST(RunnerTest, EventDebugSettingsReachTheFilter) {
     EXPECT_EQ(said(r, QStringLiteral("eventsDebug")), QStringLiteral("6"));
 }
 
+TEST(RunnerTest, LogMaskFromTheLoggerNode) {
+    const struct {
+        const char* stored;  // null: no attribute
+        const char* mask;
+        bool warned;
+    } rows[] = {
+        {"14", "14", false},
+        {nullptr, "8190", false},
+        {"lots", "8190", true},  // no number: every level, and one line naming the node
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored ? row.stored : "none");
+        firstRun();
+        editConfig([&row](vek::XNode*, vek::XNode* app) {
+            vek::XNode* logger = app->query(QStringLiteral("Logger"));
+            if (row.stored)
+                logger->setString(QStringLiteral("BitMask"), QString::fromLatin1(row.stored));
+            else
+                logger->removeAttrib(QStringLiteral("BitMask"));
+        });
+        const vektest::ChildResult r = probe();
+        ASSERT_EQ(r.exitCode, 0) << show(r);
+        EXPECT_EQ(said(r, QStringLiteral("logMask")), QString::fromLatin1(row.mask));
+        EXPECT_EQ(QString::fromUtf8(r.out).contains(QStringLiteral("BitMask 'lots' is no number")),
+                  row.warned)
+            << show(r);
+    }
+}
+
 TEST(RunnerTest, HookBeforeTheMainMethodEndsTheProcessWithItsCode) {
     const vektest::ChildResult r =
         probe({}, {{QStringLiteral("PROBE_BEFORE"), QStringLiteral("5")}});

@@ -1,6 +1,7 @@
 // The standard actions pressed as real keys on the active window: log marks, panel frames,
 // full screen, about, help, the debug switch, closing with the close check, quitting every
 // window, remapped keys, and the hard quit in a child process.
+#include "ModalBoxes.h"
 #include "WindowEnv.h"
 
 #include "ChildProcess.h"
@@ -12,6 +13,7 @@
 #include "vek/plind/XBrowserWindow.h"
 #include "vek/plind/XMainWindow.h"
 #include "vek/plind/XPanel.h"
+#include "vek/plind/XStatsWindow.h"
 #include "vek/plind/XTools.h"
 
 #include <QElapsedTimer>
@@ -154,14 +156,24 @@ TEST(StandardActions, AboutHelpDebugAndTheDialogsReachTheirWindow) {
     WindowEnv::press(&w, "Ctrl+Shift+D");
     EXPECT_EQ(vek::XTools::isDebug(), debugBefore);
 
-    // Dialogs and tool windows of later work: each answers with one line for now.
+    // The environment dialog is modal: Escape ends it, and the keys after it reach the window.
+    auto envSeen = vektest::endModalLater(QString());
     WindowEnv::press(&w, "Ctrl+Alt+E");
+    EXPECT_TRUE(envSeen->seen);
+    // The control dialog (modal, Escape cancels it) and the statistics window.
+    vek::XTools::set_lang_path(QStringLiteral(VEK_KERNEL_FIXTURES "/lang.xml"));
+    auto controlSeen = vektest::endModalLater(QString());
     WindowEnv::press(&w, "Ctrl+F1");
+    EXPECT_TRUE(controlSeen->seen);
+    EXPECT_EQ(controlSeen->title, "Vek Control");
     WindowEnv::press(&w, "Ctrl+P");
+    ASSERT_NE(vek::XStatsWindow::win, nullptr);
+    EXPECT_TRUE(vek::XStatsWindow::win->isVisible());
     EXPECT_EQ(linesWith(env, "DiaVekEnv::show").size(), 1);
-    EXPECT_EQ(linesWith(env, "VekControl::showControl").size(), 1);
     EXPECT_EQ(linesWith(env, "Profile - Time - Statistics").size(), 1);
-    EXPECT_EQ(linesWith(env, "XStatsWindow::toggle_show_stats").size(), 1);
+    WindowEnv::press(&w, "Ctrl+P");  // back in the main window: the second press closes it
+    QTest::qWait(50);
+    EXPECT_EQ(vek::XStatsWindow::win, nullptr);
 
     // An action whose parent is no framework window does nothing but the environment.
     QWidget plain;
@@ -170,7 +182,9 @@ TEST(StandardActions, AboutHelpDebugAndTheDialogsReachTheirWindow) {
     vek::ActionVekEnv environment(&plain);
     about.trigger();
     debug.trigger();
+    auto plainSeen = vektest::endModalLater(QString());
     environment.trigger();
+    EXPECT_TRUE(plainSeen->seen);
     EXPECT_EQ(vek::XTools::isDebug(), debugBefore);
     EXPECT_EQ(linesWith(env, "DiaVekEnv::show").size(), 2);
 }
@@ -191,7 +205,10 @@ TEST(StandardActions, HelpOfTheWindowBaseOpensTheHelpPageWhenThereIsOne) {
     EXPECT_EQ(windows[0]->getHistory().getStack().toList(), QStringList{":/res/html/index.html"});
     EXPECT_NE(windows[0]->getClose(), nullptr);  // navigation and close buttons
     windows[0]->close();
+    auto aboutSeen =
+        vektest::endModalLater([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
     w.aboutProgram();
+    EXPECT_TRUE(aboutSeen->seen);
     EXPECT_EQ(linesWith(env, "DiaAbout::show").size(), 1);
     EXPECT_TRUE(linesWith(env, "DiaAbout::show")[0].text.contains(":res/html/about.html"));
 }

@@ -4,11 +4,14 @@
 #include "CaptureAppender.h"
 #include "GuiKernel.h"
 
+#include <QApplication>
 #include <QKeySequence>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 namespace vektest {
 
@@ -24,8 +27,16 @@ struct WindowEnv {
         return QTest::qWaitForWindowActive(w);
     }
 
-    // A real key press of the key sequence (its first key) on the widget.
+    // A real key press of the key sequence (its first key) on the widget. A user types into
+    // the active window: after a modal dialog or another window took the activation, the
+    // offscreen platform gives it back to no one (no window manager), and shortcuts of an
+    // inactive window never fire.
     static void press(QWidget* w, const QString& keys) {
+        QWidget* window = w->window();
+        if (window->isVisible() && QApplication::activeWindow() != window) {
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << keys.toStdString();
+        }
         const int code = QKeySequence(keys)[0];
         QTest::keyClick(w, Qt::Key(code & ~int(Qt::KeyboardModifierMask)),
                         Qt::KeyboardModifiers(code & int(Qt::KeyboardModifierMask)));

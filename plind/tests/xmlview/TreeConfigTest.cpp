@@ -1,10 +1,13 @@
 // The XML tree's configuration: defaults written and read back, sparse nodes completed,
 // configuration files with a schema, and icons by node type with their fallbacks.
+#include "ChildProcess.h"
 #include "LoggedTest.h"
 #include "QtPrint.h"
+#include "TestKernel.h"
 #include "TestFiles.h"
 #include "XmlViewFixtures.h"
 #include "vek/XNode.h"
+#include "vek/plind/KernelGUI.h"
 #include "vek/plind/XMLTreeConfig.h"
 
 #include <QDir>
@@ -138,6 +141,32 @@ TEST_F(TreeConfigTest, IconsByTypeResolveFallBackAndWarnOnce) {
     EXPECT_EQ(pixelOf(copy.iconByType("leaf", xmltest::solidIcon(Qt::red))), QColor(Qt::blue));
     log.flush();
     EXPECT_EQ(log->count("problems with icon"), 1);
+}
+
+// The dark style needs a GUI kernel of its own: a child without the suite's application.
+// Exit codes: 0 the dark icon, 2 no dark style, 3 no configuration, 4 a wrong icon.
+VEK_TEST_CHILD_NOAPP(darkStyleIcons) {
+    qputenv("VEKSTYLE", "dark");
+    vektest::ProgramArgs args = vektest::ProgramArgs::fromList({"plind_xmlview_tests", "dark"});
+    vek::KernelGUI kernel(args.argc, args.pointers.data(), nullptr, false);
+    XNode root;
+    kernel.setNodeApp(root.createNode("App", ""));
+    kernel.setupVekStyle();
+    if (!vek::KernelGUI::isVekStyleDark()) return 2;
+    QTemporaryDir dir;
+    XMLTreeConfig cfg;
+    if (!XMLTreeConfig::readTreeConfiguration(cfg, xmltest::writeTreeConfig(dir))) return 3;
+    const QIcon fallback = xmltest::solidIcon(Qt::blue);
+    // "iconDark" where the type has one; the fallback stays for a type without icons.
+    if (pixelOf(cfg.iconByType("item", fallback)) != QColor(Qt::magenta)) return 4;
+    if (pixelOf(cfg.iconByType("plain", fallback)) != QColor(Qt::blue)) return 4;
+    return 0;
+}
+
+TEST(TreeConfigDark, DarkStyleTakesTheDarkIcon) {
+    const vektest::ChildResult r = vektest::runChild("darkStyleIcons");
+    EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
+    EXPECT_FALSE(r.crashed);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "vek/FormatHelpers.h"
 #include "vek/Logger.h"
+#include "vek/FileTime.h"
 #include "vek/inline/Logger_inline.h"
 
 #include <QDateTime>
@@ -58,10 +59,15 @@ bool sortByFile(std::vector<T>& rows, int column, bool ascending, FileOf fileOf)
             [](qint64 a, qint64 b) { return a < b; });
         return true;
     case FileResultModel::DATE:
-        // The instant in UTC orders as the local date does, without a zone lookup per pair.
+        // The instant in UTC orders as the local date does; the toolkit's date would convert
+        // each time to local time, which costs far more than reading it.
         sortBy(
             rows, ascending,
-            [&](const T& r) { return fileOf(r).lastModified().toMSecsSinceEpoch(); },
+            [&](const T& r) {
+                const QFileInfo& f = fileOf(r);
+                const qint64 ms = vek::fileModifiedMSecsUtc(f.absoluteFilePath());
+                return ms >= 0 ? ms : f.lastModified().toMSecsSinceEpoch();
+            },
             [](qint64 a, qint64 b) { return a < b; });
         return true;
     case FileResultModel::PATH:

@@ -203,6 +203,16 @@ void Scandor::stop_search() {
     }
 }
 
+bool Scandor::wait_idle(int ms) const {
+    if (!controllerLaunched) return true;
+    const std::uint64_t until = vek::getMicroseconds() + static_cast<std::uint64_t>(ms) * 1000u;
+    while (!controller->isFinished()) {
+        if (vek::getMicroseconds() >= until) return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
+
 void Scandor::fire_done() {
     busy = false;
     listenerDone.fire();
@@ -248,7 +258,8 @@ const QFileInfo* Scandor::next_file() {
     return arTextFiles[i];
 }
 
-FileResult Scandor::find(const QFileInfo& file, const vek::find::XContentFilter& filter) {
+FileResult Scandor::find(const QFileInfo& file, const vek::find::XContentFilter& filter,
+                         const std::atomic<bool>* cancel) {
     filter.seekHome();
     if (!file.isFile()) {
         vek::logDebugF("Scandor::find, IS NOT A FILE <<<$>>>", vek::qt::toString(file));
@@ -256,12 +267,16 @@ FileResult Scandor::find(const QFileInfo& file, const vek::find::XContentFilter&
     }
     if (file.size() == 0) return {};
     vek::XLineReaderDA reader;
-    if (!reader.openFile(file.absoluteFilePath(), MAX_LINE_LENGTH, true)) {
-        vek::logErrorF("Scandor::find, problems with <<<$>>>", file.absoluteFilePath());
+    const vek::XLineReaderDA::ProgressHook progress = [cancel](std::uint64_t) {
+        return cancel == nullptr || !cancel->load();
+    };
+    if (!reader.openFile(file.absoluteFilePath(), MAX_LINE_LENGTH, true, progress)) {
+        if (cancel == nullptr || !cancel->load())
+            vek::logErrorF("Scandor::find, problems with <<<$>>>", file.absoluteFilePath());
         return {};
     }
     FileResult result;
-    result.hits = filter.find(0, reader);
+    result.hits = filter.find(0, reader, cancel);
     filter.seekHome();
     result.hits.reader = nullptr;  // the reader closes here
     if (result.hits.isValid()) result.file = file;

@@ -85,6 +85,9 @@ public:
     void start_search();
     void stop_search();
     bool is_busy() const { return busy; }
+    // Waits up to ms milliseconds for the controller's pool run to end (any thread but the
+    // search's own); true when it has or none was started. The done event still follows.
+    bool wait_idle(int ms) const;
 
     quint64 bytes_to_read() const { return bytesToRead; }
     quint64 bytes_read() const;
@@ -104,8 +107,10 @@ public:
     // Set by stop_search; the threads and the evaluation inside a file poll it.
     const std::atomic<bool>& stop_flag() const { return stopFlag; }
 
-    // The calling thread; the filter is rewound before and after.
-    static FileResult find(const QFileInfo& file, const vek::find::XContentFilter& filter);
+    // The calling thread; the filter is rewound before and after. A set cancel flag (polled
+    // while the file is indexed and evaluated) gives an empty result.
+    static FileResult find(const QFileInfo& file, const vek::find::XContentFilter& filter,
+                           const std::atomic<bool>* cancel = nullptr);
     static std::vector<FileResult> find_in_files(vek::ArrayView<const QFileInfo*> files,
                                                  const vek::find::XContentFilter& filter);
     static std::vector<QFileInfo> files_from_view(vek::ArrayView<const QFileInfo*> files);

@@ -1,7 +1,9 @@
 #include "gui/WinFinder.h"
 
+#include "dialogs/WinDetails.h"
 #include "dir/PreviewDir.h"
 #include "find/PanelResults.h"
+#include "gui/ThreadScanDir.h"
 #include "gui/WinTray.h"
 #include "gui/config/WinFinderConfig.h"
 
@@ -121,6 +123,12 @@ WinFinder* WinFinder::on_open_new_win_here(const QFileInfo& file) {
     return win;
 }
 
+void WinFinder::on_open_properties(const QFileInfo& file) {
+    vek::logDebugF("WinFinder::on_open_stand_alone_preview, ** <<<$>>>", file.absoluteFilePath());
+    if (file.isDir()) return;
+    vek::logWarningF("WinFinder::on_open_properties, the properties window is not built yet");
+}
+
 // ---- layout ----------------------------------------------------------------------------------
 
 void WinFinder::setUp(const QString& startPath) {
@@ -158,8 +166,8 @@ void WinFinder::setUp(const QString& startPath) {
     stackRight->setCurrentWidget(containerPreview);
 
     containerPreview->addStandardPreviews();
-    containerPreview->setPreviewListener([](const vek::Preview*) {
-        // The details window that shows a preview's file on its own comes with that window.
+    containerPreview->setPreviewListener([](const vek::Preview* p) {
+        open_stand_alone_preview(const_cast<vek::Preview*>(p)->file_info());
     });
     AbstractPreviewDir* previewDir = containerPreview->previewDirectory();
     if (previewDir == nullptr) VEK_NULL_FATAL("previewDir == NULL");
@@ -182,15 +190,27 @@ void WinFinder::setUp(const QString& startPath) {
         flagTreeReload = false;
     };
     treeView->listenerFileEntered = [this](const QFileInfo& f) { on_tree_mouse_over(f); };
+    treeView->listenerFileDoubleClicked = [this](const QFileInfo& f) {
+        if (!f.isFile()) return;
+        vek::logDebugF("WinFinder::on_double_click_file, fi <<<$>>>", f.absoluteFilePath());
+        on_open_stand_alone_preview(f, vek::find::XRamLayer());
+    };
+    treeView->listenerFileContextMenu = [this](const QFileInfo& f) { on_contextMenu_treeView(f); };
 
     if (config.flagUseFilter) treeView->set_filter(config.filter);
     treeView->setDirOnly(config.flagTreeDirOnly);
 
     previewDir->listenerMouseOver = [](const QFileInfo&) {};
     previewDir->listenerSelected = [](const QFileInfo&) {};
+    previewDir->listenerContextMenu = [this, previewDir](const QFileInfo& f) {
+        context_menu_file(f, previewDir);
+    };
     previewDir->listenerDoubleClick = [this](const QFileInfo& f) {
         vek::logDebugF("WinFinder::setUp, doubleClick:$", f.absoluteFilePath());
-        if (f.isDir()) treeView->selectFile(f.absoluteFilePath(), true);
+        if (f.isDir())
+            treeView->selectFile(f.absoluteFilePath(), true);
+        else
+            on_open_stand_alone_preview(f, vek::find::XRamLayer());
     };
     previewDir->listenerWillAppear = [this](vek::Preview* p) {
         vek::logDebugF("WinFinder::setUp, will appear:$", p->name());
@@ -205,6 +225,7 @@ void WinFinder::setUp(const QString& startPath) {
     setup_panel_scanDir_result();
     setup_panel_findContents();
     setup_panel_findContents_result();
+    setup_thread_scan_dir();
 
     vek::logDebugF("WinFinder::setUp, selectFile:<<<$>>>", startPath);
     treeView->listenerRootPathChanged = [this](const QString& path) { on_root_changed(path); };
@@ -215,6 +236,14 @@ void WinFinder::setUp(const QString& startPath) {
     listenerClosed += [this]() { save_window_state(); };
 
     setup_hotkeys();
+    panelResults->listenerDoubleClickFile += [this](const QFileInfo& f) {
+        vek::logDebugF("WinFinder::setUp, double click for <$>", f.absoluteFilePath());
+        on_open_stand_alone_preview(f, vek::find::XRamLayer());
+    };
+    panelResults->listenerDoubleClickResult += [this](const FileResult& r) {
+        vek::logInfoF("WinFinder::setUp - double click file result ....");
+        on_open_stand_alone_preview(r.file, r.hits);
+    };
     containerPreview->from_node(nWin->getCreateNode(QStringLiteral("Previews"), QString()));
 
     bitsFilter.listenerChanged = [this](const vek::BitFlags<unsigned int>&,
@@ -367,14 +396,15 @@ void WinFinder::select_preview(QWidget* widget, const QString& type) {
         vek::logDebugF("WinFinder::select_preview - no contextFocus");
         return;
     }
-    // Switching a context to a preview type comes with the preview cycle.
-    (void)type;
+    context->set_preview(type);
 }
 
 void WinFinder::key_cycle_previews(QWidget* widget) {
     bool atTextView = false;
     ContextPreviews* context = contextOf(contexts, widget, atTextView);
-    if (context == nullptr && atTextView)
+    if (context != nullptr)
+        context->cycle_previews();
+    else if (atTextView)
         vek::logDebugF("WinFinder::key_cycle_previews, TextView-Result");
 }
 
@@ -428,11 +458,43 @@ void WinFinder::on_navi_root() {
 
 void WinFinder::on_refresh() {
     vek::logInfoF("WinFinder::on_refresh");
+    // The listing cache never looks at the disk again: the next scan lists afresh.
+    if (thScanDir) thScanDir->dirInfo.rescan.store(true);
     // Only the previews that a selection opened can be refreshed.
     if (vek::Preview* current = ContextPreviews::currentPreview()) {
         vek::logInfoF("WinFinder::on_refresh, prevCurr@$", current->name());
         current->refresh();
     }
+}
+
+// ---- stand-alone preview ---------------------------------------------------------------------
+
+WinDetails* WinFinder::open_stand_alone_preview(const QFileInfo& f,
+                                                const vek::find::XRamLayer& result,
+                                                const vek::find::XContentFilter& filter) {
+    vek::logDebugF("WinFinder::open_stand_alone_preview, * <<<$>>>, fResult:$",
+                   f.absoluteFilePath(), result.toString());
+    if (!f.isFile()) return nullptr;
+    auto* win = new WinDetails();
+    win->setup(windowNode(QStringLiteral("View")), true);
+    win->set_title(f);
+    win->set_file(f, false);
+    win->setupTray();
+    if (result.isValid()) win->set_file_result(result, filter);
+    vek::XTools::centerOnScreen(win, QSize(800, 500));
+    win->show();
+    return win;
+}
+
+WinDetails* WinFinder::open_stand_alone_preview(const QFileInfo& f) {
+    return open_stand_alone_preview(f, vek::find::XRamLayer(), vek::find::XContentFilter());
+}
+
+WinDetails* WinFinder::on_open_stand_alone_preview(const QFileInfo& f,
+                                                   const vek::find::XRamLayer& result) {
+    vek::logDebugF("WinFinder::on_open_stand_alone_preview, * <<<$>>>, fResult:$",
+                   f.absoluteFilePath(), result.toString());
+    return open_stand_alone_preview(f, result, filterCurrent.contentFilter);
 }
 
 // ---- quitting --------------------------------------------------------------------------------
@@ -485,8 +547,11 @@ void WinFinder::setup_hotkeys() {
         if (navigationBar->isPathEditFocused()) {
             vek::logDebugF("WinFinder::setup_hotkeys - FOCUS ON EDIT PATH");
             navigationBar->on_key_return();
+        } else {
+            on_find();
         }
     });
+    addHotKeyMethod(Qt::Key_Escape, [this]() { on_escape_key(); });
     addHotKeyMethod(Qt::ALT | Qt::Key_H, [this]() { hide(); });
     addHotKeyMethod(Qt::ALT | Qt::Key_Left, [this]() {
         vek::logDebugF("WinFinder::setup_hotkeys - LEFT");
@@ -510,6 +575,7 @@ void WinFinder::setup_hotkeys() {
     addHotKeyMethod(Qt::ALT | Qt::Key_0, [this]() { bitsFilter.reset_flags(true); });
     addHotKeyMethod(Qt::CTRL | Qt::Key_Q, []() { quit_application(); });
     addHotKeyMethod(Qt::ALT | Qt::Key_F, [this]() { show_filter_menu(); });
+    addHotKeyMethod(Qt::ALT | Qt::Key_B, [this]() { on_bookmarks(); });
 }
 
 }  // namespace trovex

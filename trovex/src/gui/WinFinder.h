@@ -16,8 +16,11 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace vek {
@@ -33,6 +36,7 @@ class XPanelStacked;
 class XProgressBar;
 class XSplitter;
 class XStatusBar;
+class XTimer;
 class XTreeViewFiles;
 template <typename T>
 class XTypedComboBox;
@@ -40,8 +44,14 @@ class XTypedComboBox;
 
 namespace trovex {
 
+class AbstractPreviewDir;
 class PanelResults;
 class PreviewDir;
+class Scandor;
+class WinDetails;
+struct FileResult;
+class XApp;
+struct Bookmark;
 
 // The search request read from the search panel; faultyCombo names the box whose entry could
 // not be used (null when the request is sound).
@@ -125,6 +135,17 @@ public:
     // The first main window that is the active window; null when none is.
     static WinFinder* active_win_finder();
 
+    // ---- stand-alone preview ----
+    // The file in a details window of its own, with the hits of a search when there are any;
+    // null for anything but a regular file.
+    static WinDetails* open_stand_alone_preview(const QFileInfo& file,
+                                                const vek::find::XRamLayer& result,
+                                                const vek::find::XContentFilter& filter);
+    static WinDetails* open_stand_alone_preview(const QFileInfo& file);
+    // With the content expression of the last started search.
+    WinDetails* on_open_stand_alone_preview(const QFileInfo& file,
+                                            const vek::find::XRamLayer& result);
+
     static void quit_application();
     static void quit_the_app();
 
@@ -155,9 +176,68 @@ public:
     static void set_status_bar_file(QWidget* widget, const QFileInfo& file);
     static void apply_status_bar_flag();
 
+    // ---- find actions ----
+    class ThreadScanDir;
+    void setup_thread_scan_dir();
+    void on_find();
+    void on_find_dir_scanned();
+    void on_find_done();
+    void on_escape_key();
+    void on_progress_tick();
+    void show_scan_progress();
+    // Builds the menu of one result row; onContextMenu_rightSide_FileResults runs it.
+    vek::XMenu* build_result_menu(const FileResult& result);
+    void onContextMenu_rightSide_FileResults(const FileResult& result);
+    void manage_combo_History(vek::XComboBox* combo, const QString& text);
+    // The web-search submenu with the file's name as the phrase.
+    void context_menu_webSearchFile(vek::XMenu* menu, const QFileInfo& file);
+    // True from a find click until the scan and the content search have reported their end.
+    bool is_find_busy() const;
+    // Cancels the scan and stops the search, then waits up to ms milliseconds for both.
+    bool stop_find_work(int ms);
+
     // ---- shift control ----
     void setUp_shift_control();
     void on_treeView_selectFile_tree_forceView(const QFileInfo& file);
+
+    // ---- menus (WinFinder_context_menu.cpp): build_* builds, the other runs it ----
+    vek::XMenu* build_menu_file(const QFileInfo& file, AbstractPreviewDir* dir);
+    // The context menu of a file or folder of the folder preview (with it), the result panel
+    // or a thumbnail tile (null).
+    void context_menu_file(const QFileInfo& file, AbstractPreviewDir* dir);
+    vek::XMenu* build_menu_tree(const QFileInfo& file);
+    void on_contextMenu_treeView(const QFileInfo& file);
+    void add_copy_path_entry(vek::XMenu* menu, const QFileInfo& file);
+    void add_copy_name_entry(vek::XMenu* menu, const QFileInfo& file);
+    void context_menu_bookmark(vek::XMenu* menu, const QFileInfo& file);
+    void on_add_bookmark(const QFileInfo& file);
+    void on_edit_bookmark(const Bookmark& bookmark);
+    void on_remove_bookmark(const QFileInfo& file);
+    void on_edit_bookmarks();
+    // Null when there are no bookmarks.
+    vek::XMenu* build_bookmarks_menu();
+    void on_bookmarks();
+    vek::XMenu* build_config_menu();
+    void show_config_menu();
+    vek::XMenu* build_combo_menu(vek::XComboBox* combo);
+    void show_combo_menu(vek::XComboBox* combo);
+    void edit_combo_history(vek::XComboBox* combo);
+    void on_open_properties(const QFileInfo& file);
+    // ---- modify (WinFinder_modify.cpp) and configuration (WinFinder_config.cpp) ----
+    void add_modify_entries(vek::XMenu* menu, const QFileInfo& file);
+    void rename_file(const QFileInfo& file);
+    void on_delete(const QFileInfo& file);
+    bool on_config();
+    static void on_lang_editor();
+
+    // ---- open with (WinFinder_open_with.cpp) ----
+    static vek::XNode* node_apps();
+    void create_open_with_app(vek::XMenu* menu, const QFileInfo& file, ContextPreviews* context);
+    void open_with_app(const QFileInfo& file, const XApp* app);
+    static void open_program_editor();
+    static void connect_process_output();
+    static void show_process_output(const QString& text);
+    void show_process_string(const QString& text);
 
     static QString tree_style_sheet(const QColor& colour);
     void update_tree_background();
@@ -209,6 +289,8 @@ public:
     vek::XLabel* labelScanFilter = nullptr;
     vek::XProgressBar* progressBar = nullptr;
     vek::XLabel* labelFindSummary = nullptr;
+    vek::XButton* btFind = nullptr;
+    vek::XButton* btContentResults = nullptr;
     vek::XButton* btScopeShown = nullptr;
     vek::XLineEdit* editPatternShown = nullptr;
     vek::XStatusBar* statusBar = nullptr;
@@ -217,6 +299,20 @@ public:
     int idShiftKeyRelease = -1;
     vek::XPropBool propRegEx;
     vek::XPropBool propUseFilter;
+
+    // Find actions: the last find click and scan start (microseconds), the request of the last
+    // search, the scan task and the search driver (the driver reads the scan's listing, so it
+    // goes first), the 200 ms progress timer and what an external program left to reopen
+    // ("contextPreview": QPointer<QObject> to a preview container, "file": a path).
+    std::uint64_t microsStart = 0;
+    std::uint64_t microsScanStart = 0;
+    vek::find::XFilter filterCurrent;
+    std::unique_ptr<ThreadScanDir> thScanDir;
+    std::unique_ptr<Scandor> scandor;
+    vek::XTimer* progressTimer = nullptr;
+    std::map<QString, QVariant> mapProgramOutput;
+    bool flagScanBusy = false;       // from the scan's start to its end in the GUI thread
+    bool flagFindCancelled = false;  // Escape since the last find click
 
     QFileInfo fileCurrent;
     QColor colorRooted = Qt::white;
@@ -235,6 +331,7 @@ private:
     void set_title_file(const QFileInfo& file);
     void toggle_filter_bit(unsigned int bit);
     void apply_text_preview_settings(vek::Preview* preview);
+    void add_common_entries(vek::XMenu* menu, const QFileInfo& file);
 };
 
 }  // namespace trovex

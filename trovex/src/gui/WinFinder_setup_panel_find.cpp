@@ -3,6 +3,7 @@
 // into one search request.
 #include "gui/WinFinder.h"
 #include "dir/AbstractPreviewDir.h"
+#include "find/PanelResults.h"
 #include "gui/config/WinFinderConfig.h"
 
 #include "vek/plind/KernelGUI.h"
@@ -30,6 +31,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QIcon>
+#include <QLineEdit>
 #include <QSize>
 
 namespace trovex {
@@ -169,15 +171,24 @@ void WinFinder::setup_panel_find() {
     auto image = [buttons](const QString& icon, const QString& tip) {
         return buttons->createButtonImageIcon(icon, vek::xt(tip), kIcon);
     };
-    image(icon_path(QStringLiteral("find.svg")), QStringLiteral("Search for Files and Contents"));
-    image(icon_path(QStringLiteral("bookmark.svg")), QStringLiteral("Bookmarks [ Alt + b]"));
+    btFind = image(icon_path(QStringLiteral("find.svg")),
+                   QStringLiteral("Search for Files and Contents"));
+    btFind->listenerClicked += [this]() { on_find(); };
+    image(icon_path(QStringLiteral("bookmark.svg")), QStringLiteral("Bookmarks [ Alt + b]"))
+        ->listenerClicked += [this]() { on_bookmarks(); };
     image(icon_path(QStringLiteral("collapse.svg")), QStringLiteral("Collapse Tree"))
         ->listenerClicked += [this]() { treeView->collapse_all_except_root(); };
     image(QStringLiteral(":/trx/icons/tree3.svg"),
           QStringLiteral("Tree Views (Normal, Details, No Tree)"))
         ->listenerClicked += [this]() { cycle_tree_view(); };
-    image(icon_path(QStringLiteral("app.svg")), QStringLiteral("Custom Applications"));
-    image(icon_path(QStringLiteral("wheel.svg")), QStringLiteral("Trovex Configuration"));
+    image(icon_path(QStringLiteral("app.svg")), QStringLiteral("Custom Applications"))
+        ->listenerClicked += []() { open_program_editor(); };
+    vek::XButton* btConfig =
+        image(icon_path(QStringLiteral("wheel.svg")), QStringLiteral("Trovex Configuration"));
+    btConfig->listenerClicked += [this]() { on_config(); };
+    btConfig->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btConfig, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint&) { show_config_menu(); });
     image(icon_path(QStringLiteral("help.svg")), QStringLiteral("Help"))->listenerClicked +=
         [this]() { helpProgram(); };
     image(icon_path(QStringLiteral("window.svg")), QStringLiteral("New Window"))->listenerClicked +=
@@ -193,6 +204,17 @@ void WinFinder::setup_panel_find() {
     };
     image(icon_path(QStringLiteral("hide.svg")), QStringLiteral("Hide to Tray Menu [ Alt + h ]"))
         ->listenerClicked += [this]() { hide(); };
+
+    // Right clicks land in the combo boxes' line edits: both open the combo box menu.
+    for (vek::XComboBox* combo : {comboPattern, comboNotPattern, comboContent}) {
+        if (combo == nullptr) continue;
+        combo->appendContextMenu([this](vek::XComboBox* c) { show_combo_menu(c); });
+        if (QLineEdit* edit = combo->lineEdit()) {
+            edit->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(edit, &QWidget::customContextMenuRequested, this,
+                    [this, combo](const QPoint&) { show_combo_menu(combo); });
+        }
+    }
 
     panelFind->setSpacing(0);
     panelFind->setMargins(4, 4, 4, 0);
@@ -237,15 +259,20 @@ void WinFinder::setup_panel_content(vek::XPanel* parent) {
 }
 
 void WinFinder::setup_panel_scanDir() {
-    pageScanDir->createButton(QStringLiteral("Cancel"), QString());
+    pageScanDir->createButton(QStringLiteral("Cancel"), QString())->listenerClicked +=
+        [this]() { on_escape_key(); };
     labelScanProgress = pageScanDir->createLabel(QString(), false);
     pageScanDir->createSpacer();
 }
 
 void WinFinder::setup_panel_scanDir_result() {
-    pageScanDirResult->createButton(QStringLiteral("Back"), QString());
+    pageScanDirResult->createButton(QStringLiteral("Back"), QString())->listenerClicked +=
+        [this]() { on_escape_key(); };
     pageScanDirResult->createButton(QStringLiteral("Results"), QString())->listenerClicked +=
-        []() { vek::logDebugF("WinFinder::setup_panel_scanDir_result, Results"); };
+        [this]() {
+            vek::logDebugF("WinFinder::setup_panel_scanDir_result, Results");
+            stackRight->setCurrentWidget(panelResults);
+        };
     labelScanCount = pageScanDirResult->createLabel(QString(), false);
     pageScanDirResult->createSpacer();
     labelScanFilter = pageScanDirResult->createLabel(QString(), false);
@@ -253,7 +280,8 @@ void WinFinder::setup_panel_scanDir_result() {
 }
 
 void WinFinder::setup_panel_findContents() {
-    pageFindContents->createButton(QStringLiteral("Cancel"), QString());
+    pageFindContents->createButton(QStringLiteral("Cancel"), QString())->listenerClicked +=
+        [this]() { on_escape_key(); };
     progressBar = pageFindContents->createProgressBar(0, 100, 0, Qt::Horizontal);
     progressBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     pageFindContents->createLabel(QStringLiteral("...find contents"), false);
@@ -261,9 +289,12 @@ void WinFinder::setup_panel_findContents() {
 
 void WinFinder::setup_panel_findContents_result() {
     vek::XPanel* page = pageFindContentsResult;
-    page->createButton(vek::xt(QStringLiteral("Back")), QString());
-    page->createButton(vek::xt(QStringLiteral("Results")), QString())->listenerClicked += []() {
+    page->createButton(vek::xt(QStringLiteral("Back")), QString())->listenerClicked +=
+        [this]() { on_escape_key(); };
+    btContentResults = page->createButton(vek::xt(QStringLiteral("Results")), QString());
+    btContentResults->listenerClicked += [this]() {
         vek::logDebugF("WinFinder::setup_panel_findContents_result, Content Find Results");
+        stackRight->setCurrentWidget(panelResults);
     };
     labelFindSummary = page->createLabel(QString(), false);
     page->createSpacer();

@@ -141,6 +141,7 @@ int FindApplication::scandor(vek::KernelGUI& kernel) {
         XApp::reset_programs();
         vek::logDebugF("FindApplication::scandor, XAppManager::load() == false, after defaults");
     }
+    WinFinder::connect_process_output();
 
     QString start;
     for (const vek::CommandLineItem& item : given_keys(kernel)) {

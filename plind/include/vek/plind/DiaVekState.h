@@ -2,20 +2,20 @@
 // The run-state dialog shown after a main method or a test context returned: program,
 // command, parameters, the collected log and error lines with the exit code, Copy and OK.
 #include "vek/plind/PlindExport.h"
+#include "vek/plind/XDialog.h"
 
-#include <QDialog>
 #include <QStringList>
 
 namespace vek {
 
 struct StartTestParameter;
 
-class VEK_PLIND_EXPORT DiaVekState : public QDialog {
-    Q_OBJECT
+class VEK_PLIND_EXPORT DiaVekState : public XDialog {
 public:
     DiaVekState();
+    ~DiaVekState() override;
 
-    QString vekType() const { return QStringLiteral("DiaVekState"); }
+    QString vekType() const override { return QStringLiteral("DiaVekState"); }
 
     // Builds the content.
     void setInfos(const StartTestParameter& params, const QStringList& logLines,

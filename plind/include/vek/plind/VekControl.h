@@ -1,6 +1,5 @@
 #pragma once
-// The framework control dialog (log mask, event debugging, font scale, language, style). So
-// far only what the windows call; until the dialog exists, showControl writes one INFO line.
+// Runs the framework control dialog (XDiaVekControl) and applies its settings.
 #include "vek/plind/PlindExport.h"
 
 class QWidget;
@@ -10,7 +9,8 @@ namespace vek {
 class VEK_PLIND_EXPORT VekControl {
 public:
     VekControl() = delete;
-    // Runs the dialog over the parent and applies its settings.
+    // Runs the dialog over the parent and, when it is accepted, applies and stores its
+    // settings; a changed style, language or font scale offers a restart.
     static void showControl(QWidget* parent);
 };
 

@@ -1,5 +1,8 @@
 #include "vek/plind/XPanelTypeEditors.h"
 
+#include "vek/ExitHandling.h"
+#include "vek/XGenericTypes.h"
+#include "vek/inline/Logger_inline.h"
 #include "vek/plind/EditorBool.h"
 #include "vek/plind/EditorCombo.h"
 #include "vek/plind/EditorQColor.h"
@@ -8,7 +11,10 @@
 #include "vek/plind/EditorString64.h"
 #include "vek/plind/EditorStringEnum.h"
 #include "vek/plind/EditorUserDefined.h"
+#include "vek/plind/EditorDescription.h"
 #include "vek/plind/TypeEditor.h"
+#include "vek/plind/XLabel.h"
+#include "vek/plind/XTools.h"
 
 #include <QStringList>
 
@@ -17,6 +23,131 @@ namespace vek {
 XPanelTypeEditors::XPanelTypeEditors(bool vertical) : XPanel(vertical) {}
 
 XPanelTypeEditors::~XPanelTypeEditors() = default;
+
+void XPanelTypeEditors::fromXML(const XNode* nDescription, XNode* nodeValues) {
+    if (nDescription == nullptr) {
+        logErrorF("XPanelTypeEditors::fromXML, nDescription == nullptr");
+        return;
+    }
+    flagAutoLabel = nDescription->isBool(QStringLiteral("autoLabel"), true);
+    for (unsigned i = 0; i < nDescription->size(); ++i) {
+        XNode* n = nDescription->nodeAt(i);
+        if (n == nullptr)
+            nullPointerHandling("plind/src/components/editors/XPanelTypeEditors", 248,
+                                QStringLiteral("n == NULL"));
+        if (n->isType(QStringLiteral("Separator"))) {
+            createLine(n->isBool(QStringLiteral("flagVertical"), false),
+                       n->getUInt(QStringLiteral("width"), 1),
+                       QColor(n->getString(QStringLiteral("color"), QStringLiteral("green"))));
+            continue;
+        }
+        const auto* attr = dynamic_cast<const Attr*>(n);
+        if (attr == nullptr) continue;
+        EditorDescription description = EditorDescription::fromXML(attr, 0);
+        AbstractEditor* editor = description.createEditor(this);
+        if (editor == nullptr) continue;
+        if (auto* user = dynamic_cast<EditorUserDefined*>(editor)) {
+            if (callbackUserDefined) callbackUserDefined(user, attr);
+        }
+        editor->setMargins(0, 0, 0, 0);
+        const QString name = attr->getName();
+        if (nodeValues != nullptr && nodeValues->hasAttribute(name))
+            editor->setStringCurrent(nodeValues->getString(name, QString()));
+        if (callbackExtension && attr->hasAttribute(QStringLiteral("ext")))
+            callbackExtension(editor, attr);
+    }
+    adjustLabels(nDescription->getUInt(QStringLiteral("addDist"), 10), false);
+}
+
+void XPanelTypeEditors::updateContents(const XNode* nDescription, XNode* nodeSelected) {
+    if (nDescription == nullptr) {
+        logErrorF("XPanelTypeEditors::updateContents, nDescription == nullptr");
+        return;
+    }
+    if (nodeSelected == nullptr) {
+        logErrorF("XPanelTypeEditors::updateContents, nodeSelected == nullptr");
+        return;
+    }
+    for (unsigned i = 0; i < nDescription->size(); ++i) {
+        const auto* attr = dynamic_cast<const Attr*>(nDescription->nodeAt(i));
+        if (attr == nullptr) continue;
+        const EditorDescription description = EditorDescription::fromXML(attr, 0);
+        AbstractEditor* editor = getEditorByName(description.name);
+        if (editor == nullptr || !nodeSelected->hasAttribute(description.name)) continue;
+        editor->setStringCurrent(nodeSelected->getString(description.name, QString()));
+        editor->update();
+    }
+}
+
+bool XPanelTypeEditors::parseAll() {
+    const std::vector<AbstractEditor*> editors = getEditors();
+    logDebugF("XPanelTypeEditors::parseAll, fields:$", int(editors.size()));
+    int index = 0;
+    for (AbstractEditor* editor : editors) {
+        if (!editor->parseField()) {
+            logWarningF(4, "'$': PARSE PROBLEM, field:$", editor->objectName(), index);
+            editor->flickerBackround(QColor(Qt::red), 1000);
+            editor->setFocus();
+            return false;
+        }
+        ++index;
+    }
+    return true;
+}
+
+std::vector<AbstractEditor*> XPanelTypeEditors::getEditors() const {
+    std::vector<AbstractEditor*> editors;
+    const int n = countChildren();
+    for (int i = 0; i < n; ++i) {
+        if (auto* editor = dynamic_cast<AbstractEditor*>(widgetAt(i))) editors.push_back(editor);
+    }
+    return editors;
+}
+
+AbstractEditor* XPanelTypeEditors::getEditorByName(const QString& name) const {
+    for (AbstractEditor* editor : getEditors()) {
+        if (editor->objectName() == name) return editor;
+    }
+    return nullptr;
+}
+
+namespace {
+
+XLabel* leadingLabel(AbstractEditor* editor) {
+    return editor->countChildren() > 0 ? dynamic_cast<XLabel*>(editor->widgetAt(0)) : nullptr;
+}
+
+}  // namespace
+
+void XPanelTypeEditors::adjustLabels(unsigned addDist, bool flagInsertLabels) {
+    const std::vector<AbstractEditor*> editors = getEditors();
+    if (flagInsertLabels) {
+        for (AbstractEditor* editor : editors) {
+            if (leadingLabel(editor) == nullptr) editor->insertLabel(editor->getType(), -1, 0);
+        }
+    }
+    std::vector<XLabel*> labels;
+    std::vector<QString> texts;
+    for (AbstractEditor* editor : editors) {
+        if (XLabel* label = leadingLabel(editor)) {
+            labels.push_back(label);
+            texts.push_back(label->text());
+        }
+    }
+    const int width = int(XTools::getLongestXLabel(texts) + addDist);
+    for (XLabel* label : labels) {
+        label->setMinimumWidth(width);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void XPanelTypeEditors::adjustPanelMargins(int left, int top, int right, int bottom) {
+    for (AbstractEditor* editor : getEditors()) editor->setMargins(left, top, right, bottom);
+}
+
+void XPanelTypeEditors::setMinWidthLabels(unsigned width) {
+    for (AbstractEditor* editor : getEditors()) editor->setMinWidthLabel(int(width));
+}
 
 template <class T>
 TypeEditor<T>* XPanelTypeEditors::create_editor(const T& value, const QMargins& margins) {

@@ -2,55 +2,30 @@
 
 #include "vek/ExitHandling.h"
 #include "vek/StartTestParameter.h"
+#include "vek/plind/XButton.h"
+#include "vek/plind/XLabel.h"
+#include "vek/plind/XLineEdit.h"
+#include "vek/plind/XListBox.h"
+#include "vek/plind/XMainPanel.h"
+#include "vek/plind/XPanel.h"
+#include "vek/plind/inline/XPanel_inline.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
-#include <QFrame>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QIcon>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace vek {
 
 namespace {
 
-QFrame* darkGreenLine(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setFixedHeight(2);
-    line->setAutoFillBackground(true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Window, QColor(Qt::darkGreen));
-    line->setPalette(p);
-    return line;
-}
-
-QLineEdit* labelledLine(QWidget* parent, QVBoxLayout* layout, const QString& label,
-                        const QString& text, bool readOnly) {
-    auto* row = new QHBoxLayout();
-    auto* l = new QLabel(label, parent);
-    l->setObjectName(QStringLiteral("fieldLabel"));
-    auto* edit = new QLineEdit(text, parent);
-    edit->setReadOnly(readOnly);
-    row->addWidget(l);
-    row->addWidget(edit, 1);
-    layout->addLayout(row);
-    return edit;
-}
-
-QListWidget* monoList(QWidget* parent, const QStringList& lines) {
-    auto* list = new QListWidget(parent);
+XListBox* monoList(XPanel* panel, const QStringList& lines) {
+    auto* list = panel->add(new XListBox(), true);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setStyleHint(QFont::Monospace, QFont::PreferDefault);
     mono.setPixelSize(12);
     list->setFont(mono);
     list->addItems(lines);
-    list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return list;
 }
 
@@ -69,65 +44,68 @@ QString errorHeading(int exitCode) {
 
 }  // namespace
 
-DiaVekState::DiaVekState() : QDialog(nullptr) { setObjectName(QStringLiteral("DiaVekState")); }
+DiaVekState::DiaVekState() : XDialog(nullptr) { setObjectName(QStringLiteral("DiaVekState")); }
+
+DiaVekState::~DiaVekState() = default;
 
 void DiaVekState::setInfos(const StartTestParameter& params, const QStringList& logLines,
                            const QStringList& errorLines, int exitCode) {
-    auto* layout = new QVBoxLayout(this);
+    XPanel* panel = create_main_panel(Qt::Vertical);
 
-    QLineEdit* program =
-        labelledLine(this, layout, QStringLiteral("Program:"), params.program, true);
-    program->setMinimumWidth(400);
-    labelledLine(this, layout, QStringLiteral("Command:"), params.command, true);
-    if (!params.items.empty())
-        labelledLine(this, layout, QStringLiteral("Parameter:"), parameterLine(params), false);
+    QList<XLineEdit*> fields;
+    fields << panel->createLabelLineEdit(QStringLiteral("Program:"), 80, params.program, true);
+    fields.first()->setMinimumWidth(400);
+    fields << panel->createLabelLineEdit(QStringLiteral("Command:"), 80, params.command, true);
+    if (!params.items.empty()) {
+        fields << panel->createLabelLineEdit(QStringLiteral("Parameter:"), 80,
+                                             parameterLine(params), false);
+    }
+    // The labels share one width, so the fields line up where a font needs more than 80.
+    int labelWidth = 80;
+    QList<XLabel*> labels;
+    for (XLineEdit* field : fields) {
+        if (auto* label = field->parentWidget()->findChild<XLabel*>()) {
+            labels << label;
+            labelWidth = qMax(labelWidth, label->sizeHint().width());
+        }
+    }
+    for (XLabel* label : labels) label->setMinimumWidth(labelWidth);
 
     if (!logLines.isEmpty()) {
-        layout->addWidget(darkGreenLine(this));
-        layout->addWidget(new QLabel(QStringLiteral("Log Messages:"), this));
-        layout->addWidget(monoList(this, logLines), 1);
+        panel->createLineHorizontal(2, Qt::darkGreen);
+        panel->createLabel(QStringLiteral("Log Messages:"), false);
+        monoList(panel, logLines);
     }
     if (!errorLines.isEmpty()) {
-        layout->addWidget(darkGreenLine(this));
-        auto* row = new QHBoxLayout();
+        panel->createLineHorizontal(2, Qt::darkGreen);
+        XPanel* row = panel->createPanelHorizontal(false);
         row->setSpacing(0);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(new QLabel(errorHeading(exitCode), this));
-        row->addStretch(1);
-        layout->addLayout(row);
-        QListWidget* errors = monoList(this, errorLines);
+        row->setMargins(0, 0, 0, 0);
+        row->createLabel(errorHeading(exitCode), false);
+        row->createSpacer();
+        XListBox* errors = monoList(panel, errorLines);
         errors->setMaximumHeight(70);
         errors->setStyleSheet(
             QStringLiteral("QListWidget::item {background-color: #F78181;}"
                            "QListWidget::item:selected {background-color: red;}"));
-        layout->addWidget(errors, 1);
     } else if (logLines.isEmpty()) {
-        layout->addStretch(1);
+        panel->createSpacer();
     }
 
-    // The field labels share one width: 80 pixels, or more where the font needs it.
-    int labelWidth = 80;
-    const QList<QLabel*> fieldLabels = findChildren<QLabel*>(QStringLiteral("fieldLabel"));
-    for (QLabel* l : fieldLabels) labelWidth = qMax(labelWidth, l->sizeHint().width());
-    for (QLabel* l : fieldLabels) l->setFixedWidth(labelWidth);
-
-    layout->addWidget(darkGreenLine(this));
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    auto* copy = new QPushButton(QIcon(QStringLiteral(":/res/icons/clipboard.png")),
-                                 QStringLiteral("Copy"), this);
-    auto* ok = new QPushButton(QIcon(QStringLiteral(":/res/icons/ok-apply.png")),
-                               QStringLiteral("OK"), this);
+    panel->createLineHorizontal(2, Qt::darkGreen);
+    XPanel* buttons = panel->createPanelHorizontal(false);
+    buttons->createSpacer();
+    XButton* copy = buttons->createButton(QIcon(QStringLiteral(":/res/icons/clipboard.png")),
+                                          QStringLiteral("Copy"), QString());
+    XButton* ok = buttons->createButton(QIcon(QStringLiteral(":/res/icons/ok-apply.png")),
+                                        QStringLiteral("OK"), QString());
     ok->setDefault(true);
-    buttons->addWidget(copy);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
-
-    connect(copy, &QPushButton::clicked, this, [this, params, logLines, errorLines, exitCode]() {
-        copyToClipboard(params, logLines, errorLines, exitCode);
-    });
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    ok->setFocus();
+    QObject::connect(copy, &QPushButton::clicked, this,
+                     [this, params, logLines, errorLines, exitCode]() {
+                         copyToClipboard(params, logLines, errorLines, exitCode);
+                     });
+    QObject::connect(ok, &QPushButton::clicked, this, [this]() { accept(); });
+    setWidgetFirstFocus(ok);
 }
 
 QString DiaVekState::reportText(const StartTestParameter& params, const QStringList& logLines,

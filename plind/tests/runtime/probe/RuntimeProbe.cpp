@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
+#include "vek/Logger.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -54,6 +56,7 @@ int app(vek::KernelGUI& kernel) {
     std::snprintf(number, sizeof number, "%.2f", 1.5);
     say(QStringLiteral("number"), QString::fromLatin1(number));
     say(QStringLiteral("title"), vek::XLogWindow::logWinTitle());
+    say(QStringLiteral("logMask"), QString::number(vek::Logger::getLogLevel()));
 
     if (qEnvironmentVariableIsSet("PROBE_MODAL")) {
         auto* timer = new QTimer(qApp);

@@ -89,6 +89,9 @@ void PreviewDir::Impl::ini() {
     table->setObjectName(QStringLiteral("previewDir"));
     thumbs = new PanelThumbs();
     thumbs->set_loader(&thumbLoader);
+    // A tile's right press opens its window's file menu, without a folder preview.
+    thumbs->listenerContextMenuFile.set(
+        [](WinFinder* win, const QFileInfo& file) { win->context_menu_file(file, nullptr); });
     stacked->add(thumbs, true);
     stacked->setCurrentWidget(table);
     thumbs->scrollPanel->listenerViewChanged += [this]() { on_thumbs_appear(); };

@@ -142,7 +142,11 @@ void XApp::show(unsigned int indent) const {
     vek::logDebugF(in, "is_flag_terminal:'$'", isFlagTerminal());
     vek::logDebugF(in, "is_flag_keep_term_open:'$'", isFlagTermWinOpen());
     vek::logDebugF(in, "is_flag_show_output:'$'", isFlagShowOutput());
-    vek::logDebugF(in, "environment:'$'", enviro(true));
+    // Names only: the values may be secrets.
+    QStringList names;
+    for (const QString& pair : split_words(enviro(false)))
+        names << pair.section(QLatin1Char('='), 0, 0);
+    vek::logDebugF(in, "environment:'$'", names.join(QLatin1Char(' ')));
     vek::logDebugF(in, "arguments:'$'", arguments(true));
     vek::logDebugF(in, "working_dir:'$'", workingDir(true));
     vek::logDebugF(in, "toolTip:'$'", toolTip(true));

@@ -162,4 +162,17 @@ void XAppRunner::on_process_error() {
     fireLater(processError.repeated(2));
 }
 
+QString XAppRunner::output_target(const QString& text) {
+    const int at = text.indexOf(QStringLiteral("$OUTPUT"));
+    if (at < 0) return QString();
+    const int eq = text.indexOf(QLatin1Char('='), at);
+    if (eq < 0) return QString();
+    int end = text.indexOf(QLatin1Char('\n'), eq);
+    if (end < 0) end = text.size();
+    QString value = text.mid(eq + 1, end - eq - 1);
+    value.remove(QLatin1Char('"'));
+    value.remove(QLatin1Char('\''));
+    return value.trimmed();
+}
+
 }  // namespace trovex

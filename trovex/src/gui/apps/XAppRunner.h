@@ -20,6 +20,9 @@ public:
     static void start_program(vek::XProcess* process, bool showOutput, bool crashed);
     // Error handler of a direct start.
     static void on_process_error();
+    // The file a program names in its output with a line "$OUTPUT=path" (quotes dropped,
+    // trimmed); empty when the text has none.
+    static QString output_target(const QString& text);
 
     static vek::XEventListener<std::function<void(const QString&)>> listenerOutput;
 };

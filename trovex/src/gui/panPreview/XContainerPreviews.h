@@ -3,8 +3,10 @@
 // which files are selected and decides which preview shows a file.
 #include "vek/NameAble.h"
 #include "vek/plind/XPanelStacked.h"
+#include "vek/plind/inline/XProp_inline.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -15,6 +17,7 @@
 namespace vek {
 class Preview;
 class PreviewAscii;
+class XMenu;
 class XNode;
 }  // namespace vek
 
@@ -45,6 +48,12 @@ public:
     std::set<vek::Preview*> previews() const;
     vek::PreviewAscii* firstPreviewAscii() const;
     void cancelCurrentLoading();
+    // What the text preview's context menu gains for the selected text: the web search and
+    // "Copy → Content Search" (1 to 88 characters).
+    void fill_text_context_menu(vek::XMenu& menu, const QString& selection);
+
+    // The text last sent by "Copy → Content Search"; a different one fires its listeners.
+    vek::XProp<QString> copyToSearch;
 
 protected:
     vek::Preview* previewDefault = nullptr;
@@ -69,15 +78,28 @@ public:
     QFileInfo file() const { return fileInfo; }
     XContainerPreviews* getContainer() const { return container; }
 
+    // Shows the current file in the next candidate preview that opens it (one round at most).
+    void cycle_previews();
+    // Shows the current file in the candidate of that type.
+    void set_preview(const QString& type);
+    const std::vector<vek::Preview*>& get_candidates() const { return candidates; }
+    int get_index() const { return index; }
+
     static vek::Preview* currentPreview();
 
 private:
+    // Font and text settings of the configuration for the preview about to open a file.
+    static void apply_settings(vek::Preview* preview);
+    bool file_usable(const char* operation) const;
+
     QFileInfo fileInfo;
     std::set<QString> textExtensions;
     std::vector<vek::Preview*> candidates;
     int index = -1;
     XContainerPreviews* container = nullptr;
     QWidget* widget = nullptr;
+    QPointer<XContainerPreviews> containerGuard;  // the copy listener leaves with the context
+    unsigned int idCopyListener = 0;
 };
 
 }  // namespace trovex

@@ -1,0 +1,14 @@
+#pragma once
+// File times read from the file system as plain instants, without the toolkit's conversion to
+// local time (which costs far more than the reading when many files are sorted by date).
+#include "vek/BaseExport.h"
+
+#include <QString>
+
+namespace vek {
+
+// The file's last modification in milliseconds since 1970 (UTC), symbolic links followed;
+// -1 when it cannot be read.
+VEK_BASE_EXPORT qint64 fileModifiedMSecsUtc(const QString& path);
+
+}  // namespace vek

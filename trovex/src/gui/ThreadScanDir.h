@@ -1,0 +1,35 @@
+#pragma once
+// The folder scan of a main window: lists the chosen folder (through the listing cache) and
+// keeps the files that pass the file filter of the window's current search, in shuffled order.
+#include "gui/WinFinder.h"
+
+#include "vek/XDirInfo.h"
+#include "vek/XFilter.h"
+#include "vek/XFindStats.h"
+#include "vek/XLightweightThread.h"
+
+namespace trovex {
+
+class WinFinder::ThreadScanDir : public vek::XLightweightThread {
+public:
+    ThreadScanDir() = default;
+    // Cancels a running scan and waits for its pool run to leave: the listing goes with us.
+    ~ThreadScanDir() override;
+
+    // GUI thread: hands the task to the pool (the previous run has ended).
+    void start();
+    // Waits up to ms milliseconds for the pool run to end; true when it has (or never began).
+    bool wait_finished(int ms) const;
+
+    vek::XDirInfo dirInfo;
+    vek::XFindStats filterCounts;
+    const vek::find::XFilter* pFilterCurrent = nullptr;  // the window's, not owned
+
+protected:
+    void runCustom() override;
+
+private:
+    bool launched = false;
+};
+
+}  // namespace trovex

@@ -1,0 +1,79 @@
+#include "gui/dia/ListModelBookmarks.h"
+
+#include "vek/inline/Logger_inline.h"
+#include "vek/plind/XTools.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QIcon>
+#include <QPalette>
+
+namespace trovex {
+
+QVariant alternating_row_background(int row) {
+    if (vek::XTools::isVekStyleDark()) return QVariant();
+    const QPalette palette = QApplication::palette();
+    return QBrush(row % 2 == 0 ? palette.brush(QPalette::AlternateBase)
+                               : palette.brush(QPalette::Base));
+}
+
+ListModelBookmarks::ListModelBookmarks(Bookmarks::List list) : arBookmarks(std::move(list)) {}
+
+ListModelBookmarks::~ListModelBookmarks() = default;
+
+int ListModelBookmarks::rowCount(const QModelIndex&) const { return int(arBookmarks.size()); }
+
+QVariant ListModelBookmarks::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return QVariant();
+    const Bookmark& b = arBookmarks[std::size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole: return b.title;
+    case Qt::DecorationRole: return vek::XTools::get_file_icon_association(QFileInfo(b.path));
+    case Qt::BackgroundRole: return alternating_row_background(index.row());
+    default: return QVariant();
+    }
+}
+
+Bookmark ListModelBookmarks::bmark_at(int row) const {
+    if (row < 0 || row >= rowCount()) {
+        vek::logErrorF("ListModelBookmarks::bmark_at, row:$, range problems 0...$", row,
+                       rowCount());
+        return Bookmark();
+    }
+    return arBookmarks[std::size_t(row)];
+}
+
+void ListModelBookmarks::set_bmark_at(int row, const Bookmark& bookmark) {
+    if (row < 0 || row >= rowCount()) {
+        vek::logErrorF("ListModelBookmarks::set_bmark_at, row:$, range problems 0...$", row,
+                       rowCount());
+        return;
+    }
+    beginResetModel();
+    arBookmarks[std::size_t(row)] = bookmark;
+    endResetModel();
+}
+
+void ListModelBookmarks::swap(int i, int j) {
+    if (i == j || i < 0 || j < 0 || i >= rowCount() || j >= rowCount()) return;
+    vek::logDebugF("ListModelBookmarks::swap");
+    beginResetModel();
+    std::swap(arBookmarks[std::size_t(i)], arBookmarks[std::size_t(j)]);
+    endResetModel();
+}
+
+bool ListModelBookmarks::remove_row(int row) {
+    if (row < 0 || row >= rowCount()) return false;
+    beginResetModel();
+    arBookmarks.erase(arBookmarks.begin() + row);
+    endResetModel();
+    return true;
+}
+
+void ListModelBookmarks::clear() {
+    beginResetModel();
+    arBookmarks.clear();
+    endResetModel();
+}
+
+}  // namespace trovex

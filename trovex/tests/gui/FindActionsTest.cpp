@@ -1,0 +1,434 @@
+// The find road of a real main window on real folders: a find click or Return scans the
+// selected folder on the pool, a content expression is searched by the driver, the result
+// page and the result panel fill, the first row opens with its hits; Escape stops scan and
+// search; the file-list road; the row menu.
+#include "AppKernel.h"
+#include "find/PanelResults.h"
+#include "find/Scandor.h"
+#include "gui/ThreadScanDir.h"
+
+#include "LoggedTest.h"
+#include "QtPrint.h"
+#include "Screens.h"
+
+#include "vek/XThreadPool.h"
+#include "vek/plind/PreviewAscii.h"
+#include "vek/plind/XAction.h"
+#include "vek/plind/XButton.h"
+#include "vek/plind/XComboBox.h"
+#include "vek/plind/XHeaderView.h"
+#include "vek/plind/XLabel.h"
+#include "vek/plind/XLineEdit.h"
+#include "vek/plind/XMenu.h"
+#include "vek/plind/XPanelStacked.h"
+#include "vek/plind/XProgressBar.h"
+#include "vek/plind/XTableViewClassic.h"
+#include "vek/plind/XTreeViewFiles.h"
+#include "vek/plind/viewText/XTextView.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+using trovex::FileResultModel;
+using trovex::PanelResults;
+using trovex::WinFinder;
+using trovextest::AppKernel;
+using trovextest::waitUntil;
+
+namespace {
+
+class FindActionsTest : public vektest::LoggedTest {
+protected:
+    void SetUp() override {
+        LoggedTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        root = QFileInfo(dir.path()).canonicalFilePath();
+        trovex::config = trovex::WinFinderConfig();
+        trovex::config.countThreads = 2;
+    }
+    void TearDown() override {
+        if (win != nullptr) {
+            EXPECT_TRUE(win->stop_find_work(30000));
+        }
+        EXPECT_TRUE(vek::XThreadPool::wait_for_all(30000));
+    }
+
+    void write(const QString& rel, const QByteArray& bytes) {
+        trovextest::writeBytes(root + "/" + rel, bytes);
+    }
+    void writeStandardTree() {
+        write("a.txt", "alpha alpha alpha\n");
+        write("sub/e.txt", "alpha alpha\n");
+        write("b.txt", "alpha beta\n");
+        write("c.txt", "beta\n");
+        write(".h.txt", "alpha\n");
+    }
+    void open(const QString& select) {
+        win = app.openWindow(select);
+        ASSERT_TRUE(waitUntil([&]() {
+            return win->currentFile().absoluteFilePath() == QFileInfo(select).absoluteFilePath();
+        }));
+        win->bitsFilter.reset_flags(true);
+        // Every page change, in order.
+        QPointer<vek::XPanelStacked> stack(win->stackPages);
+        win->stackPages->listenerCurrentChanged +=
+            [this, stack](int) { pages.push_back(stack->currentWidget()); };
+    }
+    // Alt+C shows the content row; the expression is typed and Return pressed in it.
+    void typeAndReturn(const QString& expression) {
+        if (!win->rowContent->isVisibleTo(win)) QTest::keyClick(win, Qt::Key_C, Qt::AltModifier);
+        ASSERT_TRUE(win->rowContent->isVisibleTo(win));
+        QLineEdit* edit = win->comboContent->lineEdit();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, expression);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    QStringList names() const {
+        QStringList out;
+        const FileResultModel& m = win->panelResults->resultModel();
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.data(m.index(r, FileResultModel::NAME)).toString();
+        return out;
+    }
+    QStringList paths() const {
+        QStringList out;
+        const FileResultModel& m = win->panelResults->resultModel();
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.data(m.index(r, FileResultModel::PATH)).toString() + "/" +
+                       m.data(m.index(r, FileResultModel::NAME)).toString();
+        return out;
+    }
+    void clickHeader(int column) {
+        QHeaderView* header = win->panelResults->table()->horizontalHeader();
+        header->viewport()->repaint();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    bool logged(const QString& text) {
+        log.flush();
+        return log->contains(text);
+    }
+    int loggedCount(const QString& text) {
+        log.flush();
+        return log->count(text);
+    }
+    // Files of about one megabyte with the word at the end, for a search that takes time.
+    void writeBigTree(int files) {
+        QByteArray line(1000, 'x');
+        line += '\n';
+        QByteArray body;
+        for (int i = 0; i < 1000; ++i) body += line;
+        for (int i = 0; i < files; ++i)
+            write(QString("big/f%1.txt").arg(i, 3, 10, QChar('0')), body + "needle\n");
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    AppKernel app;
+    WinFinder* win = nullptr;
+    std::vector<QWidget*> pages;
+};
+
+}  // namespace
+
+TEST_F(FindActionsTest, ReturnSearchesTheSelectedFolderAndTheFirstRowShowsItsHits) {
+    writeStandardTree();
+    open(root);
+    win->resize(1400, 800);
+    typeAndReturn("alpha");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
+    // Scanning, content search, result page: in this order.
+    ASSERT_GE(pages.size(), 3u);
+    EXPECT_EQ(pages[0], win->pageScanDir);
+    EXPECT_EQ(pages[1], win->pageFindContents);
+    EXPECT_EQ(pages.back(), win->pageFindContentsResult);
+    ASSERT_TRUE(
+        waitUntil([&]() { return win->labelFindSummary->text().contains("files-match:3"); }));
+    // Hidden files stay out without their filter bit.
+    EXPECT_TRUE(win->labelFindSummary->text().startsWith("files-total:4 => "))
+        << qPrintable(win->labelFindSummary->text());
+    EXPECT_TRUE(win->btContentResults->isEnabled());
+    EXPECT_EQ(win->editPatternShown->text(), "alpha");
+    EXPECT_EQ(win->stackRight->currentWidget(), win->panelResults);
+    EXPECT_EQ(names(), QStringList({"a.txt", "e.txt", "b.txt"}));
+    EXPECT_EQ(win->panelResults->table()->currentIndex().row(), 0);
+
+    trovex::XContainerPreviews* container = win->panelResults->container();
+    auto* ascii =
+        dynamic_cast<vek::PreviewAscii*>(container->previewByWidget(container->currentWidget()));
+    ASSERT_NE(ascii, nullptr);
+    EXPECT_EQ(ascii->file_info().fileName(), "a.txt");
+    vek::viewText::XTextView& view = ascii->get_XTextView();
+    vek::find::XRamLayerGroup& group = view.renderer.layersSearch;
+    ASSERT_TRUE(waitUntil([&]() {
+        return group.contains_layer(PanelResults::LAYER_RESULT) &&
+               group.layer_by_ID(PanelResults::LAYER_RESULT).size() == 3;
+    }));
+    vek::find::XRamLayer& layer = group.layer_by_ID(PanelResults::LAYER_RESULT);
+    for (const vek::find::XRam& mark : layer) EXPECT_EQ(mark.color, QColor(Qt::green).rgba());
+    EXPECT_EQ(layer.active_mark_index(), 0);
+    const QImage shot = vektest::grabScreen(win, "find_content_result");
+    EXPECT_FALSE(vektest::isBlank(shot));
+    bool green = false;
+    for (int y = 0; y < shot.height() && !green; ++y)
+        for (int x = 0; x < shot.width() && !green; ++x)
+            green = shot.pixel(x, y) == QColor(Qt::green).rgb();
+    EXPECT_TRUE(green);
+    QTest::keyClick(&view, Qt::Key_Right);
+    EXPECT_TRUE(waitUntil([&]() { return layer.active_mark_index() == 1; }, 3000));
+
+    clickHeader(FileResultModel::HITS);
+    EXPECT_EQ(names(), QStringList({"b.txt", "e.txt", "a.txt"}));
+    clickHeader(FileResultModel::NAME);
+    EXPECT_EQ(names(), QStringList({"a.txt", "b.txt", "e.txt"}));
+    clickHeader(FileResultModel::NAME);
+    EXPECT_EQ(names(), QStringList({"e.txt", "b.txt", "a.txt"}));
+
+    QTest::keyClick(win, Qt::Key_Escape);
+    EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
+    EXPECT_EQ(win->mode, 0);
+
+    // Nothing found: the result page says so and offers no results.
+    typeAndReturn("zzz");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
+    EXPECT_EQ(win->stackPages->currentWidget(), win->pageFindContentsResult);
+    EXPECT_EQ(win->labelFindSummary->text(), "Nothing found");
+    EXPECT_FALSE(win->btContentResults->isEnabled());
+    EXPECT_TRUE(logged("WinFinder_find::on_find_done - nothing found"));
+    // Each expression once in the history.
+    EXPECT_EQ(win->comboContent->items(), (std::vector<QString>{"alpha", "zzz"}));
+}
+
+TEST_F(FindActionsTest, FileListRoadShowsTheKeptFilesWithoutHits) {
+    write("a.txt", "a\n");
+    write("b.txt", "b\n");
+    write("c.md", "c\n");
+    write("d.bin", QByteArray("\0\1\2", 3));
+    write("sub/e.txt", "e\n");
+    // A selected file searches its folder.
+    open(root + "/c.md");
+    win->bitsFilter.set_flags(WinFinder::F_PATTERN, true);
+    win->comboPattern->setEditText("*.txt");
+    win->btFind->click();
+    ASSERT_TRUE(
+        waitUntil([&]() { return win->stackPages->currentWidget() == win->pageScanDirResult; }));
+    EXPECT_TRUE(logged("WinFinder::on_find - <" + root + "/c.md> not dir, go one level up"));
+    ASSERT_TRUE(waitUntil([&]() { return !win->labelScanCount->text().isEmpty(); }));
+    EXPECT_EQ(win->labelScanCount->text(), "files: total:5, files match:3");
+    EXPECT_EQ(win->mode, 1);
+    EXPECT_EQ(pages.front(), win->pageScanDir);
+    EXPECT_EQ(win->stackRight->currentWidget(), win->panelResults);
+    EXPECT_TRUE(win->panelResults->table()->isColumnHidden(FileResultModel::HITS));
+    EXPECT_EQ(paths(), QStringList({root + "/a.txt", root + "/b.txt", root + "/sub/e.txt"}));
+    // The summary page: the scanned folder, no pattern line.
+    EXPECT_TRUE(win->panelResults->summaryHtml().contains("Path:" + root + " <br/>"));
+    EXPECT_FALSE(win->panelResults->summaryHtml().contains("Pattern"));
+    const QImage shot = vektest::grabScreen(win, "find_file_list_result");
+    EXPECT_FALSE(vektest::isBlank(shot));
+    EXPECT_EQ(win->comboPattern->items(), (std::vector<QString>{"*.txt"}));
+
+    // Back, and the same pattern again: still one history item; another case: a second one.
+    QTest::keyClick(win, Qt::Key_Escape);
+    EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
+    win->btFind->click();
+    ASSERT_TRUE(
+        waitUntil([&]() { return win->stackPages->currentWidget() == win->pageScanDirResult; }));
+    QTest::keyClick(win, Qt::Key_Escape);
+    win->comboPattern->setEditText("*.TXT");
+    win->btFind->click();
+    ASSERT_TRUE(
+        waitUntil([&]() { return win->stackPages->currentWidget() == win->pageScanDirResult; }));
+    EXPECT_EQ(win->comboPattern->items(), (std::vector<QString>{"*.txt", "*.TXT"}));
+}
+
+TEST_F(FindActionsTest, ABrokenExpressionFlashesAndStartsNothing) {
+    writeStandardTree();
+    open(root);
+    typeAndReturn("(alpha");
+    EXPECT_TRUE(logged("WinFinder::on_find, !filter"));
+    EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
+    EXPECT_TRUE(pages.empty());
+    EXPECT_FALSE(win->is_find_busy());
+    EXPECT_FALSE(logged("WinFinder::on_find, <<<"));
+    EXPECT_TRUE(win->comboContent->items().empty());
+
+    // A missing folder without a usable root starts nothing either.
+    trovex::config.sRootFolder = root + "/missing";
+    const QString gone = root + "/gone";
+    QDir().mkpath(gone);
+    win->treeView->selectFile(gone, true);
+    ASSERT_TRUE(waitUntil([&]() { return win->currentFile().absoluteFilePath() == gone; }));
+    win->comboContent->setEditText("alpha");
+    // Gone before the tree can notice.
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    win->on_find();
+    EXPECT_TRUE(logged("WinFinder::on_find - <" + root + "/missing> 404"));
+    EXPECT_FALSE(win->is_find_busy());
+}
+
+TEST_F(FindActionsTest, ProgressEscapeAndRefusedRestart) {
+    writeBigTree(80);
+    trovex::config.countThreads = 1;
+    open(root + "/big");
+    win->bitsFilter.set_flags(WinFinder::F_CONTENT, true);
+    win->comboContent->setEditText("needle");
+    win->on_find();
+    // The progress bar moves between its ends while the search runs.
+    ASSERT_TRUE(waitUntil([&]() {
+        const int v = win->progressBar->value();
+        return win->mode == 3 && v > 0 && v < 100;
+    }));
+    EXPECT_EQ(win->stackPages->currentWidget(), win->pageFindContents);
+    const QImage shot = vektest::grabScreen(win, "progress");
+    EXPECT_FALSE(vektest::isBlank(shot));
+
+    // Early enough that files are left.
+    ASSERT_LT(win->scandor->bytes_read() + 2000000, win->scandor->bytes_to_read());
+    QTest::keyClick(win, Qt::Key_Escape);
+    EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
+    EXPECT_EQ(win->mode, 0);
+    // While the stopped search has not ended, a find is refused.
+    if (win->is_find_busy()) {
+        win->on_find();
+        EXPECT_TRUE(logged("WinFinder::on_find - busy, refused"));
+    }
+    // Its end shows what it found so far.
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
+    EXPECT_EQ(win->stackPages->currentWidget(), win->pageFindContentsResult);
+    EXPECT_LT(win->panelResults->resultModel().rowCount(), 80);
+
+    // After its end a find works again and finds every file.
+    QTest::keyClick(win, Qt::Key_Escape);
+    win->on_find();
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }, 60000));
+    EXPECT_EQ(win->panelResults->resultModel().rowCount(), 80);
+}
+
+TEST_F(FindActionsTest, EscapeRightAfterTheClickNeverShowsAResult) {
+    writeBigTree(3);
+    open(root + "/big");
+    win->bitsFilter.set_flags(WinFinder::F_CONTENT, true);
+    win->comboContent->setEditText("needle");
+    for (int round = 0; round < 3; ++round) {
+        pages.clear();
+        win->on_find();
+        EXPECT_EQ(win->stackPages->currentWidget(), win->pageScanDir);
+        win->on_escape_key();
+        EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
+        ASSERT_TRUE(waitUntil([&]() { return !win->is_find_busy(); }));
+        QTest::qWait(50);
+        EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
+        EXPECT_EQ(std::count(pages.begin(), pages.end(), win->pageFindContents), 0);
+        EXPECT_EQ(win->mode, 0);
+    }
+    EXPECT_EQ(loggedCount("WinFinder_find::on_find_dir_scanned - CANCEL"), 3);
+}
+
+TEST_F(FindActionsTest, ScanProgressTextAndTheFolderCacheAfterRefresh) {
+    writeStandardTree();
+    open(root);
+    win->thScanDir->dirInfo.countDirs = 1234;
+    win->thScanDir->dirInfo.countFiles = 5678;
+    win->thScanDir->dirInfo.bytes = 2048;
+    win->mode = 1;
+    win->on_progress_tick();
+    ASSERT_TRUE(waitUntil([&]() { return !win->labelScanProgress->text().isEmpty(); }));
+    EXPECT_EQ(win->labelScanProgress->text(), "Dirs:1.234, Files:5.678, Bytes:2.05 KB");
+    win->mode = 0;
+
+    // A file made after a first scan is listed after F5 only.
+    win->bitsFilter.set_flags(WinFinder::F_PATTERN, true);
+    win->comboPattern->setEditText("*.txt");
+    auto scan = [&]() {
+        win->labelScanCount->clear();
+        win->btFind->click();
+        EXPECT_TRUE(waitUntil([&]() { return !win->labelScanCount->text().isEmpty(); }));
+        QTest::keyClick(win, Qt::Key_Escape);
+        return win->labelScanCount->text();
+    };
+    EXPECT_EQ(scan(), "files: total:4, files match:4");
+    write("new.txt", "n\n");
+    EXPECT_EQ(scan(), "files: total:4, files match:4");
+    QTest::keyClick(win, Qt::Key_F5);
+    EXPECT_EQ(scan(), "files: total:5, files match:5");
+}
+
+TEST_F(FindActionsTest, ResultRowMenu) {
+    writeStandardTree();
+    open(root);
+    typeAndReturn("alpha");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
+    const trovex::FileResult result = win->panelResults->resultModel().fileResultFromRow(0);
+    vek::XMenu* menu = win->build_result_menu(result);
+    QStringList texts;
+    for (QAction* a : menu->actions()) texts << (a->isSeparator() ? "-" : a->text());
+    EXPECT_TRUE(texts.contains("Tree"));
+    EXPECT_TRUE(texts.contains("Window"));
+    EXPECT_TRUE(texts.contains("File Manager"));
+    EXPECT_TRUE(texts.contains("Open with Default Program"));
+    menu->popup(win->mapToGlobal(QPoint(200, 200)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QImage shot = vektest::grabScreen(menu, "result_menu");
+    EXPECT_FALSE(vektest::isBlank(shot));
+    menu->close();
+    delete menu;
+
+    // "Tree" selects the row's file in the folder tree, after the action delay.
+    menu = win->build_result_menu(result);
+    menu->actions().front()->trigger();
+    EXPECT_TRUE(waitUntil([&]() { return win->treeView->selectedFile() == result.file; }));
+    delete menu;
+}
+
+TEST_F(FindActionsTest, CloseDuringASearchEndsCleanly) {
+    writeBigTree(20);
+    trovex::config.countThreads = 1;
+    open(root + "/big");
+    win->bitsFilter.set_flags(WinFinder::F_CONTENT, true);
+    win->comboContent->setEditText("needle");
+    win->on_find();
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 3; }));
+    QPointer<WinFinder> guard(win);
+    win->close();
+    win = nullptr;
+    ASSERT_TRUE(waitUntil([&]() { return guard.isNull(); }, 5000));
+    EXPECT_TRUE(vek::XThreadPool::wait_for_all(10000));
+    QTest::qWait(50);
+}
+
+TEST_F(FindActionsTest, FifosAndDevicesInTheFolderAreLeftOut) {
+    writeStandardTree();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/pipe.txt").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", root + "/zero.txt"));
+    ASSERT_TRUE(QFile::link(root + "/pipe.txt", root + "/pipe-link.txt"));
+    open(root);
+    typeAndReturn("alpha");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
+    EXPECT_EQ(names(), QStringList({"a.txt", "e.txt", "b.txt"}));
+}
+
+TEST_F(FindActionsTest, QuitDuringASearchEndsTheLoopWithZero) {
+    writeBigTree(20);
+    trovex::config.countThreads = 1;
+    open(root + "/big");
+    win->bitsFilter.set_flags(WinFinder::F_CONTENT, true);
+    win->comboContent->setEditText("needle");
+    win->on_find();
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 3; }));
+    win = nullptr;  // the quit closes it
+    QTimer::singleShot(0, []() { WinFinder::quit_the_app(); });
+    QTimer::singleShot(20000, []() { QCoreApplication::exit(7); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(app.kernel->exec(), 0);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+}
