@@ -55,12 +55,6 @@ QIcon entryIcon(const QFileInfo& e) {
     return it.value();
 }
 
-// Opens the file in a details window of its own: the call of the main window's stand-alone
-// preview goes here.
-void open_stand_alone(const QFileInfo& file) {
-    vek::logDebugF("PreviewDir, stand-alone preview of <<<$>>>", file.absoluteFilePath());
-}
-
 }  // namespace
 
 PreviewDir::Impl::Impl() = default;
@@ -102,8 +96,10 @@ void PreviewDir::Impl::ini() {
     container->addStandardPreviews();
     container->setMargins(0, 0, 0, 0);
     container->setSpacing(0);
-    container->setPreviewListener(
-        [](const vek::Preview* p) { open_stand_alone(const_cast<vek::Preview*>(p)->file_info()); });
+    // A preview of the nested container shows its file in a details window of its own.
+    container->setPreviewListener([](const vek::Preview* p) {
+        WinFinder::open_stand_alone_preview(const_cast<vek::Preview*>(p)->file_info());
+    });
 
     splitter = topPanel->createSplitter(false, stacked, container, true);
 
