@@ -145,7 +145,11 @@ void WinFinder::on_history_menu() {
 // ---- folder views ---------------------------------------------------------------------------
 
 void WinFinder::on_view_mode(unsigned int view) {
-    if (ContextPreviews::currentPreview() == nullptr) return;
+    if (ContextPreviews::currentPreview() == nullptr) {
+        // Nothing switched: the thumbs button shows the view as it is.
+        if (navigationBar != nullptr) navigationBar->btThumbs->setChecked(bitsView.isFlag(2));
+        return;
+    }
     // The folder preview knows 1 for its thumbnails; the window keeps 2 in its view bits.
     PreviewDir::on_active_win_view(this, view == 2 ? 1 : 0);
     bitsView.set_flags(view, true);

@@ -6,6 +6,8 @@
 #include "dir/PreviewDir.h"
 #include "dir/PreviewDirSimple.h"
 #include "dir/impl/private_PreviewDir.h"
+#include "find/PanThumb.h"
+#include "find/PanelThumbs.h"
 
 #include "LoggedTest.h"
 #include "QtPrint.h"
@@ -195,6 +197,10 @@ TEST_F(NavigationTest, ViewKeysWithoutACurrentPreviewChangeNothing) {
     EXPECT_FALSE(win->navigationBar->panelSize->isVisible());
     log.flush();
     EXPECT_EQ(log->count("PreviewDir::on_active_win_view"), 0);
+    // The thumbs button does not stay down for a view that did not change.
+    QTest::mouseClick(win->navigationBar->btThumbs, Qt::LeftButton);
+    EXPECT_EQ(win->bitsView.flags(), 0u);
+    EXPECT_FALSE(win->navigationBar->btThumbs->isChecked());
 }
 
 TEST_F(NavigationTest, ScreenshotOfTheFolderTableWithItsSummary) {
@@ -228,4 +234,70 @@ TEST_F(NavigationTest, ScreenshotOfTheFolderTableWithItsSummary) {
     EXPECT_TRUE(vektest::colourNear(shot, inSummary.x(), inSummary.y(), QColor(222, 222, 222)))
         << shot.pixelColor(inSummary).name().toStdString();
     EXPECT_TRUE(win->navigationBar->isVisible());
+}
+
+TEST_F(NavigationTest, ControlOneAndTwoSwitchTheShownFolderBetweenThumbnailsAndTable) {
+    for (const char* f : {"a.txt", "b.txt"}) trovextest::writeBytes(root + "/A/" + f, "text");
+    WinFinder* win = app.openWindow(root + "/A");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    waitCurrent(win, root + "/A");
+    trovex::PreviewDir* dirPreview = win->currentPreviewDir();
+    ASSERT_TRUE(
+        waitUntil([&]() { return trovex::ContextPreviews::currentPreview() == dirPreview; }));
+    trovex::PreviewDir::Impl* d = dirPreview->impl();
+    ASSERT_TRUE(waitUntil([&]() { return !d->is_loading() && d->table->rowCount() == 2; }));
+
+    QTest::keyClick(win, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(win->bitsView.flags(), 2u);
+    EXPECT_EQ(d->stacked->currentWidget(), d->thumbs);
+    EXPECT_TRUE(win->navigationBar->panelSize->isVisible());
+    EXPECT_TRUE(win->navigationBar->btThumbs->isChecked());
+    // The same folder again, as tiles.
+    ASSERT_TRUE(waitUntil([&]() { return d->thumbs->tiles().size() == 2u; }));
+    EXPECT_EQ(d->thumbs->tiles()[0]->fileInfo.absoluteFilePath(), root + "/A/a.txt");
+    // The size steps refill the grid at the new size.
+    win->on_thumb_size(true);
+    ASSERT_TRUE(waitUntil([&]() {
+        return d->thumbs->tiles().size() == 2u && d->thumbs->tiles()[0]->width() == 160;
+    }));
+
+    QTest::keyClick(win, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(win->bitsView.flags(), 0u);
+    EXPECT_EQ(d->stacked->currentWidget(), d->table);
+    EXPECT_FALSE(win->navigationBar->panelSize->isVisible());
+    ASSERT_TRUE(waitUntil([&]() { return !d->is_loading() && d->table->rowCount() == 2; }));
+    log.flush();
+    EXPECT_EQ(log->count("PreviewDir::on_active_win_view, dView:THUMB"), 1);
+    EXPECT_EQ(log->count("PreviewDir::on_active_win_view, dView:TABLE"), 1);
+
+    // The thumbs button takes the same road.
+    QTest::mouseClick(win->navigationBar->btThumbs, Qt::LeftButton);
+    EXPECT_EQ(win->bitsView.flags(), 2u);
+    EXPECT_EQ(d->stacked->currentWidget(), d->thumbs);
+}
+
+TEST_F(NavigationTest, AFolderChosenInTheFolderTableIsSummarisedInTheNestedContainer) {
+    WinFinder* win = app.openWindow(root);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    waitCurrent(win, root);
+    trovex::PreviewDir* dirPreview = win->currentPreviewDir();
+    trovex::PreviewDir::Impl* d = dirPreview->impl();
+    ASSERT_TRUE(waitUntil([&]() { return !d->is_loading() && d->table->rowCount() == 4; }));
+    // The shown folder itself is summarised below the table.
+    trovex::AbstractPreviewDir* nested = d->container->previewDirectory();
+    auto* simple = dynamic_cast<trovex::PreviewDirSimple*>(nested);
+    ASSERT_NE(simple, nullptr);
+    ASSERT_TRUE(waitUntil([&]() { return simple->html().contains(root); }));
+    // A chosen folder row: the simple preview, never a second folder preview.
+    const QRect cell = d->table->visualRect(d->table->model()->index(1, 0));
+    QTest::mouseClick(d->table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    ASSERT_TRUE(waitUntil([&]() { return simple->html().contains(root + "/B"); }))
+        << simple->html().toStdString();
+    EXPECT_EQ(d->container->currentWidget(), simple->widget_preview());
+    // Deep Info from the window's folder preview reaches it.
+    trovextest::writeBytes(root + "/B/x.txt", "x");
+    simple->open_file(QFileInfo(root + "/B"));
+    dirPreview->onDeepInfo();
+    ASSERT_TRUE(waitUntil([&]() { return !simple->is_counting(); }));
+    EXPECT_EQ(simple->scanner_task().statistics.files.load(), 1);
 }

@@ -204,3 +204,25 @@ TEST_F(WindowStateTest, DamagedRecordsAndStatesGiveTheDefaults) {
         closeWindow(win);
     }
 }
+
+TEST_F(WindowStateTest, AUsedTextEntersTheHistoryOnce) {
+    WinFinder* win = app.openWindow(root);
+    struct Case {
+        const char* text;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"*.txt", {"*.txt"}},
+        {"*.txt", {"*.txt"}},
+        {"*.TXT", {"*.txt", "*.TXT"}},
+        {"", {"*.txt", "*.TXT"}},
+        {"*.cpp", {"*.txt", "*.TXT", "*.cpp"}},
+    };
+    for (const Case& c : cases) {
+        win->manage_combo_History(win->comboPattern, QLatin1String(c.text));
+        EXPECT_EQ(items(win->comboPattern), c.after) << c.text;
+    }
+    closeWindow(win);
+    WinFinder* again = app.openWindow(root);
+    EXPECT_EQ(items(again->comboPattern), QStringList({"*.txt", "*.TXT", "*.cpp"}));
+}

@@ -24,6 +24,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileIconProvider>
+#include <QHash>
+#include <QIcon>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTimer>
@@ -35,17 +37,22 @@ namespace trovex {
 namespace {
 
 // Rows made per step of the GUI thread.
-constexpr int kRowSlice = 1000;
+constexpr int kRowSlice = 500;
 
 QFileIconProvider& iconProvider() {
     static QFileIconProvider provider;
     return provider;
 }
 
-// Opens the file in a details window of its own: the call of the main window's stand-alone
-// preview goes here.
-void open_stand_alone(const QFileInfo& file) {
-    vek::logDebugF("PreviewDir, stand-alone preview of <<<$>>>", file.absoluteFilePath());
+// The provider's icon, asked once per kind of entry: it looks each file's type up (and may
+// read the file), which a folder of many thousand entries cannot wait for.
+QIcon entryIcon(const QFileInfo& e) {
+    static QHash<QString, QIcon> cache;
+    const QString key =
+        e.isDir() ? QStringLiteral("/") : QStringLiteral(".") + e.suffix().toLower();
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.insert(key, iconProvider().icon(e));
+    return it.value();
 }
 
 }  // namespace
@@ -89,8 +96,10 @@ void PreviewDir::Impl::ini() {
     container->addStandardPreviews();
     container->setMargins(0, 0, 0, 0);
     container->setSpacing(0);
-    container->setPreviewListener(
-        [](const vek::Preview* p) { open_stand_alone(const_cast<vek::Preview*>(p)->file_info()); });
+    // A preview of the nested container shows its file in a details window of its own.
+    container->setPreviewListener([](const vek::Preview* p) {
+        WinFinder::open_stand_alone_preview(const_cast<vek::Preview*>(p)->file_info());
+    });
 
     splitter = topPanel->createSplitter(false, stacked, container, true);
 
@@ -187,6 +196,11 @@ void PreviewDir::Impl::setFilepath(QWidget* parent, const QString& folder) {
     vek::XThreadPool::start_function_global([this, alive, fill, folder, filters, sort]() {
         const QFileInfoList entries = QDir(folder).entryInfoList(filters, sort);
         auto rows = std::make_shared<std::vector<QFileInfo>>(entries.begin(), entries.end());
+        // The file system is asked here, not in the GUI thread: each entry keeps what it read.
+        for (const QFileInfo& e : *rows) {
+            (void)e.size();
+            (void)e.lastModified();
+        }
         vek::XTools::run_in_gui_thread(
             [this, alive, fill, rows]() {
                 if (alive.expired() || fill != generation) return;
@@ -205,7 +219,10 @@ void PreviewDir::Impl::setFilepath(QWidget* parent, const QString& folder) {
                 if (QFileInfo(path).isDir()) context.select_file(QFileInfo(path));
                 const bool up = ascending[size_t(sortColumn)];
                 table->set_sort_column(sortColumn, sortColumn == 0 ? up : !up);
-                fill_rows(fill, 0);
+                // The rows come in steps of their own.
+                QTimer::singleShot(0, table, [this, alive, fill]() {
+                    if (!alive.expired()) fill_rows(fill, 0);
+                });
             },
             0);
     });
@@ -219,7 +236,7 @@ void PreviewDir::Impl::fill_rows(unsigned int fill, int from) {
         table->setUpdatesEnabled(false);
         for (int row = from; row < end; ++row) {
             const QFileInfo& e = listing[size_t(row)];
-            auto* name = new QTableWidgetItem(iconProvider().icon(e), e.fileName());
+            auto* name = new QTableWidgetItem(entryIcon(e), e.fileName());
             name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             table->setItem(row, 0, name);
             auto* size = new QTableWidgetItem(vek::format1000(e.size()));
