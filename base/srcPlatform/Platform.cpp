@@ -3,9 +3,11 @@
 #include "PlatformPrivate.h"
 #include "vek/inline/Logger_inline.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cxxabi.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -100,6 +102,29 @@ bool deleteFile(const QString& path) {
     } else {
         logErrorF("errno:$ => $", error, text);
     }
+    return false;
+}
+
+bool renameEntry(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    struct stat info;
+    int error = 0;
+    // lstat: a dangling link in the way is an existing target too.
+    if (::lstat(target.constData(), &info) == 0) {
+        error = EEXIST;
+    } else if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
+                           RENAME_NOREPLACE) == 0) {
+        return true;
+    } else {
+        error = errno;
+        // File systems without the no-replace form: the check above stands in for it.
+        if ((error == EINVAL || error == ENOSYS) &&
+            ::rename(source.constData(), target.constData()) == 0)
+            return true;
+        if (error == EINVAL || error == ENOSYS) error = errno;
+    }
+    logErrorF("renameEntry, '$' -> '$': $", from, to, platform::errnoText(error));
     return false;
 }
 

@@ -20,6 +20,9 @@ VEK_BASE_EXPORT bool isWindowsConsoleHidden();
 
 // Removes a file (never a folder) with an INFO line; failure logs two ERROR lines.
 VEK_BASE_EXPORT bool deleteFile(const QString& path);
+// Renames the entry itself (a symbolic link as the link, also a dangling one); never replaces
+// an existing target. Failure logs an ERROR line.
+VEK_BASE_EXPORT bool renameEntry(const QString& from, const QString& to);
 
 VEK_BASE_EXPORT int getCurrentProcessID();
 // The operating system's id of the calling thread.

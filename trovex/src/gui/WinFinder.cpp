@@ -4,6 +4,7 @@
 #include "dir/PreviewDir.h"
 #include "find/PanelResults.h"
 #include "gui/ThreadScanDir.h"
+#include "gui/WinProperties.h"
 #include "gui/WinTray.h"
 #include "gui/config/WinFinderConfig.h"
 
@@ -125,8 +126,13 @@ WinFinder* WinFinder::on_open_new_win_here(const QFileInfo& file) {
 
 void WinFinder::on_open_properties(const QFileInfo& file) {
     vek::logDebugF("WinFinder::on_open_stand_alone_preview, ** <<<$>>>", file.absoluteFilePath());
-    if (file.isDir()) return;
-    vek::logWarningF("WinFinder::on_open_properties, the properties window is not built yet");
+    if (!file.isFile()) return;
+    auto* win = new WinProperties();
+    win->setup(windowNode(QStringLiteral("Properties")), true);
+    win->set_title(file);
+    win->set_file(file);
+    vek::XTools::centerOnScreen(win, QSize(900, 500));
+    win->show();
 }
 
 // ---- layout ----------------------------------------------------------------------------------
@@ -537,6 +543,7 @@ void WinFinder::setup_hotkeys() {
     });
     addHotKeyMethod(Qt::ALT | Qt::Key_R, [this]() { on_navi_root(); });
     addHotKeyMethod(Qt::Key_F5, [this]() { on_refresh(); });
+    addHotKeyMethod(Qt::Key_F2, [this]() { on_rename(); });
     addHotKeyMethod(Qt::Key_F3, [this]() {
         vek::logDebugF("WinFinder::setup_hotkeys - F3");
         vek::XBrowserWindow::showHelp(

@@ -227,6 +227,8 @@ public:
     void add_modify_entries(vek::XMenu* menu, const QFileInfo& file);
     void rename_file(const QFileInfo& file);
     void on_delete(const QFileInfo& file);
+    // F2: renames the file of the current preview.
+    void on_rename();
     bool on_config();
     static void on_lang_editor();
 

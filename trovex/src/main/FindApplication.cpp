@@ -5,6 +5,7 @@
 #include "gui/apps/XApp.h"
 #include "gui/config/Bookmarks.h"
 #include "gui/config/WinFinderConfig.h"
+#include "gui/dia/DiaFirstMessage.h"
 
 #include "vek/plind/KernelGUI.h"
 #include "vek/plind/KernelGUIConfig.h"
@@ -115,6 +116,27 @@ void FindApplication::on_hotkey_cycle_previews() {
     }
 }
 
+void FindApplication::show_first_message(vek::KernelGUI& kernel) {
+    vek::Vekron* root = kernel.getNodeRoot();
+    if (root == nullptr) VEK_NULL_FATAL("root == NULL");
+    const QString key = QStringLiteral("flagSeeIniMessage");
+    if (root->hasAttribute(key) && !root->getBool(key, true)) return;
+    const std::pair<QString, DiaFirstMessage::RESULT> answer = DiaFirstMessage::show();
+    switch (answer.second) {
+    case DiaFirstMessage::OK:
+        vek::logDebugF("sLang:OK, return:$", answer.first);
+        vek::XTools::set_lang(answer.first);
+        break;
+    case DiaFirstMessage::OK_SAVE:
+        vek::logDebugF("sLang:OK_SAVE, return:$", answer.first);
+        vek::XTools::set_lang(answer.first);
+        root->setString(QStringLiteral("lang"), answer.first);
+        root->setBool(key, false);
+        break;
+    default: vek::logDebugF("sLang:CANCEL"); break;
+    }
+}
+
 int FindApplication::scandor(vek::KernelGUI& kernel) {
     vek::Logger::setLogLevelSimple(3);
     kernel.setQuitOnLastWindowClosed(false);
@@ -126,6 +148,7 @@ int FindApplication::scandor(vek::KernelGUI& kernel) {
     }
 
     vek::XNode* nApp = kernel.getCreateNodeApplication();
+    show_first_message(kernel);
     vek::XNode* nConfig = nApp->getCreateNode(QStringLiteral("Config"), QString());
     config.fromNode(nConfig);
 

@@ -34,6 +34,9 @@ public:
     // The guard's key: per configuration folder, so private configurations never block each
     // other.
     static QString guard_key();
+    // While the root asks for it ("flagSeeIniMessage" true or missing): the first-start hint
+    // and its language choice.
+    static void show_first_message(vek::KernelGUI& kernel);
 };
 
 }  // namespace trovex

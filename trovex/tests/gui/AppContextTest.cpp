@@ -4,6 +4,7 @@
 #include "AppKernel.h"
 
 #include "ChildProcess.h"
+#include "gui/dia/DiaFirstMessage.h"
 #include "QtPrint.h"
 
 #include "vek/Logger.h"
@@ -11,6 +12,7 @@
 #include "vek/plind/XRuntime.h"
 #include "vek/plind/XTreeViewFiles.h"
 
+#include <QAbstractButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -36,7 +38,32 @@ VEK_TEST_CHILD_NOAPP(runApp) {
     }
     vek::KernelGUIConfig::lang_ini = [](vek::KernelGUI& kernel) {
         trovex::FindApplication::setup_language(kernel);
+        // The first-start hint, answered as FIRST_MESSAGE says: "save", "ru", "close", else OK.
+        auto* answer = new QTimer(qApp);
+        answer->setInterval(50);
+        QObject::connect(answer, &QTimer::timeout, answer, [answer]() {
+            auto* dia = dynamic_cast<trovex::DiaFirstMessage*>(QApplication::activeModalWidget());
+            if (dia == nullptr || !dia->isVisible()) return;
+            answer->stop();
+            std::printf("FIRST_MESSAGE_SHOWN\n");
+            std::fflush(stdout);
+            const QByteArray how = qgetenv("FIRST_MESSAGE");
+            auto click = [dia](const QString& text) {
+                for (QAbstractButton* b : dia->findChildren<QAbstractButton*>())
+                    if (b->text() == text) b->click();
+            };
+            if (how == "close") {
+                dia->close();
+            } else if (how == "save") {
+                click("OK + save");
+            } else {
+                if (how == "ru") click("Russian");
+                click("OK");
+            }
+        });
+        answer->start();
         QTimer::singleShot(2500, []() {
+            std::printf("LANG:<%s>\n", vek::XTools::lang.toUtf8().constData());
             for (vek::AbstractWindow* w : vek::XTools::getAbstractWindows(false, true)) {
                 if (auto* win = dynamic_cast<trovex::WinFinder*>(w)) {
                     const QString shown = win->currentFile().absoluteFilePath();
@@ -94,4 +121,45 @@ TEST(AppContextTest, FileKeyStartFolderAndTheExitCallback) {
     r = vektest::runChild("runApp", {"app"}, env);
     ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
     EXPECT_FALSE(r.all().contains("SHOWN:<" + folder)) << r.all().toStdString();
+}
+
+TEST(AppContextTest, FirstStartHintUntilItIsSaved) {
+    trovextest::AppKernel parent;
+    QFile::remove(configPath());
+    QProcessEnvironment env;
+    env.insert("vekShowState", "2");
+    auto rootOfConfig = [] {
+        return std::unique_ptr<vek::XNode>(vek::XNode::parseFile(configPath()));
+    };
+    struct Step {
+        const char* answer;
+        bool shown;
+        const char* lang;        // the language of the run
+        const char* storedLang;  // the root's "lang" afterwards (null: not "ru" nor saved)
+        bool hintOff;
+    } steps[] = {
+        {"close", true, "en", nullptr, false},
+        {"ru", true, "ru", nullptr, false},
+        {"save", true, "en", "en", true},
+        {"ru", false, "en", "en", true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.answer);
+        env.insert("FIRST_MESSAGE", s.answer);
+        const vektest::ChildResult r = vektest::runChild("runApp", {"app"}, env);
+        ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
+        EXPECT_EQ(r.all().contains("FIRST_MESSAGE_SHOWN"), s.shown) << r.all().toStdString();
+        EXPECT_TRUE(r.all().contains(QStringLiteral("LANG:<%1>").arg(s.lang)))
+            << r.all().toStdString();
+        std::unique_ptr<vek::XNode> root = rootOfConfig();
+        ASSERT_TRUE(root);
+        if (s.storedLang) {
+            EXPECT_EQ(root->getString("lang", ""), s.storedLang);
+        } else {
+            EXPECT_NE(root->getString("lang", ""), "ru");
+        }
+        EXPECT_EQ(
+            root->hasAttribute("flagSeeIniMessage") && !root->getBool("flagSeeIniMessage", true),
+            s.hintOff);
+    }
 }

@@ -169,13 +169,21 @@ TEST_F(MenusTest, EntriesRunTheirSteps) {
     choose(menu.get(), vek::xt("Tree"));
     EXPECT_TRUE(
         waitUntil([&] { return win->treeView->selectedFile().absoluteFilePath() == file; }));
-    // Steps that come later say so.
+    // Rename and Delete ask first; cancelled, the file stays.
+    auto rename = vektest::endModalLater(vek::xt("Cancel"));
     choose(menu.get(), vek::xt("Rename"));
+    ASSERT_TRUE(waitUntil([&] { return rename->seen; }));
+    EXPECT_EQ(rename->field, "notes.txt");
+    auto del = vektest::endModalLater(vek::xt("No"));
     choose(menu.get(), vek::xt("Delete"));
+    ASSERT_TRUE(waitUntil([&] { return del->seen; }));
+    EXPECT_TRUE(del->text.contains(file));
     choose(menu.get(), vek::xt("Properties"));
-    EXPECT_TRUE(logged("WinFinder_modify::rename_file, renaming is not built yet, '" + file));
-    EXPECT_TRUE(logged("WinFinder_modify::on_delete, deleting is not built yet, '" + file));
-    EXPECT_TRUE(logged("WinFinder::on_open_properties, the properties window is not built"));
+    EXPECT_TRUE(waitUntil([&] {
+        for (vek::AbstractWindow* w : vek::XTools::getAbstractWindows(false, false))
+            if (w->mainWidget()->windowTitle() == "notes.txt") return true;
+        return false;
+    }));
     EXPECT_TRUE(QFileInfo::exists(file));
     const int windows = int(vek::XTools::getAbstractWindows(false, false).size());
     choose(menu.get(), vek::xt("Window"));
@@ -279,10 +287,17 @@ TEST_F(MenusTest, ConfigMenuSwitchesAndLaterSteps) {
     const bool mouseOver = trovex::config.flagTreeMouseOverInfo;
     choose(menu.get(), "Mouse Over Info");
     EXPECT_TRUE(waitUntil([&] { return trovex::config.flagTreeMouseOverInfo != mouseOver; }));
+    auto dialog = vektest::endModalLater(vek::xt("Cancel"));
     choose(menu.get(), "Configuration Dialog");
+    ASSERT_TRUE(waitUntil([&] { return dialog->seen; }));
+    EXPECT_EQ(dialog->title, vek::xt("Trovex -  Configuraton"));
+    EXPECT_TRUE(log->waitFor("dia cancel"));
     choose(menu.get(), vek::xt("Language Editor"));
-    EXPECT_TRUE(logged("WinFinder_config::on_config, the configuration dialog is not built"));
-    EXPECT_TRUE(logged("WinFinder_config::on_lang_editor, the language editor is not built"));
+    EXPECT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == "Trovex - Language Editor") return true;
+        return false;
+    }));
 }
 
 TEST_F(MenusTest, ComboMenuFillsTheContentBoxOnlyWithTheRegexSwitchOn) {
@@ -303,10 +318,12 @@ TEST_F(MenusTest, ComboMenuFillsTheContentBoxOnlyWithTheRegexSwitchOn) {
         [&] { return win->comboContent->currentText() == "<title[^>]*>([^<]+)</title>"; }));
     EXPECT_EQ(win->comboPattern->currentText(), "*.txt");
 
-    // The history editor comes later: the box keeps its items.
+    // The history editor: cancelled, the box keeps its items.
     win->comboPattern->set_data(std::vector<QString>{"*.txt", "*.md"}, false);
+    auto editor = vektest::endModalLater(vek::xt("Cancel"));
     choose(menu.get(), "Edit History");
-    EXPECT_TRUE(logged("DiaHistory::edit, the history editor is not built yet (2 entries"));
+    ASSERT_TRUE(waitUntil([&] { return editor->seen; }));
+    EXPECT_EQ(editor->title, vek::xt("History Editor"));
     EXPECT_EQ(win->comboPattern->items(), (std::vector<QString>{"*.txt", "*.md"}));
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// The rows of the history editor: a copy of one search combo box's remembered texts.
+#include <QAbstractListModel>
+#include <QString>
+
+#include <vector>
+
+namespace trovex {
+
+class ListModelHistory : public QAbstractListModel {
+public:
+    explicit ListModelHistory(std::vector<QString> list);
+    ~ListModelHistory() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // Empty with an ERROR line for a row outside the list.
+    QString hist_at(int row) const;
+    // Nothing written (ERROR line) for a row outside the list.
+    void set_hist_at(int row, const QString& text);
+    void swap(int a, int b);
+    bool remove_row(int row);
+    void clear();
+
+    std::vector<QString> list;
+};
+
+}  // namespace trovex
