@@ -123,13 +123,15 @@ TEST(TrovexProgramTest, UnknownContextInTestModeListsTheContexts) {
         {QStringLiteral("CONSOLEONLY"), QStringLiteral("1")}};
     const vektest::ChildResult r = trovex({QStringLiteral("nosuch")}, env);
     EXPECT_EQ(r.exitCode, 1) << show(r);
-    EXPECT_TRUE(QString::fromUtf8(r.out).contains(
-        QStringLiteral("Tests total:0 of 1 - filtered by:'nosuch'")))
+    // The count grows with the registered contexts.
+    EXPECT_TRUE(QString::fromUtf8(r.out).contains(QStringLiteral("Tests total:0 of "))) << show(r);
+    EXPECT_TRUE(QString::fromUtf8(r.out).contains(QStringLiteral(" - filtered by:'nosuch'")))
         << show(r);
 
     const vektest::ChildResult listing = trovex({}, env);
     EXPECT_EQ(listing.exitCode, 1) << show(listing);
     EXPECT_TRUE(QString::fromUtf8(listing.out).contains(QStringLiteral(" app"))) << show(listing);
+    EXPECT_TRUE(QString::fromUtf8(listing.out).contains(QStringLiteral(" stat"))) << show(listing);
 }
 
 TEST(TrovexProgramTest, RunsUntilTerminatedAndWritesItsSettings) {
