@@ -78,6 +78,17 @@ void expectSameMarks(const QTemporaryDir& dir, const QByteArray& content, const 
         EXPECT_TRUE(f.may_match_file(path, buffer));
         EXPECT_TRUE(f.may_match(content.constData(), static_cast<std::uint64_t>(content.size())));
     }
+    // The bytes the screening read whole, indexed in place, give the marks of the mapped file.
+    std::uint64_t whole = 0;
+    if (f.may_match_file(path, buffer, &whole) && whole > 0) {
+        EXPECT_EQ(whole, static_cast<std::uint64_t>(content.size()));
+        EXPECT_EQ(QByteArray(buffer.data(), static_cast<int>(whole)), content);
+        const vek::XByteArray block(QByteArray(buffer.data(), static_cast<int>(whole)));
+        XLineReaderDA reader;
+        ASSERT_TRUE(reader.openFileBytes(path, block, maxLine, true));
+        EXPECT_EQ(reader.getFile(), path);
+        EXPECT_EQ(marksOf(f.find(0, reader)), reference);
+    }
 }
 
 struct Case {
@@ -211,6 +222,45 @@ TEST(ContentPrefilter, RandomTextsGiveTheSameMarks) {
                 expectSameMarks(dir, text, e, false, scope, round % 3 == 0 ? 6 : 65536,
                                 "round " + std::to_string(round) + ", " + e);
     }
+}
+
+// A file read in one block is reported whole, so the driver need not map it again; a file
+// longer than a block, one that cannot match and an unscreened one are not.
+TEST(ContentPrefilter, ReportsAFileReadWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray big = QByteArray("zqxjkv\n") + QByteArray(1 << 20, 'a');
+    struct Whole {
+        const char* label;
+        QByteArray content;
+        bool screen;
+        bool mayMatch;
+        std::uint64_t whole;
+    };
+    const std::vector<Whole> table = {
+        {"small, term inside", "a zqxjkv b\n", true, true, 11},
+        {"small, no term", "a b c\n", true, false, 0},
+        {"term at the start of a file over one block", big, true, true, 0},
+        {"screening off", "a zqxjkv b\n", false, true, 0},
+    };
+    XContentFilter f = compile("zqxjkv", false, XContentFilter::Paragraph);
+    for (const Whole& w : table) {
+        SCOPED_TRACE(w.label);
+        const QString path = writeFile(dir, w.content);
+        f.prefilter = w.screen;
+        std::vector<char> buffer;
+        std::uint64_t whole = 99;
+        EXPECT_EQ(f.may_match_file(path, buffer, &whole), w.mayMatch);
+        EXPECT_EQ(whole, w.whole);
+    }
+    // Empty bytes are not opened; a reader opens once.
+    const vek::XByteArray empty;
+    XLineReaderDA reader;
+    EXPECT_FALSE(reader.openFileBytes(dir.path() + QStringLiteral("/f.txt"), empty, 0x10000, true));
+    XLineReaderDA mapped;
+    ASSERT_TRUE(mapped.openFile(dir.path() + QStringLiteral("/f.txt"), 0x10000, true));
+    const vek::XByteArray some(QByteArray("x\n"));
+    EXPECT_FALSE(mapped.openFileBytes(dir.path() + QStringLiteral("/f.txt"), some, 0x10000, true));
 }
 
 TEST(ContentPrefilter, SkipsOnlyFilesWithoutTheNeededBytes) {

@@ -80,6 +80,9 @@ public:
     // The same for a file, read in blocks into buffer (kept by the caller for its next file).
     // A file that cannot be read answers true, so that opening it reports why.
     bool may_match_file(const QString& path, std::vector<char>& buffer) const;
+    // The same; *whole is the file's size when buffer holds all of it from its start (a file
+    // read in one block), else 0, so a file that may match need not be opened again.
+    bool may_match_file(const QString& path, std::vector<char>& buffer, std::uint64_t* whole) const;
 
     // Evaluates the expression over a file open in a line index; the hits as one layer (id 0).
     // Marks are file byte offsets. A set cancel flag (polled per paragraph or entry) gives an

@@ -44,6 +44,10 @@ public:
                   const ProgressHook& progress = {});
     bool openFile(const QFileInfo& info, std::uint64_t maxLineLength, bool buildIndex,
                   const ProgressHook& progress = {});
+    // The bytes of the file at path, already read into memory (not owned, must outlive the
+    // reader): indexed as openFile would index the mapped file, without mapping it again.
+    bool openFileBytes(const QString& path, const AbstractMemory& memory,
+                       std::uint64_t maxLineLength, bool buildIndex);
     // Reads the given block from now on; builds no index (re_load does).
     void setMemory(const AbstractMemory& memory, std::uint64_t maxLineLength);
     // Rebuilds the index from the start with a new maximum; false when the memory is gone,

@@ -460,6 +460,12 @@ bool XContentFilter::may_match(const char* bytes, std::uint64_t size) const {
 }
 
 bool XContentFilter::may_match_file(const QString& path, std::vector<char>& buffer) const {
+    return may_match_file(path, buffer, nullptr);
+}
+
+bool XContentFilter::may_match_file(const QString& path, std::vector<char>& buffer,
+                                    std::uint64_t* whole) const {
+    if (whole != nullptr) *whole = 0;
     if (!prefilter) return true;
     const XContentPrefilter& screen = screening();
     if (!screen.isActive()) return true;
@@ -489,6 +495,10 @@ bool XContentFilter::may_match_file(const QString& path, std::vector<char>& buff
         done += n;
         const std::size_t total = kept + static_cast<std::size_t>(n);
         if (screen.mayMatch(buffer.data(), total)) {
+            // A short first read up to the size seen at opening is the whole file.
+            if (whole != nullptr && done == n && done >= size &&
+                static_cast<std::size_t>(n) < block)
+                *whole = static_cast<std::uint64_t>(n);
             any = true;
             break;
         }

@@ -8,12 +8,15 @@
 #include "vek/QtConversions.h"
 #include "vek/VekTime.h"
 #include "vek/XLineReaderDA.h"
+#include "vek/XMemoryWrapper.h"
 #include "vek/XThreadPool.h"
 #include "vek/inline/Logger_inline.h"
 
 #include <QMutexLocker>
 #include <QThread>
 #include <QThreadPool>
+
+#include <optional>
 
 namespace trovex {
 
@@ -58,12 +61,19 @@ void FindThread::runCustom() {
         const QString path = file->absoluteFilePath();
         // Screening first: a file that cannot match needs no line index. It counts as read,
         // so the progress reaches its end.
-        if (!contentFilter.may_match_file(path, buffer)) {
+        std::uint64_t whole = 0;
+        if (!contentFilter.may_match_file(path, buffer, &whole)) {
             counters.bytes += size;
             continue;
         }
+        // A file the screening read whole is indexed from those bytes: mapping it again
+        // costs more than the search (the unmap stops every thread of the process).
+        std::optional<vek::XMemoryWrapper> bytes;
+        if (whole > 0) bytes.emplace(buffer.data(), whole, QIODevice::ReadOnly);
         vek::XLineReaderDA reader;
-        if (!reader.openFile(path, MAX_LINE_LENGTH, true)) {
+        const bool opened = bytes ? reader.openFileBytes(path, *bytes, MAX_LINE_LENGTH, true)
+                                  : reader.openFile(path, MAX_LINE_LENGTH, true);
+        if (!opened) {
             vek::logErrorF("FindThread::runCustom, problems with <<<$>>>", path);
             counters.bytes += size;
             continue;

@@ -127,6 +127,39 @@ TEST_F(SearchDriverTest, FindsOnlyFilesWithMarksAndCountsWhatItRead) {
     EXPECT_EQ(done, 2);
 }
 
+// A small file is searched in the bytes its screening read, a file over one read block in its
+// mapping: both give marks on the file's own bytes and count all they read.
+TEST_F(SearchDriverTest, FilesReadWholeAndMappedFilesGiveTheSameMarks) {
+    QByteArray filler;
+    while (filler.size() <= (1 << 20)) filler += "beta gamma delta\n";
+    const QByteArray small = "x alpha\nbeta, alpha.\n";
+    write("small.txt", small);
+    write("large.txt", small + filler + "alpha\n");
+    driver->countThreads = 1;
+    prepare();
+    ASSERT_TRUE(run());
+    ASSERT_EQ(resultNames(), QStringList({"small.txt", "large.txt"}));
+    const std::vector<int> expected = {2, 14};
+    for (const FileResult& r : driver->results()) {
+        SCOPED_TRACE(r.file.fileName().toStdString());
+        QFile f(r.file.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        std::vector<int> starts;
+        for (const vek::find::XRam& mark : r.hits) {
+            EXPECT_EQ(bytes.mid(mark.start, mark.len()), "alpha");
+            starts.push_back(mark.start);
+        }
+        if (r.file.fileName() == "large.txt") {
+            ASSERT_EQ(starts.size(), 3u);
+            EXPECT_EQ(starts.back(), bytes.size() - 6);
+            starts.pop_back();
+        }
+        EXPECT_EQ(starts, expected);
+    }
+    EXPECT_EQ(static_cast<quint64>(driver->counters().bytes.load()), driver->bytes_to_read());
+}
+
 TEST_F(SearchDriverTest, EmptyListAndNoThreadsStillEndOnce) {
     for (quint32 threads : {0u, 1u, 4u}) {
         SCOPED_TRACE(threads);

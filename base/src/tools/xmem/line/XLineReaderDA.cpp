@@ -543,6 +543,30 @@ bool XLineReaderDA::openFile(const QFileInfo& info, std::uint64_t maxLineLength,
     return openFile(info.absoluteFilePath(), maxLineLength, buildIndex, progress);
 }
 
+bool XLineReaderDA::openFileBytes(const QString& path, const AbstractMemory& memory,
+                                  std::uint64_t maxLineLength, bool buildIndex) {
+    if (openedFromFile) {
+        logErrorF("XLineReaderDA::openFileBytes, <<<$>>> already mapped", path);
+        return false;
+    }
+    longestLineCache = 0;
+    fileName = path;
+    if (maxLineLength < 2) {
+        logErrorF("XLineReaderDA::openFileBytes, maxLineLength below 2, sz == $, <<<$>>>",
+                  maxLineLength, path);
+        return false;
+    }
+    if (memory.mem() == nullptr || memory.length() == 0) return false;
+    lineReader.setMemory(&memory, maxLineLength);
+    if (buildIndex) {
+        std::vector<XLineInfo> entries;
+        const bool built = scanEntries(true, {}, entries);
+        arLines = std::move(entries);
+        if (!built) return false;
+    }
+    return true;
+}
+
 void XLineReaderDA::setMemory(const AbstractMemory& memory, std::uint64_t maxLineLength) {
     lineReader.setMemory(&memory, maxLineLength);
     openedFromFile = false;
