@@ -23,6 +23,7 @@
 #include "vek/inline/Logger_inline.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QSize>
 
 #include <set>
@@ -148,9 +149,30 @@ int FindApplication::scandor(vek::KernelGUI& kernel) {
     }
 
     vek::XNode* nApp = kernel.getCreateNodeApplication();
+    // A logout or kill quits as the tray's Quit does, so the settings are written. Installed
+    // before the first-start message: a signal while it shows ends it and the start.
+    static bool windowUp = false;
+    static bool quitBeforeWindow = false;
+    vek::install_quit_signals([]() {
+        if (windowUp) {
+            WinFinder::quit_the_app();
+            return;
+        }
+        quitBeforeWindow = true;
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+
     show_first_message(kernel);
     vek::XNode* nConfig = nApp->getCreateNode(QStringLiteral("Config"), QString());
     config.fromNode(nConfig);
+    if (quitBeforeWindow) {
+        // Only the configuration was read (bookmarks and programs were not: saving them now
+        // would overwrite the user's files); the kernel writes it on a result of 0.
+        vek::logInfoF("FindApplication::scandor, quit before the main window");
+        config.toNode(nConfig);
+        return 0;
+    }
 
     if (!check_keys(kernel)) {
         vek::logErrorF("Keys !");
@@ -187,8 +209,7 @@ int FindApplication::scandor(vek::KernelGUI& kernel) {
     vek::XTools::centerOnScreen(win, QSize(1200, 600));
 
     kernel.listenerQuit += [nConfig]() { on_application_exit(nConfig); };
-    // A logout or kill quits as the tray's Quit does, so the settings are written.
-    vek::install_quit_signals([]() { WinFinder::quit_the_app(); });
+    windowUp = true;
 
     win->show();
     return kernel.execute();
