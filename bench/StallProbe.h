@@ -1,6 +1,8 @@
 #pragma once
 // What the GUI benchmarks measure the GUI thread with.
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QObject>
 #include <QTimer>
 
@@ -10,11 +12,23 @@ namespace bench {
 
 inline double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
 
-// Longest gap between ticks of a 5 ms timer: how long the GUI thread was busy at a stretch.
+// Resident memory of this process in MiB, from /proc/self/status (0 when unreadable).
+inline double residentMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// Longest gap between ticks of a timer (5 ms unless given): how long the GUI thread was busy
+// at a stretch.
 class StallProbe {
 public:
-    StallProbe() {
-        timer.setInterval(5);
+    explicit StallProbe(int intervalMs = 5) {
+        timer.setInterval(intervalMs);
+        timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, [this]() {
             const qint64 now = clock.nsecsElapsed();
             longest = std::max(longest, now - last);

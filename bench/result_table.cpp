@@ -28,14 +28,7 @@
 
 namespace {
 
-double residentMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
+using bench::residentMiB;
 
 void fill(trovex::FileResultModel& model, vek::XTableViewClassic& view, bool content,
           std::vector<trovex::FileResult> results, std::vector<QFileInfo> files) {

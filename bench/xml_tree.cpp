@@ -113,36 +113,6 @@ double anonMb() {
     return text.mid(colon + 1, end - colon - 1).replace("kB", "").trimmed().toDouble() / 1024.0;
 }
 
-// Longest gap between turns of the event loop, seen by a 1 ms timer.
-class GapProbe {
-public:
-    GapProbe() {
-        timer.setInterval(1);
-        timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, [this]() {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-    }
-    void start() {
-        clock.start();
-        last = 0;
-        longest = 0;
-        timer.start();
-    }
-    double stopMs() {
-        timer.stop();
-        return static_cast<double>(longest) / 1e6;
-    }
-
-private:
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,7 +151,7 @@ int main(int argc, char** argv) {
     std::atomic<vek::XNode*> result{nullptr};
     int reports = 0;
     control.listeners += [&reports](vek::XNode_Parse_Control&) { ++reports; };
-    GapProbe probe;
+    bench::StallProbe probe(1);  // every turn of the event loop
     QElapsedTimer t;
     probe.start();
     t.start();
