@@ -1,5 +1,6 @@
 #include "gui/apps/WinEditorApps.h"
 
+#include "gui/dia/OkCancelRow.h"
 #include "gui/apps/ListModelPrograms.h"
 #include "gui/apps/PanelProgram.h"
 #include "gui/apps/XType_App.h"
@@ -86,12 +87,9 @@ void WinEditorApps::setup(vek::XNode* node, const vek::XTree& tree) {
                        static_cast<QWidget*>(checkEnabled)})
         w->setMinimumHeight(50);
 
-    vek::XPanel* rowButtons = main->createPanelHorizontal(false);
-    btOk = rowButtons->createButton(QIcon(QStringLiteral(":/res/icons/apply-ok.svg")),
-                                    vek::xt(QStringLiteral("OK")), QString());
-    btCancel = rowButtons->createButton(QIcon(QStringLiteral(":/res/icons/apply-cancel.svg")),
-                                        vek::xt(QStringLiteral("Cancel")), QString());
-    rowButtons->createSpacer();
+    const OkCancelRow closing = create_ok_cancel_row(main);
+    btOk = closing.ok;
+    btCancel = closing.cancel;
 
     // The fields take the first focus: a focused list would make its first row current.
     setTabOrder(panelProgram->editName, listView);

@@ -1,5 +1,6 @@
 #include "gui/dia/DiaBookmark.h"
 
+#include "gui/dia/OkCancelRow.h"
 #include "vek/plind/XButton.h"
 #include "vek/plind/XLabel.h"
 #include "vek/plind/XLineEdit.h"
@@ -27,13 +28,9 @@ void DiaBookmark::setup(const Bookmark& bookmark) {
     editPath->setMinimumWidth(600);
     editPath->setReadOnly(true);
 
-    vek::XPanel* rowButtons = main->createPanelHorizontal(false);
-    vek::XButton* ok = rowButtons->createButton(QIcon(QStringLiteral(":/res/icons/apply-ok.svg")),
-                                                vek::xt(QStringLiteral("OK")), QString());
-    vek::XButton* cancel =
-        rowButtons->createButton(QIcon(QStringLiteral(":/res/icons/apply-cancel.svg")),
-                                 vek::xt(QStringLiteral("Cancel")), QString());
-    rowButtons->createSpacer();
+    const OkCancelRow closing = create_ok_cancel_row(main);
+    vek::XButton* ok = closing.ok;
+    vek::XButton* cancel = closing.cancel;
     ok->setDefault(true);
     ok->listenerClicked += [this] {
         title = editName->text().trimmed();

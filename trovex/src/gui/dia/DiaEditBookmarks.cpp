@@ -1,5 +1,6 @@
 #include "gui/dia/DiaEditBookmarks.h"
 
+#include "gui/dia/OkCancelRow.h"
 #include "gui/WindowBase.h"
 #include "gui/config/Bookmarks.h"
 #include "gui/dia/DiaBookmark.h"
@@ -59,12 +60,9 @@ void DiaEditBookmarks::setup() {
     btDelete->listenerClicked += [this] { delete_row(); };
     btDeleteAll->listenerClicked += [this] { delete_all(); };
 
-    vek::XPanel* rowButtons = main->createPanelHorizontal(false);
-    btOk = rowButtons->createButton(QIcon(QStringLiteral(":/res/icons/apply-ok.svg")),
-                                    vek::xt(QStringLiteral("OK")), QString());
-    btCancel = rowButtons->createButton(QIcon(QStringLiteral(":/res/icons/apply-cancel.svg")),
-                                        vek::xt(QStringLiteral("Cancel")), QString());
-    rowButtons->createSpacer();
+    const OkCancelRow closing = create_ok_cancel_row(main);
+    btOk = closing.ok;
+    btCancel = closing.cancel;
     btOk->listenerClicked += [this] { on_accept(); };
     btCancel->listenerClicked += [this] { reject(); };
 }
