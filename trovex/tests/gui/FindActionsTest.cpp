@@ -276,7 +276,8 @@ TEST_F(FindActionsTest, ABrokenExpressionFlashesAndStartsNothing) {
 }
 
 TEST_F(FindActionsTest, ProgressEscapeAndRefusedRestart) {
-    writeBigTree(80);
+    // Enough files that a one-thread search is still running after the screenshot.
+    writeBigTree(240);
     trovex::config.countThreads = 1;
     open(root + "/big");
     win->bitsFilter.set_flags(WinFinder::F_CONTENT, true);
@@ -304,13 +305,13 @@ TEST_F(FindActionsTest, ProgressEscapeAndRefusedRestart) {
     // Its end shows what it found so far.
     ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
     EXPECT_EQ(win->stackPages->currentWidget(), win->pageFindContentsResult);
-    EXPECT_LT(win->panelResults->resultModel().rowCount(), 80);
+    EXPECT_LT(win->panelResults->resultModel().rowCount(), 240);
 
     // After its end a find works again and finds every file.
     QTest::keyClick(win, Qt::Key_Escape);
     win->on_find();
     ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }, 60000));
-    EXPECT_EQ(win->panelResults->resultModel().rowCount(), 80);
+    EXPECT_EQ(win->panelResults->resultModel().rowCount(), 240);
 }
 
 TEST_F(FindActionsTest, EscapeRightAfterTheClickNeverShowsAResult) {
