@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,10 @@ struct AppKernel {
         kernel = std::make_unique<vek::KernelGUI>(args.argc, args.pointers.data(), nullptr, false);
         root = std::make_unique<vek::Vekron>();
         root->setName(vek::Vekron::strConfigName);
+        // Cases run as parallel processes: each gets its own configuration folder, never the
+        // shared working folder (one case's "lang.xml" folder broke another's write).
+        QDir().mkpath(configHome.filePath("conf"));
+        root->setFile(configHome.filePath("conf/trovex.xml"));
         app = root->createNode("trovex", "");
         kernel->setNodeApp(app);
         trovex::FindApplication::setup_language(*kernel);
@@ -70,6 +75,7 @@ struct AppKernel {
         return win;
     }
 
+    QTemporaryDir configHome;
     vektest::ProgramArgs args;
     std::unique_ptr<vek::KernelGUI> kernel;
     std::unique_ptr<vek::Vekron> root;
