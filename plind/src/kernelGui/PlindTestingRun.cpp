@@ -2,6 +2,8 @@
 // back, run-state dialog, restart.
 #include "vek/plind/PlindTesting.h"
 
+#include "TestCloseSwitch.h"
+
 #include "vek/plind/AppenderGui.h"
 #include "vek/plind/Config_XLogWindow.h"
 #include "vek/plind/DiaVekState.h"
@@ -195,7 +197,9 @@ int PlindTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
 
     kernel.startTools();
     const std::uint64_t t0 = getMicroseconds();
+    std::unique_ptr<TestCloseSwitch> closer = TestCloseSwitch::fromEnvironment();
     const int result = framework.execTest();
+    closer.reset();
 
     if (result == 0) {
         app->setBool(QStringLiteral("VEKDEBUG_EVENT"), XTools::isDebug());

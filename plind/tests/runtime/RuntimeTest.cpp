@@ -214,19 +214,29 @@ TEST(RunnerTest, UnknownCommandInTestModeListsTheContexts) {
     EXPECT_EQ(r.exitCode, 1) << show(r);
     const QString out = QString::fromUtf8(r.out);
     EXPECT_TRUE(out.contains(QStringLiteral("other .. a second context"))) << show(r);
-    EXPECT_TRUE(out.contains(QStringLiteral("Tests total:1 of 2 - filtered by:'oth'"))) << show(r);
+    EXPECT_TRUE(out.contains(QStringLiteral("Tests total:1 of 3 - filtered by:'oth'"))) << show(r);
     EXPECT_TRUE(said(r, QStringLiteral("ran")).isNull());
 
     const vektest::ChildResult none =
         probe({QStringLiteral("nosuch")}, {{QStringLiteral("VEKTESTING"), QStringLiteral("1")}});
     EXPECT_EQ(none.exitCode, 1) << show(none);
     EXPECT_TRUE(QString::fromUtf8(none.out).contains(
-        QStringLiteral("Tests total:0 of 2 - filtered by:'nosuch'")));
+        QStringLiteral("Tests total:0 of 3 - filtered by:'nosuch'")));
 
     const vektest::ChildResult named =
         probe({QStringLiteral("other")}, {{QStringLiteral("VEKTESTING"), QStringLiteral("1")}});
     EXPECT_EQ(named.exitCode, 0) << show(named);
     EXPECT_EQ(said(named, QStringLiteral("ran")), QStringLiteral("other"));
+}
+
+TEST(RunnerTest, TestCloseSwitchRejectsTheDialogThenClosesTheWindows) {
+    const vektest::ChildResult r = probe(
+        {QStringLiteral("windows")}, {{QStringLiteral("VEKTESTING"), QStringLiteral("1")},
+                                      {QStringLiteral("VEK_TEST_CLOSE_MS"), QStringLiteral("50")}});
+    EXPECT_EQ(r.exitCode, 0) << show(r);
+    EXPECT_EQ(said(r, QStringLiteral("dialog")), QStringLiteral("rejected")) << show(r);
+    EXPECT_EQ(said(r, QStringLiteral("loop")), QStringLiteral("0")) << show(r);
+    EXPECT_EQ(said(r, QStringLiteral("visible")), QStringLiteral("0")) << show(r);
 }
 
 TEST(RunnerTest, ConsoleRunnerRunsTheNamedContext) {

@@ -8,6 +8,8 @@
 //   PROBE_HELP     a program help text instead of the default usage text
 //   PROBE_MODAL    a timer ends the first modal dialog shown after "app" (run-state dialog)
 //                  and names it
+// The context "windows" runs a modal dialog, then two windows in the event loop, and says
+// how each ended.
 #include "vek/plind/KernelGUI.h"
 #include "vek/plind/KernelGUIConfig.h"
 #include "vek/plind/PlindTesting.h"
@@ -20,6 +22,7 @@
 #include "vek/Platform.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLocale>
 #include "vek/Logger.h"
@@ -91,6 +94,23 @@ vek::TestGuiContextAdder addOther(
         return 0;
     },
     QStringLiteral("other"), QStringLiteral("a second context"));
+
+int windows(vek::KernelGUI& kernel) {
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("probeDialog"));
+    say(QStringLiteral("dialog"), dialog.exec() == QDialog::Rejected ? QStringLiteral("rejected")
+                                                                     : QStringLiteral("accepted"));
+    QWidget first;
+    QWidget second;
+    first.show();
+    second.show();
+    const int loop = kernel.execute();
+    say(QStringLiteral("loop"), QString::number(loop));
+    say(QStringLiteral("visible"),
+        QString::number(int(first.isVisible()) + int(second.isVisible())));
+    return 0;
+}
+vek::TestGuiContextAdder addWindows(&windows, QStringLiteral("windows"), QString());
 
 }  // namespace
 
