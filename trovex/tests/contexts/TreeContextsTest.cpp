@@ -1,6 +1,6 @@
 // The value-tree contexts and "dirInfo" of the built program: a sample tree written to memory
 // and read back, program records saved compressed and reloaded, a timed folder listing.
-#include "ChildProcess.h"
+#include "ContextRun.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +12,16 @@
 
 namespace {
 
+using trovextest::show;
+
 class TreeContextsTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
 
     vektest::ChildResult run(const QStringList& args, const QString& tmpDir = QString()) {
-        QProcessEnvironment e;
-        e.insert(QStringLiteral("VEKTESTING"), QStringLiteral("1"));
-        e.insert(QStringLiteral("vekShowState"), QStringLiteral("2"));
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        e.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-        e.insert(QStringLiteral("HOME"), dir.path());
-        e.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-        e.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        e.insert(QStringLiteral("TMPDIR"), tmpDir.isEmpty() ? dir.path() : tmpDir);
-        e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("halt_on_error=1:detect_leaks=0"));
-        return vektest::runProcess(QStringLiteral(TROVEX_PROGRAM), args, e, QString(), 180000);
+        trovextest::ContextRun context(dir.path(), tmpDir);
+        return context.run(args.front(), args.mid(1));
     }
-    static std::string show(const vektest::ChildResult& r) { return r.all().toStdString(); }
 };
 
 // The tree printout lines (key names at the start of a dump line), in order.

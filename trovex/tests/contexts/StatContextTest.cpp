@@ -1,6 +1,6 @@
 // The console tool "stat" of the built program: ranked character and word counts of real
 // files, its exit codes and its usage text.
-#include "ChildProcess.h"
+#include "ContextRun.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 
 namespace {
+
+using trovextest::show;
 
 class StatContextTest : public ::testing::Test {
 protected:
@@ -26,15 +28,7 @@ protected:
     }
 
     vektest::ChildResult run(const QStringList& keys) {
-        QProcessEnvironment e;
-        e.insert(QStringLiteral("VEKTESTING"), QStringLiteral("1"));
-        e.insert(QStringLiteral("vekShowState"), QStringLiteral("2"));
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        e.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-        e.insert(QStringLiteral("TMPDIR"), dir.path());
-        e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("halt_on_error=1:detect_leaks=0"));
-        return vektest::runProcess(QStringLiteral(TROVEX_PROGRAM),
-                                   QStringList{QStringLiteral("stat")} + keys, e);
+        return trovextest::ContextRun(dir.path()).run(QStringLiteral("stat"), keys);
     }
 
     // The bare console lines of a run without trailers.
@@ -47,7 +41,6 @@ protected:
             if (line.contains(QStringLiteral(" - sym {"))) found << line;
         return found;
     }
-    static std::string show(const vektest::ChildResult& r) { return r.all().toStdString(); }
 };
 
 TEST_F(StatContextTest, CharactersAreRankedWithShareAndUtf8Bytes) {
