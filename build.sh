@@ -53,7 +53,7 @@ case "$mode" in
     ;;
   test)
     configure build/test -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON -DVEK_BUILD_TESTS=ON -DVEK_BUILD_BENCH=ON \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1"
+      -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DVEK_UNITY_TESTS=ON -DVEK_HEADER_CHECK_JOBS="$jobs"
     if command -v clang-format >/dev/null; then
       format_check
     else
@@ -61,7 +61,9 @@ case "$mode" in
     fi
     cmake --build build/test -j "$jobs"
     cd build/test
-    ctest --output-on-failure -j "$jobs" --timeout 300
+    # Twice as many cases as cores: a GUI case waits for about a third of its time (window
+    # exposure, the logger's closing pause), and each case is a process of its own.
+    ctest --output-on-failure -j "$((jobs * 2))" --timeout 300
     ;;
   bench)
     configure build/bench -DCMAKE_BUILD_TYPE=Release -DVEK_BUILD_TESTS=OFF -DVEK_BUILD_BENCH=ON

@@ -26,7 +26,7 @@ namespace {
 
 using Mark = std::tuple<int, int, int>;
 
-std::vector<Mark> marksOf(const XRamLayer& layer) {
+std::vector<Mark> prefilterMarks(const XRamLayer& layer) {
     std::vector<Mark> out;
     for (const XRam& m : layer) out.emplace_back(m.start, m.end, m.category);
     return out;
@@ -51,7 +51,7 @@ std::vector<Mark> findInFile(XContentFilter f, const QString& path, unsigned max
     f.prefilter = screen;
     XLineReaderDA reader;
     if (!reader.openFile(path, maxLine, true)) return {};
-    return marksOf(f.find(0, reader));
+    return prefilterMarks(f.find(0, reader));
 }
 
 std::vector<Mark> findInMemory(XContentFilter f, const QByteArray& bytes, unsigned maxLine,
@@ -59,7 +59,7 @@ std::vector<Mark> findInMemory(XContentFilter f, const QByteArray& bytes, unsign
     f.prefilter = screen;
     const vek::XByteArray block(bytes);
     XLineReaderDA reader(block, maxLine, true);
-    return marksOf(f.find(0, reader));
+    return prefilterMarks(f.find(0, reader));
 }
 
 // Everything the screening may change, checked for one file and one expression.
@@ -87,11 +87,11 @@ void expectSameMarks(const QTemporaryDir& dir, const QByteArray& content, const 
         XLineReaderDA reader;
         ASSERT_TRUE(reader.openFileBytes(path, block, maxLine, true));
         EXPECT_EQ(reader.getFile(), path);
-        EXPECT_EQ(marksOf(f.find(0, reader)), reference);
+        EXPECT_EQ(prefilterMarks(f.find(0, reader)), reference);
     }
 }
 
-struct Case {
+struct PrefilterCase {
     const char* name;
     QByteArray content;
     const char* expression;
@@ -108,7 +108,7 @@ TEST(ContentPrefilter, ScreeningNeverChangesTheMarks) {
     const auto P = XContentFilter::Paragraph;
     const auto S = XContentFilter::Sentence;
     const auto F = XContentFilter::File;
-    const std::vector<Case> cases = {
+    const std::vector<PrefilterCase> cases = {
         {"literal", "one zqx two\nnone here\nzqxzqx\n", "zqx", false, P, 65536},
         {"literal absent", "one two\n", "zqx", false, P, 65536},
         {"and of two terms", "a b\nonly a\nb only\n", "a & b", false, P, 65536},
@@ -171,7 +171,7 @@ TEST(ContentPrefilter, ScreeningNeverChangesTheMarks) {
         {"regex over Cyrillic", "\xD0\xBC\xD0\xB8\xD1\x80 1\n", "\xD0\xBC\xD0\xB8\xD1\x80 [0-9]",
          true, P, 65536},
     };
-    for (const Case& c : cases)
+    for (const PrefilterCase& c : cases)
         expectSameMarks(dir, c.content, c.expression, c.regEx, c.scope, c.maxLine, c.name);
 }
 

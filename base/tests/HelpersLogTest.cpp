@@ -1,4 +1,6 @@
 // Log lines of the small helpers, seen through a capture appender.
+#include "vek/LogLevel.h"
+
 #include <gtest/gtest.h>
 
 #include "LoggedTest.h"
@@ -27,12 +29,6 @@ using Expected = vektest::ExpectedLine;
 // Tests that check log lines.
 class HelpersLogged : public vektest::LoggedTest {};
 
-void expectLines(vektest::CaptureLogger& log, const QList<Expected>& expected) {
-    vektest::expectLinesInOrder(log, expected);
-}
-// Level bits of the log entry.
-constexpr unsigned ERROR_BIT = 0x4, WARN_BIT = 0x8, DEBUG_BIT = 0x20, TEST_BIT = 0x40;
-
 // The indentation of the line with exactly this text.
 unsigned spaceOf(vektest::CaptureLogger& log, const QString& text) {
     for (const vektest::CapturedLine& line : log->lines())
@@ -57,19 +53,20 @@ TEST_F(HelpersLogged, SearchAndRangeErrors) {
     const QString hello = "hello";
     vek::XStringRef(hello, 4, 2);
     vek::XStringRef(hello, 1, 0).charAt(9);
-    expectLines(
-        log, {
-                 {ERROR_BIT, "vek::memSearch, lenSearch == 0"},
-                 {ERROR_BIT, "vek::memSearch, memSize == 0"},
-                 {WARN_BIT, "vek::memSearch, memSize < lenSearch"},
-                 {ERROR_BIT, "ArrayTools::arRemove, len == 0"},
-                 {ERROR_BIT, "ArrayTools::arRemove, posMemory:4, ar.size():4"},
-                 {ERROR_BIT, "ArrayTools::arRemove, posMemory:2, ar.size():4"},
-                 {WARN_BIT, "ArrayTools::unFrameQByteArray, arSrcFramed.size() == 0"},
-                 {ERROR_BIT, "ArrayTools::unFrameQByteArray_MD5, CHECKSUM problems"},
-                 {ERROR_BIT, "XStringRef::XStringRef, ((pos + len) > s.length(), 4+2 > 5"},
-                 {ERROR_BIT, "XStringRef::charAt, pos+index >= size(), 1+9 >= 4, return QChar()"},
-             });
+    vektest::expectLinesInOrder(
+        log,
+        {
+            {vek::LOG_ERROR, "vek::memSearch, lenSearch == 0"},
+            {vek::LOG_ERROR, "vek::memSearch, memSize == 0"},
+            {vek::LOG_WARN, "vek::memSearch, memSize < lenSearch"},
+            {vek::LOG_ERROR, "ArrayTools::arRemove, len == 0"},
+            {vek::LOG_ERROR, "ArrayTools::arRemove, posMemory:4, ar.size():4"},
+            {vek::LOG_ERROR, "ArrayTools::arRemove, posMemory:2, ar.size():4"},
+            {vek::LOG_WARN, "ArrayTools::unFrameQByteArray, arSrcFramed.size() == 0"},
+            {vek::LOG_ERROR, "ArrayTools::unFrameQByteArray_MD5, CHECKSUM problems"},
+            {vek::LOG_ERROR, "XStringRef::XStringRef, ((pos + len) > s.length(), 4+2 > 5"},
+            {vek::LOG_ERROR, "XStringRef::charAt, pos+index >= size(), 1+9 >= 4, return QChar()"},
+        });
 }
 
 TEST_F(HelpersLogged, ValueTextsAndFiles) {
@@ -85,37 +82,38 @@ TEST_F(HelpersLogged, ValueTextsAndFiles) {
     vek::MersenneTwister mt(false, 16);
     mt.randString(15);
     EXPECT_EQ(vek::MemoryAllocator::getMemory(UINT64_MAX), nullptr);
-    expectLines(log,
-                {
-                    {WARN_BIT, "Res::Res, s: '800', so w=0,h=0"},
-                    {WARN_BIT, "Res::Res, w: 'a'"},
-                    {WARN_BIT, "Res::Res, h: 'b'"},
-                    {WARN_BIT, "::variantToString, type 'QDate' actually not supported !"},
-                    {WARN_BIT, "vek::writeByteArrayToFile, cannot write to '" + below + "'"},
-                    {WARN_BIT, "MersenneTwister::randString, len > MAX_RAND_STRING, cut to:16"},
-                    {ERROR_BIT, "MemoryAllocator::getMemory, sz:18446744073709551615 Problems"},
-                });
+    vektest::expectLinesInOrder(
+        log, {
+                 {vek::LOG_WARN, "Res::Res, s: '800', so w=0,h=0"},
+                 {vek::LOG_WARN, "Res::Res, w: 'a'"},
+                 {vek::LOG_WARN, "Res::Res, h: 'b'"},
+                 {vek::LOG_WARN, "::variantToString, type 'QDate' actually not supported !"},
+                 {vek::LOG_WARN, "vek::writeByteArrayToFile, cannot write to '" + below + "'"},
+                 {vek::LOG_WARN, "MersenneTwister::randString, len > MAX_RAND_STRING, cut to:16"},
+                 {vek::LOG_ERROR, "MemoryAllocator::getMemory, sz:18446744073709551615 Problems"},
+             });
 }
 
 TEST_F(HelpersLogged, DumpsAndParserTrace) {
     vek::ArrayTools::show(QByteArray::fromHex("01"), vek::ArrayTools::BITS, 10, 10);
-    vek::ArrayTools::show(3, DEBUG_BIT, QByteArray("AB"), vek::ArrayTools::HEX, 10, 10);
+    vek::ArrayTools::show(3, vek::LOG_DEBUG, QByteArray("AB"), vek::ArrayTools::HEX, 10, 10);
     vek::ArrayTools::showQByteArray(2, QByteArray::fromHex("414201"), 10, 10, true, true, false, 0,
                                     " ");
     vek::ArrayTools::show_array("AB", 2, 10, 10, vek::ArrayTools::CHARS, 0, " ");
     vek::FloatParser::DEBUG_PARSE = true;
     vek::FloatParser::asciiToFloat("-1.5e+2");
     vek::FloatParser::DEBUG_PARSE = false;
-    expectLines(log, {
-                         {TEST_BIT, "[1] = BIN{*.......} "},
-                         {DEBUG_BIT, "[2] = HEX{41 42} "},
-                         {TEST_BIT, "[3] = {AB.} HEX{41 42 01} "},
-                         {TEST_BIT, "[2] = {AB} "},
-                         {DEBUG_BIT, "FloatParser - DEBUG '-1.5e+2'"},
-                         {DEBUG_BIT, "FloatParser::asciiToFloat, value before '.' is:1.000000"},
-                         {DEBUG_BIT, "FloatParser::asciiToFloat, found '+'"},
-                         {DEBUG_BIT, "FloatParser::asciiToFloat, expon: 2"},
-                     });
+    vektest::expectLinesInOrder(
+        log, {
+                 {vek::LOG_TEST, "[1] = BIN{*.......} "},
+                 {vek::LOG_DEBUG, "[2] = HEX{41 42} "},
+                 {vek::LOG_TEST, "[3] = {AB.} HEX{41 42 01} "},
+                 {vek::LOG_TEST, "[2] = {AB} "},
+                 {vek::LOG_DEBUG, "FloatParser - DEBUG '-1.5e+2'"},
+                 {vek::LOG_DEBUG, "FloatParser::asciiToFloat, value before '.' is:1.000000"},
+                 {vek::LOG_DEBUG, "FloatParser::asciiToFloat, found '+'"},
+                 {vek::LOG_DEBUG, "FloatParser::asciiToFloat, expon: 2"},
+             });
     EXPECT_EQ(spaceOf(log, "[2] = HEX{41 42} "), 3u);
     EXPECT_EQ(spaceOf(log, "[3] = {AB.} HEX{41 42 01} "), 2u);
 }

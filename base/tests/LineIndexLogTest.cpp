@@ -14,6 +14,8 @@
 #include "vek/XUTF8_Detector.h"
 #include "TestFiles.h"
 
+#include "vek/LogLevel.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -29,12 +31,6 @@ using Expected = vektest::ExpectedLine;
 
 // Tests that check log lines.
 class LineIndexLogged : public vektest::LoggedTest {};
-
-void expectLines(vektest::CaptureLogger& log, const QList<Expected>& expected) {
-    vektest::expectLinesInOrder(log, expected);
-}
-
-constexpr unsigned ERROR_BIT = 0x4, WARN_BIT = 0x8, DEBUG_BIT = 0x20;
 
 }  // namespace
 
@@ -55,14 +51,14 @@ TEST_F(LineIndexLogged, TruncatedFileNamesTheFile) {
     EXPECT_TRUE(reader.lineAt(last).isEmpty());
     reloading.re_load(65536);
     reloading.re_load(65536);  // unmapped now
-    expectLines(log,
-                {
-                    {ERROR_BIT, "XLineReaderDA::lineAt, <<<" + path +
-                                    ">>> cannot be read any more (file shrunk?), index dropped"},
-                    {ERROR_BIT, "XLineReaderDA::createLineInfos, <<<" + path +
-                                    ">>> cannot be read any more (file shrunk?), index dropped"},
-                    {ERROR_BIT, "XLineReaderDA::re_load, !fileMapper.isMapped()"},
-                });
+    vektest::expectLinesInOrder(
+        log, {
+                 {vek::LOG_ERROR, "XLineReaderDA::lineAt, <<<" + path +
+                                      ">>> cannot be read any more (file shrunk?), index dropped"},
+                 {vek::LOG_ERROR, "XLineReaderDA::createLineInfos, <<<" + path +
+                                      ">>> cannot be read any more (file shrunk?), index dropped"},
+                 {vek::LOG_ERROR, "XLineReaderDA::re_load, !fileMapper.isMapped()"},
+             });
 }
 
 TEST_F(LineIndexLogged, IndexRefusalsAndRanges) {
@@ -87,21 +83,21 @@ TEST_F(LineIndexLogged, IndexRefusalsAndRanges) {
     pipe.openFile(fifo, 65536, true);
     vek::XLineReaderDA small;
     small.openFile(path, 1, true);
-    expectLines(
+    vektest::expectLinesInOrder(
         log,
         {
-            {ERROR_BIT, "XLineReaderDA::openFile, <<<" + path + ">>> already mapped"},
-            {ERROR_BIT, "XLineReaderDA::lineAt, index:2, allowed range:0-2"},
-            {ERROR_BIT,
+            {vek::LOG_ERROR, "XLineReaderDA::openFile, <<<" + path + ">>> already mapped"},
+            {vek::LOG_ERROR, "XLineReaderDA::lineAt, index:2, allowed range:0-2"},
+            {vek::LOG_ERROR,
              "XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:10, get_max pos:8"},
-            {ERROR_BIT, "li:{ [0] 6/11 => LEN:5,(5), WRAPPED-LINE, LF:false }"},
-            {ERROR_BIT,
+            {vek::LOG_ERROR, "li:{ [0] 6/11 => LEN:5,(5), WRAPPED-LINE, LF:false }"},
+            {vek::LOG_ERROR,
              "XLineReaderDA::cStringAt,C, !lineReader.isValidPos(li.posMemory), pos:10, get_max pos:8"},
-            {ERROR_BIT,
+            {vek::LOG_ERROR,
              "XLineReaderDA::file_to_screen, range problem, index >= arLines.size(), 7 >=2"},
-            {ERROR_BIT, "XFileMapper::mapReadOnly, <<<" + fifo + ">>> is not a regular file"},
-            {ERROR_BIT, "XLineReaderDA::open, problems mapping file <" + fifo + "> !"},
-            {ERROR_BIT,
+            {vek::LOG_ERROR, "XFileMapper::mapReadOnly, <<<" + fifo + ">>> is not a regular file"},
+            {vek::LOG_ERROR, "XLineReaderDA::open, problems mapping file <" + fifo + "> !"},
+            {vek::LOG_ERROR,
              "XLineReaderDA::openFile, maxLineLength below 2, sz == 1, <<<" + path + ">>>"},
         });
 }
@@ -123,21 +119,22 @@ TEST_F(LineIndexLogged, ReaderDetectorAndHelpers) {
     vek::XLineInfo::get_UTF8_Bytes_CountFromString(s, 2, 1);
     vek::XLineInfo::get_UTF8_Bytes_CountFromString(s, 1, 2);
     vek::XLineInfo::get_UTF8_Chars_CountFromBytes(s, 4);
-    expectLines(
+    vektest::expectLinesInOrder(
         log,
         {
-            {ERROR_BIT, "XLineReader::seekHome, memory == nullptr"},
-            {ERROR_BIT, "XLineReader::detect_UTF8, memory == nullptr"},
-            {ERROR_BIT, "XLineReader::midString, memory == nullptr"},
-            {ERROR_BIT, "XLineReader::setMaxLineLength, sz == 1"},
-            {ERROR_BIT, "XLineReader::midString, posEnd <= posStart, 1 <= 3"},
-            {ERROR_BIT, "XLineReader::setMemory, maxLineLength below 2, sz == 0"},
-            {DEBUG_BIT, "UTF8_Detector::analyze, len > lenTmp, 6 > 3, set len to 3"},
-            {DEBUG_BIT, "UTF8_Detector::analyze, empty string"},
-            {ERROR_BIT, "XLineInfo::get_UTF8_Bytes_CountFromString, pos >= s.length(), 2 >= 2"},
-            {ERROR_BIT,
+            {vek::LOG_ERROR, "XLineReader::seekHome, memory == nullptr"},
+            {vek::LOG_ERROR, "XLineReader::detect_UTF8, memory == nullptr"},
+            {vek::LOG_ERROR, "XLineReader::midString, memory == nullptr"},
+            {vek::LOG_ERROR, "XLineReader::setMaxLineLength, sz == 1"},
+            {vek::LOG_ERROR, "XLineReader::midString, posEnd <= posStart, 1 <= 3"},
+            {vek::LOG_ERROR, "XLineReader::setMemory, maxLineLength below 2, sz == 0"},
+            {vek::LOG_DEBUG, "UTF8_Detector::analyze, len > lenTmp, 6 > 3, set len to 3"},
+            {vek::LOG_DEBUG, "UTF8_Detector::analyze, empty string"},
+            {vek::LOG_ERROR,
+             "XLineInfo::get_UTF8_Bytes_CountFromString, pos >= s.length(), 2 >= 2"},
+            {vek::LOG_ERROR,
              "XLineInfo::get_UTF8_Bytes_CountFromString, (pos+len) >= s.length(), (1+2) >= 2"},
-            {WARN_BIT,
+            {vek::LOG_WARN,
              "XLineInfo::get_UTF8_Chars_CountFromBytes, countBytes >= (uint)ar.length(), 4 >= 3"},
         });
 }
@@ -166,20 +163,22 @@ TEST_F(LineIndexLogged, MapperMemoryFileAndTextTest) {
     vek::is_text_file(missing);
     vek::is_text_file(dir.path());
     vek::is_text_file(empty);
-    expectLines(
+    vektest::expectLinesInOrder(
         log,
         {
-            {ERROR_BIT, "XFileMapper::mem, forgot to call 'mapReadOnly' ?"},
-            {ERROR_BIT, "XFileMapper::lastChar, pMap == nullptr"},
-            {ERROR_BIT, "XFileMapper::createByteArray, NOT mapped - call"},
-            {ERROR_BIT, "XFileMapper::mapReadOnly, already open, not mapped yet !"},
-            {ERROR_BIT, "XFileMapper::mapReadyOnly, was NOT mapped !"},
-            {ERROR_BIT, "XFileMapper::mapReadOnly, already mapped !"},
-            {ERROR_BIT, "XMemFile::load, cannot load <<<" + missing + ">>>, return empty QString"},
-            {ERROR_BIT, "XFileMem::loadFromFile, cannot open file '" + missing + "' for reading"},
-            {DEBUG_BIT, "file_tools::is_text_file, <<<" + missing + ">>> does not exist"},
-            {DEBUG_BIT, "file_tools::is_text_file, <<<" + QFileInfo(dir.path()).absoluteFilePath() +
-                            ">>> ist not a file"},
-            {DEBUG_BIT, "file_tools::is_text_file, <<<" + empty + ">>> file length == 0"},
+            {vek::LOG_ERROR, "XFileMapper::mem, forgot to call 'mapReadOnly' ?"},
+            {vek::LOG_ERROR, "XFileMapper::lastChar, pMap == nullptr"},
+            {vek::LOG_ERROR, "XFileMapper::createByteArray, NOT mapped - call"},
+            {vek::LOG_ERROR, "XFileMapper::mapReadOnly, already open, not mapped yet !"},
+            {vek::LOG_ERROR, "XFileMapper::mapReadyOnly, was NOT mapped !"},
+            {vek::LOG_ERROR, "XFileMapper::mapReadOnly, already mapped !"},
+            {vek::LOG_ERROR,
+             "XMemFile::load, cannot load <<<" + missing + ">>>, return empty QString"},
+            {vek::LOG_ERROR,
+             "XFileMem::loadFromFile, cannot open file '" + missing + "' for reading"},
+            {vek::LOG_DEBUG, "file_tools::is_text_file, <<<" + missing + ">>> does not exist"},
+            {vek::LOG_DEBUG, "file_tools::is_text_file, <<<" +
+                                 QFileInfo(dir.path()).absoluteFilePath() + ">>> ist not a file"},
+            {vek::LOG_DEBUG, "file_tools::is_text_file, <<<" + empty + ">>> file length == 0"},
         });
 }

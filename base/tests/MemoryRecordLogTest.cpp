@@ -10,6 +10,8 @@
 #include "vek/XMimeType.h"
 #include "vek/XRecord.h"
 
+#include "vek/LogLevel.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -23,12 +25,10 @@ using Expected = vektest::ExpectedLine;
 // Tests that check log lines.
 class MemoryRecordLogged : public vektest::LoggedTest {};
 
-void expectLines(vektest::CaptureLogger& log, const QList<Expected>& expected) {
+// Every line the logger wrote must be expected.
+void expectAllLines(vektest::CaptureLogger& log, const QList<Expected>& expected) {
     vektest::expectLinesInOrder(log, expected, true);
 }
-
-constexpr unsigned ERROR_BIT = 0x4, WARN_BIT = 0x8, INFO_BIT = 0x10, DEBUG_BIT = 0x20,
-                   TEST_BIT = 0x40;
 
 }  // namespace
 
@@ -58,27 +58,27 @@ TEST_F(MemoryRecordLogged, MemoryBlocks) {
     vek::XByteArray four(QByteArray("abcd"));
     four.setMem("123456", 6);
 
-    expectLines(
+    expectAllLines(
         log,
         {
-            {ERROR_BIT, "XMem::createByteArray, mem() == nullptr"},
-            {ERROR_BIT, "AbstractMemory::charAt, mem() == nullptr"},
-            {ERROR_BIT,
+            {vek::LOG_ERROR, "XMem::createByteArray, mem() == nullptr"},
+            {vek::LOG_ERROR, "AbstractMemory::charAt, mem() == nullptr"},
+            {vek::LOG_ERROR,
              "AbstractMemory::charAt, rnage problem, valid range 0-3, position to read:5"},
-            {WARN_BIT,
+            {vek::LOG_WARN,
              "XMem::stringLen - len is string len is bigger than capacity, return 0 now. 4 > 3"},
-            {DEBUG_BIT, "[3] = HEX{61 62 63} ", 3},
-            {ERROR_BIT, "XMem::get_string_array, byteArray.size() < sizeof (long long)"},
-            {ERROR_BIT,
+            {vek::LOG_DEBUG, "[3] = HEX{61 62 63} ", 3},
+            {vek::LOG_ERROR, "XMem::get_string_array, byteArray.size() < sizeof (long long)"},
+            {vek::LOG_ERROR,
              "XMem::get_string_array, damaged block: string 0 of 1000 has no length at byte 8 of 11"},
-            {TEST_BIT, "XMem::setString, pString == null"},
-            {INFO_BIT, "XMem::loadFromFile, # s:'" + missing + "', szPart:0"},
-            {ERROR_BIT, "XMem::loadFromFile, cannot open file '" + missing + "' for reading"},
-            {ERROR_BIT, "XMem::loadFromFile, cannot open file '" + empty +
-                            "' for reading, file is empty - 0 bytes"},
-            {ERROR_BIT, "XMem::saveToFile, '" + dir.filePath(QStringLiteral("x")) +
-                            "', 4 bytes wanted but the block holds 3"},
-            {ERROR_BIT, "AbstractMemory::set_mem_file, sz > length(), 6 > 4"},
+            {vek::LOG_TEST, "XMem::setString, pString == null"},
+            {vek::LOG_INFO, "XMem::loadFromFile, # s:'" + missing + "', szPart:0"},
+            {vek::LOG_ERROR, "XMem::loadFromFile, cannot open file '" + missing + "' for reading"},
+            {vek::LOG_ERROR, "XMem::loadFromFile, cannot open file '" + empty +
+                                 "' for reading, file is empty - 0 bytes"},
+            {vek::LOG_ERROR, "XMem::saveToFile, '" + dir.filePath(QStringLiteral("x")) +
+                                 "', 4 bytes wanted but the block holds 3"},
+            {vek::LOG_ERROR, "AbstractMemory::set_mem_file, sz > length(), 6 > 4"},
         });
 }
 
@@ -96,14 +96,15 @@ TEST_F(MemoryRecordLogged, ByteArrays) {
     vek::XByteArray(QByteArray("abc")).saveToFile(dir.filePath(QStringLiteral("out")), 0);
     vek::FileReader::readXByteArrayFromFile(five, 4);
 
-    expectLines(log, {
-                         {ERROR_BIT, "XByteArray::unCompress, CHECKSUM-ERROR, return empty array!"},
-                         {DEBUG_BIT, "XMem::loadFromFile, file '" + missing + "' does not exist"},
-                         {DEBUG_BIT, "XByteArray::saveToFile,  '" +
-                                         dir.filePath(QStringLiteral("out")) + "'  - bytes:3"},
-                         {DEBUG_BIT, "FileReader::readXByteArrayFromFile, '" + five +
-                                         " ' problems, lenReal:5, MAX_LEN:4"},
-                     });
+    expectAllLines(
+        log, {
+                 {vek::LOG_ERROR, "XByteArray::unCompress, CHECKSUM-ERROR, return empty array!"},
+                 {vek::LOG_DEBUG, "XMem::loadFromFile, file '" + missing + "' does not exist"},
+                 {vek::LOG_DEBUG, "XByteArray::saveToFile,  '" +
+                                      dir.filePath(QStringLiteral("out")) + "'  - bytes:3"},
+                 {vek::LOG_DEBUG, "FileReader::readXByteArrayFromFile, '" + five +
+                                      " ' problems, lenReal:5, MAX_LEN:4"},
+             });
 }
 
 TEST_F(MemoryRecordLogged, Records) {
@@ -124,24 +125,24 @@ TEST_F(MemoryRecordLogged, Records) {
     vek::XRecord shown;
     shown.setString(QStringLiteral("a"), QStringLiteral("1"));
     shown.setBase64String(QStringLiteral("text64"), QStringLiteral("decoded \u00e4"));
-    shown.showContents(2, TEST_BIT, vek::AbstractXRecord::kvAsString);
+    shown.showContents(2, vek::LOG_TEST, vek::AbstractXRecord::kvAsString);
 
-    expectLines(
+    expectAllLines(
         log,
         {
-            {WARN_BIT, "XRecord::setString, key == ''"},
-            {WARN_BIT,
+            {vek::LOG_WARN, "XRecord::setString, key == ''"},
+            {vek::LOG_WARN,
              "XRecord::getArrayFloat, too less tokens, expected 3 but we have 2, fill up with '0' "},
-            {WARN_BIT,
+            {vek::LOG_WARN,
              "XRecord::getArrayFloat, too many tokens, expected 3 but we have 4, truncate...."},
-            {ERROR_BIT, "XRecord::setArrayFloat, ar == nullptr"},
-            {WARN_BIT, "XRecord::getStringEnum, key:e, value:'red' ?"},
-            {WARN_BIT, "vek::parseAttributesClassic, '\"' expected,1"},
-            {WARN_BIT, "vek::parseAttributesClassic, key, toks_Sub.size() == 0"},
-            {DEBUG_BIT, "XRecord::reset"},
-            {TEST_BIT, "XRecord, 2 attributes", 2},
-            {TEST_BIT, "a: '1'", 6},
-            {TEST_BIT, QStringLiteral("text64: 'decoded \u00e4'"), 6},
+            {vek::LOG_ERROR, "XRecord::setArrayFloat, ar == nullptr"},
+            {vek::LOG_WARN, "XRecord::getStringEnum, key:e, value:'red' ?"},
+            {vek::LOG_WARN, "vek::parseAttributesClassic, '\"' expected,1"},
+            {vek::LOG_WARN, "vek::parseAttributesClassic, key, toks_Sub.size() == 0"},
+            {vek::LOG_DEBUG, "XRecord::reset"},
+            {vek::LOG_TEST, "XRecord, 2 attributes", 2},
+            {vek::LOG_TEST, "a: '1'", 6},
+            {vek::LOG_TEST, QStringLiteral("text64: 'decoded \u00e4'"), 6},
         });
 }
 
@@ -157,18 +158,18 @@ TEST_F(MemoryRecordLogged, EnumerationsAndMimeTypes) {
     vek::XMimeType::fromString(QStringLiteral("text")).show(0);
     vek::XMimeType::fromString(QStringLiteral("text/html; charset=utf-8")).show(2);
 
-    expectLines(log, {
-                         {WARN_BIT, "StringEnum::setIndex, index:-1"},
-                         {DEBUG_BIT, "StringEnum, size:2, index:0", 1},
-                         {DEBUG_BIT, "'red'", 5},
-                         {DEBUG_BIT, "'green'", 5},
-                         {WARN_BIT, "XMimeType::fromFile, strFile == ''"},
-                         {DEBUG_BIT, "XMimeType::fromFile, strFile does not contain '.'"},
-                         {ERROR_BIT, "XMimeType::fromString, strMime.length == 0"},
-                         {TEST_BIT, "XMimeType::fromString - no token ?"},
-                         {DEBUG_BIT, "XMimeType - empty !"},
-                         {DEBUG_BIT, "XMimeType, type only:  'text'"},
-                         {DEBUG_BIT, "text/html", 2},
-                         {DEBUG_BIT, "charset = 'utf-8'", 6},
-                     });
+    expectAllLines(log, {
+                            {vek::LOG_WARN, "StringEnum::setIndex, index:-1"},
+                            {vek::LOG_DEBUG, "StringEnum, size:2, index:0", 1},
+                            {vek::LOG_DEBUG, "'red'", 5},
+                            {vek::LOG_DEBUG, "'green'", 5},
+                            {vek::LOG_WARN, "XMimeType::fromFile, strFile == ''"},
+                            {vek::LOG_DEBUG, "XMimeType::fromFile, strFile does not contain '.'"},
+                            {vek::LOG_ERROR, "XMimeType::fromString, strMime.length == 0"},
+                            {vek::LOG_TEST, "XMimeType::fromString - no token ?"},
+                            {vek::LOG_DEBUG, "XMimeType - empty !"},
+                            {vek::LOG_DEBUG, "XMimeType, type only:  'text'"},
+                            {vek::LOG_DEBUG, "text/html", 2},
+                            {vek::LOG_DEBUG, "charset = 'utf-8'", 6},
+                        });
 }

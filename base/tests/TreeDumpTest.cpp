@@ -34,7 +34,7 @@ XTreeArray makeArray(std::initializer_list<T> elements) {
     return array;
 }
 
-void putArray(XTree& tree, const QString& key, XTreeArray&& array) {
+void putDumpArray(XTree& tree, const QString& key, XTreeArray&& array) {
     XVal value;
     value.setValMove(std::move(array));
     value.setCategory(vek::CAT_ARRAY);
@@ -49,7 +49,7 @@ void putLinks(XTree& tree, const QString& key, std::initializer_list<const char*
     links.setCategory(vek::CAT_LINK);
     int i = 0;
     for (const char* url : urls) elements[i++].setURL(url);
-    putArray(tree, key, std::move(links));
+    putDumpArray(tree, key, std::move(links));
 }
 
 // root {a: int32 5, b: "x", sub {c: 1.5}, lnk -> /sub, links [/sub, /nowhere],
@@ -60,12 +60,12 @@ void buildSample(XTree& root) {
     root.moveTree("sub", XTree())->set<double>("c", 1.5);
     ASSERT_TRUE(root.setLink("lnk", "/sub"));
     putLinks(root, "links", {"/sub", "/nowhere"});
-    putArray(root, "nums", makeArray<std::int32_t>({1, 2, 3}));
+    putDumpArray(root, "nums", makeArray<std::int32_t>({1, 2, 3}));
     XTreeArray trees;
     XTree* elements = trees.createArray<XTree>(2);
     elements[0].set<std::int32_t>("k", 0);
     elements[1].set<std::int32_t>("k", 1);
-    putArray(root, "trees", std::move(trees));
+    putDumpArray(root, "trees", std::move(trees));
     root.URL_to_pointer();
 }
 
@@ -83,9 +83,9 @@ public:
     QString getType() const override { return "Record"; }
 };
 
-class RecordSupporter : public XTypeSupporter {
+class DumpRecordSupporter : public XTypeSupporter {
 public:
-    RecordSupporter() {
+    DumpRecordSupporter() {
         setName("Records");
         _addType("Record", vek::XTypeSet::INDEX_TREE);
     }
@@ -143,7 +143,7 @@ TEST(TreeDump, ValueTexts) {
 }
 
 TEST(TreeDump, ValueTextNamesTheSupporter) {
-    const RecordSupporter records;
+    const DumpRecordSupporter records;
     XVal value;
     value.setValMove(Opaque());
     EXPECT_EQ(value.toStringExtended(records),
@@ -177,7 +177,7 @@ TEST(TreeDump, TreeOneLineTexts) {
     XTree noSimples;
     noSimples.moveTree("s1", XTree());
     noSimples.moveTree("s2", XTree());
-    putArray(noSimples, "nums", makeArray<std::int32_t>({1}));
+    putDumpArray(noSimples, "nums", makeArray<std::int32_t>({1}));
     noSimples.setLink("ln", noSimples.getPointer<XTree>("s1"));
     EXPECT_EQ(noSimples.toString(standard()), "XTree(SubTrees:2)");
     EXPECT_EQ(XTree().toString(standard()), "XTree");
@@ -192,7 +192,7 @@ TEST(TreeDump, TreeExtendedTextListsEveryEntry) {
     LogWatch log;
     XTree tree;
     tree.set<std::int32_t>("a", 5);
-    putArray(tree, "nums", makeArray<std::int32_t>({1, 2}));
+    putDumpArray(tree, "nums", makeArray<std::int32_t>({1, 2}));
     tree.moveTree("sub", XTree())->set<std::int32_t>("c", 1);
     QString text;
     const Lines lines = log.run([&] { text = tree.toStringExtended(standard()); });
@@ -206,7 +206,8 @@ TEST(TreeDump, TreeExtendedTextListsEveryEntry) {
     Record record;
     record.set<std::int32_t>("id", 9);
     holder.moveTree("rec", std::move(record));
-    EXPECT_EQ(holder.toStringExtended(RecordSupporter()), "{rec: 'Record(XTree), {id:int32, 9}'} ");
+    EXPECT_EQ(holder.toStringExtended(DumpRecordSupporter()),
+              "{rec: 'Record(XTree), {id:int32, 9}'} ");
     EXPECT_EQ(holder.toStringExtended(standard()), "{rec: 'Record, XTREE?'} ");
 }
 
@@ -405,10 +406,10 @@ TEST(TreeDump, NumbersIgnoreTheLocale) {
     LogWatch log;
     XTree tree;
     tree.set<double>("d", 1.5);
-    putArray(tree, "reals", makeArray<double>({2.5}));
+    putDumpArray(tree, "reals", makeArray<double>({2.5}));
     XTreeArray big;
     big.createArray<std::int8_t>(1234);
-    putArray(tree, "bytes", std::move(big));
+    putDumpArray(tree, "bytes", std::move(big));
     const QString one = tree.toString(standard());
     QString text;
     QTextStream stream(&text);

@@ -45,10 +45,10 @@ using vektest::writeFile;
 
 namespace {
 
-const XTypeSupporter& standard() { return XTypeSupporter::basicTypes(); }
+const XTypeSupporter& basicSupporter() { return XTypeSupporter::basicTypes(); }
 
 // The binary form as bytes, for comparing trees.
-QByteArray form(const XTree& tree, const XTypeSupporter& supporter = standard()) {
+QByteArray form(const XTree& tree, const XTypeSupporter& supporter = basicSupporter()) {
     return QByteArray(tree.createByteArray(supporter));
 }
 
@@ -113,31 +113,31 @@ TEST_F(TreeFiles, GoldenFilesAreWrittenExactlyAndReadBack) {
         XTree tree;
         c.fill(tree);
         const QString file = path(c.name);
-        ASSERT_TRUE(tree.saveAsFile(file, standard())) << c.name;
+        ASSERT_TRUE(tree.saveAsFile(file, basicSupporter())) << c.name;
         EXPECT_EQ(tree.getFilename(), file);
         EXPECT_EQ(readFile(file), c.bytes) << c.name;
-        EXPECT_EQ(tree.calc_mem_size(standard()), std::uint64_t(c.bytes.size())) << c.name;
+        EXPECT_EQ(tree.calc_mem_size(basicSupporter()), std::uint64_t(c.bytes.size())) << c.name;
 
         XTree back;
         back.set<std::int32_t>("stale", 1);
-        ASSERT_TRUE(back.loadFromFile(file, standard())) << c.name;
+        ASSERT_TRUE(back.loadFromFile(file, basicSupporter())) << c.name;
         EXPECT_FALSE(back.containsKey("stale")) << c.name;
         EXPECT_EQ(back.countChildren(), tree.countChildren()) << c.name;
         EXPECT_TRUE(back.getFilename().isEmpty());  // loading does not bind
         QTemporaryDir again;
-        ASSERT_TRUE(back.saveAsFile(again.filePath("x"), standard()));
+        ASSERT_TRUE(back.saveAsFile(again.filePath("x"), basicSupporter()));
         EXPECT_EQ(readFile(again.filePath("x")), c.bytes) << c.name;
     }
     // Memory forms hold the same bytes; an empty tree gives an empty block.
     XTree named;
     named.setString("name", "ab");
-    EXPECT_EQ(QByteArray(named.createByteArray(standard())), nameTree());
-    const XMem block = named.createMem(standard());
+    EXPECT_EQ(QByteArray(named.createByteArray(basicSupporter())), nameTree());
+    const XMem block = named.createMem(basicSupporter());
     EXPECT_EQ(QByteArray(block.mem(), int(block.length())), nameTree());
     XTree empty;
-    const Lines lines = log.run([&] { EXPECT_TRUE(empty.createMem(standard()).isEmpty()); });
+    const Lines lines = log.run([&] { EXPECT_TRUE(empty.createMem(basicSupporter()).isEmpty()); });
     EXPECT_TRUE(lines.has(DBG, "XTree::createMem - Tree empty ?")) << lines.dump();
-    EXPECT_TRUE(XTree::load(XMem(), standard()).isEmpty());
+    EXPECT_TRUE(XTree::load(XMem(), basicSupporter()).isEmpty());
 }
 
 TEST_F(TreeFiles, RichTreeRoundTripsThroughEveryContainer) {
@@ -149,18 +149,18 @@ TEST_F(TreeFiles, RichTreeRoundTripsThroughEveryContainer) {
 
     {
         XTree back;
-        ASSERT_TRUE(tree.saveAsFile(path("plain"), standard()));
-        ASSERT_TRUE(back.loadFromFile(path("plain"), standard()));
+        ASSERT_TRUE(tree.saveAsFile(path("plain"), basicSupporter()));
+        ASSERT_TRUE(back.loadFromFile(path("plain"), basicSupporter()));
         expectSameRichTree(back, expected, "plain file");
-        XTree loaded = XTree::load(path("plain"), standard());
+        XTree loaded = XTree::load(path("plain"), basicSupporter());
         EXPECT_EQ(loaded.getFilename(), path("plain"));
         expectSameRichTree(loaded, expected, "static load of a file");
     }
     {
         XTree back;
-        ASSERT_TRUE(tree.save_as_compressed_file(path("packed"), standard()));
+        ASSERT_TRUE(tree.save_as_compressed_file(path("packed"), basicSupporter()));
         EXPECT_LT(QFileInfo(path("packed")).size(), expected.size());
-        ASSERT_TRUE(back.load_from_compressed_file(QFileInfo(path("packed")), standard()));
+        ASSERT_TRUE(back.load_from_compressed_file(QFileInfo(path("packed")), basicSupporter()));
         expectSameRichTree(back, expected, "compressed file");
         // The file is the digest of the rest, then the toolkit's compressed form.
         const QByteArray file = readFile(path("packed"));
@@ -168,31 +168,31 @@ TEST_F(TreeFiles, RichTreeRoundTripsThroughEveryContainer) {
         EXPECT_EQ(qUncompress(file.mid(16)), expected);
     }
     {
-        XTree back = XTree::load(tree.createMem(standard()), standard());
+        XTree back = XTree::load(tree.createMem(basicSupporter()), basicSupporter());
         expectSameRichTree(back, expected, "memory block");
-        XTree fromArray = XTree::load(tree.createByteArray(standard()), standard());
+        XTree fromArray = XTree::load(tree.createByteArray(basicSupporter()), basicSupporter());
         expectSameRichTree(fromArray, expected, "byte array");
     }
     {
-        const QString text = tree.create_string_base64(standard());
+        const QString text = tree.create_string_base64(basicSupporter());
         const QString inner = QString::fromUtf8(QByteArray::fromBase64(text.toLatin1()));
         EXPECT_TRUE(QRegularExpression("^\\d{1,3}(, \\d{1,3})*$").match(inner).hasMatch())
             << inner.left(80).toStdString();
-        XTree back = XTree::create_tree_from_base64(text, standard());
+        XTree back = XTree::create_tree_from_base64(text, basicSupporter());
         expectSameRichTree(back, expected, "base64");
     }
     {
         XTree back;
-        ASSERT_TRUE(back.read_from_compressed_bytes(tree.write_to_compressed_bytes(standard()),
-                                                    standard()));
+        ASSERT_TRUE(back.read_from_compressed_bytes(
+            tree.write_to_compressed_bytes(basicSupporter()), basicSupporter()));
         expectSameRichTree(back, expected, "compressed bytes");
     }
     {
         XTree target;
         target.set<std::int32_t>("stale", 1);
-        ASSERT_TRUE(tree.copy(target, standard()));
+        ASSERT_TRUE(tree.copy(target, basicSupporter()));
         expectSameRichTree(target, expected, "copy");
-        XTree copied = tree.create_copy(standard());
+        XTree copied = tree.create_copy(basicSupporter());
         expectSameRichTree(copied, expected, "create_copy");
         // The copy is deep: its links lead into the copy, not into the original.
         EXPECT_NE(copied.getPointer<XLink>("link")->object(), tree.getPointer<XTree>("sub"));
@@ -203,99 +203,101 @@ TEST_F(TreeFiles, EmptyTreeRoundTripsThroughTheMemoryForms) {
     XTree empty;
     XTree back;
     back.set<std::int32_t>("old", 1);
-    ASSERT_TRUE(empty.save_as_compressed_file(path("empty.z"), standard()));
-    EXPECT_TRUE(back.load_from_compressed_file(path("empty.z"), standard()));
+    ASSERT_TRUE(empty.save_as_compressed_file(path("empty.z"), basicSupporter()));
+    EXPECT_TRUE(back.load_from_compressed_file(path("empty.z"), basicSupporter()));
     EXPECT_TRUE(back.isEmpty());
-    EXPECT_TRUE(XTree::create_tree_from_base64(empty.create_string_base64(standard()), standard())
+    EXPECT_TRUE(XTree::create_tree_from_base64(empty.create_string_base64(basicSupporter()),
+                                               basicSupporter())
                     .isEmpty());
     XTree target;
     target.set<std::int32_t>("old", 1);
-    EXPECT_TRUE(empty.copy(target, standard()));
+    EXPECT_TRUE(empty.copy(target, basicSupporter()));
     EXPECT_TRUE(target.isEmpty());
 }
 
 TEST_F(TreeFiles, SizesAndDigestsDescribeTheBinaryForm) {
     XTree tree;
     fillRichTree(tree);
-    ASSERT_TRUE(tree.saveAsFile(path("plain"), standard()));
+    ASSERT_TRUE(tree.saveAsFile(path("plain"), basicSupporter()));
     const QByteArray file = readFile(path("plain"));
-    EXPECT_EQ(tree.calc_mem_size(standard()), std::uint64_t(file.size()));
+    EXPECT_EQ(tree.calc_mem_size(basicSupporter()), std::uint64_t(file.size()));
 
-    const QString sum = tree.calc_MD5Sum(standard());
+    const QString sum = tree.calc_MD5Sum(basicSupporter());
     EXPECT_EQ(sum.size(), 47);
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]{2}( [0-9A-F]{2}){15}$").match(sum).hasMatch())
         << sum.toStdString();
     EXPECT_EQ(QString(sum).remove(' ').toLatin1(),
               QCryptographicHash::hash(file, QCryptographicHash::Md5).toHex().toUpper());
 
-    const vek::XRamInfo withDigest = tree.createRamInfo(standard(), true);
-    const vek::XRamInfo plain = tree.createRamInfo(standard(), false);
+    const vek::XRamInfo withDigest = tree.createRamInfo(basicSupporter(), true);
+    const vek::XRamInfo plain = tree.createRamInfo(basicSupporter(), false);
     EXPECT_EQ(withDigest.size, file.size());
     EXPECT_FALSE(plain.hasDigest());
     EXPECT_NE(withDigest, plain);
-    EXPECT_EQ(withDigest, tree.createMem(standard()).createRamInfo());
-    EXPECT_TRUE(withDigest.md5 == tree.calc_MD5(standard()));
+    EXPECT_EQ(withDigest, tree.createMem(basicSupporter()).createRamInfo());
+    EXPECT_TRUE(withDigest.md5 == tree.calc_MD5(basicSupporter()));
 
     tree.set<std::int32_t>("int32", 1);  // a changed value changes the digest, not the size
-    EXPECT_EQ(tree.calc_mem_size(standard()), std::uint64_t(file.size()));
-    EXPECT_NE(tree.calc_MD5Sum(standard()), sum);
+    EXPECT_EQ(tree.calc_mem_size(basicSupporter()), std::uint64_t(file.size()));
+    EXPECT_NE(tree.calc_MD5Sum(basicSupporter()), sum);
 }
 
 TEST_F(TreeFiles, MissingEmptyAndUnboundFilesAreRefused) {
     XTree tree;
     tree.set<std::int32_t>("keep", 5);
-    Lines lines = log.run([&] { EXPECT_FALSE(tree.loadFromFile(path("missing"), standard())); });
+    Lines lines =
+        log.run([&] { EXPECT_FALSE(tree.loadFromFile(path("missing"), basicSupporter())); });
     EXPECT_TRUE(lines.has(
         ERR, QString("XTree::loadFromFile, file '%1' does not exist !").arg(path("missing"))))
         << lines.dump();
     EXPECT_EQ(tree.get<std::int32_t>("keep", 0), 5);
 
     writeFile(path("zero"), QByteArray());
-    lines = log.run([&] { EXPECT_FALSE(tree.loadFromFile(path("zero"), standard())); });
+    lines = log.run([&] { EXPECT_FALSE(tree.loadFromFile(path("zero"), basicSupporter())); });
     EXPECT_GE(lines.count(path("zero")), 1) << lines.dump();
     EXPECT_EQ(tree.get<std::int32_t>("keep", 0), 5);
-    lines =
-        log.run([&] { EXPECT_FALSE(tree.load_from_compressed_file(path("zero"), standard())); });
+    lines = log.run(
+        [&] { EXPECT_FALSE(tree.load_from_compressed_file(path("zero"), basicSupporter())); });
     EXPECT_TRUE(lines.has(ERR, "XTree::load_from_compressed_file, problems")) << lines.dump();
-    lines =
-        log.run([&] { EXPECT_FALSE(tree.load_from_compressed_file(path("missing"), standard())); });
+    lines = log.run(
+        [&] { EXPECT_FALSE(tree.load_from_compressed_file(path("missing"), basicSupporter())); });
     EXPECT_TRUE(lines.has(
         ERR,
         QString("XTree::load_from_compressed_file, cannot read file '%1'").arg(path("missing"))))
         << lines.dump();
     EXPECT_EQ(tree.get<std::int32_t>("keep", 0), 5);
-    EXPECT_FALSE(tree.loadFromFile(dir.path(), standard()));  // a folder
+    EXPECT_FALSE(tree.loadFromFile(dir.path(), basicSupporter()));  // a folder
 
     EXPECT_FALSE(tree.isBoundToFile(false));
-    lines = log.run([&] { EXPECT_FALSE(tree.save(standard())); });
+    lines = log.run([&] { EXPECT_FALSE(tree.save(basicSupporter())); });
     EXPECT_TRUE(lines.has(ERR, "XTree::save, object is not bound to a valid filename"))
         << lines.dump();
 
-    XTree loaded = XTree::load(path("missing"), standard());
+    XTree loaded = XTree::load(path("missing"), basicSupporter());
     EXPECT_TRUE(loaded.isEmpty());
     EXPECT_EQ(loaded.getFilename(), path("missing"));  // bound even though the load failed
     EXPECT_TRUE(loaded.isBoundToFile(false));
     EXPECT_FALSE(loaded.isBoundToFile(true));
     loaded.set<std::int32_t>("n", 1);
-    ASSERT_TRUE(loaded.save(standard()));
+    ASSERT_TRUE(loaded.save(basicSupporter()));
     EXPECT_TRUE(loaded.isBoundToFile(true));
-    EXPECT_EQ(XTree::load(path("missing"), standard()).get<std::int32_t>("n", 0), 1);
+    EXPECT_EQ(XTree::load(path("missing"), basicSupporter()).get<std::int32_t>("n", 0), 1);
 }
 
 TEST_F(TreeFiles, ReadOnlyFilesLoad) {
     XTree tree;
     fillRichTree(tree);
     const QByteArray expected = form(tree);
-    ASSERT_TRUE(tree.saveAsFile(path("plain"), standard()));
-    ASSERT_TRUE(tree.save_as_compressed_file(path("packed"), standard()));
+    ASSERT_TRUE(tree.saveAsFile(path("plain"), basicSupporter()));
+    ASSERT_TRUE(tree.save_as_compressed_file(path("packed"), basicSupporter()));
     for (const char* name : {"plain", "packed"})
         ASSERT_TRUE(
             QFile::setPermissions(path(name), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     XTree plain;
-    ASSERT_TRUE(plain.loadFromFile(path("plain"), standard()));
+    ASSERT_TRUE(plain.loadFromFile(path("plain"), basicSupporter()));
     expectSameRichTree(plain, expected, "read-only plain file");
     XTree packed;
-    ASSERT_TRUE(packed.load_from_compressed_file(path("packed"), standard()));
+    ASSERT_TRUE(packed.load_from_compressed_file(path("packed"), basicSupporter()));
     expectSameRichTree(packed, expected, "read-only compressed file");
 }
 
@@ -305,14 +307,14 @@ TEST_F(TreeFiles, EmptyValuesInsertedByLookupsAreLeftOut) {
     (void)tree.getVal("probe");  // a lookup of a missing key inserts an empty value
     ASSERT_EQ(tree.countChildren(), 2u);
     Lines lines = log.run([&] {
-        EXPECT_TRUE(tree.saveAsFile(path("plain"), standard()));
-        EXPECT_TRUE(tree.save_as_compressed_file(path("packed"), standard()));
+        EXPECT_TRUE(tree.saveAsFile(path("plain"), basicSupporter()));
+        EXPECT_TRUE(tree.save_as_compressed_file(path("packed"), basicSupporter()));
     });
     EXPECT_GE(lines.count("'probe'"), 2) << lines.dump();
     for (const bool packed : {false, true}) {
         XTree back;
-        ASSERT_TRUE(packed ? back.load_from_compressed_file(path("packed"), standard())
-                           : back.loadFromFile(path("plain"), standard()));
+        ASSERT_TRUE(packed ? back.load_from_compressed_file(path("packed"), basicSupporter())
+                           : back.loadFromFile(path("plain"), basicSupporter()));
         EXPECT_EQ(back.countChildren(), 1u);
         EXPECT_EQ(back.get<std::int32_t>("n", 0), 5);
     }
@@ -334,7 +336,7 @@ TEST_F(TreeFiles, ProgramSupporterWritesItsRecordsAndOtherTypesAreRefused) {
     const QByteArray before = readFile(path("programs"));
     XTree plain;
     Lines lines = log.run(
-        [&] { EXPECT_FALSE(plain.load_from_compressed_file(path("programs"), standard())); });
+        [&] { EXPECT_FALSE(plain.load_from_compressed_file(path("programs"), basicSupporter())); });
     EXPECT_TRUE(plain.isEmpty());
     EXPECT_GE(lines.count(path("programs")), 1) << lines.dump();
     EXPECT_EQ(readFile(path("programs")), before);
@@ -342,7 +344,7 @@ TEST_F(TreeFiles, ProgramSupporterWritesItsRecordsAndOtherTypesAreRefused) {
     // A document of another record type read into a plain tree.
     XTree app;
     writeFile(path("xapp"), hex("00 00 00 00 00 00 00 04 58 41 70 70 00 00 00 00"));
-    lines = log.run([&] { EXPECT_FALSE(app.loadFromFile(path("xapp"), standard())); });
+    lines = log.run([&] { EXPECT_FALSE(app.loadFromFile(path("xapp"), basicSupporter())); });
     EXPECT_TRUE(
         lines.has(ERR, "XTree::readFromDevice, TYPE warning, we are <XTree> but should be <XApp>"))
         << lines.dump();
@@ -389,23 +391,23 @@ TEST_F(TreeFiles, DamagedInputFailsInEveryContainer) {
         writeFile(path("packed"), packed);
         XTree tree;
         tree.set<std::int32_t>("old", 1);
-        Lines lines =
-            log.run([&] { EXPECT_FALSE(tree.loadFromFile(path("plain"), standard())) << what; });
+        Lines lines = log.run(
+            [&] { EXPECT_FALSE(tree.loadFromFile(path("plain"), basicSupporter())) << what; });
         EXPECT_TRUE(tree.isEmpty()) << what;
         EXPECT_GE(lines.count(path("plain")), 1) << what << "\n" << lines.dump();
 
         tree.set<std::int32_t>("old", 1);
         lines = log.run([&] {
-            EXPECT_FALSE(tree.load_from_compressed_file(path("packed"), standard())) << what;
+            EXPECT_FALSE(tree.load_from_compressed_file(path("packed"), basicSupporter())) << what;
         });
         EXPECT_TRUE(tree.isEmpty()) << what;
         EXPECT_GE(lines.count(path("packed")), 1) << what << "\n" << lines.dump();
         EXPECT_EQ(readFile(path("packed")), packed) << what;
 
         lines = log.run([&] {
-            EXPECT_TRUE(XTree::load(vektest::memOf(d.bytes), standard()).isEmpty()) << what;
+            EXPECT_TRUE(XTree::load(vektest::memOf(d.bytes), basicSupporter()).isEmpty()) << what;
             const QString text = vek::base64_encode(vek::qt::asString(packed));
-            EXPECT_TRUE(XTree::create_tree_from_base64(text, standard()).isEmpty()) << what;
+            EXPECT_TRUE(XTree::create_tree_from_base64(text, basicSupporter()).isEmpty()) << what;
         });
         EXPECT_TRUE(anyError(lines)) << what << "\n" << lines.dump();
     }
@@ -414,7 +416,7 @@ TEST_F(TreeFiles, DamagedInputFailsInEveryContainer) {
 TEST_F(TreeFiles, DamagedCompressedFormsFailTheirCheck) {
     XTree tree;
     fillRichTree(tree);
-    ASSERT_TRUE(tree.save_as_compressed_file(path("packed"), standard()));
+    ASSERT_TRUE(tree.save_as_compressed_file(path("packed"), basicSupporter()));
     const QByteArray good = readFile(path("packed"));
     std::vector<std::pair<std::string, QByteArray>> cases;
     for (int at : {0, 15, 16, 20, good.size() / 2, good.size() - 1}) {
@@ -429,38 +431,38 @@ TEST_F(TreeFiles, DamagedCompressedFormsFailTheirCheck) {
         XTree back;
         back.set<std::int32_t>("old", 1);
         const Lines lines = log.run([&] {
-            EXPECT_FALSE(back.load_from_compressed_file(path("bad"), standard())) << c.first;
+            EXPECT_FALSE(back.load_from_compressed_file(path("bad"), basicSupporter())) << c.first;
         });
         // An empty file is refused before anything is read; any bytes read leave the tree empty.
         EXPECT_EQ(back.isEmpty(), !c.second.isEmpty()) << c.first;
         EXPECT_TRUE(anyError(lines)) << c.first << "\n" << lines.dump();
         EXPECT_EQ(readFile(path("bad")), c.second) << c.first;
         back.set<std::int32_t>("old", 1);
-        EXPECT_FALSE(back.read_from_compressed_bytes(c.second, standard())) << c.first;
+        EXPECT_FALSE(back.read_from_compressed_bytes(c.second, basicSupporter())) << c.first;
         EXPECT_TRUE(back.isEmpty()) << c.first;
     }
     // A matching digest over a stream that claims 0 bytes but carries more is no empty tree.
     const QByteArray zeroLength = QByteArray(4, '\0') + "garbage";
     XTree signedGarbage;
     EXPECT_FALSE(signedGarbage.read_from_compressed_bytes(vek::MD5::md5_16(zeroLength) + zeroLength,
-                                                          standard()));
+                                                          basicSupporter()));
 
     // One changed byte in the compressed part is caught by the digest.
     QByteArray flipped = good;
     flipped[good.size() / 2] = char(flipped[good.size() / 2] ^ 0x40);
     writeFile(path("bad"), flipped);
     XTree back;
-    const Lines lines =
-        log.run([&] { EXPECT_FALSE(back.load_from_compressed_file(path("bad"), standard())); });
+    const Lines lines = log.run(
+        [&] { EXPECT_FALSE(back.load_from_compressed_file(path("bad"), basicSupporter())); });
     EXPECT_TRUE(lines.has(ERR, "XByteArray::unCompress, CHECKSUM-ERROR, return empty array!"))
         << lines.dump();
 
     // Base64 text that is no tree: garbage, numbers out of range, a cut text.
-    const QString text = tree.create_string_base64(standard());
+    const QString text = tree.create_string_base64(basicSupporter());
     for (const QString& bad : {QString("!!!"), QString(), vek::base64_encode("1, 2, 300, x"),
                                text.left(text.size() / 2)}) {
         const Lines b = log.run(
-            [&] { EXPECT_TRUE(XTree::create_tree_from_base64(bad, standard()).isEmpty()); });
+            [&] { EXPECT_TRUE(XTree::create_tree_from_base64(bad, basicSupporter()).isEmpty()); });
         EXPECT_TRUE(anyError(b)) << bad.left(40).toStdString() << "\n" << b.dump();
     }
 }
@@ -474,16 +476,17 @@ VEK_TEST_CHILD(treeSaveBeyondFileLimit) {
     std::uint32_t x = 12345;
     for (int i = 0; i < 100000; ++i) data[i] = x = x * 1103515245u + 12345u;  // hardly compressible
     putArray(tree, "numbers", std::move(numbers));
-    const bool plain = tree.saveAsFile(QString::fromLocal8Bit(argv[1]), standard());
-    const bool packed = tree.save_as_compressed_file(QString::fromLocal8Bit(argv[2]), standard());
+    const bool plain = tree.saveAsFile(QString::fromLocal8Bit(argv[1]), basicSupporter());
+    const bool packed =
+        tree.save_as_compressed_file(QString::fromLocal8Bit(argv[2]), basicSupporter());
     return (plain ? 1 : 0) + (packed ? 2 : 0) + 10;
 }
 
 TEST_F(TreeFiles, FailedSaveLeavesTheOldFileWhole) {
     XTree old;
     old.setString("name", "ab");
-    ASSERT_TRUE(old.saveAsFile(path("plain"), standard()));
-    ASSERT_TRUE(old.save_as_compressed_file(path("packed"), standard()));
+    ASSERT_TRUE(old.saveAsFile(path("plain"), basicSupporter()));
+    ASSERT_TRUE(old.save_as_compressed_file(path("packed"), basicSupporter()));
     const QByteArray plainBefore = readFile(path("plain"));
     const QByteArray packedBefore = readFile(path("packed"));
 
@@ -500,7 +503,7 @@ TEST_F(TreeFiles, FailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({"packed", "plain"}));
     XTree back;
-    ASSERT_TRUE(back.loadFromFile(path("plain"), standard()));
+    ASSERT_TRUE(back.loadFromFile(path("plain"), basicSupporter()));
     EXPECT_EQ(back.get<QString>("name", ""), "ab");
 }
 
@@ -509,8 +512,8 @@ TEST_F(TreeFiles, SaveIntoAMissingFolderFails) {
     tree.set<std::int32_t>("n", 1);
     const QString target = path("no/such/folder/file");
     const Lines lines = log.run([&] {
-        EXPECT_FALSE(tree.saveAsFile(target, standard()));
-        EXPECT_FALSE(tree.save_as_compressed_file(target, standard()));
+        EXPECT_FALSE(tree.saveAsFile(target, basicSupporter()));
+        EXPECT_FALSE(tree.save_as_compressed_file(target, basicSupporter()));
     });
     EXPECT_GE(lines.count(target), 1) << lines.dump();
     EXPECT_TRUE(lines.has(ERR, "XTree::save_as_compressed_file, problems")) << lines.dump();

@@ -35,7 +35,7 @@ using vek::XVal;
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+QByteArray hexBytes(const char* text) { return QByteArray::fromHex(text); }
 
 const XFunctionMapper& mapper() {
     static XFunctionMapper* m = [] {
@@ -295,15 +295,15 @@ TEST(XFunctionMapper, GoldenBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.bytes.toHex().toStdString(), hex(c.expected).toHex().toStdString());
+        EXPECT_EQ(c.bytes.toHex().toStdString(), hexBytes(c.expected).toHex().toStdString());
     }
 
     // The float comes back as the same float; the null string element stays null.
-    XDataStream floatReader(hex("3FB99999A0000000"), nullptr);
+    XDataStream floatReader(hexBytes("3FB99999A0000000"), nullptr);
     XVal f;
     mapper().readFunctions.value("float")(floatReader, f);
     EXPECT_EQ(*f.as<float>(), 0.1f);
-    XDataStream stringReader(hex("00000002 0061 FFFFFFFF 00000000"), nullptr);
+    XDataStream stringReader(hexBytes("00000002 0061 FFFFFFFF 00000000"), nullptr);
     XVal strings;
     ASSERT_TRUE(mapper().readArrayFunctions.value("QString")(stringReader, strings, 3));
     const QString* texts = strings.as<XTreeArray>()->getArrayAs<QString>();
@@ -428,7 +428,7 @@ TEST(XFunctionMapper, DamagedCountsAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.count));
         ByteOrderMode mode(c.considerByteOrder);
-        XDataStream reader(hex("0000000100000002"), nullptr);
+        XDataStream reader(hexBytes("0000000100000002"), nullptr);
         XVal value;
         bool ok = true;
         const Lines lines = log.run(
@@ -453,7 +453,7 @@ TEST(XFunctionMapper, MissingInt8ByteAndOddBoolBytes) {
     EXPECT_EQ(empty.status(), QDataStream::ReadCorruptData);
 
     // Raw bool bytes other than 0 and 1 become true, never an invalid bool.
-    XDataStream flags(hex("00 01 02 FF"), nullptr);
+    XDataStream flags(hexBytes("00 01 02 FF"), nullptr);
     XVal value;
     ASSERT_TRUE(mapper().readArrayFunctions.value("bool")(flags, value, 4));
     const bool* b = value.as<XTreeArray>()->getArrayAs<bool>();

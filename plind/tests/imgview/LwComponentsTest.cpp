@@ -83,7 +83,7 @@ void resizeTo(ContentPanel& cp, QSize size) {
 }
 
 // The centre of a component in the host's coordinates.
-QPoint centreInHost(const ContentPanel& cp, const Component* c) {
+QPoint centreInLwHost(const ContentPanel& cp, const Component* c) {
     QPoint p = c->rect.center();
     for (const Panel* q = c->parent(); q != nullptr && q->parent() != nullptr; q = q->parent())
         p += q->rect.topLeft();
@@ -119,9 +119,9 @@ struct ClickTree {
     }
     QPoint at(const char* where) const {
         const QString w = QString::fromLatin1(where);
-        if (w == QLatin1String("a")) return centreInHost(*cp, a);
-        if (w == QLatin1String("b")) return centreInHost(*cp, b);
-        if (w == QLatin1String("label")) return centreInHost(*cp, label);
+        if (w == QLatin1String("a")) return centreInLwHost(*cp, a);
+        if (w == QLatin1String("b")) return centreInLwHost(*cp, b);
+        if (w == QLatin1String("label")) return centreInLwHost(*cp, label);
         return QPoint(5, 5);  // outside the tree
     }
 };
@@ -217,18 +217,18 @@ TEST(LwContentPanel, OnlyABareComponentKeepsEventsFromTheHostsListeners) {
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
 
-    QTest::mousePress(&host, Qt::LeftButton, Qt::NoModifier, centreInHost(*cp, box));
-    QTest::mouseRelease(&host, Qt::LeftButton, Qt::NoModifier, centreInHost(*cp, box));
+    QTest::mousePress(&host, Qt::LeftButton, Qt::NoModifier, centreInLwHost(*cp, box));
+    QTest::mouseRelease(&host, Qt::LeftButton, Qt::NoModifier, centreInLwHost(*cp, box));
     EXPECT_EQ(presses, 0);
-    QTest::mousePress(&host, Qt::LeftButton, Qt::NoModifier, centreInHost(*cp, button));
-    QTest::mouseRelease(&host, Qt::LeftButton, Qt::NoModifier, centreInHost(*cp, button));
+    QTest::mousePress(&host, Qt::LeftButton, Qt::NoModifier, centreInLwHost(*cp, button));
+    QTest::mouseRelease(&host, Qt::LeftButton, Qt::NoModifier, centreInLwHost(*cp, button));
     EXPECT_EQ(presses, 1);
     QTest::mousePress(&host, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(presses, 2);
 
     // An invisible tree takes nothing.
     cp->set_visible(false);
-    QTest::mousePress(&host, Qt::LeftButton, Qt::NoModifier, centreInHost(*cp, box));
+    QTest::mousePress(&host, Qt::LeftButton, Qt::NoModifier, centreInLwHost(*cp, box));
     EXPECT_EQ(presses, 3);
 }
 
@@ -516,7 +516,7 @@ TEST(LwPainting, ButtonsFillWithHoverAndSelectionColours) {
     t.host.resize(400, 300);
     // A pixel inside the button's margins, away from its text.
     const auto inside = [&](Button* b) {
-        return centreInHost(*t.cp, b) - QPoint(0, b->rect.height() / 2 - 2);
+        return centreInLwHost(*t.cp, b) - QPoint(0, b->rect.height() / 2 - 2);
     };
     QImage image = vektest::grabScreen(&t.host, "lw_buttons_plain");
     EXPECT_TRUE(
@@ -563,7 +563,7 @@ TEST(LwPainting, Screenshot) {
     const QImage image = vektest::grabScreen(&host, "lw_components");
     ASSERT_EQ(image.size(), QSize(420, 110));
     EXPECT_FALSE(vektest::isBlank(image));
-    const QPoint s = centreInHost(*cp, selected) - QPoint(0, selected->rect.height() / 2 - 2);
+    const QPoint s = centreInLwHost(*cp, selected) - QPoint(0, selected->rect.height() / 2 - 2);
     EXPECT_TRUE(vektest::colourNear(image, s.x(), s.y(), selected->colorSelected));
     // The tree's border (black at alpha 100 over white) at its top-left corner.
     EXPECT_TRUE(vektest::colourNear(image, 10, 10, QColor(155, 155, 155), 12));

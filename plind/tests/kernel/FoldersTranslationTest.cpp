@@ -41,7 +41,7 @@ struct Configured {
     std::unique_ptr<vek::Vekron> root;
 };
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
+void writeFolderFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
@@ -72,7 +72,7 @@ TEST(Folders, CacheNamesFollowPathTimeAndNumber) {
     Configured c;
     QTemporaryDir tmp;
     const QString path = tmp.filePath("picture.png");
-    writeBytes(path, "png");
+    writeFolderFile(path, "png");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(1600000000123, Qt::UTC);
@@ -105,11 +105,11 @@ TEST(Folders, CacheNamesFollowPathTimeAndNumber) {
 TEST(Folders, EmptyingTheCacheLeavesLinkTargetsAlone) {
     Configured c;
     const QDir cache = XTools::get_create_cache_dir();
-    for (int i = 0; i < 50; ++i) writeBytes(cache.filePath(QString("T%1.bin").arg(i)), "x");
+    for (int i = 0; i < 50; ++i) writeFolderFile(cache.filePath(QString("T%1.bin").arg(i)), "x");
     ASSERT_TRUE(cache.mkpath("sub/deeper"));
-    writeBytes(cache.filePath("sub/deeper/y.bin"), "y");
+    writeFolderFile(cache.filePath("sub/deeper/y.bin"), "y");
     QTemporaryDir outside;
-    writeBytes(outside.filePath("precious.txt"), "keep me");
+    writeFolderFile(outside.filePath("precious.txt"), "keep me");
     ASSERT_TRUE(QFile::link(outside.path(), cache.filePath("link")));
     ASSERT_TRUE(QFile::link(outside.filePath("precious.txt"), cache.filePath("file-link")));
 
@@ -129,7 +129,7 @@ TEST(Folders, EmptyingTheCacheLeavesLinkTargetsAlone) {
 VEK_TEST_CHILD_NOAPP(cacheBlockedByAFile) {
     vektest::startConsoleLogger();
     Configured c;
-    writeBytes(vek::PlindTesting::getAppPath() + "/cache", "a file where the folder belongs");
+    writeFolderFile(vek::PlindTesting::getAppPath() + "/cache", "a file where the folder belongs");
     XTools::get_create_cache_dir();
     return 0;
 }
@@ -157,7 +157,7 @@ TEST(Folders, AsciiFilesUpToTheFirstZero) {
     };
     for (const auto& c : cases) {
         const QString path = tmp.filePath(c.what);
-        writeBytes(path, c.bytes);
+        writeFolderFile(path, c.bytes);
         EXPECT_EQ(XTools::readFromAsciiFile(path), c.text) << c.what;
     }
     EXPECT_EQ(XTools::readFromAsciiFile(tmp.filePath("missing")), "");
@@ -234,7 +234,7 @@ TEST(Translation, EditedCopyIsPreferredAndADamagedOneKeptAside) {
     XTools::set_lang_path(fixtureLang);
     const QString copy = vek::PlindTesting::getAppPath() + "/lang.xml";
     const QByteArray damaged = "<GUI><Message><en>Apply</en><de>Mein Text</de>";
-    writeBytes(copy, damaged);
+    writeFolderFile(copy, damaged);
 
     vek::XNode* table = XTools::lang_ini(true);
     ASSERT_NE(table, nullptr);
@@ -263,7 +263,7 @@ VEK_TEST_CHILD_NOAPP(editedLanguageCopy) {
 TEST(Translation, AGoodEditedCopyWins) {
     Configured c;
     const QString copy = vek::PlindTesting::getAppPath() + "/lang.xml";
-    writeBytes(copy, "<GUI><Message><en>Apply</en><de>Mein Text</de></Message></GUI>");
+    writeFolderFile(copy, "<GUI><Message><en>Apply</en><de>Mein Text</de></Message></GUI>");
     const vektest::ChildResult child = vektest::runChild("editedLanguageCopy");
     EXPECT_EQ(child.exitCode, 0) << child.all().toStdString();
 }

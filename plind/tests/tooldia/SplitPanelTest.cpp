@@ -22,8 +22,8 @@ using vek::XSplitPanelEvent;
 
 namespace {
 
-struct Fixture {
-    Fixture(int width, int height, bool vert = true) : panel(vert) {
+struct SplitFixture {
+    SplitFixture(int width, int height, bool vert = true) : panel(vert) {
         first = new QWidget();
         second = new QWidget();
         panel.setWidgets(first, second, 50.0f);
@@ -57,7 +57,7 @@ struct Fixture {
 };
 
 TEST(SplitPanel, DividerStartsAtThePercentageOfTheFreeWidth) {
-    Fixture f(408, 100);
+    SplitFixture f(408, 100);
     EXPECT_EQ(f.panel.countComponents(), 3);
     EXPECT_EQ(f.bar()->geometry().x(), 200);
     EXPECT_EQ(f.bar()->width(), 8);
@@ -89,7 +89,7 @@ TEST(SplitPanel, DragsReportPercentagesAndStopAtTheLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f(408, 100);
+        SplitFixture f(408, 100);
         const QPoint start = f.barCentre();
         f.press(start);
         f.drag(start);  // the first drag only records where it starts
@@ -108,7 +108,7 @@ TEST(SplitPanel, DragsReportPercentagesAndStopAtTheLimits) {
 }
 
 TEST(SplitPanel, StackedDragUsesTheVerticalDisplacement) {
-    Fixture f(100, 208, false);
+    SplitFixture f(100, 208, false);
     EXPECT_EQ(f.bar()->geometry().y(), 100);
     const QPoint start = f.barCentre();
     f.press(start);
@@ -120,7 +120,7 @@ TEST(SplitPanel, StackedDragUsesTheVerticalDisplacement) {
 }
 
 TEST(SplitPanel, SecondDragStartsFromTheNewPlace) {
-    Fixture f(408, 100);
+    SplitFixture f(408, 100);
     QPoint start = f.barCentre();
     f.press(start);
     f.drag(start);
@@ -136,7 +136,7 @@ TEST(SplitPanel, SecondDragStartsFromTheNewPlace) {
 }
 
 TEST(SplitPanel, DoubleClickFlipsTheArrangement) {
-    Fixture f(408, 208);
+    SplitFixture f(408, 208);
     f.send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, f.barCentre());
     EXPECT_FALSE(f.panel.isFlagVert());
     QApplication::processEvents();
@@ -149,7 +149,7 @@ TEST(SplitPanel, DoubleClickFlipsTheArrangement) {
 }
 
 TEST(SplitPanel, ContextMenuOffersSwapAndOrientation) {
-    Fixture f(408, 100);
+    SplitFixture f(408, 100);
     QStringList names;
     QStringList texts;
     QTimer::singleShot(100, [&] {
@@ -178,7 +178,7 @@ TEST(SplitPanel, ContextMenuOffersSwapAndOrientation) {
 }
 
 TEST(SplitPanel, ActionsSwapAndFlip) {
-    Fixture f(408, 208);
+    SplitFixture f(408, 208);
     vek::ActionOrientation orientation(&f.panel);
     orientation.trigger();
     EXPECT_FALSE(f.panel.isFlagVert());
@@ -203,7 +203,7 @@ TEST(SplitPanel, PercentSetterKeepsTheLimits) {
         float out;
     };
     const Case cases[] = {{2.0f, 5.0f}, {99.0f, 95.0f}, {5.0f, 5.0f}, {42.5f, 42.5f}};
-    Fixture f(408, 100);
+    SplitFixture f(408, 100);
     for (const Case& c : cases) {
         f.panel.setPercentDevider(c.in);
         EXPECT_FLOAT_EQ(f.panel.getPercentDevider(), c.out) << c.in;
@@ -312,7 +312,7 @@ TEST(SplitPanel, SplitRefusals) {
 }
 
 TEST(SplitPanel, CheckLogicKeepsTheRemainingWidget) {
-    Fixture f(408, 100);
+    SplitFixture f(408, 100);
     QWidget* second = f.second;
     f.panel.getSplitLayout()->removeWidget(second);
     delete second;

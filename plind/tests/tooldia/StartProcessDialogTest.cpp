@@ -35,7 +35,7 @@ vek::CommandLine fromUrl(const QString& url) {
     return cmd;
 }
 
-QPushButton* button(QWidget* w, const QString& text) {
+QPushButton* processButton(QWidget* w, const QString& text) {
     return qobject_cast<QPushButton*>(vektest::findButton(w, text));
 }
 
@@ -205,7 +205,7 @@ TEST(DiaStartProcess, StartsTheEditedProgram) {
         ASSERT_NE(dialog, nullptr);
         dialog->paramEdits[0]->setText(out);
         dialog->edEnv->setText("TROVEX_SAMPLE=edited");
-        button(w, "Start new Process")->click();
+        processButton(w, "Start new Process")->click();
     });
     QPointer<vek::XProcess> process = DiaStartProcess::start_or_restart_Process(
         nullptr, &node, "vek:?/bin/sh;" + script + ";out=placeholder");
@@ -224,7 +224,7 @@ VEK_TEST_CHILD_NOAPP(replaceProcess) {
         QWidget* w = QApplication::activeModalWidget();
         if (auto* dialog = dynamic_cast<DiaStartProcess*>(w)) {
             dialog->edEnv->setText("TROVEX_SAMPLE=replaced");
-            button(w, "Replace Process")->click();
+            processButton(w, "Replace Process")->click();
         }
     });
     DiaStartProcess::start_or_restart_Process(nullptr, &node,
@@ -264,7 +264,7 @@ TEST(DiaXmlShowSimple, ShowsTheNodeAndCloses) {
     dialog.show();
     const QImage image = vektest::grabScreen(&dialog, "xml_show");
     EXPECT_FALSE(vektest::isBlank(image));
-    QPushButton* close = button(&dialog, "close");
+    QPushButton* close = processButton(&dialog, "close");
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->shortcut(), QKeySequence("Alt+C"));
     close->click();

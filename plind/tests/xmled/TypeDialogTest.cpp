@@ -20,7 +20,7 @@ namespace {
 
 using xmledtest::lines;
 
-const char* const DESCRIPTION =
+const char* const TYPE_DESCRIPTION =
     "<D><Attr name='name' type='string' label='Name'/>"
     "<Attr name='age' type='int' label='Age' default='30'/>"
     "<Attr name='size' type='QSize' label='Size'/>"
@@ -54,7 +54,7 @@ TEST(TypeDialog, ButtonsFollowTheFlags) {
                         {true, false, {"OK", "Accept"}},
                         {false, true, {"OK", "Cancel"}},
                         {true, true, {"OK", "Accept", "Cancel"}}};
-    auto description = xmledtest::parseSchema(DESCRIPTION);
+    auto description = xmledtest::parseSchema(TYPE_DESCRIPTION);
     auto values = xmledtest::parse("<V/>");
     for (const Row& row : rows) {
         vek::XTypeDialog dialog(description.get(), values.get(), row.accept, row.cancel);
@@ -82,7 +82,7 @@ TEST(TypeDialog, EmptyDescriptionClosesOnOKAndAcceptWritesNothing) {
 }
 
 TEST(TypeDialog, AcceptWritesEveryValueAndStaysOpen) {
-    auto description = xmledtest::parseSchema(DESCRIPTION);
+    auto description = xmledtest::parseSchema(TYPE_DESCRIPTION);
     auto values = xmledtest::parse("<V name='Bob' other='untouched'/>");
     vek::XTypeDialog dialog(description.get(), values.get(), true, false);
     dialog.show();
@@ -102,7 +102,7 @@ TEST(TypeDialog, AcceptWritesEveryValueAndStaysOpen) {
 
 TEST(TypeDialog, OKWithARefusedFieldStaysOpenAndWritesNothing) {
     vektest::CaptureLogger log;
-    auto description = xmledtest::parseSchema(DESCRIPTION);
+    auto description = xmledtest::parseSchema(TYPE_DESCRIPTION);
     auto values = xmledtest::parse("<V name='Bob' age='3'/>");
     const QString before = vek::XNode::saveNodeToString(values.get());
     vek::XTypeDialog dialog(description.get(), values.get(), true, true);
@@ -126,7 +126,7 @@ TEST(TypeDialog, OKWithARefusedFieldStaysOpenAndWritesNothing) {
 
 TEST(TypeDialog, ContentsToNodeWithoutCreating) {
     vektest::CaptureLogger log;
-    auto description = xmledtest::parseSchema(DESCRIPTION);
+    auto description = xmledtest::parseSchema(TYPE_DESCRIPTION);
     auto values = xmledtest::parse("<V name='Bob' age='3' size='1,1' custom=''/>");
     vek::XTypeDialog dialog(description.get(), values.get(), false, false);
     typeInto(dialog, "name", "Eve");
@@ -151,7 +151,7 @@ TEST(TypeDialog, ContentsToNodeWithoutCreating) {
 }
 
 TEST(TypeDialog, UserDefinedEditorsByName) {
-    auto description = xmledtest::parseSchema(DESCRIPTION);
+    auto description = xmledtest::parseSchema(TYPE_DESCRIPTION);
     auto values = xmledtest::parse("<V/>");
     vek::XTypeDialog dialog(description.get(), values.get(), false, false);
     EXPECT_NE(dialog.getUserDefinedEditor("custom"), nullptr);
@@ -160,7 +160,7 @@ TEST(TypeDialog, UserDefinedEditorsByName) {
 }
 
 TEST(TypeDialog, ModalRunEndsAcceptedOnOK) {
-    auto description = xmledtest::parseSchema(DESCRIPTION);
+    auto description = xmledtest::parseSchema(TYPE_DESCRIPTION);
     auto values = xmledtest::parse("<V name='Bob'/>");
     vek::XTypeDialog dialog(description.get(), values.get(), true, true);
     QTimer::singleShot(200,
@@ -171,7 +171,7 @@ TEST(TypeDialog, ModalRunEndsAcceptedOnOK) {
 }
 
 TEST(TypeDialog, ScreenShowsThePanelAndTheButtons) {
-    auto description = xmledtest::parseSchema(DESCRIPTION);
+    auto description = xmledtest::parseSchema(TYPE_DESCRIPTION);
     auto values = xmledtest::parse("<V name='Alice' age='31' size='640,480'/>");
     vek::XTypeDialog dialog(description.get(), values.get(), true, true);
     const QImage image = vektest::grabScreen(&dialog, "type-dialog");
