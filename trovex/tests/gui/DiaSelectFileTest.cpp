@@ -210,20 +210,33 @@ TEST_F(DiaSelectFileTest, AFolderAcceptedIsReturnedAndTheNextDialogStartsBesideI
     first.setup(node);
     first.fileDialog()->setDirectory(root + "/deep");
     const QString folder = root + "/deep/er";
+    QList<int> moved;
     const QString result = runModal(first, [&](DiaSelectFile* d) {
         pointAt(d, folder);
+        // The user moves the divider well off the middle.
+        d->splitter()->moveDevider(560, 1);
+        moved = d->splitter()->sizes();
         d->fileDialog()->done(QDialog::Accepted);
     });
     EXPECT_EQ(result, folder);
+    ASSERT_EQ(moved.size(), 2);
+    EXPECT_GT(moved[0], moved[1] + 200);
     EXPECT_EQ(node->getString("path", QString()), root + "/deep");
 
-    // The next dialog with the same node opens there; accepted before anything was pointed
-    // at, it returns nothing (not the path the first one left) and keeps the stored folder.
+    // The next dialog with the same node opens there with the divider where it was left;
+    // accepted before anything was pointed at, it returns nothing (not the path the first one
+    // left) and keeps the stored folder.
     DiaSelectFile second;
     second.setup(node);
     EXPECT_EQ(second.fileDialog()->directory().absolutePath(), root + "/deep");
-    const QString again =
-        runModal(second, [](DiaSelectFile* d) { d->fileDialog()->done(QDialog::Accepted); });
+    QList<int> restored;
+    const QString again = runModal(second, [&](DiaSelectFile* d) {
+        restored = d->splitter()->sizes();
+        d->fileDialog()->done(QDialog::Accepted);
+    });
+    ASSERT_EQ(restored.size(), 2);
+    EXPECT_NEAR(restored[0], moved[0], 4);
+    EXPECT_NEAR(restored[1], moved[1], 4);
     EXPECT_EQ(again, QString());
     EXPECT_EQ(node->getString("path", QString()), root + "/deep");
 }
