@@ -69,6 +69,14 @@ TEST_F(ProgramContextsTest, TheRunnerChoosesTheContextOrTheApplication) {
          1,
          {"all   tests:", "Tests total:0 of ", " - filtered by:'no.such.context'"},
          {"Start Test"}},
+        // "all" lists every registered context.
+        {"all",
+         {"all"},
+         true,
+         1,
+         {"apps.edit", "apps.run", "dia.config", "dia.editHist", "dia.showFirstMessage",
+          "all   tests:"},
+         {"Start Test"}},
         // A part of a name lists the contexts that contain it.
         {"fragment",
          {"dia."},
