@@ -82,7 +82,7 @@ TEST_F(ProgramContextsTest, TheRunnerChoosesTheContextOrTheApplication) {
          {"dia."},
          true,
          1,
-         {"dia.config", "dia.editHist", "dia.showFirstMessage", "Tests total:3 of "},
+         {"dia.config", "dia.editHist", "dia.showFirstMessage", " - filtered by:'dia.'"},
          {"apps.run", "Start Test"}},
         {"missing key", {"dirInfo"}, true, 6, {"missing --open", "example:"}, {"Recursive scan"}},
         // Without the test switch every name starts the application.
