@@ -52,8 +52,8 @@ trovex::XApp sampleProgram() {
     app.setArguments(QStringLiteral("a b c"));
     app.setToolTip(QStringLiteral("Alles Quatsch"));
     app.setWorkingDir(folder);
-    app.setEnviro(QStringLiteral("TRX_SAMPLE_DIR=\"%1\" TRX_SAMPLE_NAME=zcat TRX_SAMPLE_MODE=demo")
-                      .arg(folder));
+    app.setEnviro(
+        QStringLiteral("SAMPLE_DIR=\"%1\" SAMPLE_NAME=zcat SAMPLE_MODE=demo").arg(folder));
     return app;
 }
 

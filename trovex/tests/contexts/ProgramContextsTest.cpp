@@ -69,12 +69,20 @@ TEST_F(ProgramContextsTest, TheRunnerChoosesTheContextOrTheApplication) {
          1,
          {"all   tests:", "Tests total:0 of ", " - filtered by:'no.such.context'"},
          {"Start Test"}},
+        // "all" lists every registered context.
+        {"all",
+         {"all"},
+         true,
+         1,
+         {"apps.edit", "apps.run", "dia.config", "dia.editHist", "dia.showFirstMessage",
+          "all   tests:"},
+         {"Start Test"}},
         // A part of a name lists the contexts that contain it.
         {"fragment",
          {"dia."},
          true,
          1,
-         {"dia.config", "dia.editHist", "dia.showFirstMessage", "Tests total:3 of "},
+         {"dia.config", "dia.editHist", "dia.showFirstMessage", " - filtered by:'dia.'"},
          {"apps.run", "Start Test"}},
         {"missing key", {"dirInfo"}, true, 6, {"missing --open", "example:"}, {"Recursive scan"}},
         // Without the test switch every name starts the application.
