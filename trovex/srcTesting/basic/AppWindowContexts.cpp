@@ -58,16 +58,25 @@ struct ViewSearch {
     std::atomic<bool> cancel{false};
     QMutex mutex;
     QWaitCondition left;
+    bool started = false;
     bool ended = false;
 
+    // False when the close came first: the task then leaves at once.
+    bool begin() {
+        const QMutexLocker lock(&mutex);
+        started = !cancel;
+        return started;
+    }
     void end() {
         const QMutexLocker lock(&mutex);
         ended = true;
         left.wakeAll();
     }
-    void join() {
+    // Cancels and waits for a running search; one still queued on the pool is not waited for.
+    void cancelAndJoin() {
         QMutexLocker lock(&mutex);
-        while (!ended) left.wait(&mutex);
+        cancel = true;
+        while (started && !ended) left.wait(&mutex);
     }
 };
 
@@ -76,12 +85,10 @@ void startViewSearch(trovex::WinDetails* win, const QFileInfo& file,
     auto search = std::make_shared<ViewSearch>();
     const QPointer<trovex::WinDetails> guard(win);
     // The task polls the flag while it indexes and evaluates, so the wait is short.
-    win->listenerClosed += [search]() {
-        search->cancel = true;
-        search->join();
-    };
+    win->listenerClosed += [search]() { search->cancelAndJoin(); };
     QObject::connect(win, &QObject::destroyed, [search]() { search->cancel = true; });
     vek::XThreadPool::start_function_global([search, guard, file, filter]() {
+        if (!search->begin()) return;
         trovex::FileResult result = trovex::Scandor::find(file, filter, &search->cancel);
         if (!search->cancel && result.hits.isValid()) {
             vek::XTools::run_in_gui_thread(
@@ -229,7 +236,8 @@ int winView(vek::KernelGUI& kernel) {
 }
 
 int showHelp(vek::KernelGUI& kernel) {
-    buildHelpWindow();
+    // Without a window the loop would never end (the page is logged as missing).
+    if (buildHelpWindow() == nullptr) return 1;
     return kernel.execute();
 }
 
