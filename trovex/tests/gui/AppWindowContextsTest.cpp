@@ -238,44 +238,45 @@ TEST_F(AppWindowContextsTest, ThumbGridLoadsTheVisibleTilesOnEachPacedScroll) {
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(thumbs.window->windowTitle(), root);
 
-    // What each paced scroll event sees, after the context's own listener.
+    // What each paced scroll event sees, right after the context's own listener: the loader
+    // and the tiles visible then (the ones the context handed to the loader).
     struct Event {
         bool running;
         unsigned int done;
+        std::vector<trovex::PanThumb*> tiles;
     };
     std::vector<Event> events;
-    grid->scrollPanel->listenerViewChanged += [&]() {
-        events.push_back({thumbs.loader.is_running(), thumbs.loader.loads_done()});
+    vek::XVScrollPanel* scroll = grid->scrollPanel;
+    scroll->listenerViewChanged += [&]() {
+        Event e{thumbs.loader.is_running(), thumbs.loader.loads_done(), {}};
+        for (QWidget* w : scroll->get_visible_components())
+            if (auto* tile = dynamic_cast<trovex::PanThumb*>(w)) e.tiles.push_back(tile);
+        events.push_back(e);
     };
     thumbs.window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(thumbs.window.get()));
     EXPECT_TRUE(log->waitFor("win appeared!", 5000));
     ASSERT_TRUE(waitUntil([&]() { return grid->tiles().size() == 30 && !grid->is_filling(); }));
-    ASSERT_TRUE(waitUntil([&]() { return !events.empty(); }));
+    ASSERT_TRUE(waitUntil([&]() { return !events.empty() && !events.back().tiles.empty(); }));
     const std::size_t firstEvents = events.size();
-    const std::vector<trovex::PanThumb*> firstVisible = grid->visible_tiles();
-    ASSERT_FALSE(firstVisible.empty());
-    ASSERT_LT(firstVisible.size(), 30u) << "the grid must need scrolling";
-    log.flush();
-    EXPECT_TRUE(log->contains(QStringLiteral("scroll contents, ar:%1").arg(firstVisible.size())));
-    EXPECT_TRUE(log->contains("all scroll contents, ar:"));
+    ASSERT_LT(events.back().tiles.size(), 30u) << "the grid must need scrolling";
 
     // Scroll to the end while the first loads run: the new tiles join the running loader.
-    auto* area = grid->scrollPanel->findChild<QScrollArea*>();
+    auto* area = scroll->findChild<QScrollArea*>();
     ASSERT_NE(area, nullptr);
     QScrollBar* bar = area->verticalScrollBar();
-    ASSERT_TRUE(waitUntil([&]() { return bar->maximum() > 0; }, 5000))
-        << "the grid grows with its tiles";
+    ASSERT_TRUE(waitUntil([&]() { return bar->maximum() > 0; }, 5000));
     bar->setValue(bar->maximum());
-    EXPECT_EQ(bar->value(), bar->maximum()) << bar->maximum();
     ASSERT_TRUE(waitUntil([&]() { return events.size() > firstEvents; }, 5000));
     EXPECT_TRUE(events.back().running) << "the first loads had already ended";
-    const std::vector<trovex::PanThumb*> lastVisible = grid->visible_tiles();
-    std::set<trovex::PanThumb*> wanted(firstVisible.begin(), firstVisible.end());
-    wanted.insert(lastVisible.begin(), lastVisible.end());
+    const std::vector<trovex::PanThumb*> lastVisible = events.back().tiles;
+    EXPECT_EQ(lastVisible.back(), grid->tiles().back());
     ASSERT_TRUE(thumbs.loader.wait_idle(60000));
+    QTest::qWait(100);
+    std::set<trovex::PanThumb*> handed;
+    for (const Event& e : events) handed.insert(e.tiles.begin(), e.tiles.end());
     ASSERT_TRUE(waitUntil([&]() {
-        for (trovex::PanThumb* t : wanted)
+        for (trovex::PanThumb* t : handed)
             if (!t->thumb->is_ready()) return false;
         return true;
     }));
@@ -284,15 +285,16 @@ TEST_F(AppWindowContextsTest, ThumbGridLoadsTheVisibleTilesOnEachPacedScroll) {
     QStringList scrollLines;
     for (const QString& t : log->texts())
         if (t.contains("scroll contents, ar:")) scrollLines << t.trimmed();
-    ASSERT_GE(scrollLines.size(), 4);
-    for (int i = 0; i + 1 < scrollLines.size(); i += 2) {
-        EXPECT_TRUE(scrollLines[i].startsWith("scroll contents, ar:")) << i;
-        EXPECT_TRUE(scrollLines[i + 1].startsWith("all scroll contents, ar:")) << i;
+    ASSERT_EQ(scrollLines.size(), int(2 * events.size()));
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(scrollLines[int(2 * i)],
+                  QString("scroll contents, ar:%1").arg(events[i].tiles.size()));
+        EXPECT_TRUE(scrollLines[int(2 * i + 1)].startsWith("all scroll contents, ar:")) << i;
     }
-    EXPECT_TRUE(scrollLines.contains(QString("scroll contents, ar:%1").arg(lastVisible.size())));
     // Each tile once, and never more loads at once than one loading function runs.
-    EXPECT_EQ(thumbs.loader.loads_done(), wanted.size());
+    EXPECT_EQ(thumbs.loader.loads_done(), handed.size());
     EXPECT_LE(thumbs.loader.peak_loads(), 5);
+    EXPECT_LT(handed.size(), 30u) << "tiles never scrolled into view are not loaded";
     // The captions follow in the GUI thread.
     EXPECT_TRUE(waitUntil([&]() {
         for (trovex::PanThumb* t : lastVisible)
