@@ -5,13 +5,13 @@
 #include "vek/FormatHelpers.h"
 #include "vek/GuiThread.h"
 #include "vek/QtConversions.h"
+#include "vek/VekTime.h"
 #include "vek/plind/KernelGUI.h"
 #include "vek/plind/XButton.h"
 #include "vek/plind/XGrowable.h"
 #include "vek/plind/XLabel.h"
 #include "vek/plind/XMainPanel.h"
 #include "vek/plind/XTableViewClassic.h"
-#include "vek/VekTime.h"
 #include "vek/inline/Logger_inline.h"
 
 #include <QPointer>

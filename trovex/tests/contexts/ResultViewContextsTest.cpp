@@ -105,6 +105,22 @@ TEST_F(ResultViewContextsTest, KeysAndExitCodes) {
     }
 }
 
+// The scan window reads the program's settings from a record below its test node, which the
+// runner writes back with the configuration after a result of 0.
+TEST_F(ResultViewContextsTest, ScanWindowKeepsItsSettingsRecord) {
+    const vektest::ChildResult r = run(QStringLiteral("result_scan_Window"), {"--dir", root});
+    ASSERT_EQ(r.exitCode, 0) << show(r);
+    QFile config(dir.filePath(QStringLiteral("data/vekron/trovex/trovex-config.xml")));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly)) << show(r);
+    const QString text = QString::fromUtf8(config.readAll());
+    const int testing = text.indexOf(QStringLiteral("<Testing>"));
+    const int node = text.indexOf(QStringLiteral("<result_scan_Window>"), testing);
+    const int record = text.indexOf(QStringLiteral("<Config>"), node);
+    const int end = text.indexOf(QStringLiteral("</result_scan_Window>"), node);
+    EXPECT_TRUE(testing >= 0 && node > testing && record > node && record < end)
+        << text.toStdString();
+}
+
 // The close switch closes the window soon after it appears, long before the large tree is
 // through: the run ends the normal way, the work cancelled and joined, nothing reported late.
 TEST_F(ResultViewContextsTest, ClosingWhileALargeTreeIsWorkedOnCancelsCleanly) {
