@@ -350,3 +350,31 @@ TEST_F(SinglePreviewWindowsTest, StatisticsPreviewCountsTheWordsOfAKnownFile) {
     EXPECT_FALSE(vektest::isBlank(image));
     EXPECT_EQ(built.window->windowTitle(), QStringLiteral("preview.stats"));
 }
+
+TEST_F(SinglePreviewWindowsTest, ADamagedFolderPreviewChildGivesTheDefaults) {
+    write("folder/a.txt", "a");
+    vek::KernelGUI& k = kernel({"preview.dir", "--dir", root + "/folder", "--hiddenFiles", "1"});
+    QList<int> defaults;
+    {
+        PreviewWindow built = testTrovex::buildPreviewDir(k);
+        ASSERT_EQ(built.code, 0);
+        built.window->resize(600, 900);
+        show(built);
+        auto* preview = dynamic_cast<trovex::PreviewDir*>(built.preview.get());
+        EXPECT_TRUE(preview->flag_hidden_files()) << "1 is one of the true forms";
+        defaults = preview->impl()->splitter->sizes();
+        built.window->close();
+    }
+    vek::XNode* stored = k.getCreateNodeTest(QString())->query(
+        QStringLiteral("Window/PreviewDir/XSplitter@splitter"));
+    ASSERT_NE(stored, nullptr);
+    stored->setQByteArray(QStringLiteral("splitState"), QByteArray("\xff\x00junk", 6));
+
+    PreviewWindow again = testTrovex::buildPreviewDir(k);
+    ASSERT_EQ(again.code, 0);
+    again.window->resize(600, 900);
+    show(again);
+    auto* preview = dynamic_cast<trovex::PreviewDir*>(again.preview.get());
+    EXPECT_EQ(preview->impl()->splitter->sizes(), defaults);
+    EXPECT_EQ(preview->impl()->splitter->orientation(), Qt::Vertical);
+}

@@ -267,3 +267,29 @@ TEST_F(WinPreviewTest, GetSelShowsTheSelectedFile) {
     EXPECT_TRUE(seen->text.contains(path)) << seen->text.toStdString();
     EXPECT_TRUE(win->isVisible());
 }
+
+TEST_F(WinPreviewTest, DamagedStatesGiveTheDefaultsAndOneLine) {
+    QList<int> splitDefault;
+    int widthDefault = 0;
+    {
+        std::unique_ptr<WinPreview> win = open({});
+        QTest::mouseClick(childWithText<vek::XCheckBox>(win.get(), "header"), Qt::LeftButton);
+        splitDefault = mainSplitter(win.get())->sizes();
+        widthDefault = win->tree()->header()->sectionSize(0);
+        QTest::mouseClick(childWithText<vek::XButton>(win.get(), "&end"), Qt::LeftButton);
+    }
+    vek::XNode* winNode = app.kernel->getCreateNodeTest(QString())->query("Window");
+    ASSERT_NE(winNode, nullptr);
+    ASSERT_NE(winNode->query("XTreeView/Header"), nullptr);
+    winNode->query("XTreeView/Header")->setQByteArray("headerState", QByteArray("\x01\x02junk"));
+    winNode->query("XSplitter@splitter")->setQByteArray("splitState", QByteArray("junk"));
+    log.flush();
+    log->clear();
+
+    std::unique_ptr<WinPreview> again = open({});
+    EXPECT_EQ(mainSplitter(again.get())->sizes(), splitDefault);
+    EXPECT_TRUE(again->tree()->isShowHeaderDetails()) << "the flag itself was fine";
+    EXPECT_EQ(again->tree()->header()->sectionSize(0), widthDefault);
+    log.flush();
+    EXPECT_EQ(log->count("damaged headerState"), 1);
+}
