@@ -2,6 +2,8 @@
 // A read-only window on contiguous elements owned elsewhere: address and count, no copy.
 #include <cstddef>
 
+class QString;
+
 namespace vek {
 
 template <typename T>
@@ -16,6 +18,10 @@ public:
     const T& operator[](std::size_t i) const { return data_[i]; }
     const T* begin() const { return data_; }
     const T* end() const { return data_ + count_; }
+
+    // "[count] {addresses}" for a view of pointers; a longer view shows only its first leading
+    // and last trailing ones, " ... " between them. In vek/inline/ArrayView_inline.h.
+    QString toString(std::size_t leading, std::size_t trailing) const;
 
 private:
     const T* data_ = nullptr;

@@ -6,6 +6,7 @@
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/FlowLayout.h"
 #include "vek/plind/XButton.h"
+#include "vek/plind/XColors.h"
 #include "vek/plind/XMainPanel.h"
 #include "vek/plind/XTools.h"
 
@@ -22,8 +23,7 @@ namespace {
 const char* const kSource = "plind/src/panel/XPanel";
 
 QColor standardBackground() {
-    return XTools::isVekStyleDark() ? QColor(QStringLiteral("#2d3339"))
-                                    : QColor(QStringLiteral("#efefef"));
+    return XTools::isVekStyleDark() ? colorPanelBackgroundDark : colorPanelBackgroundLight;
 }
 
 bool isVerticalBox(const QLayout* layout) {

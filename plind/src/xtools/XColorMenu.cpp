@@ -2,6 +2,7 @@
 
 #include "vek/ExitHandling.h"
 #include "vek/plind/KernelGUI.h"
+#include "vek/plind/XColors.h"
 #include "vek/plind/XLabel.h"
 #include "vek/plind/XPanel.h"
 #include "vek/plind/event/XEnterEvent.h"
@@ -43,8 +44,8 @@ void subscribe(W* widget, ColorAction* action) {
         if (e.isEnteredComponent()) {
             paintPanel(panel, QColor(Qt::lightGray));
         } else {
-            paintPanel(panel, KernelGUI::isVekStyleDark() ? QColor(QStringLiteral("#2d3339"))
-                                                          : QColor(Qt::white));
+            paintPanel(panel,
+                       KernelGUI::isVekStyleDark() ? colorPanelBackgroundDark : QColor(Qt::white));
         }
     };
     // Consumed, so the release does not reach the panel below the label a second time.

@@ -71,6 +71,9 @@ const QColor& colorFieldBackgroundLight() {
     return c;
 }
 
+const QColor colorPanelBackgroundDark(45, 51, 57);
+const QColor colorPanelBackgroundLight(239, 239, 239);
+
 QColor colorFromNode(XNode* node, const QString& key, const QColor& def) {
     if (node == nullptr) nullPointerHandling(kSource, __LINE__, QStringLiteral("n == NULL"));
     if (!node->hasAttribute(key)) {

@@ -294,10 +294,14 @@ FileResult Scandor::find(const QFileInfo& file, const vek::find::XContentFilter&
 }
 
 std::vector<FileResult> Scandor::find_in_files(vek::ArrayView<const QFileInfo*> files,
-                                               const vek::find::XContentFilter& filter) {
+                                               const vek::find::XContentFilter& filter,
+                                               const std::atomic<bool>* cancel) {
     std::vector<FileResult> out;
     for (const QFileInfo* file : files) {
-        FileResult result = find(*file, filter);
+        if (cancel != nullptr && cancel->load()) break;
+        FileResult result = find(*file, filter, cancel);
+        // Cut short inside the file: its hits are not whole.
+        if (cancel != nullptr && cancel->load()) break;
         if (result.hits.isValid()) out.push_back(std::move(result));
     }
     return out;

@@ -111,8 +111,10 @@ public:
     // while the file is indexed and evaluated) gives an empty result.
     static FileResult find(const QFileInfo& file, const vek::find::XContentFilter& filter,
                            const std::atomic<bool>* cancel = nullptr);
+    // A set cancel flag ends the walk at the next file; the file being read gives no result.
     static std::vector<FileResult> find_in_files(vek::ArrayView<const QFileInfo*> files,
-                                                 const vek::find::XContentFilter& filter);
+                                                 const vek::find::XContentFilter& filter,
+                                                 const std::atomic<bool>* cancel = nullptr);
     static std::vector<QFileInfo> files_from_view(vek::ArrayView<const QFileInfo*> files);
 
     vek::XEventListener<std::function<void()>> listenerDone;

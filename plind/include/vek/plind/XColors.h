@@ -1,6 +1,6 @@
 #pragma once
-// Colours and variants as node attributes and as text, and the field backgrounds of the two
-// styles (a flash ends on them).
+// Colours and variants as node attributes and as text, and the field and panel backgrounds of
+// the two styles (a flash ends on them).
 #include "vek/plind/PlindExport.h"
 
 #include <QColor>
@@ -14,6 +14,11 @@ class XNode;
 // Field background of the dark style ("#1d2125") and of the standard style (white).
 VEK_PLIND_EXPORT const QColor& colorFieldBackgroundDark();
 VEK_PLIND_EXPORT const QColor& colorFieldBackgroundLight();
+// Panel background of the dark style ("#2d3339") and of the standard style ("#efefef"): a
+// panel returns to it after flashing; the hex view, the log window's dark palette, the line
+// ruler and the event-debugging rows use it too. Constant-initialised, so readable at any time.
+VEK_PLIND_EXPORT extern const QColor colorPanelBackgroundDark;
+VEK_PLIND_EXPORT extern const QColor colorPanelBackgroundLight;
 
 // The attribute's colour (see XTools::colorFromString); def when the node lacks it.
 VEK_PLIND_EXPORT QColor colorFromNode(XNode* node, const QString& key, const QColor& def);

@@ -65,7 +65,9 @@ public:
     // The cache folder of the records; empty when it cannot be created (WARN once per folder).
     static QString cache_dir_for_records();
 
-    static QSvgRenderer* renderer_svg_default_symbol;
+    // The symbol painted while a thumbnail loads. Built on first use without content; the
+    // first thumbnail widget loads the symbol into it (its dark variant in the dark style).
+    static QSvgRenderer& renderer_svg_default_symbol();
 
     XEventListener<std::function<void()>> listenerWorkDone;
 

@@ -58,6 +58,10 @@ public:
     // Moves ini to loading; false when the object was not in ini (someone else works on it).
     bool claim_for_work();
 
+    // The generic file symbol every object draws. Built on first use without content; the
+    // first object loads the symbol into it (its dark variant in the dark style).
+    static QSvgRenderer& renderer_svg_file_symbol();
+
     // Images above this many pixels in width or height are refused before decoding.
     static constexpr int maxImageSide = 20000;
 

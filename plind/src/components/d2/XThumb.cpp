@@ -17,8 +17,6 @@
 
 namespace vek {
 
-QSvgRenderer* XThumb::renderer_svg_default_symbol = nullptr;
-
 // What a running work() needs besides its object: it outlives the widget.
 struct XThumb::Shared {
     std::mutex mutex;
@@ -54,9 +52,9 @@ QString ensureRecordDir(const QString& dir) {
 
 void drawDefaultSymbol(XPainter& painter, const QRect& rect) {
     std::lock_guard<std::mutex> lock(defaultSymbolMutex());
-    QSvgRenderer* r = XThumb::renderer_svg_default_symbol;
-    if (r != nullptr && r->isValid()) {
-        r->render(&painter, rect);
+    QSvgRenderer& r = XThumb::renderer_svg_default_symbol();
+    if (r.isValid()) {
+        r.render(&painter, rect);
     } else {
         painter.fillRect(rect, Qt::gray);
     }
@@ -108,15 +106,22 @@ XThumb::XThumb() : shared(std::make_shared<Shared>()) {
     shared->background =
         XTools::isVekStyleDark() ? QColor(QStringLiteral("#31363b")) : QColor(Qt::white);
     std::lock_guard<std::mutex> lock(defaultSymbolMutex());
-    if (renderer_svg_default_symbol == nullptr) {
+    // Loaded once: a symbol that fails to load warns once and leaves the grey fill.
+    static bool symbolLoaded = false;
+    if (!symbolLoaded) {
+        symbolLoaded = true;
         const QString path = XTools::isVekStyleDark()
                                  ? QStringLiteral(":/res/icons/svg/dark/thumb.svg")
                                  : QStringLiteral(":/res/icons/svg/thumb.svg");
-        renderer_svg_default_symbol = new QSvgRenderer();
-        if (!renderer_svg_default_symbol->load(path)) {
+        if (!renderer_svg_default_symbol().load(path)) {
             logWarningF("XThumb::XThumb - Problems loading SVG '$'", path);
         }
     }
+}
+
+QSvgRenderer& XThumb::renderer_svg_default_symbol() {
+    static QSvgRenderer renderer;
+    return renderer;
 }
 
 XThumb::~XThumb() {

@@ -27,16 +27,6 @@ std::mutex& fileSymbolMutex() {
     return m;
 }
 
-QSvgRenderer* fileSymbolRenderer() {
-    static QSvgRenderer* renderer = [] {
-        auto* r = new QSvgRenderer();
-        r->load(XTools::isVekStyleDark() ? QStringLiteral(":/res/icons/svg/dark/file.svg")
-                                         : QStringLiteral(":/res/icons/svg/file.svg"));
-        return r;
-    }();
-    return renderer;
-}
-
 bool tooLarge(const QSize& size, const QSize& limit) {
     return size.width() > limit.width() || size.height() > limit.height();
 }
@@ -47,7 +37,20 @@ bool tooLarge(const QSize& size, const QSize& limit) {
 
 XThumbObject::XThumbObject(const QString& file, const QSize& size) : file_(file), size_(size) {
     std::lock_guard<std::mutex> lock(fileSymbolMutex());
-    fileSymbolRenderer();
+    static bool symbolLoaded = false;
+    if (!symbolLoaded) {
+        symbolLoaded = true;
+        const QString path = XTools::isVekStyleDark()
+                                 ? QStringLiteral(":/res/icons/svg/dark/file.svg")
+                                 : QStringLiteral(":/res/icons/svg/file.svg");
+        if (!renderer_svg_file_symbol().load(path))
+            logWarningF("XThumbObject - Problems loading SVG '$'", path);
+    }
+}
+
+QSvgRenderer& XThumbObject::renderer_svg_file_symbol() {
+    static QSvgRenderer renderer;
+    return renderer;
 }
 
 XThumbObject::XThumbObject(const XThumbObject& other)
@@ -72,7 +75,7 @@ bool XThumbObject::load() { return true; }
 
 void XThumbObject::draw(XPainter& painter, QRect rect) {
     std::lock_guard<std::mutex> lock(fileSymbolMutex());
-    fileSymbolRenderer()->render(&painter, rect);
+    renderer_svg_file_symbol().render(&painter, rect);
 }
 
 QSize XThumbObject::get_real_size() const { return QSize(16, 16); }

@@ -1,5 +1,6 @@
 #include "vek/plind/Config_XLogWindow.h"
 
+#include "vek/plind/XColors.h"
 #include "vek/plind/XTools.h"
 
 #include "vek/ExitHandling.h"
@@ -11,8 +12,6 @@
 namespace vek {
 
 namespace {
-
-const QColor kDarkPanel(QStringLiteral("#2d3339"));
 
 // The value when it is a number within lo..hi, else the default.
 unsigned int uintIn(const XNode* node, const char* key, unsigned int def, qint64 lo, qint64 hi) {
@@ -39,11 +38,11 @@ void Config_XLogWindow::setup_colors_dark() {
     colors[1] = Qt::white;
     colors[13] = fatalBg;  // ERROR
     colors[2] = Qt::white;
-    colors[14] = kDarkPanel;  // INFO
+    colors[14] = colorPanelBackgroundDark;  // INFO
     colors[3] = Qt::white;
-    colors[15] = kDarkPanel;  // DEBUG
+    colors[15] = colorPanelBackgroundDark;  // DEBUG
     colors[4] = Qt::white;
-    colors[16] = kDarkPanel;  // WARN
+    colors[16] = colorPanelBackgroundDark;  // WARN
     colors[5] = Qt::black;
     colors[17] = QColor(QStringLiteral("#ffaa00"));  // CMD
     colors[6] = Qt::white;
@@ -51,11 +50,11 @@ void Config_XLogWindow::setup_colors_dark() {
     colors[7] = Qt::white;
     colors[19] = sendBg;  // receive
     colors[8] = Qt::white;
-    colors[20] = kDarkPanel;  // TEST
+    colors[20] = colorPanelBackgroundDark;  // TEST
     colors[9] = Qt::white;
-    colors[21] = kDarkPanel;  // STATE
+    colors[21] = colorPanelBackgroundDark;  // STATE
     colors[10] = Qt::white;
-    colors[22] = kDarkPanel;  // destruct
+    colors[22] = colorPanelBackgroundDark;  // destruct
     colors[11] = Qt::white;
     colors[23] = QColor(QStringLiteral("#003366"));  // EVENT
     colors[24] = Qt::white;
@@ -64,7 +63,7 @@ void Config_XLogWindow::setup_colors_dark() {
     colors[SLOT_MOUSE_FG] = Qt::yellow;
     colors[SLOT_MOUSE_BG] = Qt::darkRed;
     colors[SLOT_VIEW_PEN] = Qt::white;
-    colors[SLOT_VIEW] = kDarkPanel;
+    colors[SLOT_VIEW] = colorPanelBackgroundDark;
 }
 
 void Config_XLogWindow::setup_colors_normal() {

@@ -4,6 +4,7 @@
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/XButton.h"
 #include "vek/plind/XCheckBox.h"
+#include "vek/plind/XColors.h"
 #include "vek/plind/XLabel.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/XVScrollPanel.h"
@@ -32,7 +33,7 @@ void PE::setup(int eventType, const QString& name) {
     if (!XTools::isVekStyleDark()) {
         listenerEnterLeave += [this](const XEnterEvent& e) {
             XTools::setBackgroundColor(
-                this, e.isEnteredComponent() ? QColor(Qt::lightGray) : QColor("#efefef"));
+                this, e.isEnteredComponent() ? QColor(Qt::lightGray) : colorPanelBackgroundLight);
         };
     }
 }

@@ -4,6 +4,7 @@
 #include "vek/FormatHelpers.h"
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/KernelGUI.h"
+#include "vek/plind/XColors.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -60,7 +61,7 @@ XRuler::XRuler() : rulerModel(*this) {
                           .arg(QColor(QStringLiteral("#1d2125")).name()));
     } else {
         setStyleSheet(QStringLiteral("QListView {background-color:%1; }")
-                          .arg(QColor(QStringLiteral("#efefef")).name()));
+                          .arg(colorPanelBackgroundLight.name()));
     }
 }
 

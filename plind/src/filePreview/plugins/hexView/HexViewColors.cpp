@@ -1,5 +1,7 @@
 #include "vek/plind/HexViewColors.h"
 
+#include "vek/plind/XColors.h"
+
 namespace vek {
 
 HexViewColors HexViewColors::light() { return HexViewColors(); }
@@ -11,8 +13,8 @@ HexViewColors HexViewColors::dark() {
     c.rowBackground = QColor(0x23, 0x26, 0x29);
     c.hoverText = Qt::white;
     c.hoverBackground = QColor(0x1e, 0x72, 0x9c);
-    c.offsetBackground = QColor(0x2d, 0x33, 0x39);
-    c.asciiBackground = QColor(0x2d, 0x33, 0x39);
+    c.offsetBackground = colorPanelBackgroundDark;
+    c.asciiBackground = colorPanelBackgroundDark;
     return c;
 }
 
