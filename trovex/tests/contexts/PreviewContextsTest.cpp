@@ -16,7 +16,7 @@ namespace {
 
 using trovextest::show;
 
-struct Case {
+struct PreviewCase {
     const char* name;
     QStringList args;  // context and keys; TEXT, EMPTY and DIR stand for the case's files
     int code;
@@ -25,7 +25,7 @@ struct Case {
     bool window;           // false: the run must end without the close switch
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.name; }
 
 class PreviewContextsTest : public ::testing::Test {
 protected:
@@ -52,7 +52,7 @@ protected:
             .replace(QStringLiteral("DIR"), root);
     }
 
-    vektest::ChildResult run(const Case& c) {
+    vektest::ChildResult run(const PreviewCase& c) {
         trovextest::ContextRun context(QDir(dir.path()).filePath(QStringLiteral("home")));
         QDir().mkpath(context.home);
         if (!c.window) {
@@ -86,7 +86,7 @@ protected:
 const QString kUsage = QStringLiteral("--file /tmp/bla.txt");
 const QString kMissing = QStringLiteral("file '/nonexistent' does not exist");
 
-const Case kCases[] = {
+const PreviewCase kCases[] = {
     {"AsciiWithoutKeys", {"preview.ascii"}, 6, {kUsage}, {}, false},
     {"AsciiMissingFile", {"preview.ascii", "--file", "/nonexistent"}, 4, {kMissing}, {}, false},
     {"AsciiTextFile", {"preview.ascii", "--file", "TEXT"}, 0, {}, {}, true},
@@ -143,10 +143,11 @@ const Case kCases[] = {
      true},
 };
 
-class PreviewContextRun : public PreviewContextsTest, public ::testing::WithParamInterface<Case> {};
+class PreviewContextRun : public PreviewContextsTest,
+                          public ::testing::WithParamInterface<PreviewCase> {};
 
 TEST_P(PreviewContextRun, ExitCodeAndLines) {
-    const Case& c = GetParam();
+    const PreviewCase& c = GetParam();
     const vektest::ChildResult r = run(c);
     EXPECT_FALSE(r.timedOut) << "a window kept the run going\n" << show(r);
     EXPECT_FALSE(r.crashed) << show(r);
@@ -159,7 +160,7 @@ TEST_P(PreviewContextRun, ExitCodeAndLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, PreviewContextRun, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& param) {
+                         [](const ::testing::TestParamInfo<PreviewCase>& param) {
                              return std::string(param.param.name);
                          });
 
@@ -177,7 +178,8 @@ TEST_F(PreviewContextsTest, TheErrorOfAMissingFileIsLoggedAsError) {
 }
 
 TEST_F(PreviewContextsTest, TheFolderPreviewKeepsItsSettingsFromRunToRun) {
-    const Case c{"dir", {"preview.dir", "--dir", "DIR", "--hiddenFiles", "false"}, 0, {}, {}, true};
+    const PreviewCase c{"dir", {"preview.dir", "--dir", "DIR", "--hiddenFiles", "false"}, 0, {}, {},
+                        true};
     const vektest::ChildResult first = run(c);
     ASSERT_EQ(first.exitCode, 0) << show(first);
     const QString written = configs();
