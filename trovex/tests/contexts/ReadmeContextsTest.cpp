@@ -1,6 +1,7 @@
 // The README's list of test contexts names exactly the contexts the program registers: the
 // names "trovex all" logs against the entries of the README's "Test contexts" section.
 #include "ContextRun.h"
+#include "QtPrint.h"
 
 #include <gtest/gtest.h>
 
