@@ -94,7 +94,7 @@ private:
     XStopwatch stopwatch_;
     std::atomic<int> threadID_;
     std::atomic<unsigned int> number_;
-    unsigned int slotType_;
+    unsigned int slotType;
     // Raised each time the collector clears the record; handles of an older generation are
     // stale and leave the record alone.
     std::atomic<unsigned int> generation_;
@@ -168,7 +168,7 @@ private:
     void renewAll(const char* what, unsigned int value);
 
     QMutex mutex_;
-    std::atomic<int> countSlots_;
+    std::atomic<int> countSlots;
     // Records in fixed chunks that are never freed while the collector lives, so a handle's
     // address stays valid across clear() and setMaxSlots().
     std::vector<std::unique_ptr<XTimeSlot_Impl[]>> chunks_;

@@ -112,8 +112,8 @@ bool Color4::hasColor(const QString& name) { return getColorMap().count(name) !=
 Color4::ColorMap& Color4::getColorMap() {
     // Built on first use, so the named constants below (and any other library's static
     // initialiser) never meet an unbuilt map.
-    static ColorMap map;
-    return map;
+    static ColorMap mapColor;
+    return mapColor;
 }
 
 unsigned int Color4::getKeyArray(std::vector<QString>& names) {

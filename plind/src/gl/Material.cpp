@@ -107,8 +107,8 @@ bool Material::hasMaterial(const QString& name) { return getMaterialMap().count(
 
 Material::MaterialMap& Material::getMaterialMap() {
     // Built on first use, before INVALID and the named materials below.
-    static MaterialMap map;
-    return map;
+    static MaterialMap mapMaterial;
+    return mapMaterial;
 }
 
 bool Material::isSame(const Material& m) const {

@@ -34,7 +34,7 @@ QMutex& hookMutex() {
     return mutex;
 }
 
-XRuntime::LogMessageVisualisation& hook() {
+XRuntime::LogMessageVisualisation& logMsgVisualisation() {
     static XRuntime::LogMessageVisualisation painter;
     return painter;
 }
@@ -180,17 +180,17 @@ QByteArray XRuntime::defaultUsageText(const QString& mainMethodName) {
 
 void XRuntime::set_log_Message_Visualisation(LogMessageVisualisation painter) {
     QMutexLocker lock(&hookMutex());
-    hook() = std::move(painter);
+    logMsgVisualisation() = std::move(painter);
 }
 
 XRuntime::LogMessageVisualisation XRuntime::get_log_Message_Visualisation() {
     QMutexLocker lock(&hookMutex());
-    return hook();
+    return logMsgVisualisation();
 }
 
 bool XRuntime::has_extra_Message_Visualisation() {
     QMutexLocker lock(&hookMutex());
-    return static_cast<bool>(hook());
+    return static_cast<bool>(logMsgVisualisation());
 }
 
 }  // namespace vek

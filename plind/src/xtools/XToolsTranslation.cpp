@@ -22,7 +22,7 @@ QString XTools::lang = QStringLiteral("en");
 
 namespace {
 
-QString& langPath() {
+QString& strLangPath() {
     static QString path;
     return path;
 }
@@ -57,8 +57,8 @@ const XNode* firstChildOfType(const XNode* node, const QString& type) {
 }
 
 XNode* parseOrAbort(const char* format) {
-    XNode* table = XNode::parseFile(langPath());
-    if (table == nullptr) cannotParse(format, langPath());
+    XNode* table = XNode::parseFile(strLangPath());
+    if (table == nullptr) cannotParse(format, strLangPath());
     return table;
 }
 
@@ -139,7 +139,7 @@ bool XTools::set_lang(const QString& code) {
 }
 
 std::vector<QString> XTools::get_ar_lang() {
-    if (langPath().isEmpty()) langPath() = QStringLiteral(":/lang/lang.xml");
+    if (strLangPath().isEmpty()) strLangPath() = QStringLiteral(":/lang/lang.xml");
     if (nGUI == nullptr) nGUI = parseOrAbort("cannot parse '$'");
     return get_ar_lang_from_node(nGUI);
 }
@@ -154,8 +154,8 @@ std::vector<QString> XTools::get_ar_lang_from_node(const XNode* node) {
     return std::vector<QString>(codes.begin(), codes.end());
 }
 
-void XTools::set_lang_path(const QString& path) { langPath() = path; }
+void XTools::set_lang_path(const QString& path) { strLangPath() = path; }
 
-QString XTools::get_lang_path() { return langPath(); }
+QString XTools::get_lang_path() { return strLangPath(); }
 
 }  // namespace vek

@@ -340,6 +340,36 @@ TEST(XLogWindow, LevelBoxesFollowTheLoggerAndTheFilter) {
     EXPECT_EQ(f.log.model().at(0)->toString(), "a debug line");
 }
 
+TEST(XLogWindow, LevelsFromANodeTakeTheDefaultForAMissingOrUnusableFilter) {
+    LogWindowFixture f;
+    const unsigned int all = vek::LOG_ALL;
+    struct Case {
+        const char* what;
+        bool stored;
+        qint64 value;
+        unsigned int expect;
+    } cases[] = {
+        {"missing", false, 0, all},
+        {"error and warn", true, vek::LOG_ERROR | vek::LOG_WARN, vek::LOG_ERROR | vek::LOG_WARN},
+        {"none", true, 0, 0},
+        {"negative", true, -1, all},
+        {"wider than 32 bits", true, qint64(1) << 32 | vek::LOG_ERROR, all},
+        {"unknown bits dropped", true, 0xE000 | vek::LOG_INFO, vek::LOG_INFO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.window->setLogFilter(vek::LOG_DEBUG);  // something else first
+        vek::XNode* node = f.tools->getCreateNode("Levels", c.what);
+        if (c.stored) node->setLong("logFilter", c.value);
+        f.window->logLevelFromXNode(node);
+        EXPECT_EQ(f.window->logLevelFromGui(), c.expect);
+        EXPECT_EQ(f.log.model().getLogLevelMask(), c.expect);
+        EXPECT_EQ(f.content()->levelBoxes[1]->isChecked(), (c.expect & vek::LOG_ERROR) != 0);
+    }
+    // The window has no text filters of its own.
+    EXPECT_EQ(f.window->filterListFromGui(), nullptr);
+}
+
 TEST(AppenderGui, RepaintsOnlyForShownRowsAndNeverIntoADeletedView) {
     LogWindowFixture f;
     const unsigned long long start = vek::AppenderGui::handOversPosted();

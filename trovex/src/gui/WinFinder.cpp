@@ -124,6 +124,17 @@ WinFinder* WinFinder::on_open_new_win_here(const QFileInfo& file) {
     return win;
 }
 
+WinFinder* WinFinder::on_open_new_win() {
+    vek::logDebugF("WinFinder::on_open_new_win");
+    return on_open_new_win_here(treeView->selectedFile());
+}
+
+void WinFinder::on_double_click_file(const QFileInfo& f) {
+    if (!f.isFile()) return;
+    vek::logDebugF("WinFinder::on_double_click_file, fi <<<$>>>", f.absoluteFilePath());
+    on_open_stand_alone_preview(f, vek::find::XRamLayer());
+}
+
 void WinFinder::on_open_properties(const QFileInfo& file) {
     vek::logDebugF("WinFinder::on_open_stand_alone_preview, ** <<<$>>>", file.absoluteFilePath());
     if (!file.isFile()) return;
@@ -196,11 +207,7 @@ void WinFinder::setUp(const QString& startPath) {
         flagTreeReload = false;
     };
     treeView->listenerFileEntered = [this](const QFileInfo& f) { on_tree_mouse_over(f); };
-    treeView->listenerFileDoubleClicked = [this](const QFileInfo& f) {
-        if (!f.isFile()) return;
-        vek::logDebugF("WinFinder::on_double_click_file, fi <<<$>>>", f.absoluteFilePath());
-        on_open_stand_alone_preview(f, vek::find::XRamLayer());
-    };
+    treeView->listenerFileDoubleClicked = [this](const QFileInfo& f) { on_double_click_file(f); };
     treeView->listenerFileContextMenu = [this](const QFileInfo& f) { on_contextMenu_treeView(f); };
 
     if (config.flagUseFilter) treeView->set_filter(config.filter);
@@ -537,10 +544,7 @@ void WinFinder::toggle_filter_bit(unsigned int bit) { bitsFilter.toggle_flag(bit
 void WinFinder::setup_hotkeys() {
     addHotKeyMethod(Qt::CTRL | Qt::Key_1, [this]() { on_view_mode(2); });
     addHotKeyMethod(Qt::CTRL | Qt::Key_2, [this]() { on_view_mode(0); });
-    addHotKeyMethod(Qt::CTRL | Qt::Key_N, [this]() {
-        vek::logDebugF("WinFinder::on_open_new_win");
-        on_open_new_win_here(treeView->selectedFile());
-    });
+    addHotKeyMethod(Qt::CTRL | Qt::Key_N, [this]() { on_open_new_win(); });
     addHotKeyMethod(Qt::ALT | Qt::Key_R, [this]() { on_navi_root(); });
     addHotKeyMethod(Qt::Key_F5, [this]() { on_refresh(); });
     addHotKeyMethod(Qt::Key_F2, [this]() { on_rename(); });

@@ -116,8 +116,12 @@ public:
     void setUp(const QString& startPath);
     static WinFinder* new_win(const QString& path);
     WinFinder* on_open_new_win_here(const QFileInfo& file);
+    // Ctrl+N: a further window on the tree's selected file.
+    WinFinder* on_open_new_win();
 
     void on_treeView_selectFile(const QFileInfo& file);
+    // A regular file opens in a details window of its own; anything else is ignored.
+    void on_double_click_file(const QFileInfo& file);
     void select_preview(QWidget* widget, const QString& type);
     void key_cycle_previews(QWidget* widget);
 
@@ -207,8 +211,14 @@ public:
     void context_menu_file(const QFileInfo& file, AbstractPreviewDir* dir);
     vek::XMenu* build_menu_tree(const QFileInfo& file);
     void on_contextMenu_treeView(const QFileInfo& file);
+    // "Deep Info" of the file menu: counts the folder recursively in the given folder preview.
+    static void on_contextMenu_rightSide(AbstractPreviewDir* dir);
+    // "Deep Info" of the tree menu: the same in the container's folder preview.
+    void on_deep_view(const QFileInfo& file);
     void add_copy_path_entry(vek::XMenu* menu, const QFileInfo& file);
     void add_copy_name_entry(vek::XMenu* menu, const QFileInfo& file);
+    static void context_menu_fi_path_to_clipboard(const QFileInfo& file);
+    static void context_menu_fi_name_to_clipboard(const QFileInfo& file);
     void context_menu_bookmark(vek::XMenu* menu, const QFileInfo& file);
     void on_add_bookmark(const QFileInfo& file);
     void on_edit_bookmark(const Bookmark& bookmark);
@@ -217,6 +227,8 @@ public:
     // Null when there are no bookmarks.
     vek::XMenu* build_bookmarks_menu();
     void on_bookmarks();
+    // A bookmark chosen in the bookmarks menu: its path is selected and opened in the tree.
+    void on_bookmark_selected(const Bookmark& bookmark);
     vek::XMenu* build_config_menu();
     void show_config_menu();
     vek::XMenu* build_combo_menu(vek::XComboBox* combo);
@@ -231,6 +243,8 @@ public:
     void on_rename();
     bool on_config();
     static void on_lang_editor();
+    // The language editor's node "GUI" / "WinLang" of the application node, made when missing.
+    static vek::XNode* node_lang_editor();
 
     // ---- open with (WinFinder_open_with.cpp) ----
     static vek::XNode* node_apps();

@@ -79,6 +79,13 @@ bool WinFinder::on_config() {
     return false;
 }
 
+vek::XNode* WinFinder::node_lang_editor() {
+    vek::XNode* app = vek::KernelGUI::kernelGui().getCreateNodeApplication();
+    if (app == nullptr) VEK_NULL_FATAL("nApp == NULL");
+    return app->getCreateNode(QStringLiteral("GUI"), QString())
+        ->getCreateNode(QStringLiteral("WinLang"), QString());
+}
+
 void WinFinder::on_lang_editor() {
     vek::logDebugF("WinFinder_config::on_lang_editor, current lang:$", vek::XTools::lang);
     if (WinLang::isOpen()) {
@@ -86,11 +93,9 @@ void WinFinder::on_lang_editor() {
         return;
     }
     if (vek::XTools::nGUI == nullptr) return;
-    vek::XNode* app = vek::KernelGUI::kernelGui().getCreateNodeApplication();
-    if (app == nullptr) VEK_NULL_FATAL("nApp == NULL");
+    vek::XNode* node = node_lang_editor();
     auto* win = new WinLang();
-    win->setNodeWin(app->getCreateNode(QStringLiteral("GUI"), QString())
-                        ->getCreateNode(QStringLiteral("WinLang"), QString()));
+    win->setNodeWin(node);
     win->set_lang_root(vek::XTools::nGUI);
     win->setBounds(50, 50, 800, 500);
     win->show();

@@ -100,9 +100,7 @@ vek::XMenu* WinFinder::build_menu_file(const QFileInfo& f, AbstractPreviewDir* d
         deep->setToolTip(vek::xt(QStringLiteral("Count files recursively")));
         QPointer<QWidget> dirWidget(dir->widget_preview());
         deep->listener.set([dir, dirWidget] {
-            if (dirWidget.isNull()) return;
-            vek::logDebugF("WinFinder::on_contextMenu_rightSide - prev dir, deep info");
-            dir->onDeepInfo();
+            if (!dirWidget.isNull()) on_contextMenu_rightSide(dir);
         });
     }
     if (!f.isDir()) {
@@ -152,11 +150,7 @@ vek::XMenu* WinFinder::build_menu_tree(const QFileInfo& f) {
     if (f.isDir()) {
         menu->addSeparator();
         entry(menu, "Deep Info")->listener.set([self, f] {
-            if (!self) return;
-            vek::logDebugF("WinFinder::on_contextMenu_treeView - deep view");
-            vek::logDebugF("WinFinder::on_deep_view, fi:$", f.absoluteFilePath());
-            if (AbstractPreviewDir* dir = self->containerPreview->previewDirectory())
-                dir->onDeepInfo();
+            if (self) self->on_deep_view(f);
         });
     }
     if (!f.isDir()) {
@@ -170,6 +164,17 @@ vek::XMenu* WinFinder::build_menu_tree(const QFileInfo& f) {
 
 void WinFinder::on_contextMenu_treeView(const QFileInfo& file) {
     runAndDelete(build_menu_tree(file));
+}
+
+void WinFinder::on_contextMenu_rightSide(AbstractPreviewDir* dir) {
+    vek::logDebugF("WinFinder::on_contextMenu_rightSide - prev dir, deep info");
+    dir->onDeepInfo();
+}
+
+void WinFinder::on_deep_view(const QFileInfo& f) {
+    vek::logDebugF("WinFinder::on_contextMenu_treeView - deep view");
+    vek::logDebugF("WinFinder::on_deep_view, fi:$", f.absoluteFilePath());
+    if (AbstractPreviewDir* dir = containerPreview->previewDirectory()) dir->onDeepInfo();
 }
 
 // The part both menus share: modify entries, window, file manager, clipboard, bookmarks.
@@ -200,16 +205,24 @@ void WinFinder::add_common_entries(vek::XMenu* menu, const QFileInfo& f) {
 
 void WinFinder::add_copy_path_entry(vek::XMenu* menu, const QFileInfo& f) {
     entry(menu, "Copy Path to Clipboard")->listener.set([f] {
-        vek::logDebugF("WinFinder::context_menu_fi_path_to_clipboard");
-        vek::XClipboard::setText(f.absoluteFilePath());
+        context_menu_fi_path_to_clipboard(f);
     });
 }
 
 void WinFinder::add_copy_name_entry(vek::XMenu* menu, const QFileInfo& f) {
     entry(menu, "Copy Filename to Clipboard")->listener.set([f] {
-        vek::logDebugF("WinFinder::context_menu_fi_name_to_clipboard");
-        vek::XClipboard::setText(f.fileName());
+        context_menu_fi_name_to_clipboard(f);
     });
+}
+
+void WinFinder::context_menu_fi_path_to_clipboard(const QFileInfo& f) {
+    vek::logDebugF("WinFinder::context_menu_fi_path_to_clipboard");
+    vek::XClipboard::setText(f.absoluteFilePath());
+}
+
+void WinFinder::context_menu_fi_name_to_clipboard(const QFileInfo& f) {
+    vek::logDebugF("WinFinder::context_menu_fi_name_to_clipboard");
+    vek::XClipboard::setText(f.fileName());
 }
 
 void WinFinder::context_menu_bookmark(vek::XMenu* menu, const QFileInfo& f) {
@@ -287,8 +300,7 @@ vek::XMenu* WinFinder::build_bookmarks_menu() {
                                              b.title, false, false, true, 200);
         a->setToolTip(b.path);
         a->listener.set([self, b] {
-            vek::logDebugF("WinFinder::on_bookmarks <$> <$>", b.title, b.path);
-            if (self) self->treeView->selectFile(QFileInfo(b.path).absoluteFilePath(), true);
+            if (self) self->on_bookmark_selected(b);
         });
     }
     menu->addSeparator();
@@ -298,6 +310,11 @@ vek::XMenu* WinFinder::build_bookmarks_menu() {
             if (self) self->on_edit_bookmarks();
         });
     return menu;
+}
+
+void WinFinder::on_bookmark_selected(const Bookmark& b) {
+    vek::logDebugF("WinFinder::on_bookmarks <$> <$>", b.title, b.path);
+    treeView->selectFile(QFileInfo(b.path).absoluteFilePath(), true);
 }
 
 void WinFinder::on_bookmarks() {

@@ -167,3 +167,46 @@ TEST_F(DiaHistoryTest, RowsAlternateAndOutOfRangeRowsAreLogged) {
     EXPECT_TRUE(log->contains("ListModelHistory::set_hist_at, row:-1, range problems 0...3"));
     EXPECT_EQ(model.list, (Texts{"a", "b", "c"}));
 }
+
+TEST_F(DiaHistoryTest, TheModelDeletesTheCurrentRowOfItsViewAndAllAfterYes) {
+    struct Case {
+        Texts start;
+        int current;  // -1: the view has no current row
+        Texts expect;
+        int selected;
+    } cases[] = {
+        {{"a", "b", "c"}, 1, {"a", "c"}, 1},  // the next row moves into its place
+        {{"a", "b", "c"}, 2, {"a", "b"}, 1},  // the last row: the new last one
+        {{"a"}, 0, {}, -1},                   // nothing left to select
+        {{"a", "b"}, -1, {"a", "b"}, -1},
+    };
+    for (const Case& c : cases) {
+        vek::XListView view;
+        auto* model = new ListModelHistory(c.start);
+        view.set_args(model);
+        model->setParent(&view);
+        if (c.current >= 0) view.select_row(c.current);
+        model->delete_row(&view);
+        EXPECT_EQ(model->list, c.expect) << c.current;
+        EXPECT_EQ(view.get_selected_row(), c.selected) << c.current;
+    }
+
+    QWidget parent;
+    parent.show();
+    ListModelHistory model({"x", "y"});
+    QWidget* boxParent = nullptr;
+    auto no = vektest::endModalLater([&boxParent](QWidget* w) {
+        boxParent = w->parentWidget();
+        QTest::mouseClick(vektest::findButton(w, vek::xt("No")), Qt::LeftButton);
+    });
+    model.delete_all(&parent);
+    EXPECT_TRUE(no->seen);
+    EXPECT_EQ(no->title, vek::xt("Delete History"));
+    EXPECT_TRUE(no->text.contains(vek::xt("Do you really want to delete\nall History Elements ?")))
+        << no->text.toStdString();
+    EXPECT_EQ(boxParent, &parent);
+    EXPECT_EQ(model.list, (Texts{"x", "y"}));
+    vektest::endModalLater(vek::xt("Yes"));
+    model.delete_all(&parent);
+    EXPECT_TRUE(model.list.empty());
+}

@@ -229,3 +229,30 @@ TEST_F(LangEditorTest, TheMainWindowOpensOneEditor) {
     for (QWidget* w : QApplication::topLevelWidgets()) editors += dynamic_cast<WinLang*>(w) ? 1 : 0;
     EXPECT_EQ(editors, 1);
 }
+
+TEST_F(LangEditorTest, TheEditorsNodeIsWinLangBelowGuiOfTheApplicationNode) {
+    QDir().mkpath(dir.filePath("data"));
+    app.openWindow(dir.filePath("data"));
+    vek::XNode* application = app.kernel->getCreateNodeApplication();
+    ASSERT_NE(application, nullptr);
+    // The window's own node made "GUI"; the editor's node is not there before it is asked for.
+    vek::XNode* gui = app.windowNode()->parent();
+    ASSERT_NE(gui, nullptr);
+    EXPECT_EQ(gui->getType(), QStringLiteral("GUI"));
+    EXPECT_EQ(gui->parent(), application);
+    EXPECT_EQ(gui->getCountTypedChildren(QStringLiteral("WinLang")), 0u);
+
+    vek::XNode* node = trovex::WinFinder::node_lang_editor();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getType(), QStringLiteral("WinLang"));
+    EXPECT_EQ(node->parent(), gui);
+    // Made once: later calls, and the editor the main window opens, use the same node.
+    EXPECT_EQ(trovex::WinFinder::node_lang_editor(), node);
+    EXPECT_EQ(gui->getCountTypedChildren(QStringLiteral("WinLang")), 1u);
+    trovex::WinFinder::on_lang_editor();
+    WinLang* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = dynamic_cast<WinLang*>(w)) editor = l;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getNodeWin(), node);
+}

@@ -159,6 +159,22 @@ TEST_F(MenusTest, TreeMenuHasNoTreeEntryAndOneSeparatorBeforeOpenWith) {
     EXPECT_TRUE(log->contains("WinFinder::on_contextMenu_treeView, fi:" + file));
 }
 
+TEST_F(MenusTest, DeepInfoOfBothMenusReachesTheWindowsFolderPreview) {
+    const QString sub = folder + "/sub";
+    std::unique_ptr<vek::XMenu> fileMenu(win->build_menu_file(QFileInfo(sub), nullptr));
+    choose(fileMenu.get(), vek::xt("Deep Info"));
+    ASSERT_TRUE(logged("PreviewDir::onDeepInfo"));
+    EXPECT_TRUE(log->contains("WinFinder::on_contextMenu_rightSide - prev dir, deep info"));
+    EXPECT_FALSE(log->contains("WinFinder::on_deep_view"));
+
+    std::unique_ptr<vek::XMenu> treeMenu(win->build_menu_tree(QFileInfo(sub)));
+    choose(treeMenu.get(), vek::xt("Deep Info"));
+    ASSERT_TRUE(waitUntil([&] { return log->count("PreviewDir::onDeepInfo") == 2; }));
+    EXPECT_TRUE(log->contains("WinFinder::on_contextMenu_treeView - deep view"));
+    EXPECT_TRUE(log->contains("WinFinder::on_deep_view, fi:" + sub));
+    EXPECT_EQ(log->count("WinFinder::on_contextMenu_rightSide - prev dir, deep info"), 1);
+}
+
 TEST_F(MenusTest, EntriesRunTheirSteps) {
     trovex::config.flag_trx_read_only = false;
     std::unique_ptr<vek::XMenu> menu(win->build_menu_file(QFileInfo(file), nullptr));

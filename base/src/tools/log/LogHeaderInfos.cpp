@@ -19,7 +19,7 @@ LogMessageString* headerLine(const QString& text) {
     return message;
 }
 
-QList<LogMessageString*>& libLines() {
+QList<LogMessageString*>& arLogMessages() {
     // Filled from other libraries' static initialisers; never destroyed, so the lines stay
     // valid for loggers built late in the process.
     static auto* lines = new QList<LogMessageString*>;
@@ -28,11 +28,11 @@ QList<LogMessageString*>& libLines() {
 }  // namespace
 
 bool XAdditionalLibInfos::addLibInfo(const QString& text, bool) {
-    libLines().append(headerLine(text));
+    arLogMessages().append(headerLine(text));
     return true;
 }
 
-const QList<LogMessageString*>& XAdditionalLibInfos::libLogInfos() { return libLines(); }
+const QList<LogMessageString*>& XAdditionalLibInfos::libLogInfos() { return arLogMessages(); }
 
 LogHeaderInfos::LogHeaderInfos() {
     Logger::setThreadIDMain();
@@ -44,7 +44,7 @@ LogHeaderInfos::LogHeaderInfos() {
     addString(xprintF("lib:Qt $", qVersion()));
     addString(xprintF("lib:Vek $ - build at $ / $", VekVersion::getVersion(),
                       VekVersion::getTimestamp_Date(), VekVersion::getTimestamp_Time()));
-    for (LogMessageString* line : libLines()) _lines.append(line);
+    for (LogMessageString* line : arLogMessages()) _lines.append(line);
 }
 
 LogHeaderInfos::~LogHeaderInfos() { qDeleteAll(_owned); }

@@ -42,7 +42,7 @@ XTimeSlot_Impl::XTimeSlot_Impl()
       stopped_(false),
       threadID_(0),
       number_(0),
-      slotType_(SLOT::STANDARD),
+      slotType(SLOT::STANDARD),
       generation_(0) {}
 
 XTimeSlot_Impl::XTimeSlot_Impl(const XTimeSlot_Impl& other)
@@ -55,7 +55,7 @@ XTimeSlot_Impl::XTimeSlot_Impl(const XTimeSlot_Impl& other)
     QMutexLocker lock(&other.mutex_);
     messageBegin_ = other.messageBegin_;
     messageEnd_ = other.messageEnd_;
-    slotType_ = other.slotType_;
+    slotType = other.slotType;
 }
 
 XTimeSlot_Impl::XTimeSlot_Impl(XTimeSlot_Impl&& other) noexcept : XTimeSlot_Impl() {
@@ -70,13 +70,13 @@ XTimeSlot_Impl& XTimeSlot_Impl::operator=(const XTimeSlot_Impl& other) {
         QMutexLocker lock(&other.mutex_);
         begin = other.messageBegin_;
         end = other.messageEnd_;
-        type = other.slotType_;
+        type = other.slotType;
     }
     {
         QMutexLocker lock(&mutex_);
         messageBegin_ = begin;
         messageEnd_ = end;
-        slotType_ = type;
+        slotType = type;
     }
     started_.store(other.started_.load());
     stopped_.store(other.stopped_.load());
@@ -97,13 +97,13 @@ XTimeSlot_Impl& XTimeSlot_Impl::operator=(XTimeSlot_Impl&& other) noexcept {
         end = std::move(other.messageEnd_);
         other.messageBegin_.clear();
         other.messageEnd_.clear();
-        type = other.slotType_;
+        type = other.slotType;
     }
     {
         QMutexLocker lock(&mutex_);
         messageBegin_ = std::move(begin);
         messageEnd_ = std::move(end);
-        slotType_ = type;
+        slotType = type;
     }
     started_.store(other.started_.exchange(false));
     stopped_.store(other.stopped_.exchange(false));
@@ -121,7 +121,7 @@ void XTimeSlot_Impl::renew(unsigned int number, int threadID) {
     QMutexLocker lock(&mutex_);
     messageBegin_.clear();
     messageEnd_.clear();
-    slotType_ = SLOT::STANDARD;
+    slotType = SLOT::STANDARD;
     started_.store(false);
     stopped_.store(false);
     stopwatch_.reset();
@@ -171,12 +171,12 @@ QString XTimeSlot_Impl::messageEnd() const {
 
 XTimeSlot_Impl::SLOT::SLOT_TYPE XTimeSlot_Impl::getSlotType() const {
     QMutexLocker lock(&mutex_);
-    return static_cast<SLOT::SLOT_TYPE>(slotType_);
+    return static_cast<SLOT::SLOT_TYPE>(slotType);
 }
 
 XTimeSlot_Impl& XTimeSlot_Impl::setSlotType(SLOT::SLOT_TYPE type) {
     QMutexLocker lock(&mutex_);
-    slotType_ = type;
+    slotType = type;
     return *this;
 }
 
@@ -199,7 +199,7 @@ QString XTimeSlot_Impl::toString(std::uint64_t sumOfDeltas) const {
         QMutexLocker lock(&mutex_);
         begin = messageBegin_;
         end = messageEnd_;
-        type = slotType_;
+        type = slotType;
     }
     parts << slotTypeToString(type);
     if (isValid()) {
@@ -278,7 +278,7 @@ XTimeSlot_Impl& XTimeStats::dummy() {
     return record;
 }
 
-XTimeStats::XTimeStats(unsigned int maxSlots) : countSlots_(0), maxSlots_(maxSlots) {
+XTimeStats::XTimeStats(unsigned int maxSlots) : countSlots(0), maxSlots_(maxSlots) {
     chunks_.reserve(maxSlots / CHUNK + 1);
 }
 
@@ -299,7 +299,7 @@ XTimeSlot_Impl* XTimeStats::createSlotImpl(unsigned int& generation) {
     QMutexLocker lock(&mutex_);
     XTimeSlot_Impl* record = &dummy();
     if (atomicFlagEnabled.load()) {
-        const unsigned int count = static_cast<unsigned int>(countSlots_.load());
+        const unsigned int count = static_cast<unsigned int>(countSlots.load());
         if (count >= maxSlots_.load()) {
             logWarningF("XTimeStats::createSlotImpl - maximum Slots size_range is:$",
                         maxSlots_.load());
@@ -307,7 +307,7 @@ XTimeSlot_Impl* XTimeStats::createSlotImpl(unsigned int& generation) {
             const unsigned int me = getCurrentThreadID();
             record = &recordAt(count);
             record->renew(count, Logger::isMainThread(me) ? 0 : static_cast<int>(me));
-            countSlots_.store(static_cast<int>(count + 1));
+            countSlots.store(static_cast<int>(count + 1));
         }
     }
     generation = record->generation_.load();
@@ -340,7 +340,7 @@ XTimeSlot XTimeStats::chain_slot(XTimeSlot& previous, const QString& message) {
 
 std::vector<XTimeSlot_Impl> XTimeStats::getSortedSlotsCopy(SORT::SORT_TYPE key, bool ascending) {
     QMutexLocker lock(&mutex_);
-    const unsigned int count = static_cast<unsigned int>(countSlots_.load());
+    const unsigned int count = static_cast<unsigned int>(countSlots.load());
     std::vector<XTimeSlot_Impl> copy;
     copy.reserve(count);
     for (unsigned int i = 0; i < count; ++i) copy.push_back(recordAt(i));
@@ -377,7 +377,7 @@ std::vector<QString> XTimeStats::getSortedStringArray(std::uint64_t& sum, SORT::
     {
         QMutexLocker lock(&mutex_);
         sum = 0;
-        const unsigned int count = static_cast<unsigned int>(countSlots_.load());
+        const unsigned int count = static_cast<unsigned int>(countSlots.load());
         for (unsigned int i = 0; i < count; ++i) sum += recordAt(i).delta();
     }
     std::vector<QString> lines;
@@ -387,12 +387,12 @@ std::vector<QString> XTimeStats::getSortedStringArray(std::uint64_t& sum, SORT::
 
 bool XTimeStats::hasTimeSlots() {
     QMutexLocker lock(&mutex_);
-    return countSlots_.load() > 0;
+    return countSlots.load() > 0;
 }
 
 void XTimeStats::renewAll(const char* what, unsigned int value) {
     logInfoF(what, value);
-    const unsigned int count = static_cast<unsigned int>(countSlots_.load());
+    const unsigned int count = static_cast<unsigned int>(countSlots.load());
     for (unsigned int i = 0; i < count; ++i) {
         XTimeSlot_Impl& record = recordAt(i);
         {
@@ -402,7 +402,7 @@ void XTimeStats::renewAll(const char* what, unsigned int value) {
         }
         record.renew(0, 0);
     }
-    countSlots_.store(0);
+    countSlots.store(0);
 }
 
 void XTimeStats::clear() {
@@ -419,11 +419,11 @@ void XTimeStats::setMaxSlots(unsigned int maxSlots) {
 
 QString XTimeStats::toString() {
     QMutexLocker lock(&mutex_);
-    return xprintF("$ timeSlots", countSlots_.load());
+    return xprintF("$ timeSlots", countSlots.load());
 }
 
 void XTimeStats::show(unsigned int indent, SORT::SORT_TYPE key) {
-    logDebugF(indent, "XTimeSlots:$, sorted by $", countSlots_.load(), sortTypeToString(key));
+    logDebugF(indent, "XTimeSlots:$, sorted by $", countSlots.load(), sortTypeToString(key));
     std::uint64_t sum = 0;
     for (const QString& line : getSortedStringArray(sum, key)) logDebugF(indent + 4, line);
     logDebugF(indent, "XTimeSlots, deltas total:$", formatMicrosecond_as_Sec(sum));

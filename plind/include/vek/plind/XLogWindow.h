@@ -12,11 +12,13 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace vek {
 
 class AppenderGui;
+class LogFilterList;
 class LogMessage;
 class LoggerComponent;
 class RendererModelLogMessages;
@@ -107,7 +109,12 @@ public:
     Config_XLogWindow* getTheConfig() { return &config; }
     void setConfig(XNode* nodeAppender);
     void setLogFilter(unsigned int mask);
+    // The node's "logFilter" into the level boxes; missing, negative or wider than 32 bits it
+    // is 0x1FFE.
+    void logLevelFromXNode(XNode* node);
     unsigned int logLevelFromGui() const;
+    // The window has no text filters: always null, so the rows are filtered by level only.
+    std::shared_ptr<LogFilterList> filterListFromGui() const;
     void logLevelChanged();
     void updateToRealLogfilter();
     void saveStateIntoXNode();
@@ -154,7 +161,7 @@ private:
     bool shownBefore = false;
     bool settingBoxes = false;  // the boxes are set together, then the rows rebuilt once
 
-    static XLogWindow* logWindow;
+    static XLogWindow* logWin;
     static QString title;
     static QRect rememberedBounds;
 };

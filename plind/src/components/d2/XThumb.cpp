@@ -20,7 +20,7 @@ namespace vek {
 // What a running work() needs besides its object: it outlives the widget.
 struct XThumb::Shared {
     std::mutex mutex;
-    std::shared_ptr<XThumbObject> object;
+    std::shared_ptr<XThumbObject> thumbObject;
     XThumb* widget = nullptr;  // GUI thread only; null once the widget is gone
     QColor background;
     QString cacheDir;
@@ -128,12 +128,12 @@ XThumb::~XThumb() {
     std::lock_guard<std::mutex> lock(shared->mutex);
     shared->widget = nullptr;
     // A work() that still runs keeps its object alive until it is done.
-    shared->object.reset();
+    shared->thumbObject.reset();
 }
 
 std::shared_ptr<XThumbObject> XThumb::object() const {
     std::lock_guard<std::mutex> lock(shared->mutex);
-    return shared->object;
+    return shared->thumbObject;
 }
 
 XThumbObject* XThumb::thumb_object() const { return object().get(); }
@@ -177,7 +177,7 @@ void XThumb::set_file(const QString& path, const QSize& size) {
     }
     {
         std::lock_guard<std::mutex> lock(shared->mutex);
-        shared->object = std::move(next);
+        shared->thumbObject = std::move(next);
         shared->cacheDir = dir;
     }
     update();
@@ -186,7 +186,7 @@ void XThumb::set_file(const QString& path, const QSize& size) {
 void XThumb::set_thumb_object(XThumbObject* replacement) {
     const QString dir = cache_dir_for_records();
     std::lock_guard<std::mutex> lock(shared->mutex);
-    shared->object.reset(replacement);
+    shared->thumbObject.reset(replacement);
     shared->cacheDir = dir;
 }
 
@@ -198,7 +198,7 @@ void XThumb::work() {
     QString dir;
     {
         std::lock_guard<std::mutex> lock(s->mutex);
-        obj = s->object;
+        obj = s->thumbObject;
         background = s->background;
         dir = s->cacheDir;
     }

@@ -72,7 +72,7 @@ const QString kRed = QStringLiteral("QPushButton { background-color: red; }");
 
 }  // namespace
 
-XLogWindow* XLogWindow::logWindow = nullptr;
+XLogWindow* XLogWindow::logWin = nullptr;
 QString XLogWindow::title;
 QRect XLogWindow::rememberedBounds;
 const char* const XLogWindow::nameLogWindow = "log_window";
@@ -86,7 +86,7 @@ ContentLogPanel::ContentLogPanel() : XMainPanel(true) {
 
 XLogWindow::XLogWindow(QWidget* parent) : XToolWindow(parent) {
     setObjectName(QString::fromLatin1(nameLogWindow));
-    logWindow = this;
+    logWin = this;
     content = new ContentLogPanel();
     setCentralWidget(content);
     panContent = content;
@@ -129,7 +129,7 @@ XLogWindow::XLogWindow(QWidget* parent) : XToolWindow(parent) {
 }
 
 XLogWindow::~XLogWindow() {
-    if (logWindow == this) logWindow = nullptr;
+    if (logWin == this) logWin = nullptr;
 }
 
 QString XLogWindow::vekType() const { return QStringLiteral("XLogWindow"); }
@@ -267,33 +267,33 @@ void XLogWindow::applyAlwaysOnTop(bool on) {
 
 // ---- statics ----
 
-XLogWindow* XLogWindow::get_LogWindow() { return logWindow; }
+XLogWindow* XLogWindow::get_LogWindow() { return logWin; }
 
-bool XLogWindow::isLogShown() { return logWindow != nullptr && logWindow->isVisible(); }
+bool XLogWindow::isLogShown() { return logWin != nullptr && logWin->isVisible(); }
 
 bool XLogWindow::isPause() { return hasGuiAppender() && theModel().isPaused(); }
 
 void XLogWindow::setPause(bool pause) {
-    if (!hasGuiAppender() || logWindow == nullptr) return;
+    if (!hasGuiAppender() || logWin == nullptr) return;
     theModel().setPause(pause);
-    logWindow->content->buttonPause->setChecked(pause);
+    logWin->content->buttonPause->setChecked(pause);
 }
 
 void XLogWindow::clearMessages() {
-    if (!hasGuiAppender() || logWindow == nullptr) return;
-    logWindow->onClearMessages();
+    if (!hasGuiAppender() || logWin == nullptr) return;
+    logWin->onClearMessages();
 }
 
 void XLogWindow::setLogWinTitle(const QString& text) {
     title = text;
-    if (logWindow != nullptr && hasGuiAppender()) logWindow->setWindowTitle(text);
+    if (logWin != nullptr && hasGuiAppender()) logWin->setWindowTitle(text);
 }
 
 QString XLogWindow::logWinTitle() { return title; }
 
 XLogWindow* XLogWindow::fromNode(XNode* node) {
     if (node == nullptr) nullPointerHandling(kSource, 666, QStringLiteral("nAppender == NULL"));
-    if (logWindow != nullptr) {
+    if (logWin != nullptr) {
         Logger::printToCout("XLogWindow::from_node, ERROR - logWin already exist - exit in 5 sec");
         xSleep(5000);
         fatalExit(VEK_ERROR_NOT_INITIALIZED);
@@ -328,19 +328,19 @@ XLogWindow* XLogWindow::showLog(bool show, bool saveState) {
         printThrice("XLogWindow::showLog - no appender GUI");
         return nullptr;
     }
-    if (logWindow == nullptr) {
+    if (logWin == nullptr) {
         printThrice("XLogWindow::showLog - create_growable XLogWindow");
         auto* w = new XLogWindow();
         w->setAppenderGUI(dynamic_cast<AppenderGui*>(Logger::getLogger()->getAppenderGUI()));
     }
     if (!show) {
-        rememberedBounds = logWindow->getBounds();
+        rememberedBounds = logWin->getBounds();
     } else if (rememberedBounds.width() > 100) {
-        logWindow->setBounds(rememberedBounds);
+        logWin->setBounds(rememberedBounds);
     }
-    logWindow->setVisible(show);
-    if (saveState) logWindow->saveStateIntoXNode();
-    return logWindow;
+    logWin->setVisible(show);
+    if (saveState) logWin->saveStateIntoXNode();
+    return logWin;
 }
 
 void XLogWindow::saveStateToXML(bool visible) {
@@ -375,8 +375,7 @@ void XLogWindow::setAppenderGUI(AppenderGui* a) {
 void XLogWindow::setConfig(XNode* node) {
     if (node == nullptr) nullPointerHandling(kSource, 593, QStringLiteral("nAppGui == NULL"));
     nodeAppender = node;
-    const qint64 mask = node->getLong(QStringLiteral("logFilter"), 0x1FFE);
-    setLogFilter(mask >= 0 && mask <= 0xFFFFFFFF ? unsigned(mask) : 0x1FFEu);
+    logLevelFromXNode(node);
     config =
         Config_XLogWindow::fromXNode(node->getCreateNode(QStringLiteral("LogWindow"), QString()));
     loggerComponent->fromConfig();
@@ -395,6 +394,11 @@ void XLogWindow::setLogFilter(unsigned int mask) {
     logLevelChanged();
 }
 
+void XLogWindow::logLevelFromXNode(XNode* node) {
+    const qint64 mask = node->getLong(QStringLiteral("logFilter"), 0x1FFE);
+    setLogFilter(mask >= 0 && mask <= 0xFFFFFFFF ? unsigned(mask) : 0x1FFEu);
+}
+
 unsigned int XLogWindow::logLevelFromGui() const {
     unsigned int mask = 0;
     for (int i = 0; i < 12; ++i)
@@ -403,8 +407,10 @@ unsigned int XLogWindow::logLevelFromGui() const {
     return mask;
 }
 
+std::shared_ptr<LogFilterList> XLogWindow::filterListFromGui() const { return nullptr; }
+
 void XLogWindow::logLevelChanged() {
-    theModel().setLogFilterList(std::shared_ptr<LogFilterList>());
+    theModel().setLogFilterList(filterListFromGui());
     theModel().setLogLevelMask(logLevelFromGui());
     if (rowView != nullptr) rowView->repaintView();
 }

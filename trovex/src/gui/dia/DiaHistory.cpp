@@ -65,8 +65,8 @@ void DiaHistory::setup(const std::vector<QString>& list) {
     btUp->listenerClicked += [this] { on_move_up(); };
     btDown->listenerClicked += [this] { on_move_down(); };
     btEdit->listenerClicked += [this] { edit_item(); };
-    btDelete->listenerClicked += [this] { delete_row(); };
-    btDeleteAll->listenerClicked += [this] { delete_all(); };
+    btDelete->listenerClicked += [this] { model()->delete_row(listView); };
+    btDeleteAll->listenerClicked += [this] { model()->delete_all(this); };
 
     const OkCancelRow closing = create_ok_cancel_row(main);
     btOk = closing.ok;
@@ -107,26 +107,6 @@ void DiaHistory::edit_item() {
     if (answer.isEmpty() || answer == current) return;
     m->set_hist_at(r, answer);
     listView->select_row(r);
-}
-
-void DiaHistory::delete_row() {
-    QItemSelectionModel* selection = listView == nullptr ? nullptr : listView->selectionModel();
-    if (selection == nullptr) VEK_NULL_FATAL("selModel == NULL");
-    ListModelHistory* m = model();
-    const int r = selection->currentIndex().row();
-    const int count = m->rowCount();
-    if (r < 0 || r >= count) return;
-    const int next = r == count - 1 ? count - 2 : r;
-    m->remove_row(r);
-    if (next >= 0) listView->select_row(next);
-}
-
-void DiaHistory::delete_all() {
-    const auto answer = vek::XBox::ask_yes_no(
-        this, vek::xt(QStringLiteral("Delete History")),
-        vek::xt(QStringLiteral("Do you really want to delete\nall History Elements ?")));
-    if (answer != vek::XBox::YES) return;
-    model()->clear();
 }
 
 }  // namespace trovex

@@ -34,8 +34,6 @@ public:
     void on_move_up();
     void on_move_down();
     void edit_item();
-    void delete_row();
-    void delete_all();
 
     vek::XListView* listView = nullptr;
     vek::XButton* btUp = nullptr;

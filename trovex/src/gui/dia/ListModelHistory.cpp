@@ -2,7 +2,11 @@
 
 #include "gui/dia/ListModelBookmarks.h"
 
+#include "vek/ExitHandling.h"
 #include "vek/inline/Logger_inline.h"
+#include "vek/plind/XBox.h"
+#include "vek/plind/XListView.h"
+#include "vek/plind/XTools.h"
 
 #include <utility>
 
@@ -62,6 +66,25 @@ void ListModelHistory::clear() {
     beginResetModel();
     list.clear();
     endResetModel();
+}
+
+void ListModelHistory::delete_row(vek::XListView* view) {
+    QItemSelectionModel* selection = view == nullptr ? nullptr : view->selectionModel();
+    if (selection == nullptr) VEK_NULL_FATAL("selModel == NULL");
+    const int r = selection->currentIndex().row();
+    const int count = rowCount();
+    if (r < 0 || r >= count) return;
+    const int next = r == count - 1 ? count - 2 : r;
+    remove_row(r);
+    if (next >= 0) view->select_row(next);
+}
+
+void ListModelHistory::delete_all(QWidget* parent) {
+    const auto answer = vek::XBox::ask_yes_no(
+        parent, vek::xt(QStringLiteral("Delete History")),
+        vek::xt(QStringLiteral("Do you really want to delete\nall History Elements ?")));
+    if (answer != vek::XBox::YES) return;
+    clear();
 }
 
 }  // namespace trovex

@@ -5,6 +5,12 @@
 
 #include <vector>
 
+class QWidget;
+
+namespace vek {
+class XListView;
+}  // namespace vek
+
 namespace trovex {
 
 class ListModelHistory : public QAbstractListModel {
@@ -22,6 +28,12 @@ public:
     void swap(int a, int b);
     bool remove_row(int row);
     void clear();
+    // Removes the view's current row and selects the row that takes its place (the new last
+    // row after the last one); nothing without a current row. A view without a selection
+    // model is a broken invariant.
+    void delete_row(vek::XListView* view);
+    // Empties the list once the user confirms in a box over the parent.
+    void delete_all(QWidget* parent);
 
     std::vector<QString> list;
 };
