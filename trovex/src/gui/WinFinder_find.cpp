@@ -3,6 +3,7 @@
 // Escape stops them, and the results fill the result panel. Also the menu of a result row.
 #include "find/PanelResults.h"
 #include "find/Scandor.h"
+#include "gui/PostLabelText.h"
 #include "gui/Terminal.h"
 #include "gui/ThreadScanDir.h"
 #include "gui/WinFinder.h"
@@ -60,16 +61,6 @@ QString viewShortForm(vek::ArrayView<const QFileInfo*> view) {
     s += QStringLiteral(" ...");
     for (std::size_t i = view.size() - 5; i < view.size(); ++i) add(i);
     return s;
-}
-
-// A text of the window's labels is set in the GUI thread; the label may go with its window.
-void postText(vek::XLabel* label, const QString& text) {
-    QPointer<vek::XLabel> guard(label);
-    vek::qt::run_in_Gui_Thread(
-        [guard, text]() {
-            if (guard) guard->setText(text);
-        },
-        0);
 }
 
 }  // namespace
@@ -251,10 +242,10 @@ void WinFinder::on_find_dir_scanned() {
     panelResults->show_summary(microsScanStart, counts, parameters);
     panelResults->show_right_side(0);
     panelResults->setFileResultsSimple(std::move(files));
-    postText(labelScanCount, QStringLiteral("files: total:%1, files match:%2")
-                                 .arg(vek::format1000(counts.filesTotal.load()),
-                                      vek::format1000(counts.files.load())));
-    postText(labelScanFilter, filterCurrent.toString());
+    postLabelText(labelScanCount, QStringLiteral("files: total:%1, files match:%2")
+                                      .arg(vek::format1000(counts.filesTotal.load()),
+                                           vek::format1000(counts.files.load())));
+    postLabelText(labelScanFilter, filterCurrent.toString());
     stackRight->setCurrentWidget(panelResults);
     stackPages->setCurrentWidget(pageScanDirResult);
     manage_combo_History(comboPattern, joined(filterCurrent.fileFilter.arPattern));
@@ -279,13 +270,14 @@ void WinFinder::on_find_done() {
     btContentResults->setEnabled(true);
     const QString format =
         vek::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"));
-    postText(labelFindSummary,
-             vek::xprintF(format.toUtf8().constData(),
-                          vek::format1000(static_cast<qint64>(scandor->count_files())),
-                          vek::formatBytes(static_cast<double>(scandor->bytes_to_read())),
-                          vek::format1000(static_cast<qint64>(scandor->count_file_hits())),
-                          vek::format1000(static_cast<qint64>(scandor->count_hits())),
-                          vek::formatMicrosecond_as_Sec(vek::getMicroseconds() - microsStart)));
+    postLabelText(
+        labelFindSummary,
+        vek::xprintF(format.toUtf8().constData(),
+                     vek::format1000(static_cast<qint64>(scandor->count_files())),
+                     vek::formatBytes(static_cast<double>(scandor->bytes_to_read())),
+                     vek::format1000(static_cast<qint64>(scandor->count_file_hits())),
+                     vek::format1000(static_cast<qint64>(scandor->count_hits())),
+                     vek::formatMicrosecond_as_Sec(vek::getMicroseconds() - microsStart)));
     panelResults->setFileResults(std::move(scandor->results()));
     scandor->results().clear();
     stackRight->setCurrentWidget(panelResults);
@@ -342,10 +334,10 @@ void WinFinder::on_progress_tick() {
 
 void WinFinder::show_scan_progress() {
     const vek::XDirInfo& info = thScanDir->dirInfo;
-    postText(labelScanProgress,
-             vek::xprintF("Dirs:$, Files:$, Bytes:$", vek::format1000(info.countDirs.load()),
-                          vek::format1000(info.countFiles.load()),
-                          vek::formatBytes(static_cast<double>(info.bytes.load()))));
+    postLabelText(labelScanProgress,
+                  vek::xprintF("Dirs:$, Files:$, Bytes:$", vek::format1000(info.countDirs.load()),
+                               vek::format1000(info.countFiles.load()),
+                               vek::formatBytes(static_cast<double>(info.bytes.load()))));
 }
 
 // ---- the menu of a result row ----------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "WinResult.h"
 
 #include "find/PanelResults.h"
+#include "gui/PostLabelText.h"
 
 #include "vek/FormatHelpers.h"
 #include "vek/GuiThread.h"
@@ -14,7 +15,6 @@
 #include "vek/plind/XTableViewClassic.h"
 #include "vek/inline/Logger_inline.h"
 
-#include <QPointer>
 
 namespace testTrovex {
 
@@ -42,16 +42,6 @@ void logContextFile(trovex::PanelResults* panel) {
     panel->listenerContextFile.set([](const QFileInfo& file) {
         vek::logDebugF("WinResult::setup, context menu for <$>", vek::qt::toString(file));
     });
-}
-
-// The label may go with its window before the hand-over runs.
-void postText(vek::XLabel* label, const QString& text) {
-    QPointer<vek::XLabel> guard(label);
-    vek::qt::run_in_Gui_Thread(
-        [guard, text]() {
-            if (guard) guard->setText(text);
-        },
-        0);
 }
 
 // Bounds, the first-shown timing line, the summary page on the right.
@@ -102,9 +92,10 @@ std::unique_ptr<WinResult> buildWindow(vek::KernelGUI& kernel, const QString& fo
     win->search.start(std::move(request), [self, folder, expression](ScanSearchTask::Result&& r) {
         self->panelResults->setFileResults(std::move(r.results));
         const trovex::FileResultModel& model = self->panelResults->resultModel();
-        postText(self->labelStatus, QStringLiteral("%1, '%2', %3 file hits, total hits:%4")
-                                        .arg(folder, expression, vek::format1000(model.rowCount()),
-                                             vek::format1000(model.hits())));
+        trovex::postLabelText(self->labelStatus,
+                              QStringLiteral("%1, '%2', %3 file hits, total hits:%4")
+                                  .arg(folder, expression, vek::format1000(model.rowCount()),
+                                       vek::format1000(model.hits())));
     });
     return win;
 }
@@ -147,9 +138,10 @@ std::unique_ptr<WinResult> buildWindow(vek::KernelGUI& kernel, const QString& di
     win->search.start(std::move(request), [self, dir, microsStart](ScanSearchTask::Result&& r) {
         self->panelResults->setFileResultsSimple(std::move(r.files));
         // No search text here: the field keeps its name.
-        postText(self->labelStatus,
-                 QStringLiteral("%1, 'sFind', %2 file hits")
-                     .arg(dir, vek::format1000(self->panelResults->resultModel().rowCount())));
+        trovex::postLabelText(
+            self->labelStatus,
+            QStringLiteral("%1, 'sFind', %2 file hits")
+                .arg(dir, vek::format1000(self->panelResults->resultModel().rowCount())));
         trovex::FindParameters parameters;
         parameters.folder = dir;
         self->panelResults->show_summary_scan(microsStart, r.counters, parameters);
