@@ -15,7 +15,6 @@
 #include "vek/plind/XTableViewClassic.h"
 #include "vek/inline/Logger_inline.h"
 
-
 namespace testTrovex {
 
 namespace {
