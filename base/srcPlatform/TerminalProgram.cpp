@@ -1,7 +1,8 @@
 #include "vek/TerminalProgram.h"
 
+#include "vek/DetachedProgram.h"
+
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace vek {
@@ -42,16 +43,10 @@ bool openTerminal(const QString& folder, qint64& pid, QString& error) {
         error = QStringLiteral("no terminal program");
         return false;
     }
-    QProcess process;
-    process.setProgram(terminal.program);
-    process.setArguments({});
-    process.setWorkingDirectory(folder);
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (!process.startDetached(&pid)) {
-        error = process.errorString();
-        return false;
-    }
-    return true;
+    DetachedProgram start;
+    start.program = terminal.program;
+    start.workingFolder = folder;
+    return startDetachedProgram(start, pid, error);
 }
 
 }  // namespace vek

@@ -1,27 +1,37 @@
 #include "TableRows.h"
 #include "vek/AdapterInfos.h"
+#include "vek/DetachedProgram.h"
 #include "vek/Logger.h"
 #include "vek/FileTime.h"
 #include "vek/Platform.h"
 
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
+#include "EventLoop.h"
+#include "TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <thread>
 #include <typeinfo>
+#include <vector>
 
 namespace vek {
 class XPanel {};
@@ -180,4 +190,228 @@ TEST(Platform, FileModifiedTimeInUtcWithoutZone) {
     EXPECT_GT(vek::fileModifiedMSecsUtc(dir.path()), 0);
     EXPECT_EQ(vek::fileModifiedMSecsUtc(dir.path() + QStringLiteral("/missing")), -1);
     EXPECT_EQ(vek::fileModifiedMSecsUtc(QString()), -1);
+}
+
+// Detached starts: what the program receives (arguments without a shell, folder, environment,
+// streams, its own session), what cannot start, and starts while other threads allocate.
+namespace {
+
+// The program the detached starts run: it records how it was started.
+const QString spawnRecorder = QStringLiteral(VEK_SPAWN_RECORDER);
+
+struct SpawnRecord {
+    QMap<QString, QString> fields;  // pid, sid, ppid, cwd, fd0..fd2
+    QStringList arguments;
+    QStringList environment;
+};
+
+// The record the recorder wrote to path, once it is there.
+SpawnRecord recordAt(const QString& path) {
+    SpawnRecord record;
+    if (!vektest::waitUntil([&] { return QFile::exists(path); }, 60000)) return record;
+    QList<QByteArray> items = vektest::readFile(path).split('\0');
+    if (!items.isEmpty() && items.last().isEmpty()) items.removeLast();
+    for (const QByteArray& item : items) {
+        const int equals = item.indexOf('=');
+        const QString name = QString::fromUtf8(item.left(equals));
+        const QString value = QString::fromUtf8(item.mid(equals + 1));
+        if (name == QLatin1String("arg")) {
+            record.arguments << value;
+        } else if (name == QLatin1String("env")) {
+            record.environment << value;
+        } else {
+            record.fields.insert(name, value);
+        }
+    }
+    return record;
+}
+
+// True once pid is no child of ours any more: ended and reaped (no zombie left).
+bool reaped(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    // "pid (name) state ppid ...": the name may hold spaces.
+    const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return rest.size() < 2 || rest[1].toLongLong() != ::getpid();
+}
+
+bool allReaped(const std::vector<qint64>& pids) {
+    return vektest::waitUntil(
+        [&] {
+            for (qint64 pid : pids)
+                if (!reaped(pid)) return false;
+            return true;
+        },
+        60000);
+}
+
+}  // namespace
+
+TEST(DetachedProgram, ArgumentsFolderAndEnvironmentArriveVerbatim) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath("work folder $(x) 'q'");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString marker = dir.filePath("marker");
+    const QString record = dir.filePath("record");
+    // Each arrives as one argument, byte for byte: nothing reads them as a command line.
+    const QStringList arguments{
+        QStringLiteral("with space"),  QStringLiteral("quote\"d and 'single'"),
+        "$(touch " + marker + ")",     "`touch " + marker + "`; touch " + marker,
+        QStringLiteral("line\nbreak"), QString(),
+        QStringLiteral("*"),           QStringLiteral("--option=-x"),
+        QString::fromUtf8("grüße ✓"),  QStringLiteral("$HOME ${PATH} \\ | > <")};
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("ALPHA"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("BETA"), QStringLiteral("with space\nand $(line)"));
+    environment.insert(QStringLiteral("EMPTY"), QString());
+
+    vek::DetachedProgram start;
+    start.program = spawnRecorder;
+    start.arguments = QStringList{record} + arguments;
+    start.workingFolder = folder;
+    start.environment = environment;
+    const QString ownFolder = QDir::currentPath();
+    qint64 pid = 0;
+    QString error = QStringLiteral("old");
+    ASSERT_TRUE(vek::startDetachedProgram(start, pid, error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_GT(pid, 0);
+    EXPECT_EQ(QDir::currentPath(), ownFolder);  // our own folder never changes
+
+    const SpawnRecord got = recordAt(record);
+    EXPECT_EQ(got.arguments, arguments);
+    QStringList expectedEnvironment = environment.toStringList();
+    QStringList gotEnvironment = got.environment;
+    expectedEnvironment.sort();
+    gotEnvironment.sort();
+    EXPECT_EQ(gotEnvironment, expectedEnvironment);  // exactly the given one
+    EXPECT_EQ(got.fields.value("cwd"), QFileInfo(folder).canonicalFilePath());
+    EXPECT_EQ(got.fields.value("pid").toLongLong(), pid);
+    // A session of its own: the child leads it, ours is another one.
+    EXPECT_EQ(got.fields.value("sid").toLongLong(), pid);
+    EXPECT_NE(got.fields.value("sid").toLongLong(), qint64(::getsid(0)));
+    for (const char* stream : {"fd0", "fd1", "fd2"})
+        EXPECT_EQ(got.fields.value(stream), "/dev/null") << stream;
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_TRUE(allReaped({pid}));
+}
+
+TEST(DetachedProgram, ANameIsFoundOnPathAndTheEnvironmentIsInheritedUnlessGiven) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("bin")));
+    ASSERT_TRUE(QFile::link(spawnRecorder, dir.filePath("bin/vek-recorder")));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.filePath("bin")) + ":" + path);
+    qputenv("VEKTEST_SPAWN_MARK", "inherited value");
+
+    vek::DetachedProgram start;
+    start.program = QStringLiteral("vek-recorder");
+    start.arguments = QStringList{dir.filePath("record")};
+    start.outputFile = dir.filePath("out.log");
+    qint64 pid = 0;
+    QString error;
+    const bool started = vek::startDetachedProgram(start, pid, error);
+    qputenv("PATH", path);
+    ASSERT_TRUE(started) << error.toStdString();
+
+    const SpawnRecord got = recordAt(dir.filePath("record"));
+    EXPECT_TRUE(got.environment.contains("VEKTEST_SPAWN_MARK=inherited value"));
+    EXPECT_EQ(got.fields.value("cwd"), QDir::current().canonicalPath());
+    EXPECT_EQ(got.fields.value("fd0"), "/dev/null");
+    // Standard output and error go to the file asked for.
+    const QString out = QFileInfo(dir.filePath("out.log")).canonicalFilePath();
+    EXPECT_EQ(got.fields.value("fd1"), out);
+    EXPECT_EQ(got.fields.value("fd2"), out);
+    EXPECT_TRUE(allReaped({pid}));
+    EXPECT_EQ(vektest::readFile(dir.filePath("out.log")), "recorder out\nrecorder err\n");
+    qunsetenv("VEKTEST_SPAWN_MARK");
+}
+
+TEST(DetachedProgram, WhatCannotStartIsAFailureWithItsReason) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("a folder")));
+    vektest::writeFile(dir.filePath("plain.txt"), "no program\n");
+    const struct {
+        QString program;
+        QString folder;
+        QString reason;  // part of the error text
+    } cases[] = {
+        {dir.filePath("missing"), QString(), "No such file or directory"},
+        {QStringLiteral("vek-no-such-program"), QString(), "not found on PATH"},
+        {dir.filePath("a folder"), QString(), "Permission denied"},
+        {dir.filePath("plain.txt"), QString(), "Permission denied"},
+        {spawnRecorder, dir.filePath("no folder"), "No such file or directory"},
+        {spawnRecorder, dir.filePath("plain.txt"), "Not a directory"},
+        {QString(), QString(), "no program given"},
+    };
+    for (const auto& c : cases) {
+        vek::DetachedProgram start;
+        start.program = c.program;
+        start.arguments = QStringList{dir.filePath("record")};
+        start.workingFolder = c.folder;
+        qint64 pid = 0;
+        QString error;
+        EXPECT_FALSE(vek::startDetachedProgram(start, pid, error)) << c.program.toStdString();
+        EXPECT_EQ(pid, -1) << c.program.toStdString();
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+        if (!c.program.isEmpty()) {
+            EXPECT_TRUE(error.contains(c.program)) << error.toStdString();
+        }
+        if (!c.folder.isEmpty()) {
+            EXPECT_TRUE(error.contains(c.folder)) << error.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("record")));
+}
+
+// A fork would copy the allocator's locks as other threads hold them at that moment, and a
+// child that allocates before its exec could wait for them forever.
+TEST(DetachedProgram, ManyStartsWhileOtherThreadsAllocate) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::atomic<bool> stop{false};
+    std::atomic<long> rounds{0};
+    std::vector<std::thread> busy;
+    for (int t = 0; t < 4; ++t) {
+        busy.emplace_back([&stop, &rounds, t] {
+            std::vector<std::unique_ptr<char[]>> blocks(64);
+            size_t i = 0;
+            while (!stop.load()) {
+                blocks[i % blocks.size()].reset(new char[16 + (i * 37 + size_t(t)) % 4096]);
+                QString text = QString::number(qulonglong(i)).repeated(int(i % 50) + 1);
+                std::string copy = text.toStdString();
+                if (copy.empty()) break;
+                ++i;
+                ++rounds;
+            }
+        });
+    }
+    ASSERT_TRUE(vektest::waitUntil([&] { return rounds.load() > 1000; }));
+
+    // Many starts make a collision with the busy threads likely: mostly "true", every tenth
+    // the recorder, whose record shows it ran as asked.
+    const int starts = 400;
+    std::vector<qint64> pids;
+    for (int i = 0; i < starts; ++i) {
+        vek::DetachedProgram start;
+        start.program = i % 10 == 0 ? spawnRecorder : QStringLiteral("true");
+        start.arguments =
+            QStringList{dir.filePath(QStringLiteral("record-%1").arg(i)), QString::number(i)};
+        qint64 pid = -1;
+        QString error;
+        EXPECT_TRUE(vek::startDetachedProgram(start, pid, error)) << error.toStdString();
+        pids.push_back(pid);
+    }
+    for (int i = 0; i < starts; i += 10) {
+        const SpawnRecord got = recordAt(dir.filePath(QStringLiteral("record-%1").arg(i)));
+        EXPECT_EQ(got.arguments, QStringList{QString::number(i)}) << i;
+        EXPECT_EQ(got.fields.value("pid").toLongLong(), pids[size_t(i)]) << i;
+    }
+    stop = true;
+    for (std::thread& t : busy) t.join();
+    EXPECT_TRUE(allReaped(pids));
 }
