@@ -7,12 +7,12 @@
 #include "vek/XNode.h"
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/KernelGUI.h"
+#include "vek/plind/XDesktop.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/event/XMouseEvent.h"
 
 #include <QContextMenuEvent>
 #include <QDate>
-#include <QDesktopServices>
 #include <QFile>
 #include <QMap>
 #include <QTextBlock>
@@ -39,12 +39,6 @@ QString readPage(const QString& file) {
     const int zero = bytes.indexOf('\0');
     if (zero >= 0) bytes.truncate(zero);
     return QString::fromUtf8(bytes);
-}
-
-// Only web addresses go to the desktop's browser; file:, mailto: and custom schemes do not.
-bool isWebUrl(const QUrl& url) {
-    const QString scheme = url.scheme();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
 QString environmentTable() {
@@ -125,11 +119,12 @@ void XBrowser::anchorClicked(const QUrl& url) {
     if (!text.startsWith(QLatin1String("qrc:"))) {
         logDebugF("XBrowser::anchorClicked, url:'$'", url.toString());
         const QUrl target(text);
-        if (!isWebUrl(target)) {
+        // Only web addresses go to the desktop; file:, mailto: and custom schemes do not.
+        if (!XDesktop::isWebAddress(target)) {
             logWarningF("XBrowser::anchorClicked, not a web address, not opened:'$'", text);
             return;
         }
-        QDesktopServices::openUrl(target);
+        XDesktop::openUrl(target);
         return;
     }
     if (urlSpecial && urlSpecial(text)) return;

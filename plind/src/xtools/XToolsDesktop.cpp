@@ -3,13 +3,12 @@
 
 #include "vek/Logger.h"
 #include "vek/inline/Logger_inline.h"
+#include "vek/plind/XDesktop.h"
 
-#include <QDesktopServices>
 #include <QDrag>
 #include <QFileIconProvider>
 #include <QIcon>
 #include <QMimeData>
-#include <QProcess>
 #include <QUrl>
 #include <QWidget>
 
@@ -32,7 +31,7 @@ bool XTools::open_file_with_default_program(const QFileInfo& file) {
 bool XTools::open_file_with_default_program(const QString& path) {
     RESOURCE_LOGGER_DEBUG scope(QStringLiteral("XTools::open_file_with_default_program"));
     logDebugF("XTools::open_file_with_default_program, <<<$>>>", path);
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    if (!XDesktop::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()))) {
         logErrorF("XTools::open_file_with_default_program, <<<$>>> does not work!", path);
         return false;
     }
@@ -43,10 +42,11 @@ bool XTools::showFolderInFileManager(const QString& path) {
     const QFileInfo info(path);
     const QString absolute = info.absoluteFilePath();
     const QString folder = info.isDir() ? absolute : info.absolutePath();
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) return true;
     // An absolute path begins with "/", so the programs cannot read it as an option.
+    QString error;
+    if (XDesktop::startWith(QStringLiteral("xdg-open"), folder, error)) return true;
     for (const char* program : {"nemo", "nautilus"}) {
-        if (QProcess::startDetached(QString::fromLatin1(program), {absolute})) return true;
+        if (XDesktop::startWith(QString::fromLatin1(program), absolute, error)) return true;
     }
     logErrorF("XTools::showFolderInFileManager, problems to showInfo '$'", path);
     return false;

@@ -8,6 +8,7 @@
 #include "vek/plind/event/XMouseEvent.h"
 
 #include "CaptureAppender.h"
+#include "DesktopOpener.h"
 #include "ChildProcess.h"
 #include "QtPrint.h"
 #include "Screens.h"
@@ -26,7 +27,7 @@
 
 using vek::XBrowser;
 using vektest::Desk;
-using vektest::UrlCatcher;
+using vektest::DesktopOpener;
 
 namespace {
 
@@ -180,13 +181,14 @@ TEST(XBrowser, ClickedResourceLinkLoadsThePageAndFiresTheLists) {
 
 TEST(XBrowser, WebLinksGoToTheDesktopOthersAreNotOpened) {
     Desk desk;
-    UrlCatcher web({"https", "http", "file"});
+    DesktopOpener web;
     vektest::CaptureLogger log;
     Shown s;
     s.browser.setResourceHTML(indexPage, true);
     s.click("On the web");
-    ASSERT_EQ(web.urls.size(), 1);
-    EXPECT_EQ(web.urls[0], QUrl("https://example.org/help"));
+    ASSERT_TRUE(web.waitFor(1));
+    ASSERT_EQ(web.urls().size(), 1);
+    EXPECT_EQ(web.urls()[0], QUrl("https://example.org/help"));
     EXPECT_EQ(s.browser.currentPage(), indexPage);
     EXPECT_EQ(s.browser.currentHtmlTitle(), "Index");
     EXPECT_TRUE(s.pages.isEmpty());
@@ -194,8 +196,9 @@ TEST(XBrowser, WebLinksGoToTheDesktopOthersAreNotOpened) {
 
     // The toolkit lowers the scheme of every URL, so an upper-case one is a web link too.
     s.click("Upper-case scheme");
-    ASSERT_EQ(web.urls.size(), 2);
-    EXPECT_EQ(web.urls[1], QUrl("https://example.org/upper"));
+    ASSERT_TRUE(web.waitFor(2));
+    ASSERT_EQ(web.urls().size(), 2);
+    EXPECT_EQ(web.urls()[1], QUrl("https://example.org/upper"));
     EXPECT_TRUE(s.pages.isEmpty());
 
     // On a page whose name has no "/", a file: link stays as it is and is not opened.
@@ -203,14 +206,14 @@ TEST(XBrowser, WebLinksGoToTheDesktopOthersAreNotOpened) {
     s.browser.setHtml("<p><a href=\"file:///etc/hostname\">A local file</a></p>");
     s.click("A local file");
     log.flush();
-    EXPECT_EQ(web.urls.size(), 2);
+    EXPECT_EQ(web.urls().size(), 2);
     EXPECT_TRUE(log->contains("not a web address, not opened:'file:///etc/hostname'"));
     EXPECT_TRUE(s.pages.isEmpty());
 
     // On a resource page the same link resolves into the resources: no file is opened.
     s.browser.setResourceHTML(indexPage, true);
     s.click("A local file");
-    EXPECT_EQ(web.urls.size(), 2);
+    EXPECT_EQ(web.urls().size(), 2);
 }
 
 TEST(XBrowser, MissingResourceEndsOnThe404PageWhichCountsAsFollowed) {

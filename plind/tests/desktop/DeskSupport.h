@@ -1,7 +1,6 @@
 #pragma once
-// Support of the desktop suite: a GUI kernel whose configuration lives in a temporary folder,
-// and a receiver for the desktop's URL handlers, so no test reaches a real browser or file
-// manager.
+// Support of the desktop suite: a GUI kernel whose configuration lives in a temporary folder
+// (DesktopOpener.h stands in for the desktop's programs).
 #include "GuiKernel.h"
 
 #include <QList>
@@ -19,21 +18,6 @@ struct Desk {
 
     QTemporaryDir dir;
     GuiKernel gui;
-};
-
-// Records every URL the desktop services hand to it; unregisters itself when destroyed.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    explicit UrlCatcher(const QStringList& schemes);
-    ~UrlCatcher() override;
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url);
-
-private:
-    QStringList schemes_;
 };
 
 }  // namespace vektest

@@ -5,13 +5,14 @@
 
 #include "vek/LogLevel.h"
 #include "vek/XMemFile.h"
+#include "vek/plind/XDesktop.h"
 #include "vek/plind/XTools.h"
 
 #include "CaptureAppender.h"
+#include "DesktopOpener.h"
 #include "QtPrint.h"
 
 #include <QBuffer>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDrag>
 #include <QFile>
@@ -28,9 +29,10 @@
 #include <thread>
 
 using vek::XMemFile;
+using vek::XDesktop;
 using vek::XTools;
 using vektest::Desk;
-using vektest::UrlCatcher;
+using vektest::DesktopOpener;
 
 namespace {
 
@@ -76,26 +78,11 @@ XMemFile memoryFile(const QByteArray& bytes, const char* extension) {
     return memory;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes, bool executable = false) {
+void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
     file.close();
-    if (executable) file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-}
-
-// Waits for a file that a detached program writes.
-QByteArray waitForFile(const QString& path) {
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
-            if (bytes.endsWith('\n')) return bytes;
-        }
-        QTest::qWait(20);
-    }
-    return QByteArray();
 }
 
 TEST(XToolsImages, QtImageSuffixes) {
@@ -232,62 +219,85 @@ TEST(XToolsDesktop, OpenFileWithTheDefaultProgram) {
     Desk desk;
     const QString path = desk.configFile("notes.txt");
     writeFile(path, "notes\n");
+    ASSERT_TRUE(QDir(desk.dir.path()).mkpath("empty"));
     vektest::CaptureLogger log;
     {
-        UrlCatcher files({"file"});
+        DesktopOpener opener;
         EXPECT_TRUE(XTools::open_file_with_default_program(QFileInfo(path)));
-        ASSERT_EQ(files.urls.size(), 1);
-        EXPECT_EQ(files.urls[0], QUrl::fromLocalFile(path));
+        ASSERT_TRUE(opener.waitFor(1));
+        EXPECT_EQ(opener.arguments(), QStringList{path});
+        // A relative path reaches the opener as the absolute one.
+        EXPECT_TRUE(XTools::open_file_with_default_program(QDir::current().relativeFilePath(path)));
+        ASSERT_TRUE(opener.waitFor(2));
+        EXPECT_EQ(opener.urls(),
+                  (QList<QUrl>{QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}));
     }
-    // Without a desktop to hand it to (the offscreen platform has none).
+    // Without an opener to hand it to.
+    const QByteArray systemPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(desk.configFile("empty")));
     EXPECT_FALSE(XTools::open_file_with_default_program(path));
+    qputenv("PATH", systemPath);
     log.flush();
     EXPECT_TRUE(
         log->contains("XTools::open_file_with_default_program, <<<" + path + ">>> does not work!"));
     EXPECT_TRUE(log->contains("XTools::open_file_with_default_program, <<<" + path + ">>>"));
+    EXPECT_TRUE(log->contains("XDesktop::openUrl, '" + path +
+                              "': cannot start 'xdg-open': not found on PATH"));
+}
+
+TEST(XToolsDesktop, OnlyLocalFilesAndWebAddressesGoToTheOpener) {
+    Desk desk;
+    DesktopOpener opener;
+    vektest::CaptureLogger log;
+    const char* refused[] = {"mailto:a@b.example", "myapp://s.example/x", "https:///nohost",
+                             "ftp://s.example/f"};
+    for (const char* url : refused) EXPECT_FALSE(XDesktop::openUrl(QUrl(url))) << url;
+    // The address goes in encoded, as one argument.
+    EXPECT_TRUE(XDesktop::openUrl(QUrl("https://s.example/?q=a b&c=$(x)")));
+    ASSERT_TRUE(opener.waitFor(1));
+    EXPECT_EQ(opener.arguments(), QStringList{"https://s.example/?q=a%20b&c=$(x)"});
+    log.flush();
+    EXPECT_EQ(log->count("XDesktop::openUrl, not a local file nor a web address:"), 4);
 }
 
 TEST(XToolsDesktop, ShowFolderInTheFileManager) {
     Desk desk;
     QDir root(desk.dir.path());
-    ASSERT_TRUE(root.mkpath("bin") && root.mkpath("empty") && root.mkpath("docs"));
+    ASSERT_TRUE(root.mkpath("empty") && root.mkpath("docs"));
     const QString file = root.filePath("docs/a file.txt");
     writeFile(file, "x\n");
-    const QString record = root.filePath("record");
-    const QByteArray script =
-        "#!/bin/sh\nprintf '%s|%s\\n' \"$0\" \"$*\" > '" + QFile::encodeName(record) + "'\n";
-    writeFile(root.filePath("bin/nemo"), script, true);
-    writeFile(root.filePath("bin/nautilus"), script, true);
-    qputenv("PATH", QFile::encodeName(root.filePath("bin")));
+    // Nothing of the system's programs: the recorders only.
+    qputenv("PATH", QFile::encodeName(root.filePath("empty")));
+    DesktopOpener opener;
+    opener.addProgram("nemo");
+    opener.addProgram("nautilus");
 
-    {
-        // Through the desktop: the file's folder, nothing started.
-        UrlCatcher files({"file"});
-        EXPECT_TRUE(XTools::showFolderInFileManager(file));
-        EXPECT_TRUE(XTools::showFolderInFileManager(root.filePath("docs")));
-        EXPECT_EQ(files.urls, (QList<QUrl>{QUrl::fromLocalFile(root.filePath("docs")),
-                                           QUrl::fromLocalFile(root.filePath("docs"))}));
-        QTest::qWait(100);
-        EXPECT_FALSE(QFile::exists(record));
-    }
+    // Through the desktop's opener: the file's folder, or the folder itself.
+    EXPECT_TRUE(XTools::showFolderInFileManager(file));
+    ASSERT_TRUE(opener.waitFor(1));
+    EXPECT_TRUE(XTools::showFolderInFileManager(root.filePath("docs")));
+    ASSERT_TRUE(opener.waitFor(2));
+    EXPECT_EQ(opener.urls(), (QList<QUrl>{QUrl::fromLocalFile(root.filePath("docs")),
+                                          QUrl::fromLocalFile(root.filePath("docs"))}));
     // Without one: nemo gets the absolute path as its only argument.
+    opener.removeProgram("xdg-open");
     const QString relative = QDir::current().relativeFilePath(file);
     EXPECT_TRUE(XTools::showFolderInFileManager(relative));
-    EXPECT_EQ(waitForFile(record),
-              QFile::encodeName(root.filePath("bin/nemo") + "|" + file + "\n"));
-    QFile::remove(record);
+    ASSERT_TRUE(opener.waitFor(3));
+    EXPECT_EQ(opener.arguments().at(2), "nemo:<" + file + ">");
     // then nautilus
-    QFile::remove(root.filePath("bin/nemo"));
+    opener.removeProgram("nemo");
     EXPECT_TRUE(XTools::showFolderInFileManager(file));
-    EXPECT_EQ(waitForFile(record),
-              QFile::encodeName(root.filePath("bin/nautilus") + "|" + file + "\n"));
+    ASSERT_TRUE(opener.waitFor(4));
+    EXPECT_EQ(opener.arguments().at(3), "nautilus:<" + file + ">");
     // and with nothing at all
-    qputenv("PATH", QFile::encodeName(root.filePath("empty")));
+    opener.removeProgram("nautilus");
     vektest::CaptureLogger log;
     EXPECT_FALSE(XTools::showFolderInFileManager(file));
     log.flush();
     EXPECT_TRUE(
         log->contains("XTools::showFolderInFileManager, problems to showInfo '" + file + "'"));
+    EXPECT_EQ(opener.arguments().size(), 4);
 }
 
 TEST(XToolsDesktop, DraggingAFileOut) {

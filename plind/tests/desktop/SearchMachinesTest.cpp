@@ -7,6 +7,7 @@
 #include "vek/plind/XTools.h"
 
 #include "CaptureAppender.h"
+#include "DesktopOpener.h"
 #include "QtPrint.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@
 using vek::XSearchMachine;
 using vek::XSearchMachines;
 using vektest::Desk;
-using vektest::UrlCatcher;
+using vektest::DesktopOpener;
 
 namespace {
 
@@ -90,12 +91,12 @@ TEST(XSearchMachines, LinesOfTheFile) {
     EXPECT_TRUE(log->contains("url:<https://g.example/search?q=$>"));
 
     // A title with an empty template cannot be opened.
-    UrlCatcher web({"https", "http"});
+    DesktopOpener web;
     EXPECT_FALSE(machines[1].trigger_search_machine("cat"));
     EXPECT_EQ(errorsWith(log, "XSearchMachines::trigger_search_machine, URL not valid"), 1);
     EXPECT_EQ(errorsWith(log, "Title:'Title'"), 1);
     EXPECT_EQ(errorsWith(log, "URL  :''"), 1);
-    EXPECT_TRUE(web.urls.isEmpty());
+    EXPECT_TRUE(web.arguments().isEmpty());
 }
 
 TEST(XSearchMachines, PhraseGoesInEncodedAtTheFirstDollar) {
@@ -128,13 +129,14 @@ TEST(XSearchMachines, PhraseGoesInEncodedAtTheFirstDollar) {
 
 TEST(XSearchMachines, OnlyWebAddressesReachTheDesktop) {
     Desk desk;
-    UrlCatcher catcher({"https", "http", "file", "myapp"});
+    DesktopOpener opener;
     vektest::CaptureLogger log;
     EXPECT_TRUE(XSearchMachine({"Web", "https://s.example/?q=$"}).trigger_search_machine("a b"));
+    ASSERT_TRUE(opener.waitFor(1));
     EXPECT_TRUE(XSearchMachine({"Plain", "http://s.example/?q=$"}).trigger_search_machine("c"));
-    ASSERT_EQ(catcher.urls.size(), 2);
-    EXPECT_EQ(catcher.urls[0].toEncoded(), "https://s.example/?q=a%20b");
-    EXPECT_EQ(catcher.urls[1].toEncoded(), "http://s.example/?q=c");
+    ASSERT_TRUE(opener.waitFor(2));
+    EXPECT_EQ(opener.arguments(),
+              (QStringList{"https://s.example/?q=a%20b", "http://s.example/?q=c"}));
     log.flush();
     EXPECT_TRUE(log->contains("XSearchMachines::trigger_search_machine, phrase : 'a b'"));
 
@@ -142,7 +144,7 @@ TEST(XSearchMachines, OnlyWebAddressesReachTheDesktop) {
     for (const char* url : refused) {
         EXPECT_FALSE(XSearchMachine({"Odd", url}).trigger_search_machine("cat")) << url;
     }
-    EXPECT_EQ(catcher.urls.size(), 2);
+    EXPECT_EQ(opener.arguments().size(), 2);
     EXPECT_EQ(errorsWith(log, "only http and https addresses with a host are opened"), 3);
     EXPECT_EQ(errorsWith(log, "URL  :'file:///etc/passwd?$'"), 1);
 }

@@ -3,6 +3,7 @@
 #include "ToolsEnv.h"
 #include "WindowEnv.h"
 
+#include "DesktopOpener.h"
 #include "EventLoop.h"
 #include "QtPrint.h"
 #include "Screens.h"
@@ -187,7 +188,7 @@ QStringList contextMenuAt(Help& h, const QPoint& point, const QString& choose = 
 
 TEST(XBrowserWindow, ContextMenuOffersWhatThePointAndSelectionAllow) {
     WindowEnv env;
-    vektest::UrlRecorder urls;
+    vektest::DesktopOpener urls;
     Help h;
     ASSERT_TRUE(h.window);
     // Over plain text without selection.
@@ -209,13 +210,13 @@ TEST(XBrowserWindow, ContextMenuOffersWhatThePointAndSelectionAllow) {
         [] { return QApplication::clipboard()->text() == "https://example.org/docs"; }));
     QTest::mouseMove(h.browser()->viewport(), h.pointOf("secure web link"));
     contextMenuAt(h, h.pointOf("secure web link"), "Open URL");
-    ASSERT_TRUE(vektest::processUntil([&urls] { return !urls.urls.isEmpty(); }));
-    EXPECT_EQ(urls.urls.first().toString(), "https://example.org/docs");
+    ASSERT_TRUE(urls.waitFor(1));
+    EXPECT_EQ(urls.urls().first().toString(), "https://example.org/docs");
 }
 
 TEST(XBrowserWindow, SelectedTextIsCopiedAndSearchedAsOneValue) {
     WindowEnv env;
-    vektest::UrlRecorder urls;
+    vektest::DesktopOpener urls;
     Help h;
     ASSERT_TRUE(h.window);
     const QString words = "a&b #c+d%";
@@ -225,8 +226,8 @@ TEST(XBrowserWindow, SelectedTextIsCopiedAndSearchedAsOneValue) {
     contextMenuAt(h, point, "Copy Selected Text");
     EXPECT_TRUE(vektest::processUntil([&] { return QApplication::clipboard()->text() == words; }));
     contextMenuAt(h, point, "Search Selected Text");
-    ASSERT_TRUE(vektest::processUntil([&urls] { return !urls.urls.isEmpty(); }));
-    const QUrl url = urls.urls.first();
+    ASSERT_TRUE(urls.waitFor(1));
+    const QUrl url = urls.urls().first();
     EXPECT_EQ(url.scheme(), "https");
     EXPECT_EQ(url.host(), QString::fromLatin1(XBrowserWindow::searchHost));
     EXPECT_EQ(url.path(), "/search");

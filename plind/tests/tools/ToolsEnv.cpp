@@ -2,21 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QTimer>
 
 namespace vektest {
-
-UrlRecorder::UrlRecorder(const QStringList& schemes) : schemes_(schemes) {
-    for (const QString& scheme : schemes_) QDesktopServices::setUrlHandler(scheme, this, "open");
-}
-
-UrlRecorder::~UrlRecorder() {
-    for (const QString& scheme : schemes_) QDesktopServices::unsetUrlHandler(scheme);
-}
-
-void UrlRecorder::open(const QUrl& url) { urls << url; }
 
 bool withPopupMenu(const std::function<void()>& open,
                    const std::function<QString(QMenu*)>& inspect) {
