@@ -104,6 +104,9 @@ TEST(FormatHelpers, PrintfBasedRowsUnderDecimalCommaLocale) {
     vektest::resetLocale();
 }
 
+// The formats here are not literals on purpose: a null one and ones at the buffer's size.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
 TEST(FormatHelpers, PrfBufferAndNullFormat) {
     const char* noFormat = nullptr;
     EXPECT_EQ(vek::prf(noFormat), "<<<prf,nullpointer>>>");
@@ -122,6 +125,7 @@ TEST(FormatHelpers, PrfBufferAndNullFormat) {
     EXPECT_EQ(cut, QString::fromStdString(ascii));
     EXPECT_FALSE(cut.contains(QChar::ReplacementCharacter));
 }
+#pragma GCC diagnostic pop
 
 TEST(FormatHelpers, TextHelpers) {
     EXPECT_EQ(vek::fillUpTo("ab", 1), "ab");

@@ -44,8 +44,8 @@ TEST(Kernel, HookRunsKernelEventsOnceAndPassesOthers) {
     EXPECT_EQ(runs, 1);
 
     // The kernel events' types on events that are not kernel events, and other events.
-    QEvent lambdaType(QEvent::Type(vek::KernelEvents::EV_TYPE_LAMBDA));
-    QEvent genericType(QEvent::Type(vek::KernelEvents::EV_TYPE_GENERIC));
+    QEvent lambdaType(static_cast<QEvent::Type>(vek::KernelEvents::EV_TYPE_LAMBDA));
+    QEvent genericType(static_cast<QEvent::Type>(vek::KernelEvents::EV_TYPE_GENERIC));
     QEvent other(QEvent::User);
     EXPECT_TRUE(kernel.hook(&lambdaType));
     EXPECT_TRUE(kernel.hook(&genericType));

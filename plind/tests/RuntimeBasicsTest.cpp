@@ -45,7 +45,8 @@ TEST(TraditionalArgsTest, CopiesOwnTheirVector) {
     EXPECT_FALSE(copy.isValid());
     ASSERT_EQ(assigned.argc, 3);
     EXPECT_STREQ(assigned.argv[0], "trovex");
-    assigned = assigned;
+    const auto& self = assigned;
+    assigned = self;  // a self-assignment keeps the strings
     EXPECT_STREQ(assigned.argv[1], "--cfg");
 }
 

@@ -29,7 +29,7 @@ public:
 private:
     unsigned int _keepFirst;
     unsigned int _capacity;
-    unsigned int _third;
+    [[maybe_unused]] unsigned int _third;
     QList<LogMessage*> _messages;
     QList<LogMessage*> _errors;
 };

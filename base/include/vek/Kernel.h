@@ -86,10 +86,10 @@ protected:
     static QString getOrganization();
     static void setOrganization(const QString& name);
 
-    // Builds the vector with "PlaceHolder" as argument 1: argc is raised by one and argv points
-    // at the new vector, which lives for the process. The returned count lives as long, so an
-    // application object may keep a reference to it.
-    static int& insertPlaceHolderArgument(int& argc, char**& argv);
+    // Builds the vector with "PlaceHolder" as argument 1: mainArgc is raised by one and
+    // mainArgv points at the new vector, which lives for the process. The returned count lives
+    // as long, so an application object may keep a reference to it.
+    static int& insertPlaceHolderArgument(int& mainArgc, char**& mainArgv);
 
     // Posts a kernel event to the GUI thread under the runner mutex; without an application
     // object it runs at once.

@@ -52,7 +52,6 @@ private:
 
     platform::FileStream* fp = nullptr;
     QString path_;
-    MODE mode_;
 };
 
 }  // namespace vek

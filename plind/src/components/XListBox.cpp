@@ -17,8 +17,8 @@ int stateNumber(const QListWidgetItem* item) { return static_cast<int>(item->che
 }  // namespace
 
 XListBox::XListBox() : XEventPropagation<XListBox>(this) {
-    auto itemSignal = [this](const char* text, auto& itemList, auto& textList) {
-        return [this, text, &itemList, &textList](QListWidgetItem* item) {
+    auto itemSignal = [](const char* text, auto& itemList, auto& textList) {
+        return [text, &itemList, &textList](QListWidgetItem* item) {
             if (item == nullptr) return;
             if (XTools::isDebug()) logTestF(text, item->text(), stateNumber(item));
             itemList.fire(item);

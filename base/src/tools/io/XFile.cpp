@@ -20,7 +20,7 @@ namespace {
 constexpr unsigned maxLetters = 65535;
 }  // namespace
 
-XFile::XFile(const QString& path, MODE mode) : path_(path), mode_(mode) {
+XFile::XFile(const QString& path, MODE mode) : path_(path) {
     if (mode != WRITE && mode != WRITE_NEW) return;
     int err = 0;
     const QByteArray encoded = QFile::encodeName(path);

@@ -80,17 +80,17 @@ QObject* receiverIn(QThread* guiThread) {
 
 }  // namespace
 
-int& Kernel::insertPlaceHolderArgument(int& argc, char**& argv) {
+int& Kernel::insertPlaceHolderArgument(int& mainArgc, char**& mainArgv) {
     auto args = std::make_unique<ExtendedArguments>();
-    const int given = (argc >= 1 && argv != nullptr) ? argc : 0;
+    const int given = (mainArgc >= 1 && mainArgv != nullptr) ? mainArgc : 0;
     args->vector = std::make_unique<char*[]>(static_cast<std::size_t>(given) + 2);
-    args->vector[0] = given > 0 ? argv[0] : noProgram;
+    args->vector[0] = given > 0 ? mainArgv[0] : noProgram;
     args->vector[1] = placeHolder;
-    for (int i = 1; i < given; ++i) args->vector[i + 1] = argv[i];
+    for (int i = 1; i < given; ++i) args->vector[i + 1] = mainArgv[i];
     args->vector[given + 1] = nullptr;
     args->count = given + 1;
-    argc = args->count;
-    argv = args->vector.get();
+    mainArgc = args->count;
+    mainArgv = args->vector.get();
     extendedArguments().push_back(std::move(args));
     return extendedArguments().back()->count;
 }

@@ -34,7 +34,11 @@ class VEK_PLIND_EXPORT XHeaderView : public QHeaderView {
 
 public:
     struct SORT {
+        // UP and DOWN also name stacking values in the namespace; inside SORT these are meant.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
         enum Sorting { UP = 0, DOWN = 1 };
+#pragma GCC diagnostic pop
     };
     struct Column {
         int index = -1;

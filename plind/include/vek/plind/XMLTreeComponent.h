@@ -18,7 +18,7 @@
 
 namespace vek {
 
-class XMLTreeConfig;
+struct XMLTreeConfig;
 class XMouseEvent;
 class XNodeInfoCollector;
 

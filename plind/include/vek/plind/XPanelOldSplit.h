@@ -62,7 +62,7 @@ public:
 
     void setBackground(const QColor& colour);
     QString type_as_string() const override { return toString(); }
-    QString toString() const { return QStringLiteral("Splitter"); }
+    QString toString() const override { return QStringLiteral("Splitter"); }
 
     SplitMouse splitMouse;
 };
@@ -117,7 +117,7 @@ public:
     static QWidget* removeComponent(QWidget* component, bool deleteWidget);
 
     QString type_as_string() const override { return toString(); }
-    QString toString() const { return QStringLiteral("XPanelSplit"); }
+    QString toString() const override { return QStringLiteral("XPanelSplit"); }
 
     SplitLayout* getSplitLayout() const { return layoutSplit; }
     Splitter* getSplitter() const { return splitter; }

@@ -28,7 +28,7 @@ namespace vek {
 class Scheme;
 class XButton;
 class XMLTreeComponent;
-class XMLTreeConfig;
+struct XMLTreeConfig;
 class XMenu;
 class XMouseEvent;
 class XPanelTypeEditors;

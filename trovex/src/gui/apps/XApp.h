@@ -32,6 +32,8 @@ public:
 
     QString name(bool expand) const;
     QString title(bool expand) const;
+    // The record's program path; the tree's own path() stays reachable beside it.
+    using vek::XTree::path;
     QString path(bool expand) const;
     QString iconPath(bool expand) const;
     QString workingDir(bool expand) const;

@@ -20,8 +20,12 @@ class XTouchEvent;
 
 // A stroke from its first to its last point; y grows downwards.
 struct VEK_PLIND_EXPORT XTouchLine {
-    // The edge of a rectangle that a stroke crosses.
+    // The edge of a rectangle that a stroke crosses. TOP and BOTTOM also name stacking values
+    // in the namespace; inside the class these are meant.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
     enum INTERSECT : int { RIGHT = 0, BOTTOM = 1, LEFT = 2, TOP = 3, NOT_INTERESECTED = 4 };
+#pragma GCC diagnostic pop
 
     explicit XTouchLine(const QPoint& start = QPoint(0, 0), const QPoint& end = QPoint(0, 0))
         : ptStart(start), ptEnd(end) {}
