@@ -220,8 +220,9 @@ TEST(XTools, FlashComboboxEditable) {
     toolkit.setEditable(true);
     vek::XTools::flash_combobox_editable(&toolkit, 10);
     EXPECT_TRUE(toolkit.lineEdit()->styleSheet().contains(QStringLiteral("#ff0000")));
-    QTest::qWait(800);  // the fixed 600 ms, not the 10 asked for
-    EXPECT_TRUE(toolkit.lineEdit()->styleSheet().contains(QStringLiteral("#ffffff")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return toolkit.lineEdit()->styleSheet().contains(QStringLiteral("#ffffff")); },
+        10000));
 }
 
 TEST(XTools, ButtonsStyleReachesNestedPanelsWhenRecursive) {

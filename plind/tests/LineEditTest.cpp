@@ -111,9 +111,11 @@ TEST(XLineEdit, FlashShowsTheErrorColourThenTheFieldBackground) {
     edit.flash_error_input(500);
     const QImage red = vektest::grabScreen(&edit, QStringLiteral("line-edit-flash"));
     EXPECT_TRUE(vektest::colourNear(red, probe.x(), probe.y(), Qt::red, 30));
-    QTest::qWait(800);
-    const QImage white = edit.grab().toImage();
-    EXPECT_TRUE(vektest::colourNear(white, probe.x(), probe.y(), Qt::white, 30));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return vektest::colourNear(edit.grab().toImage(), probe.x(), probe.y(), Qt::white, 30);
+        },
+        10000));
 
     edit.set_col_flash(Qt::blue);
     edit.flash_error_input(500);

@@ -252,8 +252,8 @@ TEST(XTextView, CjkTextOpensWrappedAndFollowsTheWidth) {
     const MenuChoice choice = chooseFromContextMenu(shown.view, "Wrap Lines");
     EXPECT_EQ(choice.texts, QStringList({"Copy all", "", "Wrap Lines"}));
     EXPECT_TRUE(choice.checked);
-    QTest::qWait(400);  // the action runs 200 ms after the menu closed
-    EXPECT_FALSE(shown.view.isWrap());
+    // The action runs a moment after the menu closed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.view.isWrap(); }, 10000));
     EXPECT_EQ(shown.view.count_lines(), 6);
 }
 
@@ -266,11 +266,12 @@ TEST(XTextView, ContextMenuCopiesTheSelectionOrEverything) {
     MenuChoice choice = chooseFromContextMenu(shown.view, "Copy 'line of ...'");
     EXPECT_EQ(choice.texts, QStringList({"Copy 'line of ...'", "Copy all", "", "Wrap Lines"}));
     EXPECT_FALSE(choice.checked);
-    QTest::qWait(400);
-    EXPECT_EQ(QApplication::clipboard()->text(), "line of text");
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return QApplication::clipboard()->text() == "line of text"; }, 10000));
     chooseFromContextMenu(shown.view, "Copy all");
-    QTest::qWait(400);
-    EXPECT_EQ(QApplication::clipboard()->text(), "first line of text\nsecond");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return QApplication::clipboard()->text() == "first line of text\nsecond"; }, 10000))
+        << QApplication::clipboard()->text().toStdString();
 }
 
 TEST(XTextView, ScrollToRamBringsTheMarkEndToTheRightEdge) {

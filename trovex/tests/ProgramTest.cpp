@@ -20,6 +20,9 @@
 
 namespace {
 
+// Logged once the main window is up: from then on SIGTERM quits as the tray's Quit does.
+const QString windowUp = QStringLiteral("FindApplication::scandor, main window up");
+
 QString configPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/vekron/trovex/trovex-config.xml");
@@ -147,7 +150,7 @@ TEST(TrovexProgramTest, RunsUntilTerminatedAndWritesItsSettings) {
     EXPECT_EQ(second.exitCode, 0) << show(second);
     EXPECT_TRUE(second.all().contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << show(second);
 
-    QThread::msleep(1500);  // the window is up
+    ASSERT_TRUE(a.waitFor(windowUp)) << a.output().toStdString();
     EXPECT_EQ(a.terminate(), 0) << a.output().toStdString();
     const QString xml = QString::fromUtf8(readAll(configPath()));
     EXPECT_TRUE(xml.contains(QStringLiteral("<Config "))) << xml.toStdString();
@@ -176,9 +179,8 @@ TEST(TrovexProgramTest, TwoConfigurationFoldersRunSideBySide) {
     seedConfig(other.path() + QStringLiteral("/vekron/trovex/trovex-config.xml"));
     Running a;
     Running b(other.path());
-    ASSERT_TRUE(a.waitFor(QStringLiteral("main(...) => 'app'")));
-    ASSERT_TRUE(b.waitFor(QStringLiteral("main(...) => 'app'")));
-    QThread::msleep(1500);
+    ASSERT_TRUE(a.waitFor(windowUp)) << a.output().toStdString();
+    ASSERT_TRUE(b.waitFor(windowUp)) << b.output().toStdString();
     EXPECT_FALSE(a.output().contains(QStringLiteral("ONE-INSTANCE-ONLY!")));
     EXPECT_FALSE(b.output().contains(QStringLiteral("ONE-INSTANCE-ONLY!")));
     EXPECT_EQ(a.terminate(), 0);
@@ -196,8 +198,7 @@ TEST(TrovexProgramTest, TruncatedConfigurationIsKeptAsideAndReplaced) {
         f.write(truncated);
     }
     Running a;
-    ASSERT_TRUE(a.waitFor(QStringLiteral("main(...) => 'app'"))) << a.output().toStdString();
-    QThread::msleep(1000);
+    ASSERT_TRUE(a.waitFor(windowUp)) << a.output().toStdString();
     EXPECT_EQ(a.terminate(), 0) << a.output().toStdString();
     const QFileInfo info(configPath());
     const QStringList copies =
@@ -220,8 +221,7 @@ TEST(TrovexProgramTest, DamagedBookmarksAndProgramsFilesAreKeptAside) {
         f.write(junk);
     }
     Running a;
-    ASSERT_TRUE(a.waitFor(QStringLiteral("main(...) => 'app'"))) << a.output().toStdString();
-    QThread::msleep(1000);
+    ASSERT_TRUE(a.waitFor(windowUp)) << a.output().toStdString();
     EXPECT_EQ(a.terminate(), 0) << a.output().toStdString();
     for (const QString& path : {bookmarks, programs}) {
         EXPECT_EQ(readAll(path + QStringLiteral(".damaged")), junk) << path.toStdString();
@@ -249,7 +249,8 @@ TEST(TrovexProgramTest, OpensOnALargeTreeAndQuitsOnTerminate) {
     const vektest::ChildResult second = trovex();
     EXPECT_EQ(second.exitCode, 0) << show(second);
     EXPECT_TRUE(second.all().contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << show(second);
-    QThread::msleep(1500);  // the window is up
+    ASSERT_TRUE(a.waitFor(windowUp)) << a.output().toStdString();
+    QThread::msleep(1500);  // the tree fills meanwhile
     EXPECT_EQ(a.process.state(), QProcess::Running) << a.output().toStdString();
     EXPECT_EQ(a.terminate(), 0) << a.output().toStdString();
 }

@@ -114,8 +114,9 @@ TEST(EditorScreens, LineEditors) {
     EXPECT_TRUE(vektest::colourNear(flashed, 1, 1, QColor(Qt::red)));
     QTest::qWait(600);
     EXPECT_TRUE(vektest::colourNear(number->grab().toImage(), 1, 1, QColor(Qt::red)));
-    QTest::qWait(700);
-    EXPECT_FALSE(vektest::colourNear(number->grab().toImage(), 1, 1, QColor(Qt::red)))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !vektest::colourNear(number->grab().toImage(), 1, 1, QColor(Qt::red)); },
+        10000))
         << "back after 1000 ms";
 }
 

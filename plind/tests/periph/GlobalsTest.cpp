@@ -92,9 +92,10 @@ TEST(Globals, ColoursAndNames) {
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     panel.flickerBackround(vek::XPanel::colFlickerDebug, 50);
-    QTest::qWait(300);
-    const QImage img = panel.grab().toImage();
-    EXPECT_EQ(img.pixelColor(40, 20), QColor("#efefef"));
+    EXPECT_EQ(panel.grab().toImage().pixelColor(40, 20), vek::XPanel::colFlickerDebug);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return panel.grab().toImage().pixelColor(40, 20) == QColor("#efefef"); }, 10000))
+        << panel.grab().toImage().pixelColor(40, 20).name().toStdString();
 }
 
 TEST(Globals, BoldLabelKeepsFamilyAndSize) {

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using vek::XStatsWindow;
 using vektest::CtlEnv;
 
@@ -107,17 +109,27 @@ TEST(XStatsWindow, SortingByHeaderClicksFromTheNextRefresh) {
     XStatsWindow* w = openWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(column(w, 6), (QStringList{"sleep 30, done", "sleep 2, done", "sleep 120, done"}));
-    EXPECT_TRUE(column(w, 4)[2].startsWith("0,1")) << column(w, 4)[2].toStdString();
+    // The lengths as measured: a loaded machine may stretch a short sleep past a longer one.
+    const std::vector<vek::XTimeSlot_Impl> measured =
+        vek::XTimeStats::getInstance()->getSortedSlotsCopy(vek::XTimeStats::SORT::NUMBER, true);
+    ASSERT_EQ(measured.size(), 3u);
+    EXPECT_EQ(column(w, 4)[2], XStatsWindow::deltaText(measured[2].delta(), false));
+    QStringList shortestFirst;
+    for (const vek::XTimeSlot_Impl& slot : vek::XTimeStats::getInstance()->getSortedSlotsCopy(
+             vek::XTimeStats::SORT::DELTA_TIME, true))
+        shortestFirst << slot.messageBegin() + ", " + slot.messageEnd();
+    QStringList longestFirst = shortestFirst;
+    std::reverse(longestFirst.begin(), longestFirst.end());
 
     clickHeader(w, XStatsWindow::COLUMN::DELTA);
     EXPECT_EQ(w->sortColumn, XStatsWindow::COLUMN::DELTA);
     EXPECT_TRUE(w->ascending);
     w->refresh();
-    EXPECT_EQ(column(w, 6), (QStringList{"sleep 2, done", "sleep 30, done", "sleep 120, done"}));
+    EXPECT_EQ(column(w, 6), shortestFirst);
     clickHeader(w, XStatsWindow::COLUMN::DELTA);
     EXPECT_FALSE(w->ascending);
     w->refresh();
-    EXPECT_EQ(column(w, 6), (QStringList{"sleep 120, done", "sleep 30, done", "sleep 2, done"}));
+    EXPECT_EQ(column(w, 6), longestFirst);
 
     clickHeader(w, XStatsWindow::COLUMN::TIME);
     EXPECT_EQ(env.count("SORTING TIME not implemented"), 1);
@@ -129,9 +141,9 @@ TEST(XStatsWindow, SortingByHeaderClicksFromTheNextRefresh) {
     fps->click();
     EXPECT_EQ(w->table->getHeader(4), "FPS");
     w->refresh();
-    const double slowest = column(w, 4)[0].toDouble();
-    EXPECT_GT(slowest, 2.0);
-    EXPECT_LT(slowest, 8.4);  // 120 ms or a little more
+    std::uint64_t longest = 0;
+    for (const vek::XTimeSlot_Impl& slot : measured) longest = std::max(longest, slot.delta());
+    EXPECT_EQ(column(w, 4)[0], XStatsWindow::deltaText(longest, true));
     EXPECT_TRUE(QRegExp("\\d+\\.\\d\\d").exactMatch(column(w, 4)[0]))
         << column(w, 4)[0].toStdString();
     fps->click();

@@ -154,8 +154,7 @@ TEST(DiaStartProcess, RemovedRowIsGoneFromTheResult) {
     QTest::mouseClick(removers[1], Qt::LeftButton);
     // At once: the field no longer counts, even before its row is deleted.
     EXPECT_EQ(keys(dialog.fromGUI()), (QStringList{"a=1", "c=3"}));
-    QTest::qWait(400);
-    EXPECT_TRUE(row.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row.isNull(); }, 10000));
     EXPECT_EQ(dialog.paramEdits.size(), 2u);
     EXPECT_EQ(keys(dialog.fromGUI()), (QStringList{"a=1", "c=3"}));
 }

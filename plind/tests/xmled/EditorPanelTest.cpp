@@ -210,9 +210,8 @@ TEST(EditorPanel, ParseAllStopsAtTheFirstRefusedField) {
     vek::AbstractEditor* b = panel.getEditorByName("b");
     const QImage red = b->grab().toImage();
     EXPECT_TRUE(vektest::colourNear(red, 0, 0, Qt::red, 8));
-    QTest::qWait(1200);
-    const QImage after = b->grab().toImage();
-    EXPECT_FALSE(vektest::colourNear(after, 0, 0, Qt::red, 60));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !vektest::colourNear(b->grab().toImage(), 0, 0, Qt::red, 60); }, 10000));
 }
 
 TEST(EditorPanel, PlainSeparatorIsAOnePixelGreenLine) {

@@ -210,6 +210,8 @@ int FindApplication::scandor(vek::KernelGUI& kernel) {
 
     kernel.listenerQuit += [nConfig]() { on_application_exit(nConfig); };
     windowUp = true;
+    // From here a quit signal quits as the tray's Quit does.
+    vek::logInfoF("FindApplication::scandor, main window up");
 
     win->show();
     return kernel.execute();

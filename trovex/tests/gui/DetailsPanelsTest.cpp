@@ -33,8 +33,11 @@ namespace {
 
 class DetailsPanelsTest : public vektest::LoggedTest {
 protected:
-    // The line arrives (the logger delivers on its own thread).
-    bool logged(const QString& text) { return log->waitFor(text, 5000); }
+    // The line arrives (the logger delivers on its own thread); the event loop turns meanwhile,
+    // for lines logged from events.
+    bool logged(const QString& text) {
+        return trovextest::waitUntil([&] { return log->contains(text); }, 5000);
+    }
     // Everything logged so far, looked through now.
     bool loggedNow(const QString& text) {
         log.flush();

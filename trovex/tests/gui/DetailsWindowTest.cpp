@@ -39,7 +39,6 @@
 #include "vek/plind/viewText/XTextView.h"
 #include "vek/plind/viewText/XTextViewModel.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
@@ -59,8 +58,11 @@ namespace {
 
 class DetailsWindowTest : public vektest::LoggedTest {
 protected:
-    // The line arrives (the logger delivers on its own thread).
-    bool logged(const QString& text) { return log->waitFor(text, 5000); }
+    // The line arrives (the logger delivers on its own thread); the event loop turns meanwhile,
+    // for lines logged from events.
+    bool logged(const QString& text) {
+        return trovextest::waitUntil([&] { return log->contains(text); }, 5000);
+    }
     // Everything logged so far, looked through now.
     bool loggedNow(const QString& text) {
         log.flush();
@@ -592,10 +594,9 @@ TEST_F(DetailsWindowTest, LargeFileSearchKeepsTheLoopRunningAndIsSuperseded) {
     EXPECT_TRUE(t->is_searching(0));
     EXPECT_EQ(r0->labelHits->text(), QStringLiteral("..."));
     // The event loop keeps turning while the search runs.
-    QElapsedTimer timer;
-    timer.start();
-    QTest::qWait(10);
-    EXPECT_LT(timer.elapsed(), 1000);
+    auto turned = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [turned] { *turned = true; });
+    EXPECT_TRUE(waitUntil([turned] { return *turned; }));
     EXPECT_TRUE(t->is_searching(0));
     // A second search supersedes the first.
     search(w, 0, QStringLiteral("hay"));

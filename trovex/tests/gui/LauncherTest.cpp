@@ -11,11 +11,14 @@
 
 #include "vek/XProcess.h"
 #include "vek/inline/XEventListener_inline.h"
+#include "vek/plind/XTools.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <memory>
 
 using trovex::XApp;
 using trovex::XAppRunner;
@@ -64,7 +67,10 @@ protected:
         XApp::set_file(QFileInfo(evil));
         listenerId = XAppRunner::listenerOutput += [this](const QString& t) { outputs << t; };
     }
-    void TearDown() override { XAppRunner::listenerOutput.removeListener(listenerId); }
+    void TearDown() override {
+        XAppRunner::listenerOutput.removeListener(listenerId);
+        vek::XProcess::atomicFlagDebug = false;
+    }
 
     QString script(const QString& name, const char* text) {
         const QString p = dir.filePath(name);
@@ -96,6 +102,13 @@ protected:
             EXPECT_FALSE(QFileInfo::exists(QDir(d).filePath("PWNED"))) << d.toStdString();
             EXPECT_FALSE(QFileInfo::exists(QDir(d).filePath("PWNED2"))) << d.toStdString();
         }
+    }
+    // Texts reach the listeners a moment after the event that sends them (a timer of the GUI
+    // thread); a timer of the same delay set after that event runs after them.
+    void waitOutDelivery() {
+        auto passed = std::make_shared<bool>(false);
+        vek::XTools::run_in_gui_thread([passed] { *passed = true; }, XAppRunner::outputDelayMs);
+        EXPECT_TRUE(waitUntil([passed] { return *passed; }));
     }
     XApp direct(const QString& program, const QString& args) {
         XApp a;
@@ -212,7 +225,7 @@ TEST_F(LauncherTest, NoTerminalMeansNoStart) {
                           "terminal program"));
     }
     // The terminal road never sends anything to the output listeners.
-    QTest::qWait(300);
+    waitOutDelivery();
     EXPECT_TRUE(outputs.isEmpty());
 }
 
@@ -252,10 +265,15 @@ TEST_F(LauncherTest, UnstartableProgramSendsTheErrorTextWhateverTheFlag) {
 }
 
 TEST_F(LauncherTest, NormalEndWithoutTheFlagSendsNothing) {
+    vek::XProcess::atomicFlagDebug = true;  // the process logs its end and its deletion
     XApp a = direct(recorder, "x");
     ASSERT_TRUE(a.on_exec());
     recorded(outFile);
-    EXPECT_TRUE(log->waitFor("WinRunProgram::on_exec, processID:"));
-    QTest::qWait(500);
+    // The end handler deletes the process: once it is gone, the end was handled. The start
+    // was logged before (the toolkit reports a start before the end of the same process).
+    EXPECT_TRUE(waitUntil([&] { return log->contains("XProcess::~XProcess"); }));
+    EXPECT_TRUE(log->contains("XProcess::XProcess, QProcess::ExitStatus:NORMAL"));
+    EXPECT_TRUE(log->contains("WinRunProgram::on_exec, processID:"));
+    waitOutDelivery();
     EXPECT_TRUE(outputs.isEmpty()) << outputs.join("|").toStdString();
 }

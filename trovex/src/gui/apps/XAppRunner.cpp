@@ -23,7 +23,8 @@ const QString processError = QStringLiteral("Process Error\n");
 const QString processCrashed = QStringLiteral("Process crashed\n");
 
 void fireLater(const QString& text) {
-    vek::XTools::run_in_gui_thread([text] { XAppRunner::listenerOutput.fire(text); }, 100);
+    vek::XTools::run_in_gui_thread([text] { XAppRunner::listenerOutput.fire(text); },
+                                   XAppRunner::outputDelayMs);
 }
 
 // The child's environment: the process's own, the G_* values of the file, then the record's

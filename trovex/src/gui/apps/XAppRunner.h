@@ -25,6 +25,8 @@ public:
     static QString output_target(const QString& text);
 
     static vek::XEventListener<std::function<void(const QString&)>> listenerOutput;
+    // The listeners get a text this long after the event that sends it (GUI thread).
+    static constexpr unsigned int outputDelayMs = 100;
 };
 
 }  // namespace trovex
