@@ -3,6 +3,7 @@
 #include "EventLoop.h"
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
+#include "RunTailHold.h"
 #include "vek/BaseThread.h"
 #include "vek/Platform.h"
 #include "vek/XFunctionWorker.h"
@@ -164,6 +165,41 @@ TEST(LightweightThread, MovedTaskKeepsTheCallbacks) {
     EXPECT_EQ(called, 1);
     EXPECT_TRUE(moved.autoDelete());
     EXPECT_EQ(moved.toString(), "{}");
+}
+
+// FINISHED is set inside the run: a task freed as soon as it shows would be freed under the
+// pool thread. Only wait_left tells when the run has left it.
+TEST(LightweightThread, LeftOnlyAfterTheRunsTailAndForEveryStart) {
+    std::atomic<int> runs{0};
+    CountingTask task(&runs);
+    EXPECT_TRUE(task.wait_left(0));  // never started
+    vektest::RunTailHold hold;
+    hold.attach(task);
+    vek::XThreadPool::start_global(&task, false);
+    ASSERT_TRUE(hold.waitHeld());
+    EXPECT_TRUE(task.isFinished());
+    EXPECT_FALSE(task.is_left());
+    EXPECT_FALSE(task.wait_left(20));
+    hold.release();
+    EXPECT_TRUE(task.wait_left(-1));
+    EXPECT_EQ(runs.load(), 1);
+
+    // Queued behind another task on an own pool of one thread: in the task from the start.
+    vek::XThreadPool pool;
+    pool.setMaxThreadCount(1);
+    QSemaphore gate;
+    pool.start([&gate] { gate.acquire(); });
+    task.reuse();
+    pool.start_lwThread(&task, false);
+    EXPECT_FALSE(task.is_left());
+    gate.release();
+    EXPECT_TRUE(task.wait_left(-1));
+    EXPECT_EQ(runs.load(), 2);
+
+    // A run called directly, as a function handed to the pool does, counts nothing.
+    static_cast<QRunnable&>(task).run();
+    EXPECT_TRUE(task.is_left());
+    EXPECT_EQ(runs.load(), 3);
 }
 
 VEK_TEST_CHILD(startGlobalNull) {

@@ -7,6 +7,7 @@
 
 #include <QRunnable>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,12 @@ public:
     // Clears FINISHED and RUNNING so that a finished task can be started again.
     virtual void reuse();
 
+    // FINISHED is set inside the run, before its listeners: the pool thread still uses the task
+    // after it. Only once every run handed to a pool by XThreadPool has left the task may it be
+    // freed or started again. Waits up to ms milliseconds (-1: for ever); true when none is in.
+    bool wait_left(int ms) const;
+    bool is_left() const { return _pendingRuns.load() == 0; }
+
     // true: one change callback on the state word posts the started and finished firings to
     // the GUI thread; false: removes that callback.
     void prepareListener(bool on);
@@ -40,12 +47,15 @@ protected:
     virtual void runCustom();
 
 private:
+    friend class XThreadPool;
     void run() override;
 
     struct Guard;
     unsigned int _idListener = 0;
     // Shared with the firings posted to the GUI thread; cleared when the task goes away.
     std::shared_ptr<Guard> _guard;
+    // Runs handed to a pool and not yet left; a run started by a direct call counts nothing.
+    std::atomic<int> _pendingRuns{0};
 };
 
 }  // namespace vek

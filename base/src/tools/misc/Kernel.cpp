@@ -11,6 +11,7 @@
 #include "vek/inline/Logger_inline.h"
 
 #include "PlatformPrivate.h"
+#include "tools/thread/SanitizerOrder.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -192,6 +193,7 @@ void Kernel::postToGuiThread(KernelEvents* event) {
         delete event;
         return;
     }
+    sanitizer::handedOver(event);
     QCoreApplication::postEvent(receiverIn(app->thread()), event, Qt::NormalEventPriority);
 }
 

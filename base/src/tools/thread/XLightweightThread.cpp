@@ -1,9 +1,13 @@
 #include "vek/XLightweightThread.h"
 
 #include "vek/GuiThread.h"
+#include "vek/VekTime.h"
 #include "vek/inline/Logger_inline.h"
 
+#include "tools/thread/SanitizerOrder.h"
+
 #include <QMutex>
+#include <QThread>
 
 namespace vek {
 
@@ -57,11 +61,30 @@ XLightweightThread::~XLightweightThread() {
 }
 
 void XLightweightThread::run() {
+    sanitizer::taken(this);
     setFinished(false);
     setRunning(true);
     runCustom();
     setRunning(false);
     setFinished(true);
+    sanitizer::handedOver(sanitizer::poolRunsEnded());
+    // The last touch of the task: a waiter may free it from here on.
+    int pending = _pendingRuns.load();
+    while (pending > 0 && !_pendingRuns.compare_exchange_weak(pending, pending - 1)) {
+    }
+}
+
+bool XLightweightThread::wait_left(int ms) const {
+    const std::uint64_t until = getMicroseconds() + static_cast<std::uint64_t>(ms) * 1000u;
+    // The tail of a run takes microseconds: yield first, then sleep for a longer run.
+    for (int polls = 0; !is_left(); ++polls) {
+        if (ms >= 0 && getMicroseconds() >= until) return false;
+        if (polls < 100)
+            QThread::yieldCurrentThread();
+        else
+            QThread::msleep(1);
+    }
+    return true;
 }
 
 void XLightweightThread::runCustom() { logDebugF("XLightweightThread::run_custom, override me"); }

@@ -3,6 +3,8 @@
 #include "vek/ExitHandling.h"
 #include "vek/XLightweightThread.h"
 
+#include "tools/thread/SanitizerOrder.h"
+
 namespace vek {
 
 XFunctionRunner::XFunctionRunner(const std::function<void()>& function) : _function(function) {}
@@ -21,15 +23,23 @@ XFunctionRunner& XFunctionRunner::operator=(const XFunctionRunner& other) {
 XFunctionRunner::~XFunctionRunner() = default;
 
 // An empty function throws std::bad_function_call here, as the caller was told.
-void XFunctionRunner::run() { _function(); }
+void XFunctionRunner::run() {
+    sanitizer::taken(this);
+    _function();
+    sanitizer::handedOver(sanitizer::poolRunsEnded());
+}
 
 XThreadPool::XThreadPool() : QThreadPool(nullptr) {}
 
-XThreadPool::~XThreadPool() { waitForDone(); }
+XThreadPool::~XThreadPool() {
+    waitForDone();
+    sanitizer::taken(sanitizer::poolRunsEnded());
+}
 
 XFunctionRunner* XThreadPool::start(std::function<void()> function) {
     auto* runner = new XFunctionRunner(function);
     runner->setAutoDelete(true);
+    sanitizer::handedOver(runner);
     QThreadPool::start(runner, 0);
     return runner;
 }
@@ -37,6 +47,8 @@ XFunctionRunner* XThreadPool::start(std::function<void()> function) {
 XLightweightThread* XThreadPool::start_lwThread(XLightweightThread* task, bool autoDelete) {
     if (task == nullptr) nullPointerHandling("tools/thread/XThreadPool", 28, "lwThread == NULL");
     task->setAutoDelete(autoDelete);
+    ++task->_pendingRuns;
+    sanitizer::handedOver(task);
     QThreadPool::start(task, 0);
     return task;
 }
@@ -46,6 +58,7 @@ XFunctionRunner* XThreadPool::start_function_global(std::function<void()> functi
     if (daPool == nullptr) nullPointerHandling("tools/thread/XThreadPool", 18, "daPool == NULL");
     auto* runner = new XFunctionRunner(function);
     runner->setAutoDelete(true);
+    sanitizer::handedOver(runner);
     daPool->start(runner, 0);
     return runner;
 }
@@ -55,13 +68,18 @@ XLightweightThread* XThreadPool::start_global(XLightweightThread* task, bool aut
     task->setAutoDelete(autoDelete);
     QThreadPool* daPool = QThreadPool::globalInstance();
     if (daPool == nullptr) nullPointerHandling("tools/thread/XThreadPool", 45, "daPool == NULL");
+    ++task->_pendingRuns;
+    sanitizer::handedOver(task);
     daPool->start(task, 0);
     return task;
 }
 
 bool XThreadPool::wait_for_all(int msTimeout) {
     QThreadPool* daPool = QThreadPool::globalInstance();
-    return daPool == nullptr || daPool->waitForDone(msTimeout);
+    if (daPool == nullptr) return true;
+    if (!daPool->waitForDone(msTimeout)) return false;
+    sanitizer::taken(sanitizer::poolRunsEnded());
+    return true;
 }
 
 }  // namespace vek
