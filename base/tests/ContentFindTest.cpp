@@ -318,6 +318,21 @@ TEST_F(ContentFindLogged, LoweredMarkLimitWarnsAndStops) {
         run(dir, "a a\na a a a a a\n", "a", false, XContentFilter::Paragraph, 65536, &f);
     EXPECT_LE(layer.size(), 5);
     EXPECT_TRUE(log->waitFor(QStringLiteral("more than 5 marks")));
+    // The layer tells that its count is a lower bound, plain and regular alike; below the
+    // limit it does not.
+    EXPECT_TRUE(layer.capped);
+    EXPECT_GT(layer.size(), 0);
+    for (bool regex : {false, true})
+        for (qint32 limit : {5, 100}) {
+            SCOPED_TRACE(QStringLiteral("regex:%1 limit:%2").arg(regex).arg(limit).toStdString());
+            QTemporaryDir d;
+            XContentFilter g;
+            g.limits.maxMarks = limit;
+            const XRamLayer l =
+                run(d, "a a\na a a a a a\n", "a", regex, XContentFilter::Paragraph, 65536, &g);
+            EXPECT_EQ(l.capped, limit == 5);
+            EXPECT_EQ(l.size() == 8, limit == 100);
+        }
 }
 
 TEST_F(ContentFindLogged, LoweredParagraphLimitSkipsTheLongLine) {

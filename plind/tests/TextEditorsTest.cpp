@@ -107,7 +107,7 @@ TEST(XPlainTextEdit, DragWithTheLeftButtonGoesToTheMoveList) {
     EXPECT_FALSE(edit.textCursor().selectedText().isEmpty());  // the editor still selects
 }
 
-TEST(XTextEdit, ReturnReportsTheLinesBeforeTheNewOne) {
+TEST(XTextEdit, ReturnAndKeypadEnterReportTheLinesBeforeTheNewOne) {
     XTextEdit edit("line1\nline2");
     QStringList reported;
     edit.listenerReturnText += [&reported, &edit](const QString& text) {
@@ -119,8 +119,10 @@ TEST(XTextEdit, ReturnReportsTheLinesBeforeTheNewOne) {
     EXPECT_EQ(reported, QStringList({"line1\nline2", "2"}));
     EXPECT_EQ(edit.getLines().size(), 3u);
     EXPECT_EQ(edit.get_string(), "line1\nline2\n");
-    QTest::keyClick(&edit, Qt::Key_Enter, Qt::KeypadModifier);  // the keypad's Enter is not Return
-    EXPECT_EQ(reported.size(), 2);
+    // The keypad's Enter inserts a line as well and is reported the same way.
+    QTest::keyClick(&edit, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(reported, QStringList({"line1\nline2", "2", "line1\nline2\n", "3"}));
+    EXPECT_EQ(edit.getLines().size(), 4u);
 }
 
 TEST(XTextEdit, AppendingKeepsThePlainLinesOnly) {

@@ -21,6 +21,8 @@ public:
     quint32 id = 0;
     bool enabled = true;
     bool binaryFile = false;
+    // The evaluation stopped at the mark limit: the file holds more hits than marks.
+    bool capped = false;
 
     bool isValid() const { return !arMarkRam.empty(); }
     explicit operator bool() const { return isValid(); }

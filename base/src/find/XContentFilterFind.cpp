@@ -51,6 +51,7 @@ struct FindRun {
     qint64 marks = 0;                           // marks already in the result
     bool stop = false;                          // the evaluation of this file ends
     bool failed = false;                        // ... with an empty result
+    bool capped = false;                        // ... at the mark limit
 };
 
 namespace {
@@ -66,6 +67,7 @@ bool cancelled(const FindRun& run) {
 bool stopAtMarkLimit(FindRun& run, qint64 marksAfter, qint64 limit) {
     if (marksAfter <= limit) return false;
     run.stop = true;
+    run.capped = true;
     logWarningF("XContentFilter::find, more than $ marks, evaluation stopped, file:$", limit,
                 run.fileName);
     return true;
@@ -422,6 +424,7 @@ XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
     }
     result.id = id;
     result.binaryFile = reader.binaryFile;
+    result.capped = run.capped && result.isValid();
     return result;
 }
 

@@ -14,9 +14,11 @@ XTextEdit::XTextEdit(const QString& text, const QString& toolTip)
     widget = this;
     moveCursor(QTextCursor::End);
     if (!toolTip.isEmpty()) setToolTip(toolTip);
-    // The key-press list runs before the editor inserts the new line.
+    // The key-press list runs before the editor inserts the new line; the keypad's Enter
+    // inserts one too.
     listenerKeyPress += [this](const XVekKeyEvent& key) {
-        if (key.isKeyReturn()) listenerReturnText.fire(getLineFeedLines());
+        if (key.isKeyReturn() || key.isKey(Qt::Key_Enter))
+            listenerReturnText.fire(getLineFeedLines());
     };
 }
 

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <vector>
 
@@ -61,6 +62,14 @@ XTreeViewFiles::XTreeViewFiles() : XTreeView(nullptr) {
                 });
     }
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A watched folder that changes (files come and go, the folder is sorted again) must not
+    // move the rows under the user's eyes or mouse.
+    connect(&proxy, &QAbstractItemModel::layoutAboutToBeChanged, this, [this]() { keepTopRow(); });
+    connect(&proxy, &QAbstractItemModel::layoutChanged, this, [this]() { restoreTopRow(); });
+    connect(&proxy, &QAbstractItemModel::rowsAboutToBeInserted, this, [this]() { keepTopRow(); });
+    connect(&proxy, &QAbstractItemModel::rowsInserted, this, [this]() { restoreTopRow(); });
+    connect(&proxy, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this]() { keepTopRow(); });
+    connect(&proxy, &QAbstractItemModel::rowsRemoved, this, [this]() { restoreTopRow(); });
     connect(&modelFs, &QFileSystemModel::rootPathChanged, this,
             [this](const QString& path) { listenerRootPathChanged.fire(path); });
     connect(&modelFs, &QFileSystemModel::directoryLoaded, this,
@@ -79,6 +88,28 @@ void XTreeViewFiles::deliver(XEventListener<std::function<void(const QFileInfo&)
     if (!file.exists()) return;
     list.fire(file);
     if (debug.load()) logDebugF("$, $", eventText, file.absoluteFilePath());
+}
+
+void XTreeViewFiles::keepTopRow() {
+    if (modelChanges++ > 0) return;
+    // A hidden view shows nothing that could move.
+    topRow = isVisible() ? QPersistentModelIndex(indexAt(QPoint(1, 1))) : QPersistentModelIndex();
+    topRowOffset = topRow.isValid() ? visualRect(topRow).top() : 0;
+    topRowScrollX = horizontalScrollBar()->value();
+}
+
+void XTreeViewFiles::restoreTopRow() {
+    if (modelChanges == 0 || --modelChanges > 0) return;
+    if (!topRow.isValid()) return;
+    const QModelIndex row = topRow;
+    topRow = QPersistentModelIndex();
+    // The row did not move: nothing to do.
+    if (visualRect(row).top() == topRowOffset) return;
+    scrollTo(row, QAbstractItemView::PositionAtTop);
+    if (verticalScrollMode() == QAbstractItemView::ScrollPerPixel)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + visualRect(row).top() -
+                                      topRowOffset);
+    horizontalScrollBar()->setValue(topRowScrollX);
 }
 
 void XTreeViewFiles::setModel(QAbstractItemModel* model) {

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 using vek::XTreeView;
 using vek::XTreeViewFiles;
@@ -348,4 +350,61 @@ TEST(XTreeView, FirstExpansionFiresOnceAndBackgroundSheet) {
     tree.view.setBackground(QColor(0x12, 0x34, 0x56));
     EXPECT_TRUE(tree.view.styleSheet().contains(QStringLiteral("background: #123456;")));
     EXPECT_TRUE(tree.view.styleSheet().contains(QStringLiteral(".QTreeView")));
+}
+
+TEST(XTreeViewFiles, RowsComingAndGoingKeepTheVisibleAndTheSelectedRowInPlace) {
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(dir.mkdir(QStringLiteral("m%1").arg(i, 3, 10, QLatin1Char('0'))));
+    XTreeViewFiles view;
+    view.setSortingEnabled(true);
+    view.set_root_path(tmp.path());
+    view.resize(300, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QModelIndex root = view.rootIndex();
+    ASSERT_TRUE(
+        vektest::processUntil([&]() { return view.model()->rowCount(root) == 200; }, 10000));
+    // The user looks at the middle of the folder and has chosen a row there.
+    const QModelIndex middle = view.indexFromDir(dir.filePath(QStringLiteral("m100")));
+    view.scrollTo(middle, QAbstractItemView::PositionAtTop);
+    const QModelIndex chosen = view.indexFromDir(dir.filePath(QStringLiteral("m103")));
+    view.selectionModel()->select(chosen,
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const auto topName = [&view]() { return view.indexAt(QPoint(1, 1)).data().toString(); };
+    const auto chosenTop = [&]() {
+        return view.visualRect(view.indexFromDir(dir.filePath(QStringLiteral("m103")))).top();
+    };
+    ASSERT_EQ(topName(), QStringLiteral("m100"));
+    const int chosenAt = chosenTop();
+
+    // Folders come above the shown rows (one, then a batch that the model sorts in one go),
+    // and go again: what the user sees stays where it is.
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int rows;
+    };
+    const std::vector<Step> steps = {
+        {"one row above", [&]() { dir.mkdir(QStringLiteral("a000")); }, 201},
+        {"a batch above",
+         [&]() {
+             for (int i = 0; i < 100; ++i)
+                 dir.mkdir(QStringLiteral("b%1").arg(i, 3, 10, QLatin1Char('0')));
+         },
+         301},
+        {"rows above go", [&]() { QDir(dir.filePath(QStringLiteral("a000"))).removeRecursively(); },
+         300},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        ASSERT_TRUE(vektest::processUntil(
+            [&]() { return view.model()->rowCount(root) == step.rows; }, 20000));
+        QTest::qWait(50);
+        EXPECT_EQ(topName(), QStringLiteral("m100"));
+        EXPECT_EQ(chosenTop(), chosenAt);
+        EXPECT_EQ(view.selectedFile().fileName(), QStringLiteral("m103"));
+    }
 }

@@ -83,9 +83,12 @@ void WinDetails::setup(vek::XNode* node, bool deleteOnClose) {
 
     setup_tool_bar(content);
 
-    addHotKeyMethod(Qt::Key_Return, [this]() {
+    // The keypad's Enter acts as Return.
+    const auto onReturn = [this]() {
         if (PanPreview* tab = current_tab()) tab->on_key_return();
-    });
+    };
+    addHotKeyMethod(Qt::Key_Return, onReturn);
+    addHotKeyMethod(Qt::Key_Enter, onReturn);
     listenerFirstShown += [this](std::uint64_t) {
         if (PanPreview* tab = current_tab()) tab->preview()->post_first_time_visibilty_action();
     };

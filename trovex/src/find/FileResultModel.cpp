@@ -105,8 +105,7 @@ QVariant FileResultModel::data(const QModelIndex& index, int role) const {
     const int row = index.row();
     if (static_cast<size_t>(row) >= arFileResults.size()) return {};
     const FileResult& result = arFileResults[static_cast<size_t>(row)];
-    if (role == Qt::DisplayRole && index.column() == HITS)
-        return vek::format1000(result.countHits());
+    if (role == Qt::DisplayRole && index.column() == HITS) return result.countText();
     return common_data(result.file, row, index.column(), role);
 }
 
@@ -166,12 +165,12 @@ QFileInfo FileResultModel::fromRow(int row) const {
     return flagBasicMode ? arFileInfos[i] : arFileResults[i].file;
 }
 
-quint32 FileResultModel::hits() const {
+quint64 FileResultModel::hits() const {
     if (flagBasicMode) {
         vek::logErrorF("FileResultModel::hits(), we are in basic mode !");
         return 0;
     }
-    quint32 sum = 0;
+    quint64 sum = 0;
     for (const FileResult& result : arFileResults) sum += result.countHits();
     return sum;
 }
@@ -189,9 +188,13 @@ void FileResultModel::sort_by_column(int column, bool ascending) {
         return;
     }
     if (column == HITS) {
+        // A count that stopped at the limit stands for more hits than any count that did not.
         sortBy(
-            arFileResults, ascending, [](const FileResult& r) { return r.countHits(); },
-            [](quint32 a, quint32 b) { return a < b; });
+            arFileResults, ascending,
+            [](const FileResult& r) {
+                return static_cast<quint64>(r.countHits()) + (r.isCapped() ? 1ull << 32 : 0u);
+            },
+            [](quint64 a, quint64 b) { return a < b; });
         return;
     }
     sortByFile(arFileResults, column, ascending,

@@ -29,7 +29,7 @@ public:
     // The row's file in either mode; outside the rows an ERROR line and an empty file.
     QFileInfo fromRow(int row) const;
     // The marks of all content rows; 0 (ERROR) in basic mode.
-    quint32 hits() const;
+    quint64 hits() const;
     void refreshAll();
     // Sorts the current mode's rows in place; no signal (follow with refreshAll).
     void sort_by_column(int column, bool ascending);

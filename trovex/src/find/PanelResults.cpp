@@ -22,7 +22,10 @@
 #include "vek/inline/Logger_inline.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QHeaderView>
+
+#include <algorithm>
 
 namespace trovex {
 
@@ -131,7 +134,16 @@ void PanelResults::on_jump_to_result(int row) {
         vek::XTools::set_modifier(0);
         return;
     }
-    WinFinder::set_status_bar_file(this, result.file);
+    if (result.isCapped())
+        WinFinder::set_status_bar_text(
+            this,
+            WinFinder::status_text(result.file) + QStringLiteral("  -  ") +
+                vek::xprintF(vek::xt(QStringLiteral("$ hits: the search stops counting there"))
+                                 .toUtf8()
+                                 .constData(),
+                             result.countText()));
+    else
+        WinFinder::set_status_bar_file(this, result.file);
     if (result.hits.is_binary_file()) {
         vek::logDebugF("PanelResults::on_jump_to_result, BIN FILE !");
         vek::Preview* hex = containerPreviews->defaultPreview();
@@ -165,7 +177,9 @@ void PanelResults::on_jump_to_result(int row) {
     markHits(ascii, result);
     vek::viewText::XTextView& view = ascii->get_XTextView();
     view.update();
-    view.setFocus(Qt::OtherFocusReason);
+    // While the user walks the rows the keys stay with the table; otherwise the view takes
+    // them (Left and Right step through the hits).
+    if (!tableResult->hasFocus()) view.setFocus(Qt::OtherFocusReason);
     containerPreviews->setCurrentWidget(ascii->widget_preview());
 }
 
@@ -231,13 +245,31 @@ void PanelResults::fillHeader(bool hitsShown, int column) {
                                                          {vek::xt(QStringLiteral("Hits")), true},
                                                          {vek::xt(QStringLiteral("Path")), true}};
     tableResult->setHeaderLabelsExt(labels);
-    tableResult->setColumnWidth(FileResultModel::HITS, 80);
-    tableResult->setColumnWidth(FileResultModel::DATE, 160);
-    tableResult->setColumnWidth(FileResultModel::SIZE, 100);
+    // Widths from the font, so that the longest value of a column shows whole: a size in
+    // gigabytes, a date, a hit count at the limit.
+    const QFontMetrics fm(tableResult->font());
+    const QFontMetrics fmHeader(tableResult->horizontalHeader()->font());
+    const int pad = 3 * fm.horizontalAdvance(QLatin1Char('M'));
+    const auto fit = [&](int section, const QString& widest, int least) {
+        const int label = fmHeader.horizontalAdvance(labels[static_cast<size_t>(section)].text);
+        tableResult->setColumnWidth(
+            section, std::max({least, fm.horizontalAdvance(widest) + pad, label + pad}));
+    };
+    fit(FileResultModel::HITS, FileResult::countText(1000000000, true), 80);
+    fit(FileResultModel::DATE, QStringLiteral("2000/12/30 - 20:00"), 160);
+    fit(FileResultModel::SIZE, QStringLiteral("999.999.999.999"), 100);
     tableResult->setColumnWidth(FileResultModel::NAME, 240);
-    tableResult->horizontalHeader()->setSectionResizeMode(FileResultModel::PATH,
-                                                          QHeaderView::Stretch);
-    tableResult->horizontalHeader()->show();
+    // The path takes the room that is left, but never less than its text needs: a narrow
+    // table scrolls sideways instead of cutting every path to "…".
+    int path = 0;
+    const int sample = std::min(model.rowCount(), 500);
+    for (int row = 0; row < sample; ++row)
+        path = std::max(path, fm.horizontalAdvance(model.fromRow(row).absolutePath()));
+    QHeaderView* header = tableResult->horizontalHeader();
+    header->setSectionResizeMode(FileResultModel::PATH, QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    tableResult->setColumnWidth(FileResultModel::PATH, std::min(path + pad, 2000));
+    header->show();
     tableResult->setSortColum(
         column, hitsShown ? vek::XHeaderView::SORT::UP : vek::XHeaderView::SORT::DOWN);
     tableResult->setColumnHidden(FileResultModel::HITS, !hitsShown);
@@ -261,6 +293,16 @@ void PanelResults::setFileResultsSimple(std::vector<QFileInfo>&& files) {
     model.set_results_simple(std::move(files));
     model.sort_by_column(FileResultModel::PATH, true);
     fillHeader(false, FileResultModel::PATH);
+}
+
+void PanelResults::clear_results() {
+    if (viewLoaded) viewLoaded->listenerLoaded.removeListener(idLoaded);
+    viewLoaded = nullptr;
+    setFileResults({});
+    for (vek::Preview* preview : containerPreviews->previews()) {
+        preview->cancel_loading();
+        preview->close_preview();
+    }
 }
 
 void PanelResults::show_right_side(int page) {

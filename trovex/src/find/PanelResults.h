@@ -40,6 +40,8 @@ public:
     void setup();
     void setFileResults(std::vector<FileResult>&& results);
     void setFileResultsSimple(std::vector<QFileInfo>&& files);
+    // No rows, no selection, nothing in the previews: a search that found nothing.
+    void clear_results();
     void show_summary(quint64 microsStart, const vek::XFindStats& counters,
                       const FindParameters& parameters);
     void show_summary_scan(quint64 microsStart, const vek::XFindStats& counters,

@@ -252,10 +252,16 @@ vek::XFindStats Scandor::counters() const {
 
 size_t Scandor::count_file_hits() const { return controller->arResults.size(); }
 
-quint32 Scandor::count_hits() const {
-    quint32 sum = 0;
+quint64 Scandor::count_hits() const {
+    quint64 sum = 0;
     for (const FileResult& result : controller->arResults) sum += result.countHits();
     return sum;
+}
+
+size_t Scandor::count_capped() const {
+    size_t n = 0;
+    for (const FileResult& result : controller->arResults) n += result.isCapped() ? 1 : 0;
+    return n;
 }
 
 std::vector<FileResult>& Scandor::results() { return controller->arResults; }

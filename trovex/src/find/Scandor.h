@@ -98,7 +98,9 @@ public:
     vek::XFindStats counters() const;
     size_t count_files() const { return arTextFiles.size(); }
     size_t count_file_hits() const;
-    quint32 count_hits() const;
+    quint64 count_hits() const;
+    // Files whose count stopped at the mark limit (their counts are lower bounds).
+    size_t count_capped() const;
     bool has_results() const { return count_file_hits() != 0; }
     std::vector<FileResult>& results();
 

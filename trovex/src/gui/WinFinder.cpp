@@ -554,14 +554,17 @@ void WinFinder::setup_hotkeys() {
             this, QStringLiteral(":/trx/html/FirstMessage.%1.html").arg(vek::XTools::lang),
             QString(), QString(), vek::XBrowserWindow::NAVIGATION_CLOSE, true);
     });
-    addHotKeyMethod(Qt::Key_Return, [this]() {
+    // The keypad's Enter acts as Return.
+    const auto onReturn = [this]() {
         if (navigationBar->isPathEditFocused()) {
             vek::logDebugF("WinFinder::setup_hotkeys - FOCUS ON EDIT PATH");
             navigationBar->on_key_return();
         } else {
             on_find();
         }
-    });
+    };
+    addHotKeyMethod(Qt::Key_Return, onReturn);
+    addHotKeyMethod(Qt::Key_Enter, onReturn);
     addHotKeyMethod(Qt::Key_Escape, [this]() { on_escape_key(); });
     addHotKeyMethod(Qt::ALT | Qt::Key_H, [this]() { hide(); });
     addHotKeyMethod(Qt::ALT | Qt::Key_Left, [this]() {

@@ -260,24 +260,32 @@ void WinFinder::on_find_done() {
     btScopeShown->setText(filterCurrent.contentFilter.scope_as_string());
     editPatternShown->setText(filterCurrent.contentFilter.pattern);
     mode = 4;
+    // A stopped search still shows what it found, but must not pass for a finished one.
+    const QString cancelled =
+        flagFindCancelled ? vek::xt(QStringLiteral("Search cancelled, partial figures")) + " - "
+                          : QString();
     if (!scandor->has_results()) {
         vek::logDebugF("WinFinder_find::on_find_done - nothing found");
+        // The last search's rows, selection and marked preview are no answer to this one.
+        panelResults->clear_results();
         stackPages->setCurrentWidget(pageFindContentsResult);
-        labelFindSummary->setText(vek::xt(QStringLiteral("Nothing found")));
+        labelFindSummary->setText(cancelled + vek::xt(QStringLiteral("Nothing found")));
         btContentResults->setEnabled(false);
         return;
     }
     btContentResults->setEnabled(true);
+    const size_t capped = scandor->count_capped();
     const QString format =
         vek::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"));
     postLabelText(
         labelFindSummary,
-        vek::xprintF(format.toUtf8().constData(),
-                     vek::format1000(static_cast<qint64>(scandor->count_files())),
-                     vek::formatBytes(static_cast<double>(scandor->bytes_to_read())),
-                     vek::format1000(static_cast<qint64>(scandor->count_file_hits())),
-                     vek::format1000(static_cast<qint64>(scandor->count_hits())),
-                     vek::formatMicrosecond_as_Sec(vek::getMicroseconds() - microsStart)));
+        cancelled +
+            vek::xprintF(format.toUtf8().constData(),
+                         vek::format1000(static_cast<qint64>(scandor->count_files())),
+                         vek::formatBytes(static_cast<double>(scandor->bytes_to_read())),
+                         vek::format1000(static_cast<qint64>(scandor->count_file_hits())),
+                         FileResult::countText(scandor->count_hits(), capped != 0),
+                         vek::formatMicrosecond_as_Sec(vek::getMicroseconds() - microsStart)));
     panelResults->setFileResults(std::move(scandor->results()));
     scandor->results().clear();
     stackRight->setCurrentWidget(panelResults);

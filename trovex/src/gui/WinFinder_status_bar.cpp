@@ -35,11 +35,14 @@ QString WinFinder::status_text(const QFileInfo& file) {
 }
 
 void WinFinder::set_status_bar_file(QWidget* widget, const QFileInfo& file) {
+    set_status_bar_text(widget, status_text(file));
+}
+
+void WinFinder::set_status_bar_text(QWidget* widget, const QString& text) {
     for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
         auto* win = dynamic_cast<WinFinder*>(w);
         if (win == nullptr) continue;
         QPointer<WinFinder> guard(win);
-        const QString text = status_text(file);
         vek::qt::run_in_Gui_Thread(
             [guard, text]() {
                 if (guard && guard->statusLabel != nullptr) guard->statusLabel->setText(text);

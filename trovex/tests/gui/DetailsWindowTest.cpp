@@ -364,11 +364,23 @@ TEST_F(DetailsWindowTest, ReturnSearchesTheFocusedRowAndBadExpressionsFlash) {
     WinDetails* w = open("notes.txt");
     ASSERT_NE(w, nullptr);
     PanelSearch* r0 = w->panAsc->get_panel_search(0);
-    r0->comboPattern->setEditText(QStringLiteral("alpha"));
-    r0->comboPattern->setFocus();
-    ASSERT_TRUE(waitUntil([&]() { return r0->comboPattern->hasFocus(); }));
-    QTest::keyClick(r0->comboPattern->lineEdit(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&]() { return layer(w, 0).size() == 10; }));
+    // The keypad's Enter searches like Return.
+    struct KeyCase {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* pattern;
+        int hits;
+    };
+    for (const KeyCase& k : {KeyCase{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "beta", 30},
+                             KeyCase{"Return", Qt::Key_Return, Qt::NoModifier, "alpha", 10}}) {
+        SCOPED_TRACE(k.name);
+        r0->comboPattern->setEditText(QString::fromLatin1(k.pattern));
+        r0->comboPattern->setFocus();
+        ASSERT_TRUE(waitUntil([&]() { return r0->comboPattern->hasFocus(); }));
+        QTest::keyClick(r0->comboPattern->lineEdit(), k.key, k.mods);
+        ASSERT_TRUE(waitUntil([&]() { return layer(w, 0).size() == k.hits; }));
+    }
 
     // Brackets that do not close are no expression: nothing is searched.
     log.flush();

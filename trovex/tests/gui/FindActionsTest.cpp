@@ -27,6 +27,8 @@
 #include "vek/plind/XTreeViewFiles.h"
 #include "vek/plind/viewText/XTextView.h"
 
+#include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -204,6 +206,11 @@ TEST_F(FindActionsTest, ReturnSearchesTheSelectedFolderAndTheFirstRowShowsItsHit
     EXPECT_EQ(win->labelFindSummary->text(), "Nothing found");
     EXPECT_FALSE(win->btContentResults->isEnabled());
     EXPECT_TRUE(logged("WinFinder_find::on_find_done - nothing found"));
+    // The last search's rows, selection and marked text are gone.
+    EXPECT_EQ(win->panelResults->resultModel().rowCount(), 0);
+    EXPECT_FALSE(win->panelResults->table()->selectionModel()->hasSelection());
+    EXPECT_EQ(view.count_lines(), 0);
+    EXPECT_FALSE(win->labelFindSummary->text().contains("cancelled"));
     // Each expression once in the history.
     EXPECT_EQ(win->comboContent->items(), (std::vector<QString>{"alpha", "zzz"}));
 }
@@ -248,6 +255,35 @@ TEST_F(FindActionsTest, FileListRoadShowsTheKeptFilesWithoutHits) {
     ASSERT_TRUE(
         waitUntil([&]() { return win->stackPages->currentWidget() == win->pageScanDirResult; }));
     EXPECT_EQ(win->comboPattern->items(), (std::vector<QString>{"*.txt", "*.TXT"}));
+}
+
+TEST_F(FindActionsTest, KeypadEnterActsAsReturnInTheContentField) {
+    writeStandardTree();
+    open(root);
+    // A broken expression flashes, with Enter as with Return.
+    if (!win->rowContent->isVisibleTo(win)) QTest::keyClick(win, Qt::Key_C, Qt::AltModifier);
+    QLineEdit* edit = win->comboContent->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "(alpha");
+    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(logged("WinFinder::on_find, !filter"));
+    EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
+    // A good one searches.
+    edit->selectAll();
+    QTest::keyClicks(edit, "alpha");
+    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
+    EXPECT_EQ(names(), QStringList({"a.txt", "e.txt", "b.txt"}));
+    // In the path field Enter opens the typed folder, as Return does.
+    QTest::keyClick(win, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    QLineEdit* path = win->navigationBar->pathEdit;
+    path->setFocus();
+    ASSERT_TRUE(waitUntil([&]() { return path->hasFocus(); }));
+    path->setText(root + "/sub");
+    QTest::keyClick(path, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(
+        waitUntil([&]() { return win->currentFile().absoluteFilePath() == root + "/sub"; }));
 }
 
 TEST_F(FindActionsTest, ABrokenExpressionFlashesAndStartsNothing) {
@@ -302,16 +338,23 @@ TEST_F(FindActionsTest, ProgressEscapeAndRefusedRestart) {
         win->on_find();
         EXPECT_TRUE(logged("WinFinder::on_find - busy, refused"));
     }
-    // Its end shows what it found so far.
+    // Its end shows what it found so far, and says that the search was cut short.
     ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
     EXPECT_EQ(win->stackPages->currentWidget(), win->pageFindContentsResult);
     EXPECT_LT(win->panelResults->resultModel().rowCount(), 240);
+    ASSERT_TRUE(waitUntil([&]() { return win->labelFindSummary->text().contains("files-"); }));
+    EXPECT_TRUE(win->labelFindSummary->text().startsWith("Search cancelled, partial figures - "))
+        << qPrintable(win->labelFindSummary->text());
 
-    // After its end a find works again and finds every file.
+    // After its end a find works again and finds every file, and that is a finished search.
     QTest::keyClick(win, Qt::Key_Escape);
+    win->labelFindSummary->clear();
     win->on_find();
     ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }, 60000));
     EXPECT_EQ(win->panelResults->resultModel().rowCount(), 240);
+    ASSERT_TRUE(waitUntil([&]() { return win->labelFindSummary->text().contains("files-"); }));
+    EXPECT_TRUE(win->labelFindSummary->text().startsWith("files-total:240 => "))
+        << qPrintable(win->labelFindSummary->text());
 }
 
 TEST_F(FindActionsTest, EscapeRightAfterTheClickNeverShowsAResult) {
@@ -456,4 +499,115 @@ TEST_F(FindActionsTest, QuitDuringASearchEndsTheLoopWithZero) {
     EXPECT_EQ(app.kernel->exec(), 0);
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+}
+
+TEST_F(FindActionsTest, AFileBeyondTheMarkLimitShowsALowerBoundAndWhy) {
+    // Ten hits a line: 100.001 lines pass the limit of 1.000.000 marks, 1.000 lines do not.
+    QByteArray line = "a a a a a a a a a a\n";
+    write("many.txt", line.repeated(100001));
+    write("few.txt", line.repeated(1000));
+    open(root);
+    win->resize(1400, 800);
+    typeAndReturn("a");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }, 120000));
+    EXPECT_TRUE(logged("more than 1000000 marks, evaluation stopped"));
+    const FileResultModel& m = win->panelResults->resultModel();
+    ASSERT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(names(), QStringList({"many.txt", "few.txt"}));
+    const QString many = m.data(m.index(0, FileResultModel::HITS)).toString();
+    EXPECT_TRUE(many.startsWith("\u2265 ")) << qPrintable(many);
+    EXPECT_EQ(m.data(m.index(1, FileResultModel::HITS)).toString(), "10.000");
+    // The total is a lower bound too.
+    ASSERT_TRUE(waitUntil([&]() { return win->labelFindSummary->text().contains("files-"); }));
+    EXPECT_TRUE(win->labelFindSummary->text().contains("match-total:\u2265 "))
+        << qPrintable(win->labelFindSummary->text());
+    // The first row is selected: the status line says why its count is a bound.
+    EXPECT_TRUE(waitUntil([&]() {
+        return win->statusLabel->text().contains("hits: the search stops counting there");
+    })) << qPrintable(win->statusLabel->text());
+    // Sorting by hits still orders the bound above the exact count, both ways.
+    clickHeader(FileResultModel::HITS);
+    EXPECT_EQ(names(), QStringList({"few.txt", "many.txt"}));
+    clickHeader(FileResultModel::HITS);
+    EXPECT_EQ(names(), QStringList({"many.txt", "few.txt"}));
+}
+
+TEST_F(FindActionsTest, KeysWalkTheResultRowsWhileTheTableHasTheFocus) {
+    for (int i = 0; i < 40; ++i)
+        write(QString("r%1.txt").arg(i, 2, 10, QChar('0')), QByteArray("alpha\n").repeated(40 - i));
+    open(root);
+    win->resize(1400, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    typeAndReturn("alpha");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
+    vek::XTableViewClassic* table = win->panelResults->table();
+    ASSERT_EQ(win->panelResults->resultModel().rowCount(), 40);
+    // A click on the second row; from then on the keys go where the user types.
+    const QRect cell = table->visualRect(table->model()->index(1, FileResultModel::NAME));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    ASSERT_EQ(table->currentIndex().row(), 1);
+    auto press = [](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+        QApplication::processEvents();
+    };
+    auto shownFile = [&]() {
+        trovex::XContainerPreviews* container = win->panelResults->container();
+        vek::Preview* p = container->previewByWidget(container->currentWidget());
+        return p == nullptr ? QString() : p->file_info().fileName();
+    };
+    press(Qt::Key_Down);
+    EXPECT_EQ(table->currentIndex().row(), 2);
+    press(Qt::Key_Down);
+    EXPECT_EQ(table->currentIndex().row(), 3);
+    press(Qt::Key_Up);
+    EXPECT_EQ(table->currentIndex().row(), 2);
+    press(Qt::Key_PageDown);
+    const int paged = table->currentIndex().row();
+    EXPECT_GT(paged, 3);
+    press(Qt::Key_PageUp);
+    EXPECT_LT(table->currentIndex().row(), paged);
+    press(Qt::Key_End);
+    EXPECT_EQ(table->currentIndex().row(), 39);
+    EXPECT_EQ(shownFile(), "r39.txt");
+    press(Qt::Key_Home);
+    EXPECT_EQ(table->currentIndex().row(), 0);
+    EXPECT_EQ(shownFile(), "r00.txt");
+    EXPECT_EQ(QApplication::focusWidget(), table);
+}
+
+TEST_F(FindActionsTest, ResultColumnsAreWideEnoughForTheirValues) {
+    // A file of a gigabyte (sparse) and a deep folder.
+    const QString deep = "a-rather-long-folder-name/and-another-long-folder-name/third-level";
+    write(deep + "/big.dat", "x");
+    {
+        QFile big(root + "/" + deep + "/big.dat");
+        ASSERT_TRUE(big.resize(qint64(1) << 30));
+    }
+    write("small.dat", "x");
+    open(root);
+    win->bitsFilter.set_flags(WinFinder::F_PATTERN, true);
+    win->comboPattern->setEditText("*.dat");
+    win->btFind->click();
+    ASSERT_TRUE(
+        waitUntil([&]() { return win->stackPages->currentWidget() == win->pageScanDirResult; }));
+    vek::XTableViewClassic* table = win->panelResults->table();
+    const FileResultModel& m = win->panelResults->resultModel();
+    ASSERT_EQ(m.rowCount(), 2);
+    const QFontMetrics fm(table->font());
+    // The text of each cell fits its column (with the cell's margins).
+    for (int row = 0; row < m.rowCount(); ++row)
+        for (int column : {FileResultModel::SIZE, FileResultModel::DATE, FileResultModel::PATH}) {
+            const QString text = m.data(m.index(row, column)).toString();
+            EXPECT_LE(fm.horizontalAdvance(text) + 8, table->columnWidth(column))
+                << qPrintable(text) << " in column " << column;
+        }
+    EXPECT_EQ(m.data(m.index(0, FileResultModel::SIZE)).toString(), "1.073.741.824");
+    // Also in a narrow result view the path keeps its width; the table scrolls sideways.
+    win->resize(700, 600);
+    QApplication::processEvents();
+    const QString path = m.data(m.index(0, FileResultModel::PATH)).toString();
+    EXPECT_LE(fm.horizontalAdvance(path) + 8, table->columnWidth(FileResultModel::PATH));
+    vektest::grabScreen(win, "find_result_columns");
 }

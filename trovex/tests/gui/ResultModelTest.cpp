@@ -134,6 +134,23 @@ TEST_F(ResultModelTest, EachColumnSortsBothWaysInBothModes) {
     EXPECT_EQ(column(FileResultModel::NAME), QStringList({"a2.txt", "b.txt", "A.txt"}));
 }
 
+TEST_F(ResultModelTest, ACountStoppedAtTheLimitShowsAsALowerBoundAndSortsOnTop) {
+    const QFileInfo a = make("a.txt", 1);
+    const QFileInfo b = make("b.txt", 1);
+    const QFileInfo c = make("c.txt", 1);
+    // b stopped at the limit with fewer marks kept than a holds; it still has more hits.
+    FileResult capped = result(b, 3);
+    capped.hits.capped = true;
+    fillResults({result(a, 4), capped, result(c, 1)});
+    model.sort_by_column(FileResultModel::HITS, false);
+    EXPECT_EQ(column(FileResultModel::NAME), QStringList({"b.txt", "a.txt", "c.txt"}));
+    EXPECT_EQ(column(FileResultModel::HITS), QStringList({"\u2265 3", "4", "1"}));
+    model.sort_by_column(FileResultModel::HITS, true);
+    EXPECT_EQ(column(FileResultModel::NAME), QStringList({"c.txt", "a.txt", "b.txt"}));
+    EXPECT_EQ(FileResult::countText(1000000, true), "\u2265 1.000.000");
+    EXPECT_EQ(FileResult::countText(1000000, false), "1.000.000");
+}
+
 TEST_F(ResultModelTest, PathSortsTheFullPathAndShowsTheFolder) {
     const QFileInfo lower = make("b/x.txt", 1);
     const QFileInfo upper = make("A/x.txt", 1);

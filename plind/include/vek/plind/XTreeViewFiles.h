@@ -83,6 +83,9 @@ protected:
 private:
     void deliver(XEventListener<std::function<void(const QFileInfo&)>>& list,
                  const QModelIndex& proxyIndex, const char* eventText);
+    // Around every change of the model: the row at the top of the view stays there.
+    void keepTopRow();
+    void restoreTopRow();
 
     std::atomic<bool> debug{false};
     std::atomic<bool> rootIsTop{true};
@@ -91,6 +94,10 @@ private:
     QColor hoverColor{120, 120, 120, 50};
     QPersistentModelIndex hoverIndex;
     QFileInfo hoverFile;
+    QPersistentModelIndex topRow;  // at the top of the view while the model changes
+    int topRowOffset = 0;
+    int topRowScrollX = 0;
+    int modelChanges = 0;  // nested change signals
 };
 
 }  // namespace vek

@@ -94,6 +94,7 @@ XTextView::XTextView() {
     rewrapTimer->setSingleShot(true);
     connect(rewrapTimer, &QTimer::timeout, this, [this]() { reset_model(); });
     listenerResized += [this]() {
+        if (hasPendingMark) scrollToMark(pendingMark);
         if (!wrap) return;
         // A large file is re-wrapped on the pool once the size settles.
         if (isLargeFileModel(getTextViewModel()))
@@ -317,6 +318,8 @@ void XTextView::finishBuild(const std::shared_ptr<Build>& job) {
 
 void XTextView::paintEvent(QPaintEvent* event) {
     XStringListView::paintEvent(event);
+    // Painted on screen: the size is final, the scroll position is the user's from now on.
+    if (isVisible()) hasPendingMark = false;
     if (!build) return;
     // The previous text stays; a line on top tells what runs.
     QPainter painter(viewport());
@@ -360,6 +363,7 @@ QString XTextView::get_string() {
 
 void XTextView::setModelTextView(XTextViewModel* textModel, bool deleteOld) {
     cancelBuild(true);
+    hasPendingMark = false;
     renderer.setStringListModel(textModel);
     if (find::XRam* m = renderer.layerSelection.mark_by_category(70)) m->setInvalid();
     if (deleteOld && model() == ownModel) ownModel = nullptr;
@@ -451,6 +455,14 @@ void XTextView::scrollToRow(int row) {
 }
 
 void XTextView::scrollToRam(const find::XRam& mark) {
+    // A view that is not on screen yet has no final width: the scroll is done again when it
+    // gets one, up to its first paint on screen.
+    pendingMark = mark;
+    hasPendingMark = true;
+    scrollToMark(mark);
+}
+
+void XTextView::scrollToMark(const find::XRam& mark) {
     XTextViewModel* textModel = getTextViewModel();
     if (textModel == nullptr) {
         logDebugF("XTextView::scrollToRam, model == nullptr");
@@ -482,7 +494,11 @@ void XTextView::scrollToRam(const find::XRam& mark) {
     const int l = XTools::width_str_pixel(fm, text, c0);
     const int r = XTools::width_str_pixel(fm, text, c1);
     const int viewportWidth = viewport()->width();
-    bar->setValue(l < viewportWidth ? 0 : r - viewportWidth);
+    // The hit stays clear of the right edge, where the line-count badge sits: a hit that
+    // does not show whole with the line's start goes a third into the view.
+    const int margin = std::min(viewportWidth / 4, 6 * fm.horizontalAdvance(QLatin1Char('W')));
+    updateGeometries();
+    bar->setValue(r <= viewportWidth - margin ? 0 : std::max(0, l - viewportWidth / 3));
 }
 
 void XTextView::calc_mark_viewport(const XTextViewModel* textModel, find::XRam& mark) const {

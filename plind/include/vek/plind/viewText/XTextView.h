@@ -75,7 +75,8 @@ public:
     bool isWrap() const { return wrap; }
     void setFont(const QFont& font);
     void scrollToRow(int row) override;
-    // The mark's row into view, and horizontally its end to the right edge when needed.
+    // The mark's row into view and, when the hit does not show whole from the line's start,
+    // the hit a third into the view. Repeated when the view gets its size on screen.
     void scrollToRam(const find::XRam& mark);
     // The byte range of the rows at the top and bottom of the viewport; unchanged when either
     // has no row.
@@ -143,6 +144,7 @@ private:
     bool isLargeFileModel(const XTextViewModel* textModel) const;
     void selectTo(const XMouseEvent& e);
     void zoom(bool larger);
+    void scrollToMark(const find::XRam& mark);
 
     bool wrap = false;
     bool pressed = false;
@@ -157,6 +159,8 @@ private:
     std::shared_ptr<Build> build;  // the running build, shared with its pool thread
     int buildPercent = 0;
     QTimer* rewrapTimer = nullptr;  // re-wraps a large file once resizing settles
+    find::XRam pendingMark;         // scrolled to before the view's first paint on screen
+    bool hasPendingMark = false;
 };
 
 }  // namespace viewText

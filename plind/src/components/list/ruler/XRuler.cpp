@@ -87,6 +87,12 @@ void XRuler::setListView(XListView* list) {
         if (self != nullptr && self->verticalScrollBar() != nullptr)
             self->verticalScrollBar()->setValue(value);
     };
+    // After a reset the ruler's range is set only when it lays out again; a position taken
+    // before would be cut to 0 and the numbers would start at 1. Follow again once it can.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [self]() {
+        if (self != nullptr && self->watched != nullptr)
+            self->verticalScrollBar()->setValue(self->watched->verticalScrollBar()->value());
+    });
 }
 
 void XRuler::checkWidth() {
