@@ -14,6 +14,8 @@ mode="${1:-run}"
 packages=(build-essential cmake ninja-build ccache qtbase5-dev libqt5svg5-dev libgtest-dev
           fonts-dejavu-core fonts-wqy-microhei locales openssl libqt5serialport5-dev libgl-dev
           libgl1-mesa-dri xvfb xauth socat)
+# The benchmarks show rg and xmllint beside our figures.
+if [ "$mode" = bench ]; then packages+=(ripgrep libxml2-utils); fi
 
 missing=()
 for p in "${packages[@]}"; do

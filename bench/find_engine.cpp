@@ -251,6 +251,9 @@ int main(int argc, char** argv) {
         };
         peer("grep", greps);
         peer("rg", rgs);
+        if (!rgs.empty())
+            std::printf("  (rg %s)\n",
+                        qPrintable(QStringList(s.rgArgs.mid(0, s.rgArgs.size() - 1)).join(' ')));
     }
     return status;
 }

@@ -170,10 +170,13 @@ int main(int argc, char** argv) {
             threads, e.total, files / e.total, totalMb / e.total, e.scan, e.filter, e.search,
             e.files.size());
         compare("grep", grepRun, e);
-        if (!rgs.empty())
+        if (!rgs.empty()) {
             compare("rg", median(rgs, &PeerRun::seconds), e);
-        else
+            std::printf("    (rg -l -j %u --no-ignore --hidden -F %s)\n", threads,
+                        qPrintable(literal));
+        } else {
             std::printf("    rg    not available\n");
+        }
     }
     return status;
 }

@@ -23,7 +23,8 @@ namespace {
 // names something else is refused before it is opened at all. Close-on-exec, so started
 // programs never inherit it. The size of what was opened goes to *size when asked.
 int openDescriptor(const QByteArray& path, int flags, bool regularOnly, int* err,
-                   mode_t permissions = 0666, qint64* size = nullptr) {
+                   mode_t permissions = 0666, qint64* size = nullptr,
+                   bool keepNonBlocking = false) {
     struct stat st;
     if (regularOnly && ::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
         *err = notRegularFileError();
@@ -44,8 +45,11 @@ int openDescriptor(const QByteArray& path, int flags, bool regularOnly, int* err
         ::close(fd);
         return -1;
     }
-    const int fl = ::fcntl(fd, F_GETFL);
-    if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+    // Reads of a regular file ignore O_NONBLOCK: a reader that only reads may keep it and
+    // spare the two calls.
+    const bool clear = !(keepNonBlocking && S_ISREG(st.st_mode));
+    const int fl = clear ? ::fcntl(fd, F_GETFL) : 0;
+    if (clear && (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0)) {
         *err = errno;
         ::close(fd);
         return -1;
@@ -162,7 +166,7 @@ int openRegularFileForReading(const QByteArray& encodedPath, qint64* size, int* 
     int dummy = 0;
     if (err == nullptr) err = &dummy;
     *err = 0;
-    return openDescriptor(encodedPath, O_RDONLY | O_NOCTTY, true, err, 0666, size);
+    return openDescriptor(encodedPath, O_RDONLY | O_NOCTTY, true, err, 0666, size, true);
 }
 
 qint64 readDescriptor(int fd, void* buffer, std::size_t count, int* err) {

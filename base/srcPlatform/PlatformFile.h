@@ -46,7 +46,8 @@ bool streamAtEnd(FileStream* s);
 int openRegularFile(const QByteArray& encodedPath, bool readWrite, int* err);
 void closeDescriptor(int fd);
 // A regular file opened read-only for a quick look at its bytes, its size in *size. Anything
-// else is refused without being opened (FIFOs, devices, sockets); -1 with *err set.
+// else is refused without being opened (FIFOs, devices, sockets); -1 with *err set. The
+// descriptor may keep O_NONBLOCK (no effect on a regular file's reads), so it is for reading.
 int openRegularFileForReading(const QByteArray& encodedPath, qint64* size, int* err);
 // Reads up to count bytes (interrupted reads are resumed); 0 at the end, -1 with *err set.
 qint64 readDescriptor(int fd, void* buffer, std::size_t count, int* err);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -221,6 +222,32 @@ TEST(ContentPrefilter, RandomTextsGiveTheSameMarks) {
                  {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence})
                 expectSameMarks(dir, text, e, false, scope, round % 3 == 0 ? 6 : 65536,
                                 "round " + std::to_string(round) + ", " + e);
+    }
+}
+
+// Each thread keeps its decoding buffers from file to file: what a long multi-byte paragraph
+// left there must not show in the marks of a shorter file evaluated after it.
+TEST(ContentPrefilter, MarksDoNotDependOnTheFileBefore) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray longText;
+    for (int i = 0; i < 3000; ++i) longText += "\xD0\xBF ";
+    longText += "stop\n";
+    const QString longPath = writeFile(dir, longText, "long.txt");
+    // The term ends both paragraphs: its end offset is the paragraph's last one.
+    const QString shortPath = writeFile(dir, "a stop\nstop\n", "short.txt");
+    const std::vector<Mark> expected = {Mark{2, 6, XRam::SEARCH_RESULT},
+                                        Mark{7, 11, XRam::SEARCH_RESULT}};
+    for (auto scope : {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence}) {
+        SCOPED_TRACE(XContentFilter::scope_to_string(scope).toStdString());
+        for (bool screen : {false, true}) {
+            const XContentFilter f = compile("stop", false, scope);
+            std::vector<Mark> fresh;
+            std::thread([&] { fresh = findInFile(f, shortPath, 65536, screen); }).join();
+            EXPECT_EQ(fresh, expected);
+            EXPECT_EQ(findInFile(f, longPath, 65536, screen).size(), 1u);
+            EXPECT_EQ(findInFile(f, shortPath, 65536, screen), expected);
+        }
     }
 }
 

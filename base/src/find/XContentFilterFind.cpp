@@ -83,14 +83,29 @@ void buildMatchers(const std::vector<XSymbol>& symbols, FindRun& run) {
 }
 
 // Decodes UTF-8; an invalid byte becomes one U+FFFD and keeps its own offset, so offsets are
-// always those of the file's bytes.
+// always those of the file's bytes. offs only grows: entries past out.size() are left over
+// from earlier texts.
 void decodeUtf8(const unsigned char* p, qint32 n, QString& out, std::vector<qint32>& offs) {
     out.resize(n);
-    offs.resize(static_cast<std::size_t>(n) + 1);
+    if (offs.size() < static_cast<std::size_t>(n) + 1) offs.resize(static_cast<std::size_t>(n) + 1);
     QChar* d = out.data();
+    qint32* o = offs.data();
     qint32 i = 0;
     qint32 u = 0;
     while (i < n) {
+        // Text is mostly ASCII: eight such bytes at a time, one character each.
+        while (i + 8 <= n) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p + i, sizeof word);
+            if ((word & 0x8080808080808080ull) != 0) break;
+            for (int k = 0; k < 8; ++k) {
+                o[u + k] = i + k;
+                d[u + k] = QChar(static_cast<ushort>(p[i + k]));
+            }
+            i += 8;
+            u += 8;
+        }
+        if (i >= n) break;
         const unsigned c = p[i];
         if (c < 0x80) {
             offs[u] = i;
@@ -133,9 +148,36 @@ void decodeUtf8(const unsigned char* p, qint32 n, QString& out, std::vector<qint
         i += len;
     }
     out.resize(u);
-    offs.resize(static_cast<std::size_t>(u) + 1);
     offs[u] = n;
 }
+
+// The decoded text of a piece and its offsets, kept per thread from file to file: fresh
+// buffers for every paragraph cost more in page faults than the decoding itself.
+struct DecodeScratch {
+    QString text;
+    std::vector<qint32> offs;
+
+    static DecodeScratch& local() {
+        thread_local DecodeScratch scratch;
+        return scratch;
+    }
+    // A very long paragraph's buffers are not kept after its file.
+    void trim() {
+        constexpr std::size_t keep = 1u << 20;
+        if (offs.size() > keep) std::vector<qint32>().swap(offs);
+        if (static_cast<std::size_t>(text.capacity()) > keep) text = QString();
+    }
+};
+
+// The scratch of the calling thread for one file's evaluation.
+class ScratchUse {
+public:
+    ScratchUse() : scratch(DecodeScratch::local()) {}
+    ~ScratchUse() { scratch.trim(); }
+    ScratchUse(const ScratchUse&) = delete;
+    ScratchUse& operator=(const ScratchUse&) = delete;
+    DecodeScratch& scratch;
+};
 
 // Offsets of a text given without file bytes: its own UTF-8 form.
 void offsetsOfText(const QString& text, std::vector<qint32>& offs) {
@@ -562,8 +604,9 @@ bool XContentFilter::evaluateSentences(FindRun& run, const XLineInfo& paragraph,
 XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
     XRamLayer result = emptyLayer(&reader);
     if (!regExMode && scope != Paragraph && scope != Sentence) return result;
-    QString text;
-    std::vector<qint32> offs;
+    const ScratchUse use;
+    QString& text = use.scratch.text;
+    std::vector<qint32>& offs = use.scratch.offs;
     indexSymbol = 0;
     // The paragraphs are screened in place, under one guard, before any is copied out: only
     // those that may match (or must be reported as too long) are visited.
@@ -611,8 +654,9 @@ void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
     run.fileOperand.assign(arSymbol.size(), XRamLayer());
     std::vector<qint32> hits(arSymbol.size(), 0);
     for (XRamLayer& layer : run.fileOperand) layer.reader = &reader;
-    QString text;
-    std::vector<qint32> offs;
+    const ScratchUse use;
+    QString& text = use.scratch.text;
+    std::vector<qint32>& offs = use.scratch.offs;
     const std::uint64_t count = reader.countLines();
     for (std::uint64_t i = 0; i < count && i < reader.countLines(); ++i) {
         if (cancelled(run)) {

@@ -109,13 +109,13 @@ bool XContentPrefilter::addTerm(const QString& text, bool ignoreCase, bool word)
     if (text.isEmpty()) return false;  // matches everywhere
     Needle n;
     n.word = word;
-    const auto& byFold = foldTable().byFold;
     for (const QChar c : text) {
         if (c.isSurrogate() || c.unicode() == 0xFFFD) return false;
         Unit u;
         if (!ignoreCase) {
             u.forms.push_back(utf8Of(c.unicode()));
         } else {
+            const auto& byFold = foldTable().byFold;  // built on the first search without case
             const auto folded = static_cast<char16_t>(QChar::toCaseFolded(c.unicode()));
             auto range = std::equal_range(
                 byFold.begin(), byFold.end(), std::make_pair(folded, char16_t(0)),
