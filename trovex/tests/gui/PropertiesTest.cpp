@@ -6,6 +6,7 @@
 #include "gui/config/WinFinderConfig.h"
 
 #include "AppKernel.h"
+#include "DesktopOpener.h"
 #include "LoggedTest.h"
 #include "QtPrint.h"
 #include "Screens.h"
@@ -243,20 +244,16 @@ TEST_F(PropertiesTest, TheMainWindowOpensPlainFilesAndTheFileManagerGetsThePath)
     EXPECT_EQ(w->getNodeWin(), node());
     EXPECT_TRUE(w->isDeleteOnClose());
 
-    // A recording program first on PATH stands in for the file manager.
-    QDir().mkpath(dir.filePath("bin"));
-    const QString record = dir.filePath("record");
-    const QByteArray script =
-        "#!/bin/sh\nprintf '%s\\n' \"$*\" > '" + QFile::encodeName(record) + "'\n";
-    for (const char* name : {"bin/nemo", "bin/nautilus"}) {
-        vektest::writeFile(dir.filePath(name), script);
-        QFile(dir.filePath(name)).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    }
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(dir.filePath("bin")) + ":" + path);
+    // Recording programs first on PATH stand in for the desktop's opener and the file
+    // managers: the opener gets the file's folder.
+    vektest::DesktopOpener opener;
+    opener.addProgram("nemo");
     QTest::mouseClick(button(w, vek::xt("File Manager")), Qt::LeftButton);
-    const bool recorded = waitUntil([&] { return QFileInfo(record).size() > 0; }, 10000);
-    qputenv("PATH", path);
-    ASSERT_TRUE(recorded);
-    EXPECT_EQ(vektest::readFile(record), QFile::encodeName(file) + "\n");
+    ASSERT_TRUE(opener.waitFor(1));
+    EXPECT_EQ(opener.arguments(), QStringList{dir.filePath("docs")});
+    // Without the opener the file manager gets the file's path.
+    opener.removeProgram("xdg-open");
+    QTest::mouseClick(button(w, vek::xt("File Manager")), Qt::LeftButton);
+    ASSERT_TRUE(opener.waitFor(2));
+    EXPECT_EQ(opener.arguments().at(1), "nemo:<" + file + ">");
 }

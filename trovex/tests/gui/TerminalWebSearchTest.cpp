@@ -4,6 +4,7 @@
 #include "find/PanelResults.h"
 #include "gui/Terminal.h"
 
+#include "DesktopOpener.h"
 #include "LoggedTest.h"
 #include "QtPrint.h"
 
@@ -11,7 +12,6 @@
 #include "vek/plind/XAction.h"
 #include "vek/plind/XMenu.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -20,23 +20,6 @@ using trovextest::AppKernel;
 using trovextest::waitUntil;
 
 namespace {
-
-// Receives what the desktop is asked to open.
-class UrlSink : public QObject {
-    Q_OBJECT
-public:
-    UrlSink() {
-        QDesktopServices::setUrlHandler("https", this, "open");
-        QDesktopServices::setUrlHandler("http", this, "open");
-    }
-    ~UrlSink() override {
-        QDesktopServices::unsetUrlHandler("https");
-        QDesktopServices::unsetUrlHandler("http");
-    }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 class TerminalWebSearchTest : public vektest::LoggedTest {
 protected:
@@ -146,21 +129,19 @@ TEST_F(TerminalWebSearchTest, WebSearchEntriesFollowTheList) {
 
 TEST_F(TerminalWebSearchTest, ThePhraseArrivesEncodedInOneAddress) {
     writeMachines("Example, https://search.example/find?q=$&lang=en\n");
-    UrlSink sink;
+    vektest::DesktopOpener opener;
     vek::XMenu menu;
     vek::XMenu* sub = webMenu(menu, "a&b c#d");
     ASSERT_NE(sub, nullptr);
     QAction* entry = sub->actions().back();
     ASSERT_EQ(entry->text(), "Example");
     entry->trigger();
-    ASSERT_TRUE(waitUntil([&]() { return !sink.urls.isEmpty(); }, 3000));
-    ASSERT_EQ(sink.urls.size(), 1);
-    const QUrl url = sink.urls.front();
+    ASSERT_TRUE(opener.waitFor(1));
+    ASSERT_EQ(opener.urls().size(), 1);
+    const QUrl url = opener.urls().front();
     EXPECT_EQ(url.host(), "search.example");
     EXPECT_EQ(url.path(), "/find");
     EXPECT_TRUE(url.fragment().isEmpty());
     EXPECT_EQ(url.toString(QUrl::FullyEncoded),
               "https://search.example/find?q=a%26b%20c%23d&lang=en");
 }
-
-#include "TerminalWebSearchTest.moc"
