@@ -3,6 +3,7 @@
 # every test.
 #   ./build.sh          build the run build (RelWithDebInfo) and start the program
 #   ./build.sh test     build the test build (sanitizers on) and run every test
+#   ./build.sh tsan     build with the thread sanitizer and run the suites that start threads
 #   ./build.sh bench    build the benchmarks and run them
 #   ./build.sh format   check that the sources follow .clang-format (changes nothing)
 set -euo pipefail
@@ -67,6 +68,20 @@ case "$mode" in
     # exposure, the logger's closing pause), and each case is a process of its own.
     ctest --output-on-failure -j "$((jobs * 2))" --timeout 300
     ;;
+  tsan)
+    # Address and thread sanitizer do not mix: a build of its own. It runs the cases labelled
+    # "threads" (suites using the pool, threads of their own, sockets or processes; the list is
+    # in base/tests/CMakeLists.txt). The toolkit library is not instrumented: its own allocations
+    # and locks are left out, cmake/tsan.supp names the reports that lie inside it, and
+    # base/srcPlatform/TsanToolkitLocks.cpp marks its locks as our code takes them. Any other
+    # report fails its case (exit code 66).
+    configure build/tsan -DCMAKE_BUILD_TYPE=Debug -DVEK_TSAN=ON -DVEK_BUILD_TESTS=ON \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DVEK_UNITY_TESTS=ON -DVEK_HEADER_CHECK_JOBS="$jobs"
+    cmake --build build/tsan -j "$jobs"
+    export TSAN_OPTIONS="second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$PWD/cmake/tsan.supp ${TSAN_OPTIONS:-}"
+    cd build/tsan
+    ctest --output-on-failure -L threads -j "$jobs" --timeout 900
+    ;;
   bench)
     configure build/bench -DCMAKE_BUILD_TYPE=Release -DVEK_BUILD_TESTS=OFF -DVEK_BUILD_BENCH=ON
     cmake --build build/bench -j "$jobs"
@@ -79,7 +94,7 @@ case "$mode" in
     echo "Formatting matches .clang-format."
     ;;
   *)
-    echo "usage: $0 [run|test|bench|format]" >&2
+    echo "usage: $0 [run|test|tsan|bench|format]" >&2
     exit 2
     ;;
 esac

@@ -20,6 +20,13 @@ VEK_SANITIZER_HOOK __asan_default_options() {
     return "halt_on_error=1:detect_leaks=0:abort_on_error=0";
 }
 VEK_SANITIZER_HOOK __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+#if defined(VEK_TSAN_SUPPRESSIONS)
+// The thread-sanitizer build (TSAN_OPTIONS, set by build.sh, overrides these). The toolkit's
+// library is not instrumented: what it allocates, frees and locks in its own code is no report.
+VEK_SANITIZER_HOOK __tsan_default_options() {
+    return "second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=" VEK_TSAN_SUPPRESSIONS;
+}
+#endif
 
 namespace vektest {
 

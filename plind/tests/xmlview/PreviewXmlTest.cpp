@@ -17,12 +17,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using vek::PreviewXml;
@@ -184,6 +187,40 @@ TEST_F(PreviewXmlTest, LaterFilesWinOverARunningParse) {
     QCoreApplication::processEvents();
     EXPECT_EQ(rootType(), "second");
     EXPECT_EQ(preview->file_info().fileName(), "big2.xml");
+}
+
+// The parser clears the cancel flag when it starts: a cancel that came while the parse waited
+// for a pool thread must still stop it, also for a parse that a later file superseded.
+TEST_F(PreviewXmlTest, ACancelWhileTheParseWaitsForThePoolIsKept) {
+    const QString big = write("big.xml", documentOfSize(8000000));
+    const QString small = write("small.xml", "<small/>");
+    struct Case {
+        const char* name;
+        std::function<void()> cancel;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"call", [&]() { preview->cancel_loading(); }, ""},
+        {"superseded", [&]() { EXPECT_TRUE(preview->open_file(QFileInfo(small))); }, "small"},
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int maxThreads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->clear();
+        QSemaphore gate;
+        vek::XThreadPool::start_function_global([&gate]() { gate.acquire(); });
+        EXPECT_FALSE(preview->open_file(QFileInfo(big)));
+        c.cancel();
+        gate.release();
+        ASSERT_TRUE(waitUntil([&]() { return pool->activeThreadCount() == 0; }));
+        QCoreApplication::processEvents();
+        log.flush();
+        EXPECT_FALSE(log->contains("PreviewXml::Impl::on_background_work, fi:"));
+        EXPECT_EQ(rootType(), c.shown);
+    }
+    pool->setMaxThreadCount(maxThreads);
 }
 
 TEST_F(PreviewXmlTest, DeletingThePreviewDuringAParseIsClean) {

@@ -13,7 +13,6 @@
 #include "vek/inline/Logger_inline.h"
 
 #include <QMutexLocker>
-#include <QThread>
 #include <QThreadPool>
 
 #include <optional>
@@ -24,11 +23,6 @@ namespace {
 
 constexpr std::uint64_t MAX_LINE_LENGTH = 0x10000;
 
-// The tail of a pool run (state bits) follows the work that told us it ended; it takes no time.
-void waitFinished(const vek::AbstractThread& task) {
-    while (!task.isFinished()) QThread::yieldCurrentThread();
-}
-
 }  // namespace
 
 struct Scandor::Alive {
@@ -38,9 +32,9 @@ struct Scandor::Alive {
 
 // ---------------------------------------------------------------------------------------------
 
-FindThread::~FindThread() {
-    if (launched) waitFinished(*this);
-}
+// The tail of a pool run (state bits) follows the work that told us it ended: every wait
+// below is for the run to leave the task, not for its FINISHED bit, which comes before.
+FindThread::~FindThread() { wait_left(-1); }
 
 void FindThread::runCustom() {
     if (driver == nullptr) VEK_NULL_FATAL("scandor == NULL");
@@ -97,9 +91,7 @@ void FindThread::runCustom() {
 ThreadControllerFind::~ThreadControllerFind() { joinThreads(); }
 
 void ThreadControllerFind::joinThreads() {
-    for (const auto& thread : arThreads) {
-        if (thread->launched) waitFinished(*thread);
-    }
+    for (const auto& thread : arThreads) thread->wait_left(-1);
 }
 
 void ThreadControllerFind::ini(Scandor* scandor) {
@@ -131,10 +123,7 @@ void ThreadControllerFind::runCustom() {
     if (driver == nullptr) VEK_NULL_FATAL("scandor == NULL");
     driver->indexNextFile.store(0);
     driver->runningThreads.store(static_cast<qint32>(arThreads.size()));
-    for (const auto& thread : arThreads) {
-        thread->launched = true;
-        vek::XThreadPool::start_global(thread.get(), false);
-    }
+    for (const auto& thread : arThreads) vek::XThreadPool::start_global(thread.get(), false);
     while (driver->runningThreads.load() != 0) vek::xSleep(10);
     vek::logDebugF("ThreadControllerFind::~runCustom, file hits:$", arResults.size());
     std::shared_ptr<Scandor::Alive> alive = driver->alive;
@@ -161,7 +150,7 @@ Scandor::~Scandor() {
     // The threads read the file list and report to the controller: both must outlive them.
     stopFlag.store(true);
     controller->setRunning(false);
-    if (controllerLaunched) waitFinished(*controller);
+    controller->wait_left(-1);
     controller.reset();
 }
 
@@ -193,12 +182,11 @@ void Scandor::start_search() {
     QThreadPool* pool = QThreadPool::globalInstance();
     const int needed = static_cast<int>(countThreads) + 2;
     if (pool->maxThreadCount() < needed) pool->setMaxThreadCount(needed);
-    if (controllerLaunched) waitFinished(*controller);
+    controller->wait_left(-1);
     stopFlag.store(false);
     controller->ini(this);
     controller->reuse();
     busy = true;
-    controllerLaunched = true;
     vek::XThreadPool::start_global(controller.get(), false);
     vek::logDebugF("Scandor2::~start_search");
 }
@@ -213,15 +201,7 @@ void Scandor::stop_search() {
     }
 }
 
-bool Scandor::wait_idle(int ms) const {
-    if (!controllerLaunched) return true;
-    const std::uint64_t until = vek::getMicroseconds() + static_cast<std::uint64_t>(ms) * 1000u;
-    while (!controller->isFinished()) {
-        if (vek::getMicroseconds() >= until) return false;
-        QThread::msleep(1);
-    }
-    return true;
-}
+bool Scandor::wait_idle(int ms) const { return controller->wait_left(ms); }
 
 void Scandor::fire_done() {
     busy = false;

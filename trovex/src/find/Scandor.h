@@ -43,7 +43,6 @@ public:
     vek::XFindStats counters;
     vek::find::XContentFilter contentFilter;  // own copy: the filter keeps a read position
     qint32 index = -1;
-    std::atomic<bool> launched{false};  // handed to the pool: its run ends before it goes
 
 protected:
     void runCustom() override;
@@ -85,8 +84,8 @@ public:
     void start_search();
     void stop_search();
     bool is_busy() const { return busy; }
-    // Waits up to ms milliseconds for the controller's pool run to end (any thread but the
-    // search's own); true when it has or none was started. The done event still follows.
+    // Waits up to ms milliseconds for the controller's pool run to leave it (any thread but
+    // the search's own); true when it has or none was started. The done event still follows.
     bool wait_idle(int ms) const;
 
     quint64 bytes_to_read() const { return bytesToRead; }
@@ -137,8 +136,7 @@ private:
     std::vector<const QFileInfo*> arTextFiles;  // not owned: the scan's listing
     quint64 bytesToRead = 0;
     std::atomic<bool> stopFlag{false};
-    bool busy = false;                // from start_search to the done event
-    bool controllerLaunched = false;  // its pool run must end before the next or the end
+    bool busy = false;  // from start_search to the done event
     // Lets the posted done event find out whether the driver still exists.
     std::shared_ptr<Alive> alive;
 };

@@ -16,9 +16,10 @@ public:
     // Cancels a running scan and waits for its pool run to leave: the listing goes with us.
     ~ThreadScanDir() override;
 
-    // GUI thread: hands the task to the pool (the previous run has ended).
+    // GUI thread: hands the task to the pool (after the previous run has left it).
     void start();
-    // Waits up to ms milliseconds for the pool run to end; true when it has (or never began).
+    // Waits up to ms milliseconds for the pool run to leave the task; true when it has (or
+    // never began). Its FINISHED bit comes earlier, while the run still uses the task.
     bool wait_finished(int ms) const;
 
     vek::XDirInfo dirInfo;
@@ -27,9 +28,6 @@ public:
 
 protected:
     void runCustom() override;
-
-private:
-    bool launched = false;
 };
 
 }  // namespace trovex

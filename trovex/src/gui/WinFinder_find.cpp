@@ -35,7 +35,6 @@
 #include <QCursor>
 #include <QPointer>
 #include <QStringList>
-#include <QThread>
 
 namespace trovex {
 
@@ -69,25 +68,17 @@ QString viewShortForm(vek::ArrayView<const QFileInfo*> view) {
 
 WinFinder::ThreadScanDir::~ThreadScanDir() {
     dirInfo.cancel.store(true);
-    while (!wait_finished(1000)) {
-    }
+    wait_left(-1);
 }
 
 void WinFinder::ThreadScanDir::start() {
+    // The finished event can come before the last run has left the task.
+    wait_left(-1);
     reuse();
-    launched = true;
     vek::XThreadPool::start_global(this, false);
 }
 
-bool WinFinder::ThreadScanDir::wait_finished(int ms) const {
-    if (!launched) return true;
-    const std::uint64_t until = vek::getMicroseconds() + static_cast<std::uint64_t>(ms) * 1000u;
-    while (!isFinished()) {
-        if (vek::getMicroseconds() >= until) return false;
-        QThread::msleep(1);
-    }
-    return true;
-}
+bool WinFinder::ThreadScanDir::wait_finished(int ms) const { return wait_left(ms); }
 
 void WinFinder::ThreadScanDir::runCustom() {
     if (pFilterCurrent == nullptr) VEK_NULL_FATAL("pFilterCurrent == NULL");

@@ -10,6 +10,7 @@
 
 #include "LoggedTest.h"
 #include "QtPrint.h"
+#include "RunTailHold.h"
 #include "Screens.h"
 
 #include "vek/XThreadPool.h"
@@ -213,6 +214,25 @@ TEST_F(FindActionsTest, ReturnSearchesTheSelectedFolderAndTheFirstRowShowsItsHit
     EXPECT_FALSE(win->labelFindSummary->text().contains("cancelled"));
     // Each expression once in the history.
     EXPECT_EQ(win->comboContent->items(), (std::vector<QString>{"alpha", "zzz"}));
+}
+
+// The scan task's FINISHED bit is set inside its run, before the pool thread has left it: the
+// window frees or starts it again only once the run has left.
+TEST_F(FindActionsTest, ScanTaskIsBusyUntilItsRunHasLeftIt) {
+    writeStandardTree();
+    vek::find::XFilter filter;
+    auto task = std::make_unique<WinFinder::ThreadScanDir>();
+    task->dirInfo.dir = root;
+    task->pFilterCurrent = &filter;
+    vektest::RunTailHold hold;
+    hold.attach(*task);
+    task->start();
+    ASSERT_TRUE(hold.waitHeld());
+    EXPECT_TRUE(task->isFinished());
+    EXPECT_FALSE(task->wait_finished(0));
+    hold.release();
+    EXPECT_TRUE(task->wait_finished(30000));
+    task.reset();
 }
 
 TEST_F(FindActionsTest, FileListRoadShowsTheKeptFilesWithoutHits) {

@@ -15,6 +15,7 @@
 #include "vek/inline/Logger_inline.h"
 
 #include "../misc/TextCut.h"
+#include "tools/thread/SanitizerOrder.h"
 
 #include <QDir>
 #include <QMutex>
@@ -219,7 +220,7 @@ void Logger::quit() {
         delete message;
     }
     xSleep(600);
-    s.pool->waitForDone(600);
+    if (s.pool->waitForDone(600)) sanitizer::taken(sanitizer::poolRunsEnded());
 }
 
 void loggerQuit() { Logger::quit(); }

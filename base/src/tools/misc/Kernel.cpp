@@ -60,6 +60,7 @@ bool isExtendedVector(char** argv) {
 class KernelEventReceiver : public QObject {
 public:
     bool event(QEvent* event) override {
+        sanitizer::taken(event);
         if (KernelEvents::is_kernel_event(event)) {
             if (auto* kernelEvent = dynamic_cast<KernelEvents*>(event)) kernelEvent->deliver();
             return true;
@@ -172,6 +173,7 @@ void Kernel::showArgcArgv(unsigned int indent) const {
 }
 
 bool Kernel::filterVekEvents(QObject* receiver, QEvent* event) {
+    sanitizer::taken(event);
     if (!KernelEvents::is_kernel_event(event)) return true;
     if (KernelEvents::isDebug()) logDebugF("Kernel::filterVekEvents - XKernelEvent");
     auto* kernelEvent = dynamic_cast<KernelEvents*>(event);

@@ -2,8 +2,6 @@
 
 #include "vek/inline/Logger_inline.h"
 
-#include "tools/thread/SanitizerOrder.h"
-
 namespace vek {
 
 std::atomic<bool> KernelEvents::atomicFlagDebug{false};
@@ -17,7 +15,6 @@ KernelEvents& KernelEvents::operator=(const KernelEvents& other) {
 KernelEvents::~KernelEvents() = default;
 
 void KernelEvents::deliver() {
-    sanitizer::taken(this);
     if (delivered_) return;
     delivered_ = true;
     runMethod();

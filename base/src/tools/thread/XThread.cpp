@@ -6,6 +6,8 @@
 #include "vek/XStringStream.h"
 #include "vek/inline/Logger_inline.h"
 
+#include "tools/thread/SanitizerOrder.h"
+
 namespace vek {
 
 HelperThread::~HelperThread() = default;
@@ -19,6 +21,8 @@ void HelperThread::run() {
     _owner->setRunning(false);
     _owner->setFinished(true);
     _owner->afterRun();
+    // Taken by the join (QThread::wait), which ends in the toolkit's own code.
+    sanitizer::handedOver(this);
 }
 
 XThread::XThread() { setInitialized(true); }

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -198,7 +199,10 @@ void PreviewXml::Impl::abandonJob(bool wait) {
     {
         std::unique_lock<std::mutex> lock(old->mutex);
         old->abandoned = true;
-        if (wait) old->ended.wait(lock, [&]() { return old->finished; });
+        // The parser clears the flag when it starts: set it again until the task ends.
+        while (wait && !old->ended.wait_for(lock, std::chrono::milliseconds(10),
+                                            [&]() { return old->finished; }))
+            old->control.cancel.store(true);
         if (old->finished && !old->taken) orphan = old->root;
         old->root = nullptr;
     }
@@ -231,16 +235,23 @@ void PreviewXml::Impl::startBackground() {
     job = j;
     std::weak_ptr<ParseJob> weak = j;
     j->control.listeners += [this, weak](XNode_Parse_Control&) {
-        // Runs in the GUI thread; a job that is no longer the current one is ignored.
+        // Runs in the GUI thread; a job that is no longer the current one is only cancelled
+        // again (a cancel that came before its parse started was cleared by it).
         // "abandoned" is written in this thread only, before this record may go.
         std::shared_ptr<ParseJob> current = weak.lock();
-        if (current && !current->abandoned && current == job) onProgress(current);
+        if (!current) return;
+        if (current->cancelRequested.load()) current->control.cancel.store(true);
+        if (!current->abandoned && current == job) onProgress(current);
     };
     const QFileInfo info = fileInfo;
     XThreadPool::start_function_global([j, info]() {
-        logDebugF("PreviewXml::Impl::on_background_work, fi:$", info.absoluteFilePath());
-        XNode* root = XNode::parseFile(info, nullptr, &j->control, XmlParseMode::Data);
-        logDebugF("PreviewXml::Impl::on_background_work, done");
+        XNode* root = nullptr;
+        // Cancelled while queued: the parser would clear the flag at its start.
+        if (!j->cancelRequested.load()) {
+            logDebugF("PreviewXml::Impl::on_background_work, fi:$", info.absoluteFilePath());
+            root = XNode::parseFile(info, nullptr, &j->control, XmlParseMode::Data);
+            logDebugF("PreviewXml::Impl::on_background_work, done");
+        }
         XNode* orphan = nullptr;
         {
             std::lock_guard<std::mutex> lock(j->mutex);
