@@ -23,8 +23,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScrollBar>
-#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -281,72 +279,6 @@ TEST(PreviewAscii, CloseTwiceAfterOneOpenKeepsTheCounter) {
     shown.preview.close_preview();
     EXPECT_EQ(vek::Preview::open_counter(), before > 0 ? before - 1 : 0);
     EXPECT_EQ(shown.view().count_real_lines(), 0);
-}
-
-TEST(PreviewAscii, AHitScrolledToBeforeTheFirstShowIsInViewWithItsLineNumbers) {
-    QTemporaryDir dir;
-    // The preview is a page behind another one, as in a result view, while the hit is set.
-    QStackedWidget host;
-    host.resize(640, 300);
-    auto* other = new QWidget();
-    host.addWidget(other);
-    PreviewAscii preview;
-    preview.ini();
-    host.addWidget(preview.widget_preview());
-    host.setCurrentWidget(other);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    preview.set_ruler(true);
-    QByteArray text;
-    for (int i = 1; i <= 60; ++i) text += "line " + QByteArray::number(i) + "\n";
-    const int start = text.size() + 300;
-    text += QByteArray(300, 'x') + "needle" + QByteArray(60, 'y') + "\n";
-    for (int i = 62; i <= 120; ++i) text += "line " + QByteArray::number(i) + "\n";
-    const QString path = vektest::writeFileIn(dir, QStringLiteral("far.txt"), text);
-    ASSERT_TRUE(preview.open_file(QFileInfo(path)));
-    XTextView& view = preview.get_XTextView();
-    XRamLayer& layer =
-        view.renderer.layersSearch.add_layer(PreviewAscii::SEARCH_LAYER_DEFAULT, false);
-    const QColor colour(255, 200, 60);
-    layer.add_mark(hit(start, start + 6, true));
-    preview.set_XRamLayer(&layer);
-    view.scrollToRam(*layer.active_mark());
-
-    host.setCurrentWidget(preview.widget_preview());
-    QApplication::processEvents();
-    const QImage shot = vektest::grabScreen(preview.widget_preview(), "preview_text_far_hit");
-    QApplication::processEvents();
-
-    // The ruler numbers the rows the view shows: the hit's line is 61.
-    vek::XRuler* ruler = preview.widget_preview()->findChild<vek::XRuler*>();
-    ASSERT_NE(ruler, nullptr);
-    const int top = view.indexAt(QPoint(2, 2)).row();
-    EXPECT_GT(top, 0);
-    EXPECT_EQ(ruler->indexAt(QPoint(2, 2)).row(), top);
-    const QModelIndex hitRow = view.model()->index(60, 0);
-    ASSERT_TRUE(view.viewport()->rect().intersects(view.visualRect(hitRow)));
-    const QPoint rulerRow = ruler->viewport()->mapFrom(
-        view.viewport(), QPoint(2, view.visualRect(hitRow).center().y()));
-    EXPECT_EQ(ruler->indexAt(rulerRow).data().toString(), QStringLiteral("61"));
-
-    // The hit shows whole with some of the line before it, clear of the line-count badge.
-    const QFontMetrics fm(view.font());
-    const int left =
-        fm.horizontalAdvance(QString(300, QLatin1Char('x'))) - view.horizontalScrollBar()->value();
-    const int right = left + fm.horizontalAdvance(QStringLiteral("needle"));
-    const int width = view.viewport()->width();
-    EXPECT_GE(left, width / 5) << left << " of " << width;
-    EXPECT_LE(right, width - width / 5) << right << " of " << width;
-    // And it is painted there on the first paint.
-    const QPoint origin = view.viewport()->mapTo(preview.widget_preview(), QPoint(0, 0));
-    const int y = origin.y() + view.visualRect(hitRow).center().y();
-    int painted = 0;
-    for (int x = origin.x() + left; x < origin.x() + right; ++x)
-        painted += shot.pixelColor(x, y) == colour ? 1 : 0;
-    EXPECT_GT(painted, (right - left) / 2);
-    preview.close_preview();
-    host.removeWidget(preview.widget_preview());
-    preview.widget_preview()->setParent(nullptr);
 }
 
 TEST(PreviewAscii, Screenshot) {

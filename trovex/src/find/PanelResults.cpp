@@ -24,10 +24,34 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
 
 #include <algorithm>
 
 namespace trovex {
+
+namespace {
+
+// Home and End go to the first and last row, as Up and Down walk the rows: the table's own
+// Home and End only change the column of a row that is selected whole.
+class RowEnds : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Home && key->key() != Qt::Key_End) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* table = static_cast<QTableView*>(parent());
+        const int rows = table->model() != nullptr ? table->model()->rowCount() : 0;
+        if (rows > 0) table->selectRow(key->key() == Qt::Key_Home ? 0 : rows - 1);
+        return true;
+    }
+};
+
+}  // namespace
 
 PanelResults::PanelResults() : vek::XPanel(true) {}
 
@@ -40,6 +64,7 @@ void PanelResults::setup() {
     tableResult = new vek::XTableViewClassic();
     tableResult->set_args(true, vek::GROWABLE);
     tableResult->setObjectName(QStringLiteral("tableResult"));
+    tableResult->installEventFilter(new RowEnds(tableResult));
 
     containerPreviews = stackedRight->add(new XContainerPreviews(), true);
     contextPreviews.setName(QStringLiteral("CONTEXT-RESULT"));
