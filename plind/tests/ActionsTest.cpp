@@ -73,6 +73,30 @@ TEST(XAction, TriggerRunsDirectCallbackOrDoActionThenListeners) {
     }
 }
 
+// A disabled entry does nothing, however it is triggered (the toolkit's trigger() still
+// emits for a disabled action).
+TEST(XAction, DisabledActionRunsNothing) {
+    for (const unsigned delay : {0u, 30u}) {
+        SCOPED_TRACE(delay);
+        std::vector<QString> trace;
+        TracingAction action(trace);
+        action += [&trace]() { trace.push_back("one"); };
+        action.setWaitAsync_Milliseconds(delay);
+        action.setEnabled(false);
+        action.trigger();
+        QTest::qWait(80);
+        EXPECT_TRUE(trace.empty());
+        action.setEnabled(true);
+        action.trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!trace.empty(), 5000);
+    }
+    int direct = 0;
+    vek::XAction withCallback(nullptr, QStringLiteral("entry"), [&direct]() { ++direct; });
+    withCallback.setEnabled(false);
+    withCallback.trigger();
+    EXPECT_EQ(direct, 0);
+}
+
 TEST(XAction, DelayedJobRunsOncePerTriggerAfterTheDelayAndOutlivesTheAction) {
     std::vector<qint64> runs;
     QElapsedTimer clock;

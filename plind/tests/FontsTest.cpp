@@ -164,6 +164,21 @@ TEST(FontsTest, MonoFontAndWidths) {
               fm.horizontalAdvance(QLatin1Char('W')));
 }
 
+// Hex and text columns line up only with a fixed pitch, also where the system names no
+// fixed-width family (offscreen, minimal desktops).
+TEST(FontsTest, MonoFontHasAFixedPitch) {
+    for (const int size : {9, 14, 20}) {
+        SCOPED_TRACE(size);
+        const QFont mono = XTools::getMonoFont(size);
+        EXPECT_EQ(mono.pixelSize(), size);
+        const QFontMetrics fm(mono);
+        EXPECT_EQ(fm.horizontalAdvance(QLatin1Char('i')), fm.horizontalAdvance(QLatin1Char('W')));
+        EXPECT_EQ(fm.horizontalAdvance(QStringLiteral("iiii")),
+                  fm.horizontalAdvance(QStringLiteral("0F9W")));
+        EXPECT_TRUE(QFontInfo(mono).fixedPitch()) << QFontInfo(mono).family().toStdString();
+    }
+}
+
 TEST(FontsTest, EachFontResourceLoadsAsSourceCodePro) {
     for (const char* weight : kFontFiles) {
         SCOPED_TRACE(weight);

@@ -17,7 +17,12 @@
 #include "vek/plind/XLabel.h"
 #include "vek/plind/XLineEdit.h"
 #include "vek/plind/XListBox.h"
+#include "vek/plind/XMainPanel.h"
 #include "vek/plind/XPanel.h"
+#include "vek/plind/XPanelStacked.h"
+#include "vek/plind/XStatusBar.h"
+#include "vek/plind/XTools.h"
+#include "Screens.h"
 #include "vek/plind/XPanelTypeEditors.h"
 #include "vek/plind/XProgressBar.h"
 #include "vek/plind/XRadioButton.h"
@@ -279,14 +284,28 @@ TEST(XPanelModel, SetArgsAndVerticalContents) {
         1);
     EXPECT_EQ(linesAt(log, vek::LOG_WARN, "XPanel::sizeOfVerticalContents - lay == nullptr"), 1);
 
-    // Two fixed 30 x 20 widgets, margins 5, spacing 2: width 40, height 40 + 2 * (20 + 10 + 2).
+    // Two fixed 30 x 20 widgets, margins 5, spacing 2: width 40, height 40 + 10 + 2 * (20 + 2).
     XPanel column(Qt::Vertical);
     column.setMargins(5, 5, 5, 5)->setSpacing(2);
     for (int i = 0; i < 2; ++i) column.add(new QWidget(), false)->setFixedSize(30, 20);
-    EXPECT_EQ(column.sizeOfVerticalContents(), QSize(40, 104));
+    EXPECT_EQ(column.sizeOfVerticalContents(), QSize(40, 94));
     column.adaptMinimumMaximumSize();
-    EXPECT_EQ(column.minimumSize(), QSize(40, 104));
-    EXPECT_EQ(column.maximumSize(), QSize(40, 104));
+    EXPECT_EQ(column.minimumSize(), QSize(40, 94));
+    EXPECT_EQ(column.maximumSize(), QSize(40, 94));
+}
+
+// A panel fixed to its contents grows by one row's height and spacing per row: the margins
+// are counted once, not per row.
+TEST(XPanelModel, FixedSizeDoesNotStretchWithTheRows) {
+    auto heightFor = [](int rows) {
+        XPanel column(Qt::Vertical);
+        column.setMargins(6, 6, 6, 6)->setSpacing(3);
+        for (int i = 0; i < rows; ++i) column.add(new QWidget(), false)->setFixedSize(50, 18);
+        column.adaptMinimumMaximumSize();
+        return column.maximumHeight();
+    };
+    EXPECT_EQ(heightFor(12) - heightFor(2), 10 * (18 + 3));
+    EXPECT_EQ(heightFor(1), 40 + 6 + 6 + 18 + 3);
 }
 
 TEST(XPanelModel, LayoutSettersKeepTheWidgetsAsChildren) {
@@ -610,6 +629,44 @@ TEST(XPanelModel, RollOverStyleReachesButtonsOneLevelDown) {
 
     const vektest::ChildResult dark = vektest::runChild("panelDarkStyle");
     EXPECT_EQ(dark.exitCode, 0) << dark.all().toStdString();
+}
+
+// Colours set through the framework reach the screen on every panel class (each has its own
+// meta-object) and on the status bar.
+TEST(XPanelModel, BackgroundColoursArePainted) {
+    XPanel plain(Qt::Vertical);
+    vek::XMainPanel main(true);
+    vek::XPanelStacked stacked;
+    const struct {
+        const char* name;
+        QWidget* widget;
+    } panels[] = {{"XPanel", &plain}, {"XMainPanel", &main}, {"XPanelStacked", &stacked}};
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.name);
+        p.widget->resize(60, 40);
+        p.widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(p.widget));
+        vek::XTools::setBackgroundColor(p.widget, QColor(Qt::green));
+        EXPECT_TRUE(vektest::colourNear(p.widget->grab().toImage(), 30, 20, QColor(Qt::green)));
+    }
+    plain.setBackground(QColor(Qt::yellow));
+    EXPECT_TRUE(vektest::colourNear(plain.grab().toImage(), 30, 20, QColor(Qt::yellow)));
+    plain.set_col_flash(QColor(Qt::blue));
+    plain.flash_alert(60000);
+    EXPECT_TRUE(vektest::colourNear(plain.grab().toImage(), 30, 20, QColor(Qt::blue)));
+    main.flickerBackround(QColor(Qt::red), 60000);
+    const QImage shot = vektest::grabScreen(&main, QStringLiteral("panel_flicker_red"));
+    EXPECT_TRUE(vektest::colourNear(shot, 30, 20, QColor(Qt::red)));
+
+    vek::XStatusBar bar;
+    bar.resize(200, 24);
+    bar.set_line(QColor(Qt::red), 2);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    const QImage barShot = vektest::grabScreen(&bar, QStringLiteral("statusbar_top_line"));
+    EXPECT_TRUE(vektest::colourNear(barShot, 100, 0, QColor(Qt::red)));
+    EXPECT_TRUE(vektest::colourNear(barShot, 100, 1, QColor(Qt::red)));
+    EXPECT_FALSE(vektest::colourNear(barShot, 100, 12, QColor(Qt::red)));
 }
 
 TEST(XPanelModel, FlickerAndFlashReturnToTheStandardBackground) {

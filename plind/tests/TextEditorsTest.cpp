@@ -135,6 +135,19 @@ TEST(XTextEdit, AppendingKeepsThePlainLinesOnly) {
     EXPECT_EQ(edit.toPlainText(), "bold startx!");
     edit.set_string("one\ntwo");
     EXPECT_EQ(edit.getLines(), (std::vector<QString>{"one", "two"}));
+
+    // Text that ends bold leaves the cursor bold; the appended text must still be plain.
+    for (const bool asChar : {false, true}) {
+        XTextEdit tail("start <b>bold</b>");
+        ASSERT_TRUE(tail.toHtml().contains("font-weight:600"));
+        if (asChar)
+            tail.appendChar(QChar('!'));
+        else
+            tail.appendString("x");
+        EXPECT_EQ(tail.toPlainText(), asChar ? "start bold!" : "start boldx");
+        EXPECT_FALSE(tail.toHtml().contains("font-weight:600")) << tail.toHtml().toStdString();
+        EXPECT_FALSE(tail.currentCharFormat().font().bold());
+    }
 }
 
 TEST(XTextEdit, HtmlFromFileKeepsTheTextOnBadFiles) {

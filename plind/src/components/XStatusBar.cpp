@@ -61,6 +61,8 @@ void XStatusBar::set_line(const QColor& colour, unsigned int width) {
     } else {
         sheet = QStringLiteral(".QStatusBar{ border-top: 1px solid gray;}");
     }
+    // The rule selects the style class: name the toolkit's, our meta-object has its own name.
+    setProperty("class", QStringLiteral("QStatusBar"));
     setStyleSheet(sheet);
 }
 

@@ -4,6 +4,7 @@
 #include "vek/plind/event/XVekKeyEvent.h"
 
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextDocument>
 
 namespace vek {
@@ -43,9 +44,14 @@ QString XTextEdit::getLineFeedLines() const {
     return text;
 }
 
-void XTextEdit::appendChar(QChar c) { setText(getLineFeedLines() + c); }
+void XTextEdit::appendChar(QChar c) { appendString(QString(c)); }
 
-void XTextEdit::appendString(const QString& text) { setText(getLineFeedLines() + text); }
+void XTextEdit::appendString(const QString& text) {
+    // Only the plain lines are kept: the cursor's format (bold at the end, say) goes too.
+    const QString lines = getLineFeedLines();
+    setCurrentCharFormat(QTextCharFormat());
+    setText(lines + text);
+}
 
 bool XTextEdit::set_HTML_FromFile(const QString& path) {
     const QString html = readAsciiFile(path);

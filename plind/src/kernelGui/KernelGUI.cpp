@@ -151,11 +151,15 @@ QString testNodeType(const QString& testName, const QString& name) {
 }  // namespace
 
 XNode* KernelGUI::getCreateNodeTest(const QString& name) {
+    const QString type = testNodeType(testName(), name);
+    // A kernel without a command (the program itself) keeps its state on the application node.
+    if (type.isEmpty()) return requireNodeApp();
     XNode* testing = requireNodeApp()->getCreateNode(typeTesting, QString());
-    return testing->getCreateNode(testNodeType(testName(), name), QString());
+    return testing->getCreateNode(type, QString());
 }
 
 XNode* KernelGUI::getNodeTest(const QString& name) {
+    if (testNodeType(testName(), name).isEmpty()) return requireNodeApp();
     XNode* testing = requireNodeApp()->query(typeTesting);
     if (testing == nullptr) {
         logWarningF("KernelGUI::getNodeTest, nTesting == nullptr");

@@ -29,8 +29,10 @@ XAction::XAction(int key, std::function<void()> fn)
 XAction::~XAction() = default;
 
 void XAction::connectTrigger() {
-    QObject::connect(this, &QAction::triggered, this,
-                     [this](bool toggleState) { _doAction(toggleState); });
+    // The toolkit's trigger() emits for a disabled action too; a disabled entry does nothing.
+    QObject::connect(this, &QAction::triggered, this, [this](bool toggleState) {
+        if (isEnabled()) _doAction(toggleState);
+    });
 }
 
 unsigned int XAction::operator+=(std::function<void()> fn) { return listener += std::move(fn); }

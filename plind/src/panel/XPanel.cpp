@@ -308,13 +308,17 @@ QSize XPanel::sizeOfVerticalContents() {
     }
     QSize size(10, 40);
     const QMargins m = layout->contentsMargins();
+    bool any = false;
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
         if (item == nullptr || item->widget() == nullptr) continue;
         const QSize hint = item->sizeHint();
         size.setWidth(std::max(size.width(), m.left() + m.right() + hint.width()));
-        size.setHeight(size.height() + hint.height() + m.top() + m.bottom() + layout->spacing());
+        size.setHeight(size.height() + hint.height() + layout->spacing());
+        any = true;
     }
+    // The margins frame the column once, not every row.
+    if (any) size.setHeight(size.height() + m.top() + m.bottom());
     return size;
 }
 

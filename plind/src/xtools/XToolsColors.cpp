@@ -131,6 +131,10 @@ void XTools::setBackgroundColor(QWidget* widget, const QString& color) {
     }
     const QString type = get_first_QType_from_XType(widget);
     if (type.isEmpty()) return;
+    // ".QFrame" selects the style class, which is the meta-object's class name unless the
+    // widget names one: our own classes (panels, editors, ...) name the toolkit class, or the
+    // rule would never match them.
+    widget->setProperty("class", type);
     widget->setStyleSheet(QStringLiteral(".%1{background-color:%2;}").arg(type, color));
 }
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -31,6 +32,9 @@ const char* const kDefaultFontFiles[] = {
     ":/res/fonts/source-code-pro/SourceCodePro-Bold.ttf",
     ":/res/fonts/source-code-pro/SourceCodePro-Black.ttf",
 };
+
+// The regular face of that set: the fixed-width font where the system has none.
+const char* const kMonoFontFile = ":/res/fonts/source-code-pro/SourceCodePro-Regular.ttf";
 
 // The toolkit's weight scale ends at 99.
 int boundedWeight(int weight) { return qBound(0, weight, 99); }
@@ -127,7 +131,16 @@ QFont XTools::getMonoFont(int pixelSize) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleHint(QFont::Monospace, QFont::PreferDefault);
     font.setPixelSize(pixelSize);
-    return font;
+    if (QFontInfo(font).fixedPitch()) return font;
+    // Without a configured fixed-width family the system gives a proportional one: columns
+    // of hex and text views would no longer line up. The library's own set stands in.
+    const QString family = QStringLiteral("Source Code Pro");
+    if (!QFontDatabase().hasFamily(family))
+        QFontDatabase::addApplicationFont(QString::fromLatin1(kMonoFontFile));
+    QFont bundled(family);
+    bundled.setStyleHint(QFont::Monospace, QFont::PreferDefault);
+    bundled.setPixelSize(pixelSize);
+    return bundled;
 }
 
 bool XTools::isMonoFont(const QFont& font) { return font.styleHint() == QFont::Monospace; }

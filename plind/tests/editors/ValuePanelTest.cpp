@@ -1,6 +1,7 @@
 // The editor base and the value panels: string setters per type family, the name rule,
 // printable forms, labels, delayed focus and the order of the accept notifications.
 #include "EditorLog.h"
+#include "Screens.h"
 #include "vek/LogLevel.h"
 #include "vek/plind/EditorBool.h"
 #include "vek/plind/EditorQColor.h"
@@ -63,11 +64,18 @@ TEST(ValuePanel, NumberTextsKeepTheValueWhenTheyFail) {
                         {"1e3", 43},
                         {"", 0},
                         {"-2147483648", -2147483648LL}};
+    vektest::CaptureLogger log;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         number.setStringCurrent(QString::fromLatin1(row.text));
         EXPECT_EQ(number.valueCurrent(), row.value);
     }
+    log.flush();
+    // Each refused text is named once.
+    EXPECT_EQ(linesOfLevel(log, vek::LOG_WARN), 3);
+    EXPECT_EQ(linesAt(log, vek::LOG_WARN,
+                      "AbstractPanel::setStringCurrent, cannot read '42a' as int32, value kept"),
+              1);
     // The string setter goes through setValueCurrent: the line shows the value.
     number.setStringCurrent(QStringLiteral("12"));
     EXPECT_EQ(number.getLineEditor()->unTrimmed_text(), QStringLiteral("12"));
@@ -92,8 +100,25 @@ TEST(ValuePanel, ColourAndTimeZoneTexts) {
     EXPECT_EQ(colour.valueCurrent(), QColor(Qt::red));
     colour.setStringCurrent(QStringLiteral("#00ff00"));
     EXPECT_EQ(colour.valueCurrent(), QColor(Qt::green));
-    colour.setStringCurrent(QStringLiteral("no such colour"));
-    EXPECT_FALSE(colour.valueCurrent().isValid()) << "an unknown name gives the invalid colour";
+    // An unknown name keeps the colour (the swatch too) and says so.
+    {
+        vektest::CaptureLogger log;
+        colour.resize(80, 30);
+        colour.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&colour));
+        colour.setStringCurrent(QStringLiteral("no such colour"));
+        EXPECT_EQ(colour.valueCurrent(), QColor(Qt::green));
+        QWidget* swatch = colour.findChild<QWidget*>(QStringLiteral("colLabel"));
+        ASSERT_NE(swatch, nullptr);
+        const QImage shot = swatch->grab().toImage();
+        EXPECT_TRUE(
+            vektest::colourNear(shot, shot.width() / 2, shot.height() / 2, QColor(Qt::green)));
+        log.flush();
+        EXPECT_EQ(linesAt(log, vek::LOG_WARN,
+                          "AbstractPanel::setStringCurrent, cannot read 'no such colour' as "
+                          "QColor, value kept"),
+                  1);
+    }
 
     vek::EditorQTimeZone zone;
     zone.setStringCurrent(QStringLiteral("Europe/Berlin"));

@@ -29,8 +29,7 @@ struct Setup {
         file.close();
         records = dir.filePath(QStringLiteral("cache"));
         if (!QDir().mkpath(records)) std::abort();
-        record = records + QLatin1Char('/') +
-                 vek::XTools::make_cache_fileName(source, 128, QStringLiteral(".bin"));
+        record = records + QLatin1Char('/') + vek::XThumbObject::record_name(source, 128);
     }
     QGuiApplication* app = nullptr;
     QTemporaryDir dir;

@@ -248,6 +248,15 @@ TEST(XImageViewer, Screenshot) {
     EXPECT_EQ(control->offset.y(), 0);
     const QPoint plus = s.button("+") - QPoint(0, 8);
     EXPECT_TRUE(vektest::colourNear(image, plus.x(), plus.y(), QColor(238, 238, 238), 6));
+    // Its border: translucent black on the left and bottom edges, darker than the fill
+    // just inside and the view just outside.
+    const int left = control->offset.x();
+    const int bottom = control->rect.height() - 1;
+    const int middle = control->rect.height() / 2;
+    const auto grey = [&image](int x, int y) { return qGray(image.pixel(x, y)); };
+    EXPECT_LT(grey(left, middle), grey(left + 4, middle) - 30);
+    EXPECT_TRUE(vektest::colourNear(image, left - 2, middle, Qt::white));
+    EXPECT_LT(grey(left + 4, bottom), grey(left + 4, bottom - 3) - 30);
     EXPECT_TRUE(vektest::colourNear(image, 250, 200, kCentre));
     EXPECT_TRUE(vektest::colourNear(image, 250 - 60, 200 - 40, kTopLeft));
     EXPECT_EQ(s.viewer.label_info()->text(), QStringLiteral("240x160"));

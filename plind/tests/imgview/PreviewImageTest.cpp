@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,16 @@ TEST_F(PreviewImageTest, DoubleClickOnTheImageNotifiesWithThePreview) {
     QTest::mouseDClick(view(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(got, &preview);
+
+    // Through the window system: two presses in quick succession, which the toolkit turns into
+    // a double click itself.
+    QWidget* top = view()->window();
+    QWindow* handle = top->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier,
+                       view()->mapTo(top, QPoint(200, 200)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 2);
 }
 
 TEST_F(PreviewImageTest, DescriptionAndASecondIni) {

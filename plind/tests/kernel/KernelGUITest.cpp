@@ -2,6 +2,9 @@
 #include "GuiKernel.h"
 
 #include "vek/LogLevel.h"
+#include "vek/Logger.h"
+#include "vek/plind/AppenderGui.h"
+#include "vek/plind/XBrowserWindow.h"
 #include "vek/plind/XLogWindow.h"
 #include "vek/plind/XPanel.h"
 #include "vek/plind/XStatsWindow.h"
@@ -178,6 +181,37 @@ TEST(KernelGUI, TestNodesFollowTheTestName) {
     log.flush();
     EXPECT_EQ(log->count("KernelGUI::getNodeTest, nTesting == nullptr"), 1);
     EXPECT_EQ(log->count("KernelGUI::getNodeTest, n == nullptr, <Testing> <a-b-y> not found"), 1);
+}
+
+// The program's own kernel has no command: its tool windows keep their state on the
+// application node, and the log and help windows open.
+TEST(KernelGUI, WithoutACommandToolWindowsUseTheApplicationNode) {
+    vektest::CaptureLogger log;
+    GuiKernel gui({"plind_kernel_tests"});
+    vek::XNode* app = gui.withAppNode();
+    EXPECT_EQ(gui.kernel->getCreateNodeTest(""), app);
+    EXPECT_EQ(gui.kernel->getNodeTest(""), app);
+    vek::XNode* tools = gui.kernel->getCreateNodeXTools("");
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools, app->query("XTools"));
+    EXPECT_EQ(gui.kernel->getNodeXTools(""), tools);
+
+    vek::Logger::getLogger()->addAppender(vek::createAppenderGui());
+    QPointer<vek::XLogWindow> logWindow = vek::XLogWindow::showLog(true, true);
+    ASSERT_FALSE(logWindow.isNull());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(logWindow.data()));
+    EXPECT_NE(tools->query("AppenderGUI"), nullptr);
+    vektest::grabScreen(logWindow.data(), QStringLiteral("kernel_no_command_log"));
+    vek::Logger::getLogger()->removeAppender(vek::createAppenderGui());
+    delete logWindow.data();
+
+    QPointer<vek::XBrowserWindow> help =
+        vek::XBrowserWindow::showHelp(nullptr, QStringLiteral(":/res/html/index.html"), QString(),
+                                      QString(), vek::XBrowserWindow::NAVIGATION_CLOSE, true);
+    ASSERT_FALSE(help.isNull());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(help.data()));
+    EXPECT_NE(app->query("HelpWindow"), nullptr);
+    help->close();
 }
 
 TEST(KernelGUI, StartToolsOpensTheStatisticsWindowThatWasOpen) {

@@ -241,6 +241,25 @@ TEST(XTableViewClassic, LightHoverSheetAndRowHeight) {
     EXPECT_EQ(view.contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
+// The toolkit raises rows to the header's minimum section size (25 px with the default
+// font); the tables must show the height they were given, also below that.
+TEST(XTableViewClassic, RowsKeepTheirHeightBelowTheHeadersMinimum) {
+    ClassicTable table;
+    ASSERT_EQ(table.view.rowHeight(), 20u);
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(table.view.QTableView::rowHeight(r), 20) << r;
+    EXPECT_EQ(table.view.visualRect(table.model.index(1, 0)).top(), 20);
+    vektest::grabScreen(&table.view, QStringLiteral("table_classic_rows"));
+
+    XTableWidget widget;
+    widget.set_row_height_fixed(20);
+    widget.set_rows_columns(4, 2);
+    widget.resize(300, 160);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(widget.rowHeight(r), 20) << r;
+    EXPECT_EQ(widget.rowViewportPosition(3), 60);
+}
+
 TEST(XTableViewClassic, PlainHeaderIsLoggedAndAFallbackReturned) {
     vektest::CaptureLogger log;
     XTableViewClassic view;

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -177,6 +178,48 @@ TEST(PreviewHex, RowsInTheScrollRange) {
     EXPECT_EQ(s.impl().scrollPane->getPosV(), 0);
 }
 
+// A view narrower than a row gets the horizontal bar, and scrolled to its end the character
+// column shows; Control+End and Control+Home jump to the last and the first rows.
+TEST(PreviewHex, NarrowViewScrollsSidewaysAndControlEndGoesToTheEnd) {
+    ThumbEnv env;
+    QTemporaryDir tmp;
+    Shown s(QSize(420, 300));
+    const QString path = vektest::writeFileIn(tmp, "rows.bin", QByteArray(16 * 500, 'Z'));
+    ASSERT_TRUE(s.preview.open_file(QFileInfo(path)));
+    QCoreApplication::processEvents();
+    vek::XScrollPane* pane = s.impl().scrollPane;
+    EXPECT_TRUE(pane->isScrollBarHorizontalVisible());
+    vektest::grabScreen(s.widget(), "hex_preview_narrow");
+
+    // Scrolled right to the end: the character column's Z's are in view.
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : s.widget()->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Horizontal) bar = b;
+    ASSERT_NE(bar, nullptr);
+    bar->setValue(bar->maximum());
+    const QString shown = RowPainter::rowText(QByteArray(16, 'Z'), 0, 500, pane->getPosH());
+    EXPECT_GT(pane->getPosH(), 0);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("ZZZ"))) << shown.toStdString();
+    vektest::grabScreen(s.widget(), "hex_preview_narrow_scrolled");
+
+    s.rows().setFocus();
+    QTest::keyClick(&s.rows(), Qt::Key_End, Qt::ControlModifier);
+    QScrollBar* vertical = nullptr;
+    for (QScrollBar* b : s.widget()->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical) vertical = b;
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_GT(pane->getPosV(), 0);
+    EXPECT_EQ(pane->getPosV(), vertical->maximum());
+    QTest::keyClick(&s.rows(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(pane->getPosV(), 0);
+
+    // Wide enough again: no bar, and the rows start at their first character.
+    s.widget()->resize(1100, 300);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pane->isScrollBarHorizontalVisible());
+    EXPECT_EQ(pane->getPosH(), 0);
+}
+
 TEST(PreviewHex, FileTruncatedUnderTheViewGivesTheEmptyState) {
     ThumbEnv env;
     QTemporaryDir tmp;
@@ -296,7 +339,8 @@ TEST(PreviewHex, HoveredRowScreenAndCopyLine) {
     const QImage shot = vektest::grabScreen(s.widget(), "hex_preview");
     const QPoint inRow = s.rows().mapTo(s.widget(), QPoint(s.rows().width() - 30, rowY));
     EXPECT_TRUE(vektest::colourNear(shot, inRow.x(), inRow.y(), QColor(0x28, 0x8d, 0xcd), 4));
-    const QPoint offset = s.rows().mapTo(s.widget(), QPoint(3, 9));
+    // Above the glyphs of the first row's offset.
+    const QPoint offset = s.rows().mapTo(s.widget(), QPoint(3, 2));
     EXPECT_TRUE(vektest::colourNear(shot, offset.x(), offset.y(), QColor(230, 230, 230), 4));
     const QString third = RowPainter::rowText(s.impl().model.getAt(2), 2, s.impl().model.size(), 0);
     EXPECT_EQ(s.rows().row_painter().hoverLine, third);

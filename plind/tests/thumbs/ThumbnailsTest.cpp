@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -68,8 +69,9 @@ QByteArray withAnnouncedSize(QByteArray jpeg, int width, int height) {
     return jpeg;
 }
 
+// Records are named by the lower-case digest.
 QString recordOf(const QString& path, int width) {
-    const QString name = XTools::make_cache_fileName(path, quint32(width), ".bin");
+    const QString name = XTools::make_cache_fileName(path, quint32(width), ".bin").toLower();
     return name.isEmpty() ? QString() : ThumbEnv::cacheDir() + "/" + name;
 }
 
@@ -131,6 +133,8 @@ TEST(Thumbnails, ImageWorkWritesRecordAndNotifiesOnceInGuiThread) {
     const QString record = recordOf(png, 128);
     ASSERT_TRUE(QFileInfo(record).isFile()) << record.toStdString();
     EXPECT_EQ(recordFiles(), QStringList{QFileInfo(record).fileName()});
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}\\.bin$").match(recordFiles().value(0)).hasMatch())
+        << recordFiles().value(0).toStdString();
     vek::XTree tree;
     ASSERT_TRUE(tree.loadFromFile(record, vek::XTypeSupporter::basicTypes()));
     EXPECT_EQ(tree.get<QSize>("size", QSize()), QSize(128, 128));
@@ -204,6 +208,12 @@ TEST(Thumbnails, FolderAndMissingPathShowTheFolderSymbolWithTenthMargins) {
     thumb.set_file(tmp.path(), 128u);
     workOnThread(thumb);
     ASSERT_TRUE(thumb.is_ready());
+    // The symbol is the program's own picture: no record of it, at any width.
+    XThumb narrow;
+    narrow.set_file(tmp.path(), 64u);
+    workOnThread(narrow);
+    ASSERT_TRUE(narrow.is_ready());
+    EXPECT_EQ(recordFiles(), QStringList());
     const QImage shot = thumb.grab().toImage();
     // The margin stays background; the symbol fills the middle.
     EXPECT_TRUE(vektest::colourNear(shot, 6, 64, Qt::white, 4));

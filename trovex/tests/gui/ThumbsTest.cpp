@@ -12,6 +12,7 @@
 
 #include "vek/plind/XElidedLabel.h"
 #include "vek/plind/XThumb.h"
+#include "vek/plind/XThumbObject.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/XVScrollPanel.h"
 
@@ -231,8 +232,8 @@ TEST_F(ThumbsTest, ADamagedCacheRecordIsRebuiltAndTheTileStillShows) {
     loader.start();
     ASSERT_TRUE(waitUntil([&]() { return panel->tiles()[0]->thumb->is_ready(); }));
     ASSERT_TRUE(loader.wait_idle(10000));
-    const QString record = vek::XThumb::cache_dir_for_records() + "/" +
-                           vek::XTools::make_cache_fileName(path, 128, ".bin");
+    const QString record =
+        vek::XThumb::cache_dir_for_records() + "/" + vek::XThumbObject::record_name(path, 128);
     ASSERT_TRUE(QFileInfo(record).isFile()) << record.toStdString();
     // Cut the record in half.
     {

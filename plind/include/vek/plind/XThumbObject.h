@@ -62,6 +62,11 @@ public:
     // first object loads the symbol into it (its dark variant in the dark style).
     static QSvgRenderer& renderer_svg_file_symbol();
 
+    // The name of the cache record of a file's thumbnail at a width: lower-case MD5 of path,
+    // time and width, ".bin"; empty for a folder, a missing path or a resource picture (part
+    // of the program: nothing to keep).
+    static QString record_name(const QString& file, int width);
+
     // Images above this many pixels in width or height are refused before decoding.
     static constexpr int maxImageSide = 20000;
 

@@ -78,6 +78,8 @@ void XImageViewer::create_image_control() {
     panelControl->setLayoutVert(10, QMargins(10, 10, 10, 10));
     panelControl->setArgs(QColor(222, 222, 222, 22), Qt::black, QColor(0, 0, 0, 100), 0,
                           Qt::SolidLine);
+    // setArgs takes no width: without one the border colour is never drawn.
+    panelControl->setWBorder(1);
 
     auto* zoomRow = panelControl->add(new LW::Panel());
     zoomRow->setLayoutHorz(10, QMargins(0, 0, 0, 0));

@@ -151,10 +151,9 @@ void XThumb::set_file(const QString& path, const QSize& size) {
     file = path;
     set_size(size);
     const QString dir = cache_dir_for_records();
-    const QString name =
-        XTools::make_cache_fileName(path, quint32(size.width()), QStringLiteral(".bin"));
+    const QString name = XThumbObject::record_name(path, size.width());
     std::shared_ptr<XThumbObject> next;
-    if (name.isEmpty()) {
+    if (name.isEmpty() && !fileExists(path)) {
         // A folder or a missing path.
         const int m = size.width() > 0 ? size.width() / 10 : size.width();
         next = std::make_shared<XThumb_SVG>(XTools::isVekStyleDark()

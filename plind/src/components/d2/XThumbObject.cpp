@@ -80,9 +80,13 @@ void XThumbObject::draw(XPainter& painter, QRect rect) {
 
 QSize XThumbObject::get_real_size() const { return QSize(16, 16); }
 
-QString XThumbObject::get_cache_filename() const {
-    return XTools::make_cache_fileName(file_, quint32(size_.width()), QStringLiteral(".bin"));
+QString XThumbObject::record_name(const QString& file, int width) {
+    if (file.startsWith(QLatin1Char(':'))) return QString();
+    // Records written by earlier versions with upper-case names are simply made again.
+    return XTools::make_cache_fileName(file, quint32(width), QStringLiteral(".bin")).toLower();
 }
+
+QString XThumbObject::get_cache_filename() const { return record_name(file_, size_.width()); }
 
 bool XThumbObject::isCacheObject() const { return false; }
 
@@ -155,8 +159,7 @@ XThumb_Image_Cached::XThumb_Image_Cached(const QString& file, const QSize& size,
 XThumb_Image_Cached::~XThumb_Image_Cached() = default;
 
 bool XThumb_Image_Cached::load() {
-    const QString name =
-        XTools::make_cache_fileName(file_, quint32(size_.width()), QStringLiteral(".bin"));
+    const QString name = record_name(file_, size_.width());
     const QFileInfo info(dir.isEmpty() || name.isEmpty() ? QString()
                                                          : dir + QLatin1Char('/') + name);
     if (name.isEmpty() || !info.isFile()) {

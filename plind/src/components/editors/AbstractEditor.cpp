@@ -12,11 +12,7 @@
 
 namespace vek {
 
-AbstractEditor::AbstractEditor(bool vertical) : XPanel(vertical) {
-    // Style sheets of the framework select the toolkit class (".QFrame{...}"); an editor has a
-    // meta-object of its own, so without this its red flash would never show.
-    setProperty("class", QStringLiteral("QFrame"));
-}
+AbstractEditor::AbstractEditor(bool vertical) : XPanel(vertical) {}
 
 AbstractEditor::~AbstractEditor() = default;
 

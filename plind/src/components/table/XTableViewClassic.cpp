@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 
+#include <algorithm>
+
 namespace vek {
 
 XTableViewClassic::XTableViewClassic() = default;
@@ -37,6 +39,8 @@ XTableViewClassic* XTableViewClassic::set_args(bool rowSelection, XGrowable grow
     }
     QHeaderView* vh = verticalHeader();
     if (vh == nullptr) VEK_NULL_FATAL(QStringLiteral("vh == NULL"));
+    // The toolkit keeps rows at least as high as the header's minimum section size.
+    vh->setMinimumSectionSize(std::min(vh->minimumSectionSize(), static_cast<int>(rowHeightPx)));
     vh->setDefaultSectionSize(static_cast<int>(rowHeightPx));
     vh->hide();
     setMouseTracking(true);

@@ -9,6 +9,8 @@
 #include <QIcon>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace vek {
 
 XTableWidget::XTableWidget() : QTableWidget(nullptr) {
@@ -56,6 +58,8 @@ void XTableWidget::set_row_height_fixed(int height) {
     QHeaderView* vh = verticalHeader();
     if (vh == nullptr) VEK_NULL_FATAL(QStringLiteral("vh == NULL"));
     vh->setSectionResizeMode(QHeaderView::Fixed);
+    // The toolkit keeps rows at least as high as the header's minimum section size.
+    vh->setMinimumSectionSize(std::min(vh->minimumSectionSize(), height));
     vh->setDefaultSectionSize(height);
 }
 

@@ -213,6 +213,7 @@ bool AbstractPanel<T>::readText(const QString& text, T& out) {
         fresh = text;
     } else if constexpr (std::is_same_v<T, QColor>) {
         fresh = QColor(text);
+        if (!fresh.isValid()) return false;  // an unknown name is no colour, not black
     } else if constexpr (std::is_same_v<T, QTimeZone>) {
         fresh = QTimeZone(text.toLocal8Bit());
         if (!fresh.isValid()) return false;
@@ -227,22 +228,35 @@ bool AbstractPanel<T>::readText(const QString& text, T& out) {
     return true;
 }
 
+// A text that cannot be read leaves the value as it was; the log says which text it was.
 template <class T>
 void AbstractPanel<T>::setStringCurrent(QString text) {
     T value;
-    if (readText(text, value)) setValueCurrent(value);
+    if (readText(text, value))
+        setValueCurrent(value);
+    else
+        logWarningF("AbstractPanel::setStringCurrent, cannot read '$' as $, value kept", text,
+                    getType());
 }
 
 template <class T>
 void AbstractPanel<T>::setStringMin(QString text) {
     T value;
-    if (readText(text, value)) min_ = value;
+    if (readText(text, value))
+        min_ = value;
+    else
+        logWarningF("AbstractPanel::setStringMin, cannot read '$' as $, minimum kept", text,
+                    getType());
 }
 
 template <class T>
 void AbstractPanel<T>::setStringMax(QString text) {
     T value;
-    if (readText(text, value)) max_ = value;
+    if (readText(text, value))
+        max_ = value;
+    else
+        logWarningF("AbstractPanel::setStringMax, cannot read '$' as $, maximum kept", text,
+                    getType());
 }
 
 template <class T>

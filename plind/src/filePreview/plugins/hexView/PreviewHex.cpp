@@ -11,10 +11,14 @@
 #include "vek/plind/XScrollPane.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/event/XMouseEvent.h"
+#include "vek/plind/event/XResizeEvent.h"
+#include "vek/plind/event/XVekKeyEvent.h"
 #include "vek/plind/helper/XClipboard.h"
 #include "vek/plind/hexViewer/LineComponent.h"
+#include "vek/plind/hexViewer/RowPainter.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <climits>
@@ -68,6 +72,9 @@ void PreviewHex::Impl::ini() {
     scrollPane = new XScrollPane(component);
     panel->add(scrollPane, true);
     scrollPane->showScrollBarHorizontal(false);
+    // Rows wider than the view get the horizontal bar, or their characters would be cut off.
+    component->listenerResize += [this](const XResizeEvent&) { update_horizontal_bar(); };
+    component->listenerKeyPress += [this](const XVekKeyEvent& key) { on_key(key); };
 
     panelListenerIds.push_back(panel->listenerWheelForward +=
                                [this](bool forward) { on_wheel(forward); });
@@ -90,7 +97,32 @@ void PreviewHex::Impl::show_model() {
     if (component == nullptr) return;
     component->set_model(&model);
     scrollPane->updateScrollDimension();
+    update_horizontal_bar();
     component->repaint();
+}
+
+void PreviewHex::Impl::update_horizontal_bar() {
+    if (component == nullptr) return;
+    const hexViewer::RowPainter& painter = component->row_painter();
+    const QString fullRow =
+        hexViewer::RowPainter::rowText(QByteArray(16, '\0'), 0, model.size(), 0);
+    const int needed = QFontMetrics(component->font()).horizontalAdvance(fullRow) +
+                       painter.marginLeft + painter.marginRight + 2;
+    const bool show = !model.isEmpty() && needed > component->width();
+    if (show == scrollPane->isScrollBarHorizontalVisible()) return;
+    if (!show) scrollPane->scrollToPosH(0);
+    scrollPane->showScrollBarHorizontal(show);
+}
+
+void PreviewHex::Impl::on_key(const XVekKeyEvent& key) {
+    if ((key.modifiers() & Qt::ControlModifier) == 0 || scrollPane == nullptr) return;
+    if (key.isKeyEnd()) {
+        scrollPane->scrollToPos(SCROLL_BOTTOM);
+        key.setConsumed(true);
+    } else if (key.isKeyHome()) {
+        scrollPane->scrollToPos(SCROLL_TOP);
+        key.setConsumed(true);
+    }
 }
 
 bool PreviewHex::Impl::open_file(const QString& file_path) {
@@ -146,6 +178,7 @@ bool PreviewHex::Impl::open_file(const QString& file_path) {
         scrollPane->set_scroll_page_step_v(
             int(std::min<qint64>(std::max<qint64>(20, size / 30), INT_MAX)));
         scrollPane->scrollToPosV(0);
+        update_horizontal_bar();
         component->repaint();
     }
     return true;
@@ -178,6 +211,7 @@ void PreviewHex::Impl::apply_font_size() {
     XTools::setFontSize(component, fontSize, false);
     component->row_painter().lineHeight = fontSize + 2;
     scrollPane->updateScrollDimension();
+    update_horizontal_bar();
     component->repaint();
 }
 

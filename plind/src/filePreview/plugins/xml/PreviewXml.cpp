@@ -164,11 +164,6 @@ void PreviewXml::Impl::ini() {
     progressBar = progressPage->createProgressBar(0, 100, 0, Qt::Horizontal);
     progressPage->createSpacer();
     progressPage->setBackground(Qt::green);
-    // The style-sheet rule names the exact class QFrame and misses the panel: fill it too.
-    QPalette palette = progressPage->palette();
-    palette.setColor(QPalette::Window, Qt::green);
-    progressPage->setPalette(palette);
-    progressPage->setAutoFillBackground(true);
 
     cancelId = cancelButton->listenerClicked += [this]() { cancel(); };
     auto* escape = new EscapeFilter(progressPage, [this]() { cancel(); });

@@ -14,6 +14,7 @@ namespace vek {
 class XFileMapper;
 class XPanel;
 class XScrollPane;
+class XVekKeyEvent;
 
 namespace hexViewer {
 class LineComponent;
@@ -62,6 +63,8 @@ private:
     void release_mapping();
     void show_model();
     void apply_font_size();
+    void update_horizontal_bar();
+    void on_key(const XVekKeyEvent& key);
 };
 
 }  // namespace vek
