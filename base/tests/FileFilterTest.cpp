@@ -336,6 +336,18 @@ TEST(FileFilter, Hashes) {
     EXPECT_EQ(set.count(QStringLiteral("MD")), 0u);
 }
 
+// A set of files tells files apart by path, whether they exist or not.
+TEST(FileFilter, FileSetsKeepEveryPathOnce) {
+    std::unordered_set<QFileInfo, vek::QHashFileInfo, vek::QEqualFileInfo> files;
+    for (int i = 0; i < 40; ++i) files.insert(QFileInfo(QStringLiteral("/no/such/file-%1").arg(i)));
+    EXPECT_EQ(files.size(), 40u);
+    files.insert(QFileInfo(QStringLiteral("/no/such//file-7")));
+    files.insert(QFileInfo(QStringLiteral("/no/such/FILE-7")));
+    EXPECT_EQ(files.size(), 41u);
+    EXPECT_EQ(files.count(QFileInfo(QStringLiteral("/no/such/file-39"))), 1u);
+    EXPECT_EQ(files.count(QFileInfo(QStringLiteral("/no/such/file-40"))), 0u);
+}
+
 TEST_F(FileFilterTest, AfterLogsNegative) {
     const QFileInfo atT1 = makeFile("at-t1", 1, kT1);
     vektest::CaptureLogger log;

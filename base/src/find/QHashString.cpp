@@ -12,4 +12,8 @@ std::size_t QHashFileInfo::operator()(const QFileInfo& info) const noexcept {
     return qHash(info.absoluteFilePath().toLower(), 0);
 }
 
+bool QEqualFileInfo::operator()(const QFileInfo& a, const QFileInfo& b) const {
+    return a.absoluteFilePath() == b.absoluteFilePath();
+}
+
 }  // namespace vek

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr unsigned int kPathCheckDepth = 32;
+
 void fail(const char* what, const QByteArray& input, const QString& written) {
     std::fprintf(stderr, "xml fuzz: %s\ninput <<<%s>>>\nwritten <<<%s>>>\n", what,
                  input.toHex().constData(), written.toUtf8().constData());
@@ -63,7 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The text path of a node leads back to it when every step is the first of its type (and
     // name) among its siblings, and no name on the path holds "/" or "@", which a query cannot
     // express. The root's name is on the path too: a "/" in it splits its step in two.
-    first->iterateTree([&](vek::XNode* node, unsigned int) {
+    // The check walks the whole path of every node, so it is quadratic in the depth; nodes
+    // below the first levels add no case of their own, and a deep nesting then stays quick.
+    first->iterateTree([&](vek::XNode* node, unsigned int depth) {
+        if (depth > kPathCheckDepth) return true;
         for (const vek::XNode* n = node; n != nullptr; n = n->parent()) {
             const QString name = n->getName();
             if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('@'))) return true;

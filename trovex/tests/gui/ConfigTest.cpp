@@ -248,6 +248,50 @@ TEST_F(ConfigTest, HiddenFoldersThatDecodeToNothingGiveTheDefaults) {
     EXPECT_EQ(paths(back.filter), paths(WinFinderConfig::default_filter()));
 }
 
+// Odd stored hidden-folder texts: what is read is every named folder once, and a save and a
+// read give the same set again. Hidden folders that do not exist (yet) are kept apart.
+TEST_F(ConfigTest, HiddenFolderTextsReadTheSameAfterASave) {
+    const QString cwd = QDir::currentPath();
+    QByteArray missingText;
+    std::set<QString> missing;
+    for (int i = 0; i < 40; ++i) {
+        const QString folder = QStringLiteral("/no/such/folder-%1").arg(i);
+        missingText += folder.toUtf8() + ';';
+        missing.insert(folder);
+    }
+    const QString fffd(QChar(0xFFFD));
+    const struct {
+        const char* name;
+        QByteArray stored;
+        std::set<QString> expected;
+    } cases[] = {
+        {"missing folders", missingText, missing},
+        {"runs of separators", ";;;/no/a;;;;;;/no/b;;", {"/no/a", "/no/b"}},
+        {"leading and trailing separator", ";/no/a;", {"/no/a"}},
+        {"empty entries", "/no/a;;;/no/b;;;;/no/c", {"/no/a", "/no/b", "/no/c"}},
+        {"invalid UTF-8",
+         "/no/\xff\xfe;;/no/\xc3(;/no/x\xe2\x82",
+         {"/no/" + fffd + fffd, "/no/" + fffd + "(", "/no/x" + fffd + fffd}},
+        {"relative pieces", "rel;./rel;;rel/../other", {cwd + "/rel", cwd + "/other"}},
+        {"same folder twice", "/no/a;/no/a;/no//a", {"/no/a"}},
+        {"folders differing in case", "/no/A;/no/a", {"/no/A", "/no/a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto node =
+            record(QStringLiteral("filter=\"%1\"").arg(QString::fromLatin1(c.stored.toBase64())));
+        WinFinderConfig first;
+        first.fromNode(node.get());
+        EXPECT_EQ(paths(first.filter), c.expected);
+
+        auto saved = record();
+        first.toNode(saved.get());
+        WinFinderConfig second;
+        second.fromNode(saved.get());
+        EXPECT_EQ(paths(second.filter), paths(first.filter));
+    }
+}
+
 TEST_F(ConfigTest, EveryFieldRoundTripsThroughTheFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -14,7 +14,7 @@ class QFileSystemModel;
 
 namespace vek {
 
-using FileInfoSet = std::unordered_set<QFileInfo, QHashFileInfo>;
+using FileInfoSet = std::unordered_set<QFileInfo, QHashFileInfo, QEqualFileInfo>;
 
 class VEK_PLIND_EXPORT ProxyView_FS_Model : public QSortFilterProxyModel {
     Q_OBJECT

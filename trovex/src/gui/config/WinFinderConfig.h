@@ -18,7 +18,7 @@ namespace trovex {
 class WinFinderConfig {
 public:
     using ExtSet = std::unordered_set<QString, vek::QHashString>;
-    using FolderSet = std::unordered_set<QFileInfo, vek::QHashFileInfo>;
+    using FolderSet = std::unordered_set<QFileInfo, vek::QHashFileInfo, vek::QEqualFileInfo>;
 
     WinFinderConfig();
     WinFinderConfig(const WinFinderConfig&) = default;
