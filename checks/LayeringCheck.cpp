@@ -5,8 +5,8 @@
 //   - plind or trovex reaching into base other than through base/include/vek/ (tests may use the
 //     shared test support in base/tests/support/);
 //   - base including plind or trovex, plind including trovex;
-//   - an include between two folders of base that the document's list of folder dependencies
-//     does not allow.
+//   - an include between two folders of one deliverable (base, plind, trovex) that the document's
+//     lists of folder dependencies do not allow.
 // Usage: vek_layering_check SOURCE_DIR   (exit status 0 when the tree keeps to the rules)
 #include <algorithm>
 #include <cstdio>
@@ -131,80 +131,134 @@ std::string deliverable(const std::string& rel) { return rel.substr(0, rel.find(
 
 bool isTestFile(const std::string& rel) { return rel.find("/tests/") != std::string::npos; }
 
-// ---- folders of base ---------------------------------------------------------------------------
+// ---- folders -----------------------------------------------------------------------------------
 
-// The folder of base a file of base/src or base/srcPlatform belongs to: "srcPlatform", or the
-// path under base/src cut to its first level ("math", "find") or, under tools/, to two.
-std::string folderOfImplementation(const std::string& rel) {
-    if (startsWith(rel, "base/srcPlatform/")) return "srcPlatform";
-    std::string rest = rel.substr(std::string("base/src/").size());
+std::vector<std::string> splitPath(const std::string& rel) {
     std::vector<std::string> parts;
-    std::stringstream stream(rest);
+    std::stringstream stream(rel);
     for (std::string part; std::getline(stream, part, '/');) parts.push_back(part);
-    parts.pop_back();  // the file name
-    if (parts.empty()) return "src";
-    if (parts[0] == "tools" && parts.size() >= 2) return "tools/" + parts[1];
-    return parts[0];
+    return parts;
 }
 
-// Public headers belong to the folder of their class's implementation (Logger.h and
-// inline/Logger_inline.h to the folder of Logger.cpp); header-only ones form "include".
-class BaseFolders {
+// The folder an implementation file belongs to, or "" for files outside the folder rules.
+//   base:   "srcPlatform", or the path under base/src cut to its first level ("math", "find") or,
+//           under tools/, to two ("tools/log");
+//   plind:  "plind/" and the first level under plind/src ("plind/xtools");
+//   trovex: "trovex/" and the first level under trovex/src ("trovex/find"), or
+//           "trovex/srcTesting/" and the first level under trovex/srcTesting.
+std::string folderOfImplementation(const std::string& rel) {
+    if (startsWith(rel, "base/srcPlatform/")) return "srcPlatform";
+    std::vector<std::string> parts = splitPath(rel);
+    parts.pop_back();  // the file name
+    if (parts.size() < 2) return std::string();
+    if (parts[0] == "base" && parts[1] == "src") {
+        if (parts.size() == 2) return "src";
+        if (parts[2] == "tools" && parts.size() >= 4) return "tools/" + parts[3];
+        return parts[2];
+    }
+    if (parts.size() < 3) return std::string();
+    if (parts[0] == "plind" && parts[1] == "src") return "plind/" + parts[2];
+    if (parts[0] == "trovex" && parts[1] == "src") return "trovex/" + parts[2];
+    if (parts[0] == "trovex" && parts[1] == "srcTesting") return "trovex/srcTesting/" + parts[2];
+    return std::string();
+}
+
+bool isImplementation(const std::string& rel) {
+    return startsWith(rel, "base/src/") || startsWith(rel, "base/srcPlatform/") ||
+           startsWith(rel, "plind/src/") || startsWith(rel, "trovex/src/") ||
+           startsWith(rel, "trovex/srcTesting/");
+}
+
+// Public headers belong to the folder of their class's implementation (vek/Logger.h and
+// vek/inline/Logger_inline.h to the folder of Logger.cpp, vek/plind/KernelGUI.h to the folder of
+// KernelGUI.cpp, vek/plind/XTools.h to the folder of XToolsFonts.cpp and its siblings);
+// header-only ones form "include" and "plind/include".
+class Folders {
 public:
-    explicit BaseFolders(const Tree& tree) {
+    explicit Folders(const Tree& tree) {
         for (const std::string& rel : tree.files) {
-            if (!startsWith(rel, "base/src/") && !startsWith(rel, "base/srcPlatform/")) continue;
+            if (!isImplementation(rel)) continue;
             const std::string stem = fs::path(rel).stem().string();
-            owners.emplace(stem, folderOfImplementation(rel));  // the first in path order
+            owners[deliverable(rel)].emplace(stem, folderOfImplementation(rel));  // first in order
         }
     }
 
-    bool isBase(const std::string& rel) const {
-        return startsWith(rel, "base/src/") || startsWith(rel, "base/srcPlatform/") ||
-               startsWith(rel, "base/include/");
-    }
-
+    // The folder of a file under the folder rules, or "" (tests, build files, unknown places).
     std::string folderOf(const std::string& rel) const {
-        if (!startsWith(rel, "base/include/")) return folderOfImplementation(rel);
+        if (isTestFile(rel)) return std::string();
+        if (isImplementation(rel)) return folderOfImplementation(rel);
+        std::string ownerSet;
+        std::string headerOnly;
+        if (startsWith(rel, "base/include/")) {
+            ownerSet = "base";
+            headerOnly = "include";
+        } else if (startsWith(rel, "plind/include/")) {
+            ownerSet = "plind";
+            headerOnly = "plind/include";
+        } else {
+            return std::string();
+        }
         std::string stem = fs::path(rel).stem().string();
         const std::string inlineSuffix = "_inline";
         if (stem.size() > inlineSuffix.size() &&
             stem.compare(stem.size() - inlineSuffix.size(), inlineSuffix.size(), inlineSuffix) == 0)
             stem.resize(stem.size() - inlineSuffix.size());
-        const auto it = owners.find(stem);
-        return it == owners.end() ? "include" : it->second;
+        const auto set = owners.find(ownerSet);
+        if (set == owners.end()) return headerOnly;
+        const auto it = set->second.find(stem);
+        if (it != set->second.end()) return it->second;
+        return splitOwner(set->second, stem, headerOnly);
     }
 
 private:
-    std::map<std::string, std::string> owners;
+    // A class whose functions are split over files named after it (XTools.h over
+    // XToolsFonts.cpp, XToolsColors.cpp, ...) belongs to their folder when they share one.
+    static std::string splitOwner(const std::map<std::string, std::string>& stems,
+                                  const std::string& stem, const std::string& headerOnly) {
+        std::string folder;
+        for (auto it = stems.lower_bound(stem); it != stems.end() && startsWith(it->first, stem);
+             ++it) {
+            const char next = it->first[stem.size()];
+            if (!(next == '_' || (next >= 'A' && next <= 'Z'))) continue;
+            if (!folder.empty() && folder != it->second) return headerOnly;
+            folder = it->second;
+        }
+        return folder.empty() ? headerOnly : folder;
+    }
+
+    std::map<std::string, std::map<std::string, std::string>> owners;
 };
 
-// The list of folder dependencies: the first fenced block after the heading "## Folder
-// dependencies", one line "folder: used folders" per folder of base.
+// The lists of folder dependencies: the fenced blocks after the heading "## Folder dependencies"
+// (up to the next heading of that level), one line "folder: used folders" per folder.
 bool readAllowed(const fs::path& document, std::map<std::string, std::set<std::string>>& allowed) {
     std::ifstream in(document);
     if (!in) return false;
     std::string line;
     bool inSection = false;
     bool inBlock = false;
+    bool found = false;
     while (std::getline(in, line)) {
         if (!inSection) {
             inSection = startsWith(line, "## Folder dependencies");
             continue;
         }
         if (startsWith(line, "```")) {
-            if (inBlock) return true;
-            inBlock = true;
+            found = found || inBlock;
+            inBlock = !inBlock;
             continue;
         }
-        if (!inBlock) continue;
+        if (!inBlock) {
+            if (startsWith(line, "## ")) break;
+            continue;
+        }
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos) continue;
         std::stringstream words(line.substr(colon + 1));
         std::set<std::string>& uses = allowed[line.substr(0, colon)];
         for (std::string word; words >> word;) uses.insert(word);
     }
-    return false;
+    return found;
 }
 
 }  // namespace
@@ -225,7 +279,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const BaseFolders folders(tree);
+    const Folders folders(tree);
     int faults = 0;
     auto fault = [&](const std::string& file, int line, const std::string& what) {
         std::cout << file << ":" << line << ": " << what << "\n";
@@ -253,10 +307,10 @@ int main(int argc, char** argv) {
             } else if (from != "base" && to == "base" && !startsWith(target, "base/include/") &&
                        !(test && startsWith(target, "base/tests/support/"))) {
                 fault(rel, inc.line, from + " reaches past base/include/: " + target);
-            } else if (folders.isBase(rel) && folders.isBase(target)) {
+            } else if (from == to) {
                 const std::string a = folders.folderOf(rel);
                 const std::string b = folders.folderOf(target);
-                if (a == b) continue;
+                if (a.empty() || b.empty() || a == b) continue;
                 const auto it = allowed.find(a);
                 if (it == allowed.end()) {
                     if (unknownFolders.insert(a).second)

@@ -1,7 +1,6 @@
 // Fonts of vek::XTools: size, weight and slant of widgets (and of the widgets inside a panel),
 // resized and fixed-width fonts, text widths and the application's font files.
 #include "vek/plind/Vekron.h"
-#include "vek/plind/XPanel.h"
 #include "vek/plind/XTools.h"
 
 #include "vek/ExitHandling.h"
