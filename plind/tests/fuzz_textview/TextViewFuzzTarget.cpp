@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     painter.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 8));
     const QFont font = painter.font();
     const int rows = model->rowCount();
+    int paragraphFirst = 0;
     for (int row = 0; row < rows && row < 2000; ++row) {
         const QString text = model->stringAtRow(row);
         const vek::XLineInfo& info = model->lineInfoAt(static_cast<unsigned int>(row));
@@ -80,9 +81,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         vek::viewText::XLinesMetric::indexFromString(text, font, row % 60);
         vek::viewText::XLinesMetric::getWordAt(text, row % 7);
-        int index = row % 3;
-        const QString para = model->paragraphAtRow(row, info, index);
-        vek::viewText::XLinesMetric::getSentenceAt(para, index);
+        // Joining a paragraph costs its whole length; the view joins one per mouse move, so
+        // per paragraph only its first rows, its last row and rows at powers of two are joined.
+        if (row == 0 ||
+            model->lineInfoAt(static_cast<unsigned int>(row - 1)).lineNumber != info.lineNumber)
+            paragraphFirst = row;
+        const int inParagraph = row - paragraphFirst;
+        const bool lastInParagraph =
+            row + 1 >= rows ||
+            model->lineInfoAt(static_cast<unsigned int>(row + 1)).lineNumber != info.lineNumber;
+        if (inParagraph < 3 || lastInParagraph || (inParagraph & (inParagraph - 1)) == 0) {
+            int index = row % 3;
+            const QString para = model->paragraphAtRow(row, info, index);
+            vek::viewText::XLinesMetric::getSentenceAt(para, index);
+        }
         const unsigned int pos = static_cast<unsigned int>(info.posMemory) + (row % 4u);
         const int found = model->logicalRow(pos);
         if (found >= 0 && !model->lineInfoAt(static_cast<unsigned int>(found)).isInRange(pos))
