@@ -260,12 +260,8 @@ TEST(Logger, ErrorsAndWarningsBeforeStartAreWrittenOnceItRuns) {
     EXPECT_EQ(logger->count("early warning"), 1);
     EXPECT_EQ(logger->count("early info"), 0);
     for (const vektest::CapturedLine& line : logger->lines()) {
-        if (line.text.contains("early error")) {
-            EXPECT_EQ(line.level, unsigned(vek::LOG_ERROR));
-        }
-        if (line.text.contains("early warning")) {
-            EXPECT_EQ(line.level, unsigned(vek::LOG_WARN));
-        }
+        if (line.text.contains("early error")) EXPECT_EQ(line.level, unsigned(vek::LOG_ERROR));
+        if (line.text.contains("early warning")) EXPECT_EQ(line.level, unsigned(vek::LOG_WARN));
     }
 }
 
