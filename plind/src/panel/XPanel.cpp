@@ -312,7 +312,12 @@ QSize XPanel::sizeOfVerticalContents() {
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
         if (item == nullptr || item->widget() == nullptr) continue;
-        const QSize hint = item->sizeHint();
+        const QWidget* widget = item->widget();
+        if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) continue;
+        // The widget's own hint: a row added to a shown panel is not shown yet, and its layout
+        // item then reports an empty size.
+        const QSize hint =
+            widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize());
         size.setWidth(std::max(size.width(), m.left() + m.right() + hint.width()));
         size.setHeight(size.height() + hint.height() + layout->spacing());
         any = true;
