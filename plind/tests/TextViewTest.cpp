@@ -274,7 +274,8 @@ TEST(XTextView, ContextMenuCopiesTheSelectionOrEverything) {
         << QApplication::clipboard()->text().toStdString();
 }
 
-TEST(XTextView, ScrollToRamBringsTheMarkEndToTheRightEdge) {
+// A deep mark comes into view clear of the right edge, where the line-count badge sits.
+TEST(XTextView, ScrollToRamShowsADeepMarkClearOfTheRightEdge) {
     ShownView shown;
     QString line;
     for (int i = 0; i < 300; ++i) line += QStringLiteral("word%1 ").arg(i % 10);
@@ -289,7 +290,10 @@ TEST(XTextView, ScrollToRamBringsTheMarkEndToTheRightEdge) {
     deep.start = 1800;
     deep.end = 1806;
     shown.view.scrollToRam(deep);
-    EXPECT_EQ(shown.view.horizontalScrollBar()->value(), shown.w(line, 1806) - viewportWidth);
+    const int value = shown.view.horizontalScrollBar()->value();
+    EXPECT_GT(value, 0);
+    EXPECT_GE(shown.w(line, 1800), value);
+    EXPECT_LE(shown.w(line, 1806), value + viewportWidth * 3 / 4);
     shown.view.scrollToRam(nearStart);
     EXPECT_EQ(shown.view.horizontalScrollBar()->value(), 0);
 }
