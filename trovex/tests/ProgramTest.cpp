@@ -198,7 +198,9 @@ TEST(TrovexProgramTest, TruncatedConfigurationIsKeptAsideAndReplaced) {
         f.write(truncated);
     }
     Running a;
-    ASSERT_TRUE(a.waitFor(windowUp)) << a.output().toStdString();
+    // The defaults have no answer to the first-start message yet: the program waits there.
+    ASSERT_TRUE(a.waitFor(QStringLiteral("FindApplication::show_first_message, waiting")))
+        << a.output().toStdString();
     EXPECT_EQ(a.terminate(), 0) << a.output().toStdString();
     const QFileInfo info(configPath());
     const QStringList copies =

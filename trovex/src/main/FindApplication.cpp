@@ -122,6 +122,7 @@ void FindApplication::show_first_message(vek::KernelGUI& kernel) {
     if (root == nullptr) VEK_NULL_FATAL("root == NULL");
     const QString key = QStringLiteral("flagSeeIniMessage");
     if (root->hasAttribute(key) && !root->getBool(key, true)) return;
+    vek::logInfoF("FindApplication::show_first_message, waiting for the answer");
     const std::pair<QString, DiaFirstMessage::RESULT> answer = DiaFirstMessage::show();
     switch (answer.second) {
     case DiaFirstMessage::OK:
