@@ -274,15 +274,15 @@ void PanelResults::fillHeader(bool hitsShown, int column) {
     // gigabytes, a date, a hit count at the limit.
     const QFontMetrics fm(tableResult->font());
     const QFontMetrics fmHeader(tableResult->horizontalHeader()->font());
-    const int pad = 3 * fm.horizontalAdvance(QLatin1Char('M'));
+    const int pad = 2 * fm.horizontalAdvance(QLatin1Char('M'));
     const auto fit = [&](int section, const QString& widest, int least) {
         const int label = fmHeader.horizontalAdvance(labels[static_cast<size_t>(section)].text);
         tableResult->setColumnWidth(
             section, std::max({least, fm.horizontalAdvance(widest) + pad, label + pad}));
     };
-    fit(FileResultModel::HITS, FileResult::countText(1000000000, true), 80);
+    fit(FileResultModel::HITS, FileResult::countText(1000000, true), 80);
     fit(FileResultModel::DATE, QStringLiteral("2000/12/30 - 20:00"), 160);
-    fit(FileResultModel::SIZE, QStringLiteral("999.999.999.999"), 100);
+    fit(FileResultModel::SIZE, QStringLiteral("99.999.999.999"), 100);
     tableResult->setColumnWidth(FileResultModel::NAME, 240);
     // The path takes the room that is left, but never less than its text needs: a narrow
     // table scrolls sideways instead of cutting every path to "…".
