@@ -11,6 +11,7 @@
 #include "vek/plind/XPanelTypeEditors.h"
 #include "vek/plind/XTypeInfo.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -109,15 +110,17 @@ TEST(EditorScreens, LineEditors) {
     // A refused Return flashes the editor red for a second.
     vek::AbstractEditor* number = editors[2];
     number->getLineEditor()->setText(QStringLiteral("4 2"));
+    QElapsedTimer clock;
+    clock.start();
     QTest::keyClick(number->getLineEditor(), Qt::Key_Return);
     const QImage flashed = number->grab().toImage();
     EXPECT_TRUE(vektest::colourNear(flashed, 1, 1, QColor(Qt::red)));
-    QTest::qWait(600);
-    EXPECT_TRUE(vektest::colourNear(number->grab().toImage(), 1, 1, QColor(Qt::red)));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return !vektest::colourNear(number->grab().toImage(), 1, 1, QColor(Qt::red)); },
         10000))
         << "back after 1000 ms";
+    // A timer never fires early, so a busy machine can only make the flash longer.
+    EXPECT_GE(clock.elapsed(), 1000) << "the flash lasts a second";
 }
 
 TEST(EditorScreens, SpecialEditors) {

@@ -90,6 +90,10 @@ void startViewSearch(trovex::WinDetails* win, const QFileInfo& file,
     vek::XThreadPool::start_function_global([search, guard, file, filter]() {
         if (!search->begin()) return;
         trovex::FileResult result = trovex::Scandor::find(file, filter, &search->cancel);
+        // A close that reaches the search stops it before its end: no result then.
+        if (search->cancel)
+            vek::logDebugF("startViewSearch, closed during the search, stopped early:$",
+                           !result.hits.isValid());
         if (!search->cancel && result.hits.isValid()) {
             vek::XTools::run_in_gui_thread(
                 [search, guard, result, filter]() {

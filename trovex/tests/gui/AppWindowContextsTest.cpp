@@ -32,7 +32,6 @@
 #include "vek/plind/XVScrollPanel.h"
 #include "vek/plind/viewText/XTextView.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -207,15 +206,13 @@ TEST_F(AppWindowContextsTest, ClosingTheViewWindowDuringALargeSearchCancelsIt) {
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     QTest::qWait(200);
-    QElapsedTimer closing;
-    closing.start();
     w->close();
-    const qint64 closeMs = closing.elapsed();
     ASSERT_TRUE(waitUntil([&]() { return w.isNull(); }));
     EXPECT_TRUE(vek::XThreadPool::wait_for_all(20000));
     QTest::qWait(200);
     EXPECT_FALSE(loggedNow("WinView::set_file_result")) << "the result came before the close";
-    EXPECT_LT(closeMs, 5000) << "the cancelled search ends soon";
+    EXPECT_TRUE(loggedNow("startViewSearch, closed during the search, stopped early:true"))
+        << "the close stops the search instead of waiting for its end";
 }
 
 // ---- testThumbs ------------------------------------------------------------------------------

@@ -33,7 +33,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -514,10 +513,10 @@ TEST_F(FindActionsTest, QuitDuringASearchEndsTheLoopWithZero) {
     win = nullptr;  // the quit closes it
     QTimer::singleShot(0, []() { WinFinder::quit_the_app(); });
     QTimer::singleShot(20000, []() { QCoreApplication::exit(7); });
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(app.kernel->exec(), 0);
-    EXPECT_LT(clock.elapsed(), 10000);
+    // The quit cancels the search instead of waiting it out.
+    EXPECT_FALSE(logged("find work still running"));
+    EXPECT_FALSE(logged("pool tasks still running"));
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
 }
 
