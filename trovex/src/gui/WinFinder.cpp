@@ -253,6 +253,10 @@ void WinFinder::setUp(const QString& startPath) {
         vek::logDebugF("WinFinder::setUp, double click for <$>", f.absoluteFilePath());
         on_open_stand_alone_preview(f, vek::find::XRamLayer());
     };
+    panelResults->listenerContextFile += [this](const QFileInfo& f) {
+        vek::logDebugF("WinFinder::setUp, context menu for <$>", f.absoluteFilePath());
+        context_menu_file(f, nullptr);
+    };
     panelResults->listenerDoubleClickResult += [this](const FileResult& r) {
         vek::logInfoF("WinFinder::setUp - double click file result ....");
         on_open_stand_alone_preview(r.file, r.hits);

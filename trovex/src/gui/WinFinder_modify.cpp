@@ -61,10 +61,7 @@ void WinFinder::rename_file(const QFileInfo& file) {
 
 void WinFinder::on_rename() {
     vek::logDebugF("WinFinder::on_rename");
-    if (config.flag_trx_read_only) {
-        vek::logDebugF("WinFinder::on_rename, read only: nothing renamed");
-        return;
-    }
+    // Read-only keeps Rename and Delete out of the menus only: F2 is a deliberate key.
     vek::Preview* preview = ContextPreviews::currentPreview();
     if (preview == nullptr) return;
     rename_file(preview->file_info());

@@ -21,9 +21,11 @@
 #include "vek/plind/XLineEdit.h"
 #include "vek/plind/XMenu.h"
 #include "vek/plind/XStatusBar.h"
+#include "vek/plind/XTableViewClassic.h"
 #include "vek/plind/XTreeViewFiles.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,6 +57,18 @@ QStringList xts(std::initializer_list<const char*> texts) {
     QStringList out;
     for (const char* t : texts) out << (QString(t) == "-" ? QString("-") : vek::xt(t));
     return out;
+}
+
+// What the next popup menu shows; it is closed at once.
+std::shared_ptr<QStringList> nextPopup() {
+    auto seen = std::make_shared<QStringList>();
+    QTimer::singleShot(300, [seen] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            if (auto* m = qobject_cast<QMenu*>(popup)) *seen = entriesOf(m);
+            popup->close();
+        }
+    });
+    return seen;
 }
 
 class MenusTest : public vektest::LoggedTest {
@@ -354,17 +368,6 @@ TEST_F(MenusTest, FileMenuScreen) {
 }
 
 TEST_F(MenusTest, RightClicksOfTreeFolderPreviewAndBarOpenTheirMenus) {
-    // What the next popup menu shows; it is closed at once.
-    auto nextPopup = [] {
-        auto seen = std::make_shared<QStringList>();
-        QTimer::singleShot(300, [seen] {
-            if (QWidget* popup = QApplication::activePopupWidget()) {
-                if (auto* m = qobject_cast<QMenu*>(popup)) *seen = entriesOf(m);
-                popup->close();
-            }
-        });
-        return seen;
-    };
     trovex::config.flag_trx_read_only = true;
     auto tree = nextPopup();
     win->treeView->listenerFileContextMenu.fire(QFileInfo(file));
@@ -400,4 +403,18 @@ TEST_F(MenusTest, ResultRowMenuOpensWithTheResultPanelsContext) {
     EXPECT_EQ(win->mapProgramOutput["file"].toString(), file);
     choose(menu.get(), vek::xt("Copy Filename to Clipboard"));
     EXPECT_TRUE(waitUntil([&] { return QApplication::clipboard()->text() == "notes.txt"; }));
+}
+
+TEST_F(MenusTest, ARightClickOnARowOfANameOnlySearchOpensTheFileMenu) {
+    trovex::config.flag_trx_read_only = false;
+    win->panelResults->setFileResultsSimple({QFileInfo(file)});
+    vek::XTableViewClassic* table = win->panelResults->table();
+    table->setCurrentIndex(table->model()->index(0, 0));
+    auto seen = nextPopup();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QApplication::sendEvent(table->viewport(), &click);
+    EXPECT_TRUE(logged("WinFinder::setUp, context menu for <" + file + ">"));
+    EXPECT_TRUE(waitUntil([&] { return !seen->isEmpty(); }));
+    EXPECT_TRUE(seen->contains(vek::xt("Rename"))) << seen->join('|').toStdString();
+    EXPECT_TRUE(seen->contains(vek::xt("Properties")));
 }

@@ -276,21 +276,14 @@ TEST_F(ModifyTest, RenameUsesTheTypedNameInTheSameFolder) {
     EXPECT_TRUE(targetIntact());
 }
 
-TEST_F(ModifyTest, F2RenamesTheShownFileUnlessReadOnly) {
-    ASSERT_NE(showInPreview(path("a.txt")), nullptr);
-    win->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+TEST_F(ModifyTest, F2RenamesTheShownFileAlsoWhenReadOnly) {
+    // Read-only takes Rename out of the menus; the key still renames.
     trovex::config.flag_trx_read_only = true;
-    QTest::keyClick(win, Qt::Key_F2);
-    QTest::qWait(200);
-    log.flush();
-    EXPECT_TRUE(log->contains("WinFinder::on_rename, read only: nothing renamed"));
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-
-    trovex::config.flag_trx_read_only = false;
     vek::Preview* shown = showInPreview(path("a.txt"));
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->file_info().absoluteFilePath(), path("a.txt"));
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
     auto seen = vektest::endModalLater([](QWidget* w) {
         w->findChild<QLineEdit*>()->setText("renamed.txt");
         qobject_cast<QAbstractButton*>(vektest::findButton(w, vek::xt("OK")))->click();
@@ -299,4 +292,5 @@ TEST_F(ModifyTest, F2RenamesTheShownFileUnlessReadOnly) {
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(path("renamed.txt")); }));
     EXPECT_EQ(seen->field, "a.txt");
     EXPECT_EQ(vektest::readFile(path("renamed.txt")), "alpha");
+    EXPECT_FALSE(QFileInfo::exists(path("a.txt")));
 }
