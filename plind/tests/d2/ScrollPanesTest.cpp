@@ -445,11 +445,23 @@ TEST(VScrollPanel, ViewChangedAfterScrollingAndLateAfterAResize) {
     f.bar->setValue(40);
     EXPECT_EQ(f.changes, 1) << "unpaced: at once";
 
+    // The report's delay is measured from the resize itself: a busy machine may hold the
+    // test between the two for longer than the delay, but a timer never fires early.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 resizedAt = -1;
+    qint64 reportedAt = -1;
+    f.panel.listenerResize += [&](const vek::XResizeEvent&) {
+        if (resizedAt < 0) resizedAt = clock.elapsed();
+    };
+    f.panel.listenerViewChanged += [&] {
+        if (reportedAt < 0) reportedAt = clock.elapsed();
+    };
     f.changes = 0;
     f.panel.resize(220, 160);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(f.changes, 0) << "a resize reports 50 ms later";
     QTRY_VERIFY(f.changes > 0);
+    ASSERT_GE(resizedAt, 0);
+    EXPECT_GE(reportedAt - resizedAt, 45) << "a resize reports 50 ms later";
 
     // A panel gone before its report is due is left alone.
     auto gone = std::make_unique<vek::XVScrollPanel>();
