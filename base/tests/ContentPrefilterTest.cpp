@@ -74,7 +74,9 @@ void expectSameMarks(const QTemporaryDir& dir, const QByteArray& content, const 
     EXPECT_EQ(findInFile(f, path, maxLine, true), reference);
     EXPECT_EQ(findInMemory(f, content, maxLine, true), reference);
     EXPECT_EQ(findInMemory(f, content, maxLine, false), reference);
-    std::vector<char> buffer;
+    // One buffer for every case, as each search thread keeps its own: it still holds the bytes
+    // of the case before, and a fresh 1 MiB buffer per case made the random rounds slow.
+    static std::vector<char> buffer;
     if (!reference.empty()) {
         EXPECT_TRUE(f.may_match_file(path, buffer));
         EXPECT_TRUE(f.may_match(content.constData(), static_cast<std::uint64_t>(content.size())));
