@@ -5,6 +5,7 @@
 #include "Screens.h"
 #include "vek/LogLevel.h"
 #include "vek/plind/XListBox.h"
+#include "SameAddress.h"
 
 #include <QAbstractItemModel>
 #include <QScrollBar>
@@ -152,12 +153,14 @@ TEST(XListBox, WorkerTextsArriveInOrderInOneInsertAtTheBottom) {
 }
 
 TEST(XListBox, ListDeletedWithAJobPendingIsNotTouched) {
-    auto* box = new XListBox;
+    vektest::SameAddress<XListBox> place;
+    XListBox* box = place.make();
     std::thread worker([box] { box->addStringItemThreadSafe("late"); });
     worker.join();
-    delete box;
-    QCoreApplication::processEvents();  // the posted job finds the list gone
-    SUCCEED();
+    // The list goes; a new one takes its address before the posted job runs.
+    XListBox* successor = place.make();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(successor->count(), 0);
 }
 
 TEST(XListBox, ShowInLoggerListsEveryItem) {

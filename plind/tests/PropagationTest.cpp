@@ -15,11 +15,14 @@
 #include "vek/plind/event/XVekKeyEvent.h"
 #include "vek/plind/helper/XPainter.h"
 #include "vek/plind/lwComponents/ContentPanel.h"
+#include "SameAddress.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTouchDevice>
 #include <QWheelEvent>
 #include <QWidget>
@@ -391,10 +394,30 @@ TEST_F(PropagationTest, FocusAfterADelayAndBorderStyle) {
 }
 
 TEST(PropagationTimer, FocusTimerIsDroppedWithItsOwner) {
-    auto* probe = new Probe;
-    probe->setFocusMS(10);
-    delete probe;  // the sanitizer build reports a use after free if the timer still fires
-    QTest::qWait(50);
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    ASSERT_TRUE(other->hasFocus());
+
+    vektest::SameAddress<Probe> place;
+    Probe* probe = place.make();
+    probe->setParent(&window);
+    probe->setFocusPolicy(Qt::StrongFocus);
+    probe->show();
+    probe->setFocusMS(0);
+    // The owner goes; a new probe takes its address before the timer is due.
+    Probe* successor = place.make();
+    successor->setParent(&window);
+    successor->setFocusPolicy(Qt::StrongFocus);
+    successor->show();
+    // Started later with the same delay, this one runs after the dropped one would have.
+    bool later = false;
+    QTimer::singleShot(0, &window, [&later] { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&later] { return later; }));
+    EXPECT_FALSE(successor->hasFocus());
+    EXPECT_TRUE(other->hasFocus());
 }
 
 VEK_TEST_CHILD(nullDispatcher) {

@@ -3,6 +3,7 @@
 #include "QtPrint.h"
 #include "vek/LogLevel.h"
 #include "vek/plind/XPropBool.h"
+#include "SameAddress.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -115,20 +116,27 @@ TEST(XPropBool, PlainButtonOnlyTogglesTheProperty) {
 }
 
 TEST(XPropBool, BindingsEndWithButtonOrProperty) {
-    // The sanitizer build reports a use after free if either side reaches the other.
-    auto button = std::make_unique<QPushButton>("gone");
+    // Whichever side goes, a new object at its address is not reached by the other side.
+    vektest::SameAddress<QPushButton> buttonPlace;
     XPropBool p;
-    p.registerButton(button.get(), true, true);
-    button.reset();
+    p.registerButton(buttonPlace.make("gone"), true, true);
+    QPushButton* newButton = buttonPlace.make("new");
+    newButton->setCheckable(true);
+    p = false;
     p = true;
-    p.toggle();
+    EXPECT_FALSE(newButton->isChecked());
+    EXPECT_FALSE(p.toggle());
+    EXPECT_FALSE(newButton->isChecked());
 
     QPushButton survivor("stays");
-    {
-        XPropBool shortLived;
-        shortLived.registerButton(&survivor, false, false);
-    }
+    vektest::SameAddress<XPropBool> propertyPlace;
+    propertyPlace.make()->registerButton(&survivor, false, false);
+    XPropBool* newProperty = propertyPlace.make();
+    int changes = 0;
+    newProperty->listenerChanged += [&changes](const bool&) { ++changes; };
     survivor.click();
+    EXPECT_FALSE(bool(*newProperty));
+    EXPECT_EQ(changes, 0);
 }
 
 }  // namespace

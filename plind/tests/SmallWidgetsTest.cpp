@@ -5,6 +5,7 @@
 #include "vek/plind/XProgressBar.h"
 #include "vek/plind/XSinkImage.h"
 #include "vek/plind/XSvgWidget.h"
+#include "SameAddress.h"
 
 #include <QFile>
 #include <QMainWindow>
@@ -60,12 +61,15 @@ TEST(XProgressBar, GuiThreadSettersApplyAtOnceAndDeletedBarIsLeftAlone) {
     EXPECT_EQ(bar.get_the_value(), 5);
     bar.set_the_value(7);
     EXPECT_EQ(bar.value(), 7);
-    auto* gone = new XProgressBar;
+    vektest::SameAddress<XProgressBar> place;
+    XProgressBar* gone = place.make();
     std::thread worker([gone] { gone->set_the_value(3); });
     worker.join();
-    delete gone;
+    // The bar goes; a new one takes its address before the posted job runs.
+    XProgressBar* successor = place.make(0, 50, 9, Qt::Horizontal);
     QCoreApplication::processEvents();
-    SUCCEED();
+    EXPECT_EQ(successor->value(), 9);
+    EXPECT_EQ(successor->get_the_value(), 9);
 }
 
 TEST(XSinkImage, DeleteImageDataHoldsThePalettePicture) {

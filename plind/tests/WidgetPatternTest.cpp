@@ -7,6 +7,7 @@
 #include "vek/plind/XLabel.h"
 #include "vek/plind/XLineEdit.h"
 #include "vek/plind/XTools.h"
+#include "SameAddress.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -156,13 +157,15 @@ TEST(BaseGuiString, SetStringRunsInTheGuiThread) {
 }
 
 TEST(BaseGuiString, AWidgetGoneBeforeThePostedCallIsNotTouched) {
-    auto* edit = new vek::XLineEdit;
-    vek::BaseGuiString* access = edit;
+    vektest::SameAddress<vek::XLineEdit> place;
+    vek::BaseGuiString* access = place.make();
     std::thread worker([&] { access->setString(QStringLiteral("late")); });
     worker.join();
-    delete edit;
-    QCoreApplication::processEvents();  // the address sanitizer reports a touch
-    SUCCEED();
+    // The widget goes; a new one takes its address before the posted call runs.
+    vek::XLineEdit* successor = place.make();
+    successor->setText(QStringLiteral("own"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(successor->text(), QStringLiteral("own"));
 }
 
 TEST(WidgetPattern, NotifyFlagFalseFiresNothingTrueFiresAgain) {

@@ -162,6 +162,14 @@ public:
     // ---- search panel ----
     static std::vector<FilterItem> filter_items();
     void setup_panel_find();
+    // The rows of setup_panel_find, top to bottom.
+    void setup_find_pages();
+    void setup_pattern_row();
+    void apply_hidden_files_setting(bool hidden);
+    void setup_date_row();
+    void setup_size_row();
+    void setup_find_buttons();
+    void setup_combo_menus();
     void setup_panel_content(vek::XPanel* parent);
     void setup_panel_scanDir();
     void setup_panel_scanDir_result();

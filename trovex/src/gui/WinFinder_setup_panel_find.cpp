@@ -72,7 +72,32 @@ void WinFinder::setup_panel_find() {
     vek::XNode* nWin = getNodeWin();
     if (nWin == nullptr) VEK_NULL_FATAL("nWin == NULL");
     panelFind = contentPanel()->createPanelVertical(false);
+    setup_find_pages();
 
+    vek::XPanel* rows = pageInput->createPanelVertical(true);
+    rows->setSpacing(6);
+    rows->setMargins(0, 0, 0, 0);
+    setup_panel_content(rows);
+    rowFilter = rows->createPanelHorizontal(true);
+    rowFilter->setMargins(0, 0, 0, 0);
+    setup_pattern_row();
+    apply_hidden_files_setting(nWin->getBool(QStringLiteral("flagHiddenFiles"), false));
+    setup_date_row();
+    setup_size_row();
+    rowFilter->createSpacer();
+    setup_find_buttons();
+    setup_combo_menus();
+
+    panelFind->setSpacing(0);
+    panelFind->setMargins(4, 4, 4, 0);
+    statusBar = panelFind->add(new vek::XStatusBar(), false);
+
+    history.listenerChange = [this]() { on_hist_state_change(); };
+    restoreSearchHistory();
+}
+
+// One page per state of a search: the input, then scanning and finding, each with its result.
+void WinFinder::setup_find_pages() {
     stackPages = panelFind->add(new vek::XPanelStacked(false), false);
     stackPages->setMargins(0, 0, 0, 0);
     stackPages->setSpacing(0);
@@ -84,14 +109,10 @@ void WinFinder::setup_panel_find() {
     pageFindContents = stackPages->createPanelHorizontal(false);
     pageFindContentsResult = stackPages->createPanelHorizontal(false);
     stackPages->setCurrentWidget(pageInput);
+}
 
-    vek::XPanel* rows = pageInput->createPanelVertical(true);
-    rows->setSpacing(6);
-    rows->setMargins(0, 0, 0, 0);
-    setup_panel_content(rows);
-
-    rowFilter = rows->createPanelHorizontal(true);
-    rowFilter->setMargins(0, 0, 0, 0);
+// The filter button and the name pattern fields; the filter bits show the fields later.
+void WinFinder::setup_pattern_row() {
     btFilter = rowFilter->createButtonImageIcon(QStringLiteral(":/trx/icons/filter_plus.svg"),
                                                 vek::xt(QStringLiteral("Filter [ Alt+F ]")), kIcon);
     btFilter->listenerClicked += [this]() { show_filter_menu(); };
@@ -105,26 +126,33 @@ void WinFinder::setup_panel_find() {
     comboNotPattern = rowFilter->add(new vek::XComboBox(), true);
     comboNotPattern->setEditable(true);
     comboNotPattern->setInsertPolicy(QComboBox::NoInsert);
+    // Tinted, so an exclusion is not taken for an inclusion.
     comboNotPattern->setStyleSheet(QStringLiteral("QComboBox { background-color: %1; }")
                                        .arg(vek::XTools::isVekStyleDark()
                                                 ? QStringLiteral("#57461A")
                                                 : QStringLiteral("#F3E2C6")));
     comboNotPattern->setVisible(false);
+}
 
-    const bool hidden = nWin->getBool(QStringLiteral("flagHiddenFiles"), false);
+// The window's stored choice reaches the tree, the filter bits and the folder preview alike.
+void WinFinder::apply_hidden_files_setting(bool hidden) {
     treeView->set_hidden_files(hidden);
     bitsFilter.setFlag(F_HIDDEN, hidden);
     if (AbstractPreviewDir* dir = containerPreview->previewDirectory())
         dir->set_flag_hidden_files(hidden);
+}
 
+// Date comparison and one or two dates; "year" turns the first date into a year field.
+void WinFinder::setup_date_row() {
+    using Area = vek::XFileFilter::Area;
     rowDate = rowFilter->createPanelHorizontal(false);
     rowDate->setMargins(4, 0, 4, 0);
     comboDateArea = rowDate->add(new vek::XTypedComboBox<unsigned int>(), false);
-    comboDateArea->add(1, QStringLiteral("<="));
-    comboDateArea->add(2, QStringLiteral("="));
-    comboDateArea->add(4, QStringLiteral(">="));
-    comboDateArea->add(3, QStringLiteral(">.<"));
-    comboDateArea->add(5, QStringLiteral("year"));
+    comboDateArea->add(Area::BEFORE, QStringLiteral("<="));
+    comboDateArea->add(Area::EQUAL, QStringLiteral("="));
+    comboDateArea->add(Area::AFTER, QStringLiteral(">="));
+    comboDateArea->add(Area::BETWEEN, QStringLiteral(">.<"));
+    comboDateArea->add(Area::MARK, QStringLiteral("year"));
     date1 = rowDate->add(new vek::XDateEdit(), false);
     date2 = rowDate->add(new vek::XDateEdit(), false);
     setup_date(date1);
@@ -133,21 +161,25 @@ void WinFinder::setup_panel_find() {
     comboDateArea->listenerValue += [this](unsigned int v) {
         vek::logDebugF("WinFinder::setup_panel_find, time, area:$",
                        vek::XFileFilter::area_to_String(static_cast<int>(v)));
-        if (v == 5)
+        if (v == Area::MARK)
             date1->setTimePattern(QStringLiteral("yyyy"), false);
         else
             date1->setTimePattern(QStringLiteral("MMMM dd yyyy"), true);
-        date2->setVisible(v == 3);
+        date2->setVisible(v == Area::BETWEEN);
     };
     rowDate->setVisible(false);
+}
 
+// Size comparison and one or two sizes, typed as bytes or with kb, mb or gb.
+void WinFinder::setup_size_row() {
+    using Area = vek::XFileFilter::Area;
     rowSize = rowFilter->createPanelHorizontal(false);
     rowSize->setMargins(4, 0, 4, 0);
     comboSizeArea = rowSize->add(new vek::XTypedComboBox<unsigned int>(), false);
-    comboSizeArea->add(1, QStringLiteral("<="));
-    comboSizeArea->add(2, QStringLiteral("="));
-    comboSizeArea->add(4, QStringLiteral(">="));
-    comboSizeArea->add(3, QStringLiteral("<.>"));
+    comboSizeArea->add(Area::BEFORE, QStringLiteral("<="));
+    comboSizeArea->add(Area::EQUAL, QStringLiteral("="));
+    comboSizeArea->add(Area::AFTER, QStringLiteral(">="));
+    comboSizeArea->add(Area::BETWEEN, QStringLiteral("<.>"));
     const QString sizeTip =
         vek::xt(QStringLiteral("Input: pure number as bytes, or number kb,mb or gb"));
     size1 = rowSize->createLineEdit(QString(), false);
@@ -160,11 +192,13 @@ void WinFinder::setup_panel_find() {
     comboSizeArea->listenerValue += [this](unsigned int v) {
         vek::logDebugF("WinFinder::setup_panel_find, size, area:$",
                        vek::XFileFilter::area_to_String(static_cast<int>(v)));
-        size2->setVisible(v == 3);
+        size2->setVisible(v == Area::BETWEEN);
     };
     rowSize->setVisible(false);
+}
 
-    rowFilter->createSpacer();
+// The image buttons at the right end of the filter row.
+void WinFinder::setup_find_buttons() {
     vek::XPanel* buttons = rowFilter->createPanelHorizontal(false);
     buttons->setMinimumWidth(180);
     buttons->setMargins(0, 0, 0, 0);
@@ -204,8 +238,10 @@ void WinFinder::setup_panel_find() {
     };
     image(icon_path(QStringLiteral("hide.svg")), QStringLiteral("Hide to Tray Menu [ Alt + h ]"))
         ->listenerClicked += [this]() { hide(); };
+}
 
-    // Right clicks land in the combo boxes' line edits: both open the combo box menu.
+// Right clicks land in the combo boxes' line edits: both open the combo box menu.
+void WinFinder::setup_combo_menus() {
     for (vek::XComboBox* combo : {comboPattern, comboNotPattern, comboContent}) {
         if (combo == nullptr) continue;
         combo->appendContextMenu([this](vek::XComboBox* c) { show_combo_menu(c); });
@@ -215,13 +251,6 @@ void WinFinder::setup_panel_find() {
                     [this, combo](const QPoint&) { show_combo_menu(combo); });
         }
     }
-
-    panelFind->setSpacing(0);
-    panelFind->setMargins(4, 4, 4, 0);
-    statusBar = panelFind->add(new vek::XStatusBar(), false);
-
-    history.listenerChange = [this]() { on_hist_state_change(); };
-    restoreSearchHistory();
 }
 
 void WinFinder::setup_panel_content(vek::XPanel* parent) {
@@ -394,16 +423,16 @@ FilterGUI WinFinder::filter_from_GUI() {
     }
     if (bits & F_DATE) {
         const unsigned int v = comboDateArea->selected();
-        if (v != 0) {
+        if (v != vek::XFileFilter::NO_AREA) {
             ff.timeArea = static_cast<vek::XFileFilter::Area>(v);
             ff.t1 = static_cast<quint64>(date1->date().startOfDay().toMSecsSinceEpoch());
-            if (v == 5) {
+            if (v == vek::XFileFilter::MARK) {
                 const int year = date1->date().year();
                 ff.t1 = static_cast<quint64>(QDate(year, 1, 1).startOfDay().toMSecsSinceEpoch());
                 ff.t2 = static_cast<quint64>(
                     QDate(year + 1, 1, 1).startOfDay().toMSecsSinceEpoch() - 1000);
                 ff.timeArea = vek::XFileFilter::BETWEEN;
-            } else if (v == 3) {
+            } else if (v == vek::XFileFilter::BETWEEN) {
                 ff.t2 = static_cast<quint64>(date2->date().startOfDay().toMSecsSinceEpoch());
             }
         }
@@ -411,13 +440,13 @@ FilterGUI WinFinder::filter_from_GUI() {
     if (bits & F_SIZE) {
         const unsigned int v = comboSizeArea->selected();
         const QString first = size1->text().trimmed();
-        if (v != 0 && v != 5) {
+        if (v != vek::XFileFilter::NO_AREA && v != vek::XFileFilter::MARK) {
             if (first.isEmpty()) {
                 vek::logWarningF("WinFinder::filter_from_GUI, size 1 - empty");
             } else {
                 ff.sizeArea = static_cast<vek::XFileFilter::Area>(v);
                 ff.s1 = vek::get_bytes_number(first);
-                if (v == 3) {
+                if (v == vek::XFileFilter::BETWEEN) {
                     const QString second = size2->text().trimmed();
                     if (second.isEmpty()) {
                         vek::logWarningF("WinFinder::filter_from_GUI, size 2 - empty");

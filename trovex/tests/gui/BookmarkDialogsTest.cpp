@@ -3,7 +3,9 @@
 #include "gui/config/Bookmarks.h"
 #include "gui/dia/DiaBookmark.h"
 #include "gui/dia/DiaEditBookmarks.h"
+#include "gui/dia/DiaHistory.h"
 #include "gui/dia/ListModelBookmarks.h"
+#include "gui/dia/ListModelHistory.h"
 
 #include "AppKernel.h"
 #include "LoggedTest.h"
@@ -21,10 +23,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using trovex::Bookmark;
 using trovex::Bookmarks;
 using trovex::DiaBookmark;
 using trovex::DiaEditBookmarks;
+using trovex::DiaHistory;
 using trovex::ListModelBookmarks;
 using trovextest::AppKernel;
 
@@ -176,6 +181,56 @@ TEST_F(BookmarkDialogsTest, MovesAtTheEndsChangeNothingAndSelectionFollows) {
     QTest::mouseClick(dia.btUp, Qt::LeftButton);
     EXPECT_EQ(titles(m), QStringList({"two", "one", "three"}));
     EXPECT_EQ(dia.listView->get_selected_row(), 1);
+}
+
+// Both list editors share their moves. The history editor once selected the first row again
+// when it could not move up; the selection stays as the user left it in both.
+TEST_F(BookmarkDialogsTest, FirstRowUpKeepsRowsAndSelectionInBothEditors) {
+    store(three());
+    DiaEditBookmarks bookmarks(nullptr);
+    bookmarks.setup();
+    DiaHistory history;
+    history.setup({"one", "two", "three"});
+    struct Case {
+        const char* name;
+        trovex::ListEditorDialog* dia;
+        std::function<QStringList()> rows;
+    } cases[] = {
+        {"bookmarks", &bookmarks, [&] { return titles(modelOf(bookmarks)); }},
+        {"history", &history,
+         [&] {
+             QStringList out;
+             for (const QString& t : history.model()->list) out << t;
+             return out;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.dia->resize(800, 600);
+        c.dia->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.dia));
+        vek::XListView* view = c.dia->listView;
+        const QPoint first = view->visualRect(view->model()->index(0, 0)).center();
+        // A click selects the first row, a Ctrl+click takes the selection away again; the
+        // row stays the current one.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first);
+        ASSERT_TRUE(view->selectionModel()->isRowSelected(0, QModelIndex()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, first);
+        ASSERT_FALSE(view->selectionModel()->hasSelection());
+        ASSERT_EQ(view->get_selected_row(), 0);
+
+        QTest::mouseClick(c.dia->btUp, Qt::LeftButton);
+        EXPECT_EQ(c.rows(), QStringList({"one", "two", "three"}));
+        EXPECT_FALSE(view->selectionModel()->hasSelection());
+        EXPECT_EQ(view->get_selected_row(), 0);
+
+        // Selected again, the first row still stays put and selected.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseClick(c.dia->btUp, Qt::LeftButton);
+        EXPECT_EQ(c.rows(), QStringList({"one", "two", "three"}));
+        EXPECT_TRUE(view->selectionModel()->isRowSelected(0, QModelIndex()));
+        c.dia->hide();
+    }
 }
 
 TEST_F(BookmarkDialogsTest, EditTrimsTheTitleAndBlanksKeepTheOldOne) {

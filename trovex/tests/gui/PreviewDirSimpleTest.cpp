@@ -4,6 +4,7 @@
 
 #include "dir/PreviewDirSimple.h"
 
+#include "vek/inline/Logger_inline.h"
 #include "vek/plind/XBrowser.h"
 
 #include "LoggedTest.h"
@@ -175,8 +176,20 @@ TEST_F(PreviewDirSimpleTest, ClosingThePreviewWhileItCountsIsClean) {
         p->onDeepInfo();
         QTest::qWait(round * 5);
         preview_.reset();
+        vek::logDebugF("test: preview closed");
     }
-    QTest::qWait(50);
+    // Each count had ended when its preview was gone: no thread goes on for a closed preview.
+    log.flush();
+    int ended = 0;
+    int closed = 0;
+    for (const QString& line : log->texts()) {
+        if (line.contains("PreviewDirSimple::DirScannerThread::~runCustom")) ++ended;
+        if (line.contains("test: preview closed")) {
+            EXPECT_EQ(ended, ++closed) << line.toStdString();
+        }
+    }
+    EXPECT_EQ(closed, 3);
+    EXPECT_EQ(ended, 3);
 }
 
 TEST_F(PreviewDirSimpleTest, ScreenshotsOfBothPages) {

@@ -48,20 +48,28 @@ TEST_F(ShiftControlTest, ControlKeyOverAFolderSelectsIt) {
 }
 
 TEST_F(ShiftControlTest, KeysAfterAWindowClosedTouchNothingOfIt) {
+    const unsigned int pressBefore = app.kernel->listenerKeyPress.count();
+    const unsigned int releaseBefore = app.kernel->listenerKeyRelease.count();
     WinFinder* win = app.openWindow(root);
     QPointer<WinFinder> guard(win);
     EXPECT_GE(win->idShiftKeyPress, 0);
+    EXPECT_EQ(app.kernel->listenerKeyPress.count(), pressBefore + 1);
     win->close();
     ASSERT_TRUE(waitUntil([&]() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return guard.isNull();
     }));
-    // The kernel still fires its key lists; the closed window's handlers left with it.
+    // The closed window's handlers left the kernel's lists with it.
+    EXPECT_EQ(app.kernel->listenerKeyPress.count(), pressBefore);
+    EXPECT_EQ(app.kernel->listenerKeyRelease.count(), releaseBefore);
+    log.flush();
+    log->clear();
     vek::XTools::set_modifier(Qt::ControlModifier);
     app.kernel->listenerKeyPress.fire();
     app.kernel->listenerKeyRelease.fire();
     vek::XTools::set_modifier(0);
-    SUCCEED();
+    log.flush();
+    EXPECT_EQ(log->count("WinFinder::setUp_shift_control, TREE-LEFT"), 0);
 }
 
 TEST_F(ShiftControlTest, CycleHotKeyNeedsTheExactModifiersAndIsOffAtZero) {

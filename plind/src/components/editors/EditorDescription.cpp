@@ -14,35 +14,60 @@
 #include "vek/plind/TypeEditor.h"
 #include "vek/plind/XPanelTypeEditors.h"
 #include "vek/plind/XTypeInfo.h"
+#include "vek/plind/inline/EditorTypes_inline.h"
 
 namespace vek {
 
 namespace {
 
-const char* const TYPE_NAMES[] = {
-    "bool",       "short",       "ushort",     "int",       "uint",       "long",
-    "ulong",      "float",       "double",     "string",    "string64",   "String64",
-    "QString",    "Vector2",     "Vector3",    "Vector4",   "QRect",      "QRectF",
-    "QPoint",     "QPointF",     "QMargins",   "QTimeZone", "QSize",      "QSizeF",
-    "QColor",     "QFont",       "arrayInt",   "arrayUInt", "arrayLong",  "arrayULong",
-    "arrayFloat", "arrayDouble", "stringEnum", "combo",     "userDefined"};
+// The two editors without a value type of their own, listed after the value types.
+const char* const COMBO = "combo";
+const char* const USER_DEFINED = "userDefined";
 
-// Constructor, add (not growable), first value, focus flag.
+// A line editor for the value types without an editor of their own, holding the default.
 template <class T>
-AbstractEditor* lineEditor(XPanelTypeEditors* panel, const T& value) {
-    auto* editor = new TypeEditor<T>();
-    panel->add(editor, false);
-    editor->setValueCurrent(value);
-    editor->setFlagFocusNextChild(panel->isFlagFocusNextChild());
-    return editor;
+AbstractEditor* editorFor(XPanelTypeEditors* p, editortypes::Tag<T>) {
+    return p->create_editor(T(), XPanel::QMARGINS_INVALID);
+}
+AbstractEditor* editorFor(XPanelTypeEditors* p, editortypes::Tag<bool>) {
+    return p->createEditorBool(false);
+}
+AbstractEditor* editorFor(XPanelTypeEditors* p, editortypes::Tag<String64>) {
+    return p->createEditorString64(String64());
+}
+AbstractEditor* editorFor(XPanelTypeEditors* p, editortypes::Tag<StringEnum>) {
+    return p->createEditorStringEnum(StringEnum());
+}
+AbstractEditor* editorFor(XPanelTypeEditors* p, editortypes::Tag<QColor>) {
+    return p->createEditorQColor(QColor());
+}
+AbstractEditor* editorFor(XPanelTypeEditors* p, editortypes::Tag<QFont>) {
+    return p->createEditorQFont(QFont());
+}
+AbstractEditor* editorFor(XPanelTypeEditors* p, editortypes::Tag<QTimeZone>) {
+    return p->createEditorQTimeZone(QTimeZone());
 }
 
-bool is(const QString& type, const char* name) { return type == QLatin1String(name); }
+// The editor of the value type the name stands for; null when no row names it.
+AbstractEditor* valueEditor(XPanelTypeEditors* p, const QString& type) {
+    AbstractEditor* editor = nullptr;
+    editortypes::forEachType([&](auto tag) {
+        using T = typename decltype(tag)::type;
+        if (editor == nullptr && editortypes::namedBy<T>(type, true)) editor = editorFor(p, tag);
+    });
+    return editor;
+}
 
 }  // namespace
 
 EditorDescription::EditorDescription() {
-    for (const char* typeName : TYPE_NAMES) typeNames.insert(QString::fromLatin1(typeName));
+    editortypes::forEachType([this](auto tag) {
+        using T = typename decltype(tag)::type;
+        for (const char* listed : editortypes::EditorType<T>::listed)
+            if (listed != nullptr) typeNames.insert(QString::fromLatin1(listed));
+    });
+    typeNames.insert(QString::fromLatin1(COMBO));
+    typeNames.insert(QString::fromLatin1(USER_DEFINED));
 }
 
 EditorDescription EditorDescription::fromXML(const Attr* nDescription, unsigned minWidthArg) {
@@ -84,78 +109,18 @@ AbstractEditor* EditorDescription::createEditor(XPanelTypeEditors* panEditor) {
     }
 
     XPanelTypeEditors* p = panEditor;
-    const QMargins keep = XPanel::QMARGINS_INVALID;
     AbstractEditor* editor = nullptr;
-    if (is(type, "bool")) {
-        editor = p->createEditorBool(false);
-    } else if (is(type, "string64") || is(type, "String64")) {
-        editor = p->createEditorString64(String64());
-    } else if (is(type, "stringEnum")) {
-        editor = p->createEditorStringEnum(StringEnum());
-    } else if (is(type, "short")) {
-        editor = lineEditor<short>(p, 0);
-    } else if (is(type, "ushort") || is(type, "unsigned short")) {
-        editor = lineEditor<unsigned short>(p, 0);
-    } else if (is(type, "int")) {
-        editor = lineEditor<int>(p, 0);
-    } else if (is(type, "uint") || is(type, "unsigned int")) {
-        editor = lineEditor<unsigned int>(p, 0);
-    } else if (is(type, "long") || is(type, "long long")) {
-        editor = lineEditor<long long>(p, 0);
-    } else if (is(type, "ulong") || is(type, "unsigned long long")) {
-        editor = lineEditor<unsigned long long>(p, 0);
-    } else if (is(type, "float")) {
-        editor = lineEditor<float>(p, 0.0f);
-    } else if (is(type, "double")) {
-        editor = lineEditor<double>(p, 0.0);
-    } else if (is(type, "Vector2")) {
-        editor = lineEditor(p, Vector2());
-    } else if (is(type, "Vector3")) {
-        editor = lineEditor(p, Vector3());
-    } else if (is(type, "Vector4")) {
-        editor = lineEditor(p, Vector4());
-    } else if (is(type, "QMargins")) {
-        editor = lineEditor(p, QMargins());
-    } else if (is(type, "QRect")) {
-        editor = lineEditor(p, QRect());
-    } else if (is(type, "QRectF")) {
-        editor = lineEditor(p, QRectF());
-    } else if (is(type, "QPoint")) {
-        editor = lineEditor(p, QPoint());
-    } else if (is(type, "QPointF")) {
-        editor = lineEditor(p, QPointF());
-    } else if (is(type, "QSize")) {
-        editor = p->create_editor(QSize(), keep);
-    } else if (is(type, "QSizeF")) {
-        editor = lineEditor(p, QSizeF());
-    } else if (is(type, "QColor")) {
-        editor = p->createEditorQColor(QColor());
-    } else if (is(type, "QFont")) {
-        editor = p->createEditorQFont(QFont());
-    } else if (is(type, "QTimeZone")) {
-        editor = p->createEditorQTimeZone(QTimeZone());
-    } else if (is(type, "string") || is(type, "QString")) {
-        editor = p->create_editor(QString(), keep);
-    } else if (is(type, "arrayInt")) {
-        editor = p->create_editor(GuiArray<int>(), keep);
-    } else if (is(type, "arrayUInt")) {
-        editor = p->create_editor(GuiArray<unsigned int>(), keep);
-    } else if (is(type, "arrayLong")) {
-        editor = p->create_editor(GuiArray<long long>(), keep);
-    } else if (is(type, "arrayULong")) {
-        editor = p->create_editor(GuiArray<unsigned long long>(), keep);
-    } else if (is(type, "arrayFloat")) {
-        editor = p->create_editor(GuiArray<float>(), keep);
-    } else if (is(type, "arrayDouble")) {
-        editor = p->create_editor(GuiArray<double>(), keep);
-    } else if (is(type, "combo")) {
+    if (type == QLatin1String(COMBO)) {
         EditorCombo* combo = p->createEditorCombo(0);
         combo->buildByString(comboText);
         editor = combo;
-    } else if (is(type, "userDefined")) {
+    } else if (type == QLatin1String(USER_DEFINED)) {
         // Only an id of this process's registry names a widget; no text becomes an address.
         editor = p->createEditorUserDefined(XTypeInfo::registeredWidget(pointerText));
     } else {
+        editor = valueEditor(p, type);
+    }
+    if (editor == nullptr) {
         logWarningF("EditorDescription::createEditor - type '$' is not supported", type);
         return nullptr;
     }

@@ -1,22 +1,17 @@
 #pragma once
 // The history editor of a search combo box: reorders, edits and deletes its remembered
 // entries on a copy handed back only after OK.
-#include "vek/plind/XDialog.h"
+#include "gui/dia/ListEditorDialog.h"
 
 #include <QString>
 
 #include <vector>
 
-namespace vek {
-class XButton;
-class XListView;
-}  // namespace vek
-
 namespace trovex {
 
 class ListModelHistory;
 
-class DiaHistory : public vek::XDialog {
+class DiaHistory : public ListEditorDialog {
 public:
     struct Result {
         std::vector<QString> list;
@@ -31,18 +26,12 @@ public:
 
     void setup(const std::vector<QString>& list);
     ListModelHistory* model() const;
-    void on_move_up();
-    void on_move_down();
     void edit_item();
 
-    vek::XListView* listView = nullptr;
-    vek::XButton* btUp = nullptr;
-    vek::XButton* btDown = nullptr;
-    vek::XButton* btEdit = nullptr;
-    vek::XButton* btDelete = nullptr;
-    vek::XButton* btDeleteAll = nullptr;
-    vek::XButton* btOk = nullptr;
-    vek::XButton* btCancel = nullptr;
+private:
+    void edit_selected() override { edit_item(); }
+    void delete_selected() override;
+    void delete_everything() override;
 };
 
 }  // namespace trovex

@@ -55,25 +55,11 @@ void ListModelBookmarks::set_bmark_at(int row, const Bookmark& bookmark) {
 }
 
 void ListModelBookmarks::swap(int i, int j) {
-    if (i == j || i < 0 || j < 0 || i >= rowCount() || j >= rowCount()) return;
-    vek::logDebugF("ListModelBookmarks::swap");
-    beginResetModel();
-    std::swap(arBookmarks[std::size_t(i)], arBookmarks[std::size_t(j)]);
-    endResetModel();
+    if (swapIn(arBookmarks, i, j)) vek::logDebugF("ListModelBookmarks::swap");
 }
 
-bool ListModelBookmarks::remove_row(int row) {
-    if (row < 0 || row >= rowCount()) return false;
-    beginResetModel();
-    arBookmarks.erase(arBookmarks.begin() + row);
-    endResetModel();
-    return true;
-}
+bool ListModelBookmarks::remove_row(int row) { return removeIn(arBookmarks, row); }
 
-void ListModelBookmarks::clear() {
-    beginResetModel();
-    arBookmarks.clear();
-    endResetModel();
-}
+void ListModelBookmarks::clear() { clearIn(arBookmarks); }
 
 }  // namespace trovex

@@ -2,12 +2,11 @@
 // The rows of the bookmark editor: a copy of the store's list, changed only here until the
 // editor's OK writes it back.
 #include "gui/config/Bookmarks.h"
-
-#include <QAbstractListModel>
+#include "gui/dia/ListEditorDialog.h"
 
 namespace trovex {
 
-class ListModelBookmarks : public QAbstractListModel {
+class ListModelBookmarks : public ListEditorModel {
 public:
     explicit ListModelBookmarks(Bookmarks::List list);
     ~ListModelBookmarks() override;
@@ -17,10 +16,9 @@ public:
 
     Bookmark bmark_at(int row) const;
     void set_bmark_at(int row, const Bookmark& bookmark);
-    void swap(int i, int j);
-    // Removes the row; false (and nothing changed) for a row outside the list.
-    bool remove_row(int row);
-    void clear();
+    void swap(int i, int j) override;
+    bool remove_row(int row) override;
+    void clear() override;
 
     Bookmarks::List arBookmarks;
 };

@@ -2,10 +2,7 @@
 
 #include "gui/dia/ListModelBookmarks.h"
 
-#include "vek/ExitHandling.h"
 #include "vek/inline/Logger_inline.h"
-#include "vek/plind/XBox.h"
-#include "vek/plind/XListView.h"
 #include "vek/plind/XTools.h"
 
 #include <utility>
@@ -46,45 +43,17 @@ void ListModelHistory::set_hist_at(int row, const QString& text) {
     endResetModel();
 }
 
-void ListModelHistory::swap(int a, int b) {
-    const int n = rowCount();
-    if (a < 0 || b < 0 || a >= n || b >= n || a == b) return;
-    beginResetModel();
-    std::swap(list[size_t(a)], list[size_t(b)]);
-    endResetModel();
-}
+void ListModelHistory::swap(int a, int b) { swapIn(list, a, b); }
 
-bool ListModelHistory::remove_row(int row) {
-    if (row < 0 || row >= rowCount()) return false;
-    beginResetModel();
-    list.erase(list.begin() + row);
-    endResetModel();
-    return true;
-}
+bool ListModelHistory::remove_row(int row) { return removeIn(list, row); }
 
-void ListModelHistory::clear() {
-    beginResetModel();
-    list.clear();
-    endResetModel();
-}
+void ListModelHistory::clear() { clearIn(list); }
 
-void ListModelHistory::delete_row(vek::XListView* view) {
-    QItemSelectionModel* selection = view == nullptr ? nullptr : view->selectionModel();
-    if (selection == nullptr) VEK_NULL_FATAL("selModel == NULL");
-    const int r = selection->currentIndex().row();
-    const int count = rowCount();
-    if (r < 0 || r >= count) return;
-    const int next = r == count - 1 ? count - 2 : r;
-    remove_row(r);
-    if (next >= 0) view->select_row(next);
-}
+void ListModelHistory::delete_row(vek::XListView* view) { delete_current_row(view); }
 
 void ListModelHistory::delete_all(QWidget* parent) {
-    const auto answer = vek::XBox::ask_yes_no(
-        parent, vek::xt(QStringLiteral("Delete History")),
-        vek::xt(QStringLiteral("Do you really want to delete\nall History Elements ?")));
-    if (answer != vek::XBox::YES) return;
-    clear();
+    ask_then_clear(parent, vek::xt(QStringLiteral("Delete History")),
+                   vek::xt(QStringLiteral("Do you really want to delete\nall History Elements ?")));
 }
 
 }  // namespace trovex

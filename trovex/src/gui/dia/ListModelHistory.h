@@ -1,6 +1,7 @@
 #pragma once
 // The rows of the history editor: a copy of one search combo box's remembered texts.
-#include <QAbstractListModel>
+#include "gui/dia/ListEditorDialog.h"
+
 #include <QString>
 
 #include <vector>
@@ -13,7 +14,7 @@ class XListView;
 
 namespace trovex {
 
-class ListModelHistory : public QAbstractListModel {
+class ListModelHistory : public ListEditorModel {
 public:
     explicit ListModelHistory(std::vector<QString> list);
     ~ListModelHistory() override;
@@ -25,9 +26,9 @@ public:
     QString hist_at(int row) const;
     // Nothing written (ERROR line) for a row outside the list.
     void set_hist_at(int row, const QString& text);
-    void swap(int a, int b);
-    bool remove_row(int row);
-    void clear();
+    void swap(int a, int b) override;
+    bool remove_row(int row) override;
+    void clear() override;
     // Removes the view's current row and selects the row that takes its place (the new last
     // row after the last one); nothing without a current row. A view without a selection
     // model is a broken invariant.

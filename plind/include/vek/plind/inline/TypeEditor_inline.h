@@ -6,6 +6,7 @@
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/TextForms.h"
 #include "vek/plind/TypeEditor.h"
+#include "vek/plind/inline/EditorTypes_inline.h"
 #include "vek/plind/XLineEdit.h"
 #include "vek/plind/XTools.h"
 
@@ -87,69 +88,7 @@ QString valueText(const T& value) {
 
 template <class T>
 QString typeName() {
-    if constexpr (std::is_same_v<T, short>)
-        return XTypeSet::str_int16;
-    else if constexpr (std::is_same_v<T, unsigned short>)
-        return XTypeSet::str_uint16;
-    else if constexpr (std::is_same_v<T, int>)
-        return XTypeSet::str_int32;
-    else if constexpr (std::is_same_v<T, unsigned int>)
-        return XTypeSet::str_uint32;
-    else if constexpr (std::is_same_v<T, long long>)
-        return XTypeSet::str_int64;
-    else if constexpr (std::is_same_v<T, unsigned long long>)
-        return XTypeSet::str_uint64;
-    else if constexpr (std::is_same_v<T, float>)
-        return XTypeSet::str_float;
-    else if constexpr (std::is_same_v<T, double>)
-        return XTypeSet::str_double;
-    else if constexpr (std::is_same_v<T, bool>)
-        return XTypeSet::str_bool;
-    else if constexpr (std::is_same_v<T, QString>)
-        return XTypeSet::str_QString;
-    else if constexpr (std::is_same_v<T, QMargins>)
-        return XTypeSet::str_QMargins;
-    else if constexpr (std::is_same_v<T, QPoint>)
-        return XTypeSet::str_QPoint;
-    else if constexpr (std::is_same_v<T, QPointF>)
-        return XTypeSet::str_QPointF;
-    else if constexpr (std::is_same_v<T, QRect>)
-        return XTypeSet::str_QRect;
-    else if constexpr (std::is_same_v<T, QRectF>)
-        return XTypeSet::str_QRectF;
-    else if constexpr (std::is_same_v<T, QSize>)
-        return XTypeSet::str_QSize;
-    else if constexpr (std::is_same_v<T, QSizeF>)
-        return XTypeSet::str_QSizeF;
-    else if constexpr (std::is_same_v<T, Vector2>)
-        return XTypeSet::str_Vector2;
-    else if constexpr (std::is_same_v<T, Vector3>)
-        return XTypeSet::str_Vector3;
-    else if constexpr (std::is_same_v<T, Vector4>)
-        return XTypeSet::str_Vector4;
-    // Literal names, never demangled: labels and log filters rely on them.
-    else if constexpr (std::is_same_v<T, GuiArray<int>>)
-        return QStringLiteral("GuiArray<int>");
-    else if constexpr (std::is_same_v<T, GuiArray<unsigned int>>)
-        return QStringLiteral("GuiArray<unsigned int>");
-    else if constexpr (std::is_same_v<T, GuiArray<float>>)
-        return QStringLiteral("GuiArray<float>");
-    else if constexpr (std::is_same_v<T, GuiArray<double>>)
-        return QStringLiteral("GuiArray<double>");
-    else if constexpr (std::is_same_v<T, GuiArray<long long>>)
-        return QStringLiteral("GuiArray<__int64>");
-    else if constexpr (std::is_same_v<T, GuiArray<unsigned long long>>)
-        return QStringLiteral("GuiArray<unsigned __int64>");
-    else if constexpr (std::is_same_v<T, QColor>)
-        return QStringLiteral("QColor");
-    else if constexpr (std::is_same_v<T, QFont>)
-        return QStringLiteral("QFont");
-    else if constexpr (std::is_same_v<T, QTimeZone>)
-        return QStringLiteral("QTimeZone");
-    else if constexpr (std::is_same_v<T, String64>)
-        return QStringLiteral("String64");
-    else
-        return QStringLiteral("StringEnum");
+    return editortypes::EditorType<T>::reported();
 }
 
 template <class T>

@@ -63,7 +63,7 @@ private:
 // One background parse: its own parse control, shared by the task and the preview. The
 // document it produces belongs to the preview once taken, else to whoever ends the job last.
 struct ParseJob {
-    XNode_Parse_Control control;
+    XNode_Parse_Control parseControl;
     std::mutex mutex;
     std::condition_variable ended;
     bool finished = false;   // the task has returned
@@ -99,7 +99,7 @@ public:
     void cancel() {
         if (!job) return;
         job->cancelRequested.store(true);
-        job->control.cancel.store(true);
+        job->parseControl.cancel.store(true);
     }
     XMLTreeComponent* get_tree_component() const { return tree; }
 
@@ -189,7 +189,7 @@ void PreviewXml::Impl::abandonJob(bool wait) {
     if (!job) return;
     std::shared_ptr<ParseJob> old = std::move(job);
     old->cancelRequested.store(true);
-    old->control.cancel.store(true);
+    old->parseControl.cancel.store(true);
     XNode* orphan = nullptr;
     {
         std::unique_lock<std::mutex> lock(old->mutex);
@@ -197,7 +197,7 @@ void PreviewXml::Impl::abandonJob(bool wait) {
         // The parser clears the flag when it starts: set it again until the task ends.
         while (wait && !old->ended.wait_for(lock, std::chrono::milliseconds(10),
                                             [&]() { return old->finished; }))
-            old->control.cancel.store(true);
+            old->parseControl.cancel.store(true);
         if (old->finished && !old->taken) orphan = old->root;
         old->root = nullptr;
     }
@@ -229,13 +229,13 @@ void PreviewXml::Impl::startBackground() {
     auto j = std::make_shared<ParseJob>();
     job = j;
     std::weak_ptr<ParseJob> weak = j;
-    j->control.listeners += [this, weak](XNode_Parse_Control&) {
+    j->parseControl.listeners += [this, weak](XNode_Parse_Control&) {
         // Runs in the GUI thread; a job that is no longer the current one is only cancelled
         // again (a cancel that came before its parse started was cleared by it).
         // "abandoned" is written in this thread only, before this record may go.
         std::shared_ptr<ParseJob> current = weak.lock();
         if (!current) return;
-        if (current->cancelRequested.load()) current->control.cancel.store(true);
+        if (current->cancelRequested.load()) current->parseControl.cancel.store(true);
         if (!current->abandoned && current == job) onProgress(current);
     };
     const QFileInfo info = fileInfo;
@@ -244,7 +244,7 @@ void PreviewXml::Impl::startBackground() {
         // Cancelled while queued: the parser would clear the flag at its start.
         if (!j->cancelRequested.load()) {
             logDebugF("PreviewXml::Impl::on_background_work, fi:$", info.absoluteFilePath());
-            root = XNode::parseFile(info, nullptr, &j->control, XmlParseMode::Data);
+            root = XNode::parseFile(info, nullptr, &j->parseControl, XmlParseMode::Data);
             logDebugF("PreviewXml::Impl::on_background_work, done");
         }
         XNode* orphan = nullptr;
@@ -265,7 +265,7 @@ void PreviewXml::Impl::startBackground() {
 }
 
 void PreviewXml::Impl::onProgress(const std::shared_ptr<ParseJob>& j) {
-    XNode_Parse_Control& xpc = j->control;
+    XNode_Parse_Control& xpc = j->parseControl;
     logDebugF("xpc:$", xpc.toString());
     if (j->cancelRequested.load()) xpc.cancel.store(true);
     if (!xpc.isDone()) {
