@@ -18,9 +18,10 @@ struct ContextRun {
     explicit ContextRun(const QString& homeDir, const QString& tmp = QString())
         : home(homeDir), tmpDir(tmp) {}
 
-    QString home;        // a temporary folder of the case
-    QString tmpDir;      // empty: home
-    int closeMs = 1500;  // 0: no close switch
+    QString home;                 // a temporary folder of the case
+    QString tmpDir;               // empty: home
+    int closeMs = 1500;           // 0: no close switch
+    bool closeWhileBusy = false;  // the switch closes also while pool work runs
     int timeoutMs = 180000;
     QProcessEnvironment extra;  // added last, overrides the above
 
@@ -37,6 +38,7 @@ struct ContextRun {
         e.insert(QStringLiteral("TMPDIR"), tmpDir.isEmpty() ? home : tmpDir);
         e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("halt_on_error=1:detect_leaks=0"));
         if (closeMs > 0) e.insert(QStringLiteral("VEK_TEST_CLOSE_MS"), QString::number(closeMs));
+        if (closeWhileBusy) e.insert(QStringLiteral("VEK_TEST_CLOSE_BUSY"), QStringLiteral("1"));
         for (const QString& key : extra.keys()) e.insert(key, extra.value(key));
         return vektest::runProcess(QStringLiteral(TROVEX_PROGRAM), QStringList{context} + keys, e,
                                    QString(), timeoutMs);

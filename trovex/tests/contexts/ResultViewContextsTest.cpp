@@ -34,9 +34,11 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    vektest::ChildResult run(const QString& context, const QStringList& keys, int closeMs = 1500) {
+    vektest::ChildResult run(const QString& context, const QStringList& keys, int closeMs = 1500,
+                             bool closeWhileBusy = false) {
         trovextest::ContextRun r(dir.path());
         r.closeMs = closeMs;
+        r.closeWhileBusy = closeWhileBusy;
         return r.run(context, keys);
     }
 
@@ -145,7 +147,7 @@ TEST_F(ResultViewContextsTest, ClosingWhileALargeTreeIsWorkedOnCancelsCleanly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.context.toStdString());
-        const vektest::ChildResult r = run(c.context, c.keys, 50);
+        const vektest::ChildResult r = run(c.context, c.keys, 50, true);
         EXPECT_EQ(r.exitCode, 0) << show(r);
         expectClean(r);
         EXPECT_FALSE(r.all().contains(c.result)) << show(r);

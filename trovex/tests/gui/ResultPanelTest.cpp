@@ -22,6 +22,7 @@
 
 #include <QHeaderView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using trovex::FileResult;
 using trovex::FileResultModel;
@@ -220,7 +221,16 @@ TEST_F(ResultPanelTest, DoubleClicksAndContextRequestsReportTheRow) {
     panel->setFileResultsSimple(std::move(files));
     QTest::mouseClick(panel->table()->viewport(), Qt::LeftButton, Qt::NoModifier, row0);
     QTest::mouseDClick(panel->table()->viewport(), Qt::LeftButton, Qt::NoModifier, row0);
+    // The window answers a plain row with its file menu: closed once it shows.
+    bool menuShown = false;
+    QTimer::singleShot(300, [&menuShown] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            menuShown = true;
+            popup->close();
+        }
+    });
     QApplication::sendEvent(panel->table()->viewport(), &menu);
+    EXPECT_TRUE(menuShown);
     EXPECT_EQ(events, std::vector<QString>({"R a.txt", "CR 3", "F a.txt", "CF a.txt"}));
     EXPECT_FALSE(panel->open_file(*listing[0]));
     EXPECT_EQ(panel->fileOpener_parent(), static_cast<vek::FileOpener*>(win));
