@@ -296,8 +296,7 @@ vek::XMenu* WinFinder::build_bookmarks_menu() {
     menu->setToolTipsVisible(true);
     QPointer<WinFinder> self(this);
     for (const Bookmark& b : list) {
-        vek::XAction* a = menu->createAction(vek::XTools::get_file_icon_association(b.path),
-                                             b.title, false, false, true, 200);
+        vek::XAction* a = menu->createAction(Bookmarks::icon(b), b.title, false, false, true, 200);
         a->setToolTip(b.path);
         a->listener.set([self, b] {
             if (self) self->on_bookmark_selected(b);

@@ -158,6 +158,23 @@ TEST_F(WinPreviewTest, SelectWinsOverOpenDirWhichOpensWithoutSelecting) {
     }
 }
 
+TEST_F(WinPreviewTest, TheTreeListsItsEntriesSorted) {
+    const QStringList made = {"m.txt", "c.txt", "x.txt", "a.txt", "k.txt", "b.txt",
+                              "q.txt", "e.txt", "z.txt", "d.txt", "h.txt", "f.txt"};
+    for (const QString& name : made) trovextest::writeBytes(root + "/many/" + name, "x");
+    std::unique_ptr<WinPreview> win = open({"--openDir", root + "/many"});
+    vek::XTreeViewFiles* tree = win->tree();
+    const QModelIndex folder = tree->indexFromDir(root + "/many");
+    ASSERT_TRUE(waitUntil([&]() { return tree->model()->rowCount(folder) == made.size(); }));
+    QStringList shown;
+    for (int row = 0; row < made.size(); ++row)
+        shown << tree->model()->index(row, 0, folder).data().toString();
+    QStringList sorted = made;
+    sorted.sort();
+    EXPECT_EQ(shown, sorted);
+    vektest::grabScreen(win.get(), "dir_preview_simple_sorted");
+}
+
 TEST_F(WinPreviewTest, ADoubleClickInTheFolderPreviewSelectsTheEntryInTheTree) {
     const QString folder = root + "/a";
     std::unique_ptr<WinPreview> win = open({"--select", folder});
