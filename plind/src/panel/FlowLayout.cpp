@@ -83,8 +83,10 @@ int FlowLayout::justifiedExtra(const QRect& effective, int hSpacing) const {
         if (x + width > effective.right() && inRow > 0) {
             // The first row is full: its room left over goes to its gaps.
             if (inRow < 2) return 0;
+            // A row ends where the wrap test of doLayout still keeps its last item: x + width
+            // up to the right edge's coordinate.
             const int used = x - itemSpacing(itemList.at(inRow - 1), hSpacing, Qt::Horizontal);
-            return std::max(0, (effective.right() + 1 - used) / (inRow - 1));
+            return std::max(0, (effective.right() - used) / (inRow - 1));
         }
         x += width + itemSpacing(item, hSpacing, Qt::Horizontal);
         ++inRow;

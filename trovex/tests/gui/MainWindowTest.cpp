@@ -185,8 +185,9 @@ TEST_F(MainWindowTest, RootOfOneCharacterKeepsTheWholeTree) {
     trovex::config.sRootFolder = "/";
     WinFinder* win = app.openWindow(root);
     ASSERT_TRUE(waitUntil([&]() { return win->currentFile().exists(); }));
+    // "/" sets no root path: the whole tree, in the colour of a tree without one.
     EXPECT_TRUE(win->treeView->is_root_path());
-    EXPECT_TRUE(win->treeView->styleSheet().contains("#ffffff"));
+    EXPECT_TRUE(win->treeView->styleSheet().contains("#f3e7e3"));
     EXPECT_EQ(trovex::config.sRootFolder, "/");
 }
 

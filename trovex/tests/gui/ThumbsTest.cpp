@@ -127,22 +127,29 @@ TEST_F(ThumbsTest, RowsFillTheWidthWithAlignedColumns) {
     auto* layout = dynamic_cast<vek::FlowLayout*>(flow->layout());
     ASSERT_NE(layout, nullptr);
     const int space = layout->horizontalSpacing() >= 0 ? layout->horizontalSpacing() : 6;
-    const int margins = flow->width() - layout->contentsRect().width();
-    panel->resize(panel->width() - flow->width() + margins + 5 * 128 + 4 * space + 100, 600);
-    QTest::qWait(50);
+    // The row's room: the flow panel inside its own and the layout's margins.
+    const auto room = [&]() {
+        return flow->contentsRect().marginsRemoved(layout->contentsMargins());
+    };
+    const int tile = panel->tiles()[0]->sizeHint().width();
+    const int extra = room().width() - (5 * tile + 4 * space + 100);
+    panel->resize(panel->width() - extra, 600);
+    ASSERT_TRUE(waitUntil([&]() { return room().width() == 5 * tile + 4 * space + 100; }))
+        << room().width();
     QCoreApplication::processEvents();
     const std::vector<PanThumb*> tiles = panel->tiles();
     const int top = tiles[0]->y();
     int perRow = 0;
     int rightmost = 0;
-    for (PanThumb* tile : tiles) {
-        if (tile->y() != top) break;
+    for (PanThumb* t : tiles) {
+        if (t->y() != top) break;
         ++perRow;
-        rightmost = std::max(rightmost, tile->geometry().right());
+        rightmost = std::max(rightmost, t->geometry().right());
     }
     ASSERT_EQ(perRow, 5);
-    EXPECT_GE(rightmost, layout->contentsRect().right() - 4);
-    EXPECT_LE(rightmost, layout->contentsRect().right());
+    // The last column ends within the rounding of the shared room (four gaps) at the edge.
+    EXPECT_GE(rightmost, room().right() - 4);
+    EXPECT_LE(rightmost, room().right());
     for (std::size_t i = 5; i < tiles.size(); ++i) EXPECT_EQ(tiles[i]->x(), tiles[i - 5]->x()) << i;
     const QImage shot = vektest::grabScreen(panel, "thumbs_grid_justified");
     EXPECT_FALSE(vektest::isBlank(shot));

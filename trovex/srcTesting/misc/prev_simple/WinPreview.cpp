@@ -45,9 +45,9 @@ void WinPreview::setUp(const QString& select, const QString& openDir) {
     previews = new trovex::XContainerPreviews();
     previews->addStandardPreviews();
     treeView = new vek::XTreeViewFiles();
-    // Entries by name, as in the main window's tree; a stored header state may choose another.
+    // Sorted as the main window's tree: the header's default indicator (column 0, descending)
+    // gives folders first, each group by name.
     treeView->setSortingEnabled(true);
-    treeView->sortByColumn(0, Qt::AscendingOrder);
 
     vek::XSplitter* splitter = content->createSplitter(true, treeView, previews, true);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
