@@ -148,7 +148,9 @@ TEST(Environment, ReplaceVariablesWithFunction) {
         {"$(A) $(#B) $(C)", "1  $(C)"},
         {"color: $(BG);", "color: #ffffff;"},
         {"$A $ (A) $", "$A $ (A) $"},
-        {"x$(A", "x"},
+        {"x$(A", "x$(A"},  // an unfinished reference stays as written
+        {"a $(A) b $(BG", "a 1 b $(BG"},
+        {"$(", "$("},
         {"$((A))", "1)"},  // '(' inside a name is skipped
         {"$(A)$(A)", "11"},
     };

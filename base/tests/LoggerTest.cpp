@@ -9,6 +9,7 @@
 #include "vek/CommandLine.h"
 #include "vek/LogAttachment.h"
 #include "vek/LogHeaderInfos.h"
+#include "vek/LogLevel.h"
 #include "vek/LogMessage.h"
 #include "vek/Logger.h"
 #include "vek/XMemFile.h"
@@ -241,6 +242,31 @@ TEST(Logger, MessagesBeforeStartAndAfterQuitAreDeletedAtOnce) {
     EXPECT_TRUE(vek::Logger::isRunning());
     vek::Logger::log(new TrackedMessage(2), 0x4, 0);
     EXPECT_TRUE(isDestroyed(2));
+}
+
+// The configuration is loaded before the logger starts: its errors and warnings wait for it.
+TEST(Logger, ErrorsAndWarningsBeforeStartAreWrittenOnceItRuns) {
+    vek::logErrorF("early error $", 1);
+    vek::logWarningF("early warning");
+    vek::logInfoF("early info");
+    vek::Logger::log(new TrackedMessage(3), 0x10, 0);
+    EXPECT_TRUE(isDestroyed(3));
+    vektest::CaptureLogger logger;
+    ASSERT_TRUE(logger.ok());
+    vek::logInfoF("running");
+    ASSERT_TRUE(logger->waitFor("running"));
+    logger.flush();
+    EXPECT_EQ(logger->count("early error 1"), 1);
+    EXPECT_EQ(logger->count("early warning"), 1);
+    EXPECT_EQ(logger->count("early info"), 0);
+    for (const vektest::CapturedLine& line : logger->lines()) {
+        if (line.text.contains("early error")) {
+            EXPECT_EQ(line.level, unsigned(vek::LOG_ERROR));
+        }
+        if (line.text.contains("early warning")) {
+            EXPECT_EQ(line.level, unsigned(vek::LOG_WARN));
+        }
+    }
 }
 
 TEST(Logger, QuitMessagePassesMaskZero) {

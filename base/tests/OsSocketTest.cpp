@@ -11,7 +11,11 @@
 #include <QDir>
 #include <QUrl>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using vek::ServerSocket;
 using vek::Socket;
@@ -186,6 +190,56 @@ TEST(OsSocket, OneDeadlineForTheWholeHeader) {
     // The socket stays usable after a header read gave up.
     pair.send("z");
     EXPECT_EQ(pair.client->readByte(2000), 'z');
+
+    // The same for the block with error state. A watchdog closes the peer long after the
+    // deadline, so a read without one ends too, with EOF instead of TIMEOUT.
+    pair.send("GET / HTTP/1.1\r\nHost: a");
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!wake.wait_for(lock, std::chrono::seconds(20), [&] { return done; }))
+            pair.peer->close();
+    });
+    const vek::SockString s = pair.client->readSockHttpHeader();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    wake.notify_one();
+    watchdog.join();
+    EXPECT_TRUE(s.isVekTimeout());
+    EXPECT_EQ(s.text, QStringLiteral("GET / HTTP/1.1\r\n"));
+}
+
+TEST(OsSocket, PeerClosingInsideALineFailsTheHeader) {
+    vektest::CaptureLogger log;
+    // Each reader gets a partial header and then the peer goes away: no block, no success.
+    const QByteArray partial = "GET / HTTP/1.1\r\nHost: a";
+    {
+        Pair pair;
+        ASSERT_TRUE(pair.open());
+        pair.send(partial);
+        pair.peer->close();
+        EXPECT_EQ(pair.client->readHttpHeader(), QString());
+    }
+    {
+        Pair pair;
+        ASSERT_TRUE(pair.open());
+        pair.send(partial);
+        pair.peer->close();
+        vek::HttpHeader h;
+        EXPECT_FALSE(h.fromSocketClassic(pair.client.get()));
+    }
+    {
+        Pair pair;
+        ASSERT_TRUE(pair.open());
+        pair.send(partial);
+        pair.peer->close();
+        const vek::SockString s = pair.client->readSockHttpHeader();
+        EXPECT_FALSE(s.isOK());
+    }
 }
 
 TEST(OsSocket, ConnectFailures) {

@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -257,6 +258,73 @@ TEST(XTextView, CjkTextOpensWrappedAndFollowsTheWidth) {
     EXPECT_EQ(shown.view.count_lines(), 6);
 }
 
+// Rows that fit the viewport give no horizontal scroll bar, wrapped or not; a row one
+// character too wide gives one that reaches its end. Wrapped rows stay inside the viewport.
+TEST(XTextView, HorizontalScrollBarOnlyForRowsWiderThanTheViewport) {
+    ShownView shown;
+    XTextView& view = shown.view;
+    const QFontMetrics fm(view.font());
+    const qreal advance = QFontMetricsF(view.font()).horizontalAdvance(QLatin1Char('W'));
+    const int fits = static_cast<int>(view.viewport()->width() / advance);
+    auto row = [](int n) {
+        QString text;
+        for (int i = 0; i < n; ++i) text += QLatin1Char("Wimxol W"[i % 8]);
+        return text;
+    };
+    QScrollBar* bar = view.horizontalScrollBar();
+    struct Case {
+        const char* what;
+        int longest;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{"exactly the width", fits, false}, Case{"one less", fits - 1, false},
+                          Case{"one more", fits + 1, true}}) {
+        const QString longest = row(c.longest);
+        view.setText(row(5) + "\n" + longest + "\nend\n", true);
+        QApplication::processEvents();
+        EXPECT_EQ(bar->maximum() > 0, c.scrolls) << c.what << " max " << bar->maximum();
+        if (c.scrolls) {
+            EXPECT_GE(bar->maximum() + view.viewport()->width(), fm.horizontalAdvance(longest))
+                << c.what;
+        }
+    }
+
+    // Wrapped: long lines cut into rows, each inside the viewport, and no scroll bar. Letters
+    // only, so no row ends early at a word.
+    ShownView wrapped;
+    XTextView& view2 = wrapped.view;
+    QScrollBar* bar2 = view2.horizontalScrollBar();
+    QString text;
+    for (int line = 0; line < 4; ++line)
+        text += row(3 * fits + line * 7).replace(QLatin1Char(' '), QLatin1Char('q')) + "\n";
+    view2.setText(text, true);
+    view2.setWrap(true);
+    QApplication::processEvents();
+    const XTextViewModel* model = view2.getTextViewModel();
+    ASSERT_GT(view2.count_lines(), 8);
+    const int width = view2.viewport()->width();
+    int widest = 0;
+    for (int r = 0; r < view2.count_lines(); ++r) {
+        widest = std::max(widest, fm.horizontalAdvance(model->stringAtRow(r)));
+        EXPECT_LE(fm.horizontalAdvance(model->stringAtRow(r)), width) << r;
+    }
+    // The rows use the width: at most a character is left at the right.
+    EXPECT_GT(widest, width - 2 * advance) << model->stringAtRow(0).toStdString();
+    EXPECT_EQ(bar2->maximum(), 0);
+    const QImage shot = vektest::grabScreen(&view2, "text_viewer_wrapped_no_scroll_bar");
+    // The first row's last letter is painted, inside the viewport.
+    const QString first = model->stringAtRow(0);
+    int last = first.size() - 1;
+    while (last > 0 && first.at(last).isSpace()) --last;
+    const QRect rect = view2.visualRect(view2.model()->index(0, 0));
+    const QPoint offset = view2.viewport()->mapTo(&view2, QPoint(0, 0));
+    int ink = 0;
+    for (int x = fm.horizontalAdvance(first, last); x < fm.horizontalAdvance(first, last + 1); ++x)
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            if (qGray(shot.pixel(offset.x() + x, offset.y() + y)) < 128) ++ink;
+    EXPECT_GT(ink, 3) << first.toStdString();
+}
+
 TEST(XTextView, ContextMenuCopiesTheSelectionOrEverything) {
     ShownView shown;
     shown.view.set_args("first line of text\nsecond", vek::NOT_GROWABLE, 0, true);
@@ -287,13 +355,21 @@ TEST(XTextView, ScrollToRamShowsADeepMarkClearOfTheRightEdge) {
     nearStart.start = 10;
     nearStart.end = 14;
     XRam deep;
-    deep.start = 1800;
-    deep.end = 1806;
+    deep.start = 1500;
+    deep.end = 1506;
     shown.view.scrollToRam(deep);
     const int value = shown.view.horizontalScrollBar()->value();
     EXPECT_GT(value, 0);
-    EXPECT_GE(shown.w(line, 1800), value);
-    EXPECT_LE(shown.w(line, 1806), value + viewportWidth * 3 / 4);
+    EXPECT_GE(shown.w(line, 1500), value);
+    EXPECT_LE(shown.w(line, 1506), value + viewportWidth * 3 / 4);
+    // The row's last word: the scroll stops where the row ends, with the word in view.
+    XRam last;
+    last.start = 1794;
+    last.end = 1799;
+    shown.view.scrollToRam(last);
+    const int end = shown.view.horizontalScrollBar()->value();
+    EXPECT_GE(shown.w(line, 1794), end);
+    EXPECT_LE(shown.w(line, 1799), end + viewportWidth);
     shown.view.scrollToRam(nearStart);
     EXPECT_EQ(shown.view.horizontalScrollBar()->value(), 0);
 }

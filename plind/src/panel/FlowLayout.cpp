@@ -66,6 +66,34 @@ int FlowLayout::smartSpacing(QStyle::PixelMetric metric) const {
     return static_cast<QLayout*>(parentObject)->spacing();
 }
 
+int FlowLayout::itemSpacing(QLayoutItem* item, int spacing, Qt::Orientation orientation) const {
+    const QWidget* widget = item->widget();
+    if (spacing == -1 && widget != nullptr) {
+        return widget->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton,
+                                              orientation);
+    }
+    return spacing;
+}
+
+int FlowLayout::justifiedExtra(const QRect& effective, int hSpacing) const {
+    int x = effective.x();
+    int inRow = 0;
+    for (QLayoutItem* item : itemList) {
+        const int width = item->sizeHint().width();
+        if (x + width > effective.right() && inRow > 0) {
+            // The first row is full: its room left over goes to its gaps.
+            if (inRow < 2) return 0;
+            // A row ends where the wrap test of doLayout still keeps its last item: x + width
+            // up to the right edge's coordinate.
+            const int used = x - itemSpacing(itemList.at(inRow - 1), hSpacing, Qt::Horizontal);
+            return std::max(0, (effective.right() - used) / (inRow - 1));
+        }
+        x += width + itemSpacing(item, hSpacing, Qt::Horizontal);
+        ++inRow;
+    }
+    return 0;  // one row: left as it is
+}
+
 int FlowLayout::doLayout(const QRect& rect, bool testOnly) const {
     int left = 0;
     int top = 0;
@@ -79,19 +107,11 @@ int FlowLayout::doLayout(const QRect& rect, bool testOnly) const {
     // Read once per pass: the same for every item unless the fallback needs the item's style.
     const int hSpacing = horizontalSpacing();
     const int vSpacing = verticalSpacing();
+    const int extra = justified ? justifiedExtra(effective, hSpacing) : 0;
 
     for (QLayoutItem* item : itemList) {
-        int spaceX = hSpacing;
-        int spaceY = vSpacing;
-        const QWidget* widget = item->widget();
-        if (spaceX == -1 && widget != nullptr) {
-            spaceX = widget->style()->layoutSpacing(QSizePolicy::PushButton,
-                                                    QSizePolicy::PushButton, Qt::Horizontal);
-        }
-        if (spaceY == -1 && widget != nullptr) {
-            spaceY = widget->style()->layoutSpacing(QSizePolicy::PushButton,
-                                                    QSizePolicy::PushButton, Qt::Vertical);
-        }
+        const int spaceX = itemSpacing(item, hSpacing, Qt::Horizontal) + extra;
+        const int spaceY = itemSpacing(item, vSpacing, Qt::Vertical);
         const QSize hint = item->sizeHint();
         int nextX = x + hint.width() + spaceX;
         if (x + hint.width() > effective.right() && lineHeight > 0) {

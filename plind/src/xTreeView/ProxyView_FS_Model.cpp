@@ -2,6 +2,7 @@
 
 #include "vek/ExitHandling.h"
 #include "vek/inline/Logger_inline.h"
+#include "vek/plind/XTools.h"
 
 #include <QFileSystemModel>
 
@@ -76,6 +77,12 @@ bool ProxyView_FS_Model::filterAcceptsRow(int sourceRow, const QModelIndex& sour
     if (dirOnly && !file.isDir()) return false;
     if (!hiddenSet.empty() && hiddenSet.count(file) > 0) return false;
     return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+}
+
+QVariant ProxyView_FS_Model::headerData(int section, Qt::Orientation orientation, int role) const {
+    const QVariant title = QSortFilterProxyModel::headerData(section, orientation, role);
+    if (role != Qt::DisplayRole || title.type() != QVariant::String) return title;
+    return xtLoaded(title.toString());
 }
 
 bool ProxyView_FS_Model::lessThan(const QModelIndex& left, const QModelIndex& right) const {

@@ -82,6 +82,10 @@ QString xt(const QString& key) {
     return xtFromNode(XTools::nGUI, key, XTools::lang);
 }
 
+QString xtLoaded(const QString& key) {
+    return XTools::nGUI != nullptr ? xtFromNode(XTools::nGUI, key, XTools::lang) : key;
+}
+
 XNode* XTools::lang_ini(bool preferConfigCopy) {
     if (nGUI != nullptr) return nGUI;
     if (!preferConfigCopy) {

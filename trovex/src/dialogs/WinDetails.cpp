@@ -56,7 +56,7 @@ void WinDetails::setup(vek::XNode* node, bool deleteOnClose) {
 
     tabs = content->add(new vek::XTabWidget(), true);
     auto addTab = [this](PanPreview* panel, const QString& title, const QString& icon) {
-        tabs->addPanel(title, panel);
+        tabs->addPanel(vek::xt(title), panel);
         if (!icon.isEmpty()) tabs->setTabIcon(tabs->indexOf(panel), QIcon(icon_path(icon)));
         panel->ini();
     };

@@ -4,6 +4,7 @@
 #include "find/ThumbLoader.h"
 #include "gui/WinFinder.h"
 
+#include "vek/plind/FlowLayout.h"
 #include "vek/plind/XElidedLabel.h"
 #include "vek/plind/XLabel.h"
 #include "vek/plind/XThumb.h"
@@ -34,6 +35,8 @@ PanelThumbs::PanelThumbs() : vek::XPanel(Qt::Vertical) {
     add(scrollPanel, true);
     panelFlow = scrollPanel->panelChildren();
     panelFlow->set_flow_layout();
+    // The tiles share the room left at the end of a row: no empty strip at the right.
+    if (auto* flow = dynamic_cast<vek::FlowLayout*>(panelFlow->layout())) flow->setJustified(true);
 }
 
 PanelThumbs::~PanelThumbs() {

@@ -281,7 +281,7 @@ void WinFinder::setUp(const QString& startPath) {
         colorRooted = Qt::white;
         colorUnrooted = QColor(QStringLiteral("#f3e7e3"));
     }
-    treeView->setStyleSheet(tree_style_sheet(colorRooted));
+    update_tree_background();
 
     setup_status_bar();
     setUp_shift_control();
@@ -308,8 +308,9 @@ QString WinFinder::tree_style_sheet(const QColor& colour) {
 }
 
 void WinFinder::update_tree_background() {
-    treeView->setStyleSheet(
-        tree_style_sheet(treeView->is_root_path() ? colorRooted : colorUnrooted));
+    // is_root_path means the tree shows the whole file system from its top: no root path set.
+    const bool rooted = !treeView->is_root_path();
+    treeView->setStyleSheet(tree_style_sheet(rooted ? colorRooted : colorUnrooted));
 }
 
 void WinFinder::setup_window_appear_first_time(std::uint64_t micros, const QString& startPath) {

@@ -73,10 +73,11 @@ vek::XMenu* WinFinder::build_menu_file(const QFileInfo& f, AbstractPreviewDir* d
         vek::XMenu* viewWith = menu->createSubMenu(vek::xt(QStringLiteral("View with ...")));
         for (vek::Preview* p : previewsByName(containerPreview)) {
             const QString type = p->type();
-            viewWith->createAction(p->name(), false, false, true, 200)->listener.set([self, type] {
-                QWidget* focus = QApplication::focusWidget();
-                if (self && focus != nullptr) self->select_preview(focus, type);
-            });
+            viewWith->createAction(vek::xt(p->name()), false, false, true, 200)
+                ->listener.set([self, type] {
+                    QWidget* focus = QApplication::focusWidget();
+                    if (self && focus != nullptr) self->select_preview(focus, type);
+                });
         }
     }
     entry(menu, "Tree")->listener.set([self, f] {
@@ -129,7 +130,7 @@ vek::XMenu* WinFinder::build_menu_tree(const QFileInfo& f) {
         vek::XMenu* viewWith = menu->createSubMenu(vek::xt(QStringLiteral("View with ...")));
         for (vek::Preview* p : previewsByName(containerPreview)) {
             QPointer<QWidget> widget(p->widget_preview());
-            viewWith->createAction(p->name(), false, false, true, 200)
+            viewWith->createAction(vek::xt(p->name()), false, false, true, 200)
                 ->listener.set([self, f, p, widget] {
                     if (!self || widget.isNull()) return;
                     p->open_file(f);
@@ -296,8 +297,7 @@ vek::XMenu* WinFinder::build_bookmarks_menu() {
     menu->setToolTipsVisible(true);
     QPointer<WinFinder> self(this);
     for (const Bookmark& b : list) {
-        vek::XAction* a = menu->createAction(vek::XTools::get_file_icon_association(b.path),
-                                             b.title, false, false, true, 200);
+        vek::XAction* a = menu->createAction(Bookmarks::icon(b), b.title, false, false, true, 200);
         a->setToolTip(b.path);
         a->listener.set([self, b] {
             if (self) self->on_bookmark_selected(b);
@@ -335,18 +335,18 @@ vek::XMenu* WinFinder::build_config_menu() {
     auto* menu = new vek::XMenu();
     menu->setToolTipsVisible(true);
     QPointer<WinFinder> self(this);
-    vek::XAction* mouseOver = menu->createAction(QStringLiteral("Mouse Over Info"), true,
+    vek::XAction* mouseOver = menu->createAction(vek::xt(QStringLiteral("Mouse Over Info")), true,
                                                  config.flagTreeMouseOverInfo, true, 200);
     mouseOver->listener.set([mouseOver] { config.flagTreeMouseOverInfo = mouseOver->isChecked(); });
-    vek::XAction* statusBarEntry =
-        menu->createAction(QStringLiteral("Status Bar"), true, config.flagStatusBar, true, 200);
+    vek::XAction* statusBarEntry = menu->createAction(vek::xt(QStringLiteral("Status Bar")), true,
+                                                      config.flagStatusBar, true, 200);
     statusBarEntry->listener.set([self, statusBarEntry] {
         config.flagStatusBar = statusBarEntry->isChecked();
         if (self && self->statusBar != nullptr) self->statusBar->setVisible(config.flagStatusBar);
     });
     menu->addSeparator();
     menu->createAction(QIcon(icon_path(QStringLiteral("wheel.svg"))),
-                       QStringLiteral("Configuration Dialog"), false, false, true, 200)
+                       vek::xt(QStringLiteral("Configuration Dialog")), false, false, true, 200)
         ->listener.set([self] {
             if (self) self->on_config();
         });

@@ -248,7 +248,7 @@ void WinFinder::on_find_done() {
     vek::logDebugF(kStars);
     vek::logDebugF("*** DONE ********************************************");
     vek::logDebugF(kStars);
-    btScopeShown->setText(filterCurrent.contentFilter.scope_as_string());
+    btScopeShown->setText(vek::xt(filterCurrent.contentFilter.scope_as_string()));
     editPatternShown->setText(filterCurrent.contentFilter.pattern);
     mode = 4;
     // A stopped search still shows what it found, but must not pass for a finished one.

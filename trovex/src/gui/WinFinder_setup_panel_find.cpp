@@ -152,7 +152,7 @@ void WinFinder::setup_date_row() {
     comboDateArea->add(Area::EQUAL, QStringLiteral("="));
     comboDateArea->add(Area::AFTER, QStringLiteral(">="));
     comboDateArea->add(Area::BETWEEN, QStringLiteral(">.<"));
-    comboDateArea->add(Area::MARK, QStringLiteral("year"));
+    comboDateArea->add(Area::MARK, vek::xt(QStringLiteral("year")));
     date1 = rowDate->add(new vek::XDateEdit(), false);
     date2 = rowDate->add(new vek::XDateEdit(), false);
     setup_date(date1);
@@ -288,20 +288,20 @@ void WinFinder::setup_panel_content(vek::XPanel* parent) {
 }
 
 void WinFinder::setup_panel_scanDir() {
-    pageScanDir->createButton(QStringLiteral("Cancel"), QString())->listenerClicked +=
+    pageScanDir->createButton(vek::xt(QStringLiteral("Cancel")), QString())->listenerClicked +=
         [this]() { on_escape_key(); };
     labelScanProgress = pageScanDir->createLabel(QString(), false);
     pageScanDir->createSpacer();
 }
 
 void WinFinder::setup_panel_scanDir_result() {
-    pageScanDirResult->createButton(QStringLiteral("Back"), QString())->listenerClicked +=
+    pageScanDirResult->createButton(vek::xt(QStringLiteral("Back")), QString())->listenerClicked +=
         [this]() { on_escape_key(); };
-    pageScanDirResult->createButton(QStringLiteral("Results"), QString())->listenerClicked +=
-        [this]() {
-            vek::logDebugF("WinFinder::setup_panel_scanDir_result, Results");
-            stackRight->setCurrentWidget(panelResults);
-        };
+    pageScanDirResult->createButton(vek::xt(QStringLiteral("Results")), QString())
+        ->listenerClicked += [this]() {
+        vek::logDebugF("WinFinder::setup_panel_scanDir_result, Results");
+        stackRight->setCurrentWidget(panelResults);
+    };
     labelScanCount = pageScanDirResult->createLabel(QString(), false);
     pageScanDirResult->createSpacer();
     labelScanFilter = pageScanDirResult->createLabel(QString(), false);
@@ -309,11 +309,11 @@ void WinFinder::setup_panel_scanDir_result() {
 }
 
 void WinFinder::setup_panel_findContents() {
-    pageFindContents->createButton(QStringLiteral("Cancel"), QString())->listenerClicked +=
+    pageFindContents->createButton(vek::xt(QStringLiteral("Cancel")), QString())->listenerClicked +=
         [this]() { on_escape_key(); };
     progressBar = pageFindContents->createProgressBar(0, 100, 0, Qt::Horizontal);
     progressBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    pageFindContents->createLabel(QStringLiteral("...find contents"), false);
+    pageFindContents->createLabel(vek::xt(QStringLiteral("...find contents")), false);
 }
 
 void WinFinder::setup_panel_findContents_result() {

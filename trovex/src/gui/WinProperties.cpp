@@ -82,7 +82,7 @@ void WinProperties::setup(vek::XNode* node, bool deleteOnClose) {
     vek::XMainPanel* content = createContentPanel(true);
 
     vek::XPanel* rowFile = content->createPanelHorizontal(false);
-    vek::XLabel* labelFile = rowFile->createLabel(QStringLiteral("File"), false);
+    vek::XLabel* labelFile = rowFile->createLabel(vek::xt(QStringLiteral("File")), false);
     labelFile->setMinimumWidth(100);
     labelFile->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     editPath = rowFile->createLineEdit(QString(), true);

@@ -205,6 +205,10 @@ TEST_F(ProgramContextsTest, DamagedConfigurationTakesTheDefaults) {
     EXPECT_TRUE(r.all().contains(QStringLiteral("dialog cancelled"))) << show(r);
     const QStringList copies = QDir(dataDir()).entryList({QStringLiteral("*.damaged-*")});
     ASSERT_EQ(copies.size(), 1);
+    // The load runs before the logger: its ERROR line naming the copy still reaches the log.
+    const QString kept = QStringLiteral("kept as <<<") + QDir(dataDir()).filePath(copies[0]);
+    EXPECT_EQ(r.all().count(kept), 1) << show(r);
+    EXPECT_TRUE(r.all().contains(QStringLiteral("damaged configuration <<<"))) << show(r);
     const std::unique_ptr<vek::XNode> root = config();
     ASSERT_TRUE(root) << read(configFile()).toStdString();
     EXPECT_NE(root->query(QStringLiteral("trovex/ActionsGlobal")), nullptr);

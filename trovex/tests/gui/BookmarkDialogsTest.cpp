@@ -21,6 +21,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -318,6 +321,37 @@ TEST_F(BookmarkDialogsTest, EditorScreenShowsTheListAndTheButtonColumn) {
     // Light style: alternating backgrounds.
     const ListModelBookmarks* m = modelOf(dia);
     EXPECT_NE(m->data(m->index(0), Qt::BackgroundRole), m->data(m->index(1), Qt::BackgroundRole));
+}
+
+// A bookmark whose folder is gone still shows an icon: the missing-file one.
+TEST_F(BookmarkDialogsTest, AMissingPathShowsTheMissingFileIcon) {
+    const QString gone = configDir.filePath("gone/away");
+    ListModelBookmarks m({{"here", configDir.path()}, {"gone", gone}});
+    auto painted = [](const QIcon& icon) {
+        const QImage image = icon.pixmap(16, 16).toImage();
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) ++opaque;
+        return opaque;
+    };
+    const QIcon missing = qvariant_cast<QIcon>(m.data(m.index(1), Qt::DecorationRole));
+    EXPECT_GT(painted(missing), 20);
+    EXPECT_GT(painted(Bookmarks::icon({"gone", gone})), 20);
+
+    store({{"gone", gone}});
+    DiaEditBookmarks dia(nullptr);
+    dia.setup();
+    dia.resize(400, 200);
+    dia.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dia));
+    const QRect row = dia.listView->visualRect(dia.listView->model()->index(0, 0));
+    const QImage shot = vektest::grabScreen(dia.listView->viewport(), "bookmarks-missing-path");
+    int coloured = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x < row.left() + 24; ++x)
+            if (qGray(shot.pixel(x, y)) < 200) ++coloured;
+    EXPECT_GT(coloured, 10);
 }
 
 TEST_F(BookmarkDialogsTest, DarkStyleRowsHaveNoAlternatingBackground) {

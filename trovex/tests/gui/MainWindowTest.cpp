@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, OpensCentredWithTitleAndShowsTheSelection) {
     EXPECT_EQ(shot.size(), win->size());
     const QPoint inTree =
         win->treeView->mapTo(win, QPoint(win->treeView->width() / 2, win->treeView->height() - 8));
-    EXPECT_TRUE(vektest::colourNear(shot, inTree.x(), inTree.y(), QColor("#f3e7e3")))
+    EXPECT_TRUE(vektest::colourNear(shot, inTree.x(), inTree.y(), QColor(Qt::white)))
         << shot.pixelColor(inTree).name().toStdString();
 
     trovex::config.flagStatusBar = false;
@@ -163,15 +163,21 @@ TEST_F(MainWindowTest, TreeColoursFollowTheRootPath) {
     ASSERT_TRUE(waitUntil([&]() { return win->currentFile().exists(); }));
     EXPECT_EQ(win->colorRooted, QColor(Qt::white));
     EXPECT_EQ(win->colorUnrooted, QColor("#f3e7e3"));
-    // The whole file system: the tree counts as rooted at its top.
+    // The whole file system, no root path: the unrooted colour from the first paint on.
     EXPECT_TRUE(win->treeView->is_root_path());
-    EXPECT_TRUE(win->treeView->styleSheet().contains("#ffffff"));
+    EXPECT_TRUE(win->treeView->styleSheet().contains("#f3e7e3"));
+    auto treeColour = [win]() {
+        const QImage shot = win->treeView->grab().toImage();
+        return shot.pixelColor(win->treeView->width() / 2, win->treeView->height() - 8);
+    };
+    EXPECT_EQ(treeColour(), QColor("#f3e7e3"));
     win->treeView->set_root_path(root + "/A");
-    ASSERT_TRUE(waitUntil([&]() { return win->treeView->styleSheet().contains("#f3e7e3"); }))
+    ASSERT_TRUE(waitUntil([&]() { return win->treeView->styleSheet().contains("#ffffff"); }))
         << win->treeView->styleSheet().toStdString();
     EXPECT_EQ(trovex::config.sRootFolder, root + "/A");
+    EXPECT_EQ(treeColour(), QColor(Qt::white));
     win->treeView->set_root_path("/");
-    ASSERT_TRUE(waitUntil([&]() { return win->treeView->styleSheet().contains("#ffffff"); }));
+    ASSERT_TRUE(waitUntil([&]() { return win->treeView->styleSheet().contains("#f3e7e3"); }));
 }
 
 TEST_F(MainWindowTest, RootOfOneCharacterKeepsTheWholeTree) {
@@ -179,8 +185,9 @@ TEST_F(MainWindowTest, RootOfOneCharacterKeepsTheWholeTree) {
     trovex::config.sRootFolder = "/";
     WinFinder* win = app.openWindow(root);
     ASSERT_TRUE(waitUntil([&]() { return win->currentFile().exists(); }));
+    // "/" sets no root path: the whole tree, in the colour of a tree without one.
     EXPECT_TRUE(win->treeView->is_root_path());
-    EXPECT_TRUE(win->treeView->styleSheet().contains("#ffffff"));
+    EXPECT_TRUE(win->treeView->styleSheet().contains("#f3e7e3"));
     EXPECT_EQ(trovex::config.sRootFolder, "/");
 }
 

@@ -117,13 +117,14 @@ TEST_F(ShiftControlTest, DarkStyleColours) {
     ASSERT_TRUE(waitUntil([&]() { return win->currentFile().exists(); }));
     EXPECT_EQ(win->colorRooted, QColor("#1d2125"));
     EXPECT_EQ(win->colorUnrooted, QColor("#212245"));
-    ASSERT_TRUE(waitUntil([&]() { return win->treeView->styleSheet().contains("#212245"); }));
+    // Rooted at the test folder: the rooted colour.
+    ASSERT_TRUE(waitUntil([&]() { return win->treeView->styleSheet().contains("#1d2125"); }));
     QTest::qWait(200);
     const QImage shot = vektest::grabScreen(win, "main_window_dark");
     EXPECT_FALSE(vektest::isBlank(shot));
     const QPoint inTree =
         win->treeView->mapTo(win, QPoint(win->treeView->width() / 2, win->treeView->height() - 8));
-    EXPECT_TRUE(vektest::colourNear(shot, inTree.x(), inTree.y(), QColor("#212245")))
+    EXPECT_TRUE(vektest::colourNear(shot, inTree.x(), inTree.y(), QColor("#1d2125")))
         << shot.pixelColor(inTree).name().toStdString();
 }
 

@@ -10,6 +10,7 @@
 #include "QtPrint.h"
 #include "Screens.h"
 
+#include "vek/plind/FlowLayout.h"
 #include "vek/plind/XElidedLabel.h"
 #include "vek/plind/XThumb.h"
 #include "vek/plind/XThumbObject.h"
@@ -112,6 +113,46 @@ TEST_F(ThumbsTest, TilesHaveTheTileWidthAndAtMost256Pixels) {
     // Without a window the tiles get no context menu.
     log.flush();
     EXPECT_GE(log->count("NO WINFINDER"), 9);
+}
+
+// Rows of tiles reach the right edge: the room a row leaves goes to its gaps, and the
+// columns of all rows stay aligned.
+TEST_F(ThumbsTest, RowsFillTheWidthWithAlignedColumns) {
+    const std::vector<QFileInfo> files = images(9, 40, 30);
+    // Five 128-pixel columns and 100 pixels to spare at the right.
+    PanelThumbs* panel = grid(900, 600, false);
+    panel->set_dirs_and_files(nullptr, files, 128);
+    ASSERT_TRUE(waitUntil([&]() { return !panel->is_filling(); }));
+    QWidget* flow = panel->tiles()[0]->parentWidget();
+    auto* layout = dynamic_cast<vek::FlowLayout*>(flow->layout());
+    ASSERT_NE(layout, nullptr);
+    const int space = layout->horizontalSpacing() >= 0 ? layout->horizontalSpacing() : 6;
+    // The row's room: the flow panel inside its own and the layout's margins.
+    const auto room = [&]() {
+        return flow->contentsRect().marginsRemoved(layout->contentsMargins());
+    };
+    const int tile = panel->tiles()[0]->sizeHint().width();
+    const int extra = room().width() - (5 * tile + 4 * space + 100);
+    panel->resize(panel->width() - extra, 600);
+    ASSERT_TRUE(waitUntil([&]() { return room().width() == 5 * tile + 4 * space + 100; }))
+        << room().width();
+    QCoreApplication::processEvents();
+    const std::vector<PanThumb*> tiles = panel->tiles();
+    const int top = tiles[0]->y();
+    int perRow = 0;
+    int rightmost = 0;
+    for (PanThumb* t : tiles) {
+        if (t->y() != top) break;
+        ++perRow;
+        rightmost = std::max(rightmost, t->geometry().right());
+    }
+    ASSERT_EQ(perRow, 5);
+    // The last column ends within the rounding of the shared room (four gaps) at the edge.
+    EXPECT_GE(rightmost, room().right() - 4);
+    EXPECT_LE(rightmost, room().right());
+    for (std::size_t i = 5; i < tiles.size(); ++i) EXPECT_EQ(tiles[i]->x(), tiles[i - 5]->x()) << i;
+    const QImage shot = vektest::grabScreen(panel, "thumbs_grid_justified");
+    EXPECT_FALSE(vektest::isBlank(shot));
 }
 
 TEST_F(ThumbsTest, CaptionsShowTheRealSizeOfImagesAndTheNameOfFolders) {

@@ -158,6 +158,30 @@ TEST_F(WinPreviewTest, SelectWinsOverOpenDirWhichOpensWithoutSelecting) {
     }
 }
 
+// As in the main window's tree: folders first, then files, each by name without regard to case.
+TEST_F(WinPreviewTest, TheTreeListsItsEntriesSorted) {
+    const QStringList files = {"m.txt", "C.txt", "x.txt", "a.txt", "k.txt", "b.txt",
+                               "Q.txt", "e.txt", "z.txt", "d.txt", "h.txt", "f.txt"};
+    for (const QString& name : files) trovextest::writeBytes(root + "/many/" + name, "x");
+    for (const char* sub : {"g", "B"}) QDir(root + "/many").mkpath(sub);
+    std::unique_ptr<WinPreview> win = open({"--openDir", root + "/many"});
+    vek::XTreeViewFiles* tree = win->tree();
+    const QStringList sorted = {"B",     "g",     "a.txt", "b.txt", "C.txt", "d.txt", "e.txt",
+                                "f.txt", "h.txt", "k.txt", "m.txt", "Q.txt", "x.txt", "z.txt"};
+    QStringList shown;
+    const auto read = [&]() {
+        // Asked again each time: a sort moves the rows and leaves an old index stale.
+        const QModelIndex folder = tree->indexFromDir(root + "/many");
+        shown.clear();
+        for (int row = 0; row < tree->model()->rowCount(folder); ++row)
+            shown << tree->model()->index(row, 0, folder).data().toString();
+        return shown.size() == sorted.size();
+    };
+    ASSERT_TRUE(waitUntil(read)) << shown.join(' ').toStdString();
+    EXPECT_EQ(shown, sorted);
+    vektest::grabScreen(win.get(), "dir_preview_simple_sorted");
+}
+
 TEST_F(WinPreviewTest, ADoubleClickInTheFolderPreviewSelectsTheEntryInTheTree) {
     const QString folder = root + "/a";
     std::unique_ptr<WinPreview> win = open({"--select", folder});

@@ -178,6 +178,8 @@ SockString Socket::readSockString() {
 }
 
 SockString Socket::readSockHttpHeader() {
+    // One deadline for the whole block: a peer sending a byte now and then cannot hold it.
+    ReadDeadline deadline(*this, HttpHeader::readDeadlineMs.get());
     SockString result = readSockString();
     QString collected;
     int lines = 0;
@@ -192,6 +194,11 @@ SockString Socket::readSockHttpHeader() {
         collected += result.text + kCRLF;
         ++lines;
         result = readSockString();
+    }
+    if (!result.isOK() && deadline.passed()) {
+        logWarningF("Socket::readSockHttpHeader, timeout");
+        result.clearError();
+        result.setVekErrorTimeout();
     }
     if (result.isOK()) collected += kCRLF;
     result.text = collected;
@@ -214,9 +221,14 @@ QString Socket::readHttpHeader() {
         collected += line + kCRLF;
         ++lines;
         line.clear();
-        receiveString(line, timedOut, 4096, true);
+        const int r = receiveString(line, timedOut, 4096, true);
         if (timedOut || deadline.passed()) {
             logWarningF("Socket::readHttpHeader , timeout,2");
+            return QString();
+        }
+        // A line broken off by a failed receive is no blank line: the block is incomplete.
+        if (r < 0) {
+            logWarningF("Socket::readHttpHeader, connection lost inside a line");
             return QString();
         }
         if (line.isEmpty()) break;
@@ -245,9 +257,13 @@ bool HttpHeader::fromSocketClassic(Socket* socket) {
         collected += line + kCRLF;
         ++lines;
         line.clear();
-        socket->receiveString(line, timedOut, 4096, true);
+        const int r = socket->receiveString(line, timedOut, 4096, true);
         if (timedOut || deadline.passed()) {
             logWarningF("HttpHeader::fromSocketClassic , timeout,2");
+            return false;
+        }
+        if (r < 0) {
+            logWarningF("HttpHeader::fromSocketClassic, connection lost inside a line");
             return false;
         }
         if (line.isEmpty()) break;

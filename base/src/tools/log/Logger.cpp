@@ -63,7 +63,14 @@ struct LoggerState {
 
     QMutex outputMutex;
     XThreadPool* pool = nullptr;
+
+    // Errors and warnings handed over before the logger runs (the configuration is loaded
+    // before it starts): written once it does. Bounded; later ones are dropped.
+    std::mutex earlyMutex;
+    std::deque<LogMessage*> early;
 };
+
+constexpr std::size_t kEarlyMax = 200;
 
 LoggerState& S() {
     static LoggerState* const state = [] {
@@ -204,6 +211,12 @@ void Logger::startLogger() {
     // Counts as running from here, so waiting for the queue works before the task starts.
     s.loopActive = true;
     s.pool->start([this] { messageLoop(); });
+    std::deque<LogMessage*> early;
+    {
+        std::lock_guard<std::mutex> lock(s.earlyMutex);
+        early.swap(s.early);
+    }
+    for (LogMessage* message : early) logMessage(message);
 }
 
 void Logger::quit() {
@@ -230,12 +243,22 @@ void loggerQuit() { Logger::quit(); }
 void Logger::log(LogMessage* message, unsigned int level, unsigned int indentation) {
     if (message == nullptr)
         nullPointerHandling("tools/log/Logger", 36, QStringLiteral("msg == NULL"));
-    if (!isRunning()) {
-        delete message;
-        return;
-    }
     message->setLogLevel(level);
     message->setSpace(indentation);
+    if (!isRunning()) {
+        LoggerState& s = S();
+        if ((level & (LOG_ERROR | LOG_WARN)) != 0) {
+            std::lock_guard<std::mutex> lock(s.earlyMutex);
+            if (s.early.size() < kEarlyMax && !s.running) {
+                s.early.push_back(message);
+                return;
+            }
+        }
+        if (!s.running) {
+            delete message;
+            return;
+        }
+    }
     getLogger()->logMessage(message);
 }
 

@@ -149,7 +149,10 @@ QString replace_variables(const QString& text,
         for (; j < n && text.at(j) != QLatin1Char(')'); ++j) {
             if (text.at(j) != QLatin1Char('(')) name += text.at(j);
         }
-        if (j >= n) break;  // unfinished reference: dropped
+        if (j >= n) {
+            out += text.mid(i);  // unfinished reference: kept as written
+            break;
+        }
         const QString value = resolve(name);
         if (value != name) {
             out += value;

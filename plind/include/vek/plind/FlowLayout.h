@@ -31,13 +31,23 @@ public:
     int horizontalSpacing() const;
     int verticalSpacing() const;
 
+    // Justified: once the items take more than one row, the room left in the first row is
+    // shared among its gaps and every row keeps those gaps, so a grid fills the width with
+    // its columns aligned. Off by default.
+    void setJustified(bool on) { justified = on; }
+    bool isJustified() const { return justified; }
+
 private:
     int doLayout(const QRect& rect, bool testOnly) const;
     int smartSpacing(QStyle::PixelMetric metric) const;
+    int itemSpacing(QLayoutItem* item, int spacing, Qt::Orientation orientation) const;
+    // The extra pixels per gap of a justified layout in the effective rectangle.
+    int justifiedExtra(const QRect& effective, int hSpacing) const;
 
     QList<QLayoutItem*> itemList;
     int hSpace;
     int vSpace;
+    bool justified = false;
 };
 
 }  // namespace vek

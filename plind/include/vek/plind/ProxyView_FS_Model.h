@@ -36,6 +36,9 @@ public:
     bool isDirOnly() const { return dirOnly; }
     // Stored lower-cased; no rule reads them yet.
     void set_black_list(const QStringList& names);
+    // The file-system model's column titles, through the program's translation.
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;

@@ -321,5 +321,8 @@ private:
 // The translation of the English key into the current language, or the key itself.
 VEK_PLIND_EXPORT QString xt(const QString& key);
 VEK_PLIND_EXPORT QString xtFromNode(const XNode* node, const QString& key, const QString& code);
+// For the library's own widgets: the translation once a program has loaded its language
+// table, else the key (a library user without one keeps the English texts).
+VEK_PLIND_EXPORT QString xtLoaded(const QString& key);
 
 }  // namespace vek

@@ -9,11 +9,13 @@
 #include "vek/plind/viewText/XTextViewModel.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vek {
 namespace viewText {
@@ -147,10 +149,11 @@ void RendererText::paint(QPainter* painter, const QStyleOptionViewItem&,
 QSize RendererText::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QSize own = QItemDelegate::sizeHint(option, index);
     if (listView == nullptr) return own;
-    const QFontMetrics fm(listView->font());
-    const qint64 width =
-        static_cast<qint64>(fm.horizontalAdvance(QLatin1Char('W')) + 1) * longestLine();
-    return QSize(static_cast<int>(std::min<qint64>(width, 0x3FFFFFFF)), own.height());
+    // The advance of the widest Latin letter per byte: the longest row of single-byte text
+    // in the fixed-pitch font, no wider, so rows that fit show no horizontal scroll bar.
+    const QFontMetricsF fm(listView->font());
+    const qreal width = std::ceil(fm.horizontalAdvance(QLatin1Char('W')) * longestLine());
+    return QSize(static_cast<int>(std::min<qreal>(width, 0x3FFFFFFF)), own.height());
 }
 
 void RendererText::draw_row(QPainter* painter, int row, const QRect& rect,

@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QMutex>
 #include <QPainter>
 #include <QPointer>
@@ -385,14 +387,20 @@ void XTextView::reset_model() {
     }
     const XUTF8_Detector stats = textModel->detect_UTF8(1024);
     const bool threeBytes = stats.is3BytesType();
-    const QFontMetrics fm(font());
-    const int charWidth = threeBytes ? fm.tightBoundingRect(QStringLiteral("楚")).width() + 1
-                                     : fm.tightBoundingRect(QStringLiteral("W")).width();
+    // A row of n characters in the fixed-pitch font is n advances wide, fractions included:
+    // wrapped by the tight box of a narrower glyph it ran past the right edge. (The ink of a
+    // "W" can reach a little past its advance: no reason to wrap a character earlier.)
+    const QFontMetricsF fm(font());
+    const QString probe = threeBytes ? QStringLiteral("楚") : QStringLiteral("W");
+    const qreal advance =
+        threeBytes ? std::max(fm.tightBoundingRect(probe).width() + 1, fm.horizontalAdvance(probe))
+                   : fm.horizontalAdvance(probe);
+    const int charWidth = qCeil(advance);
     renderer.setChinese(threeBytes);
     const int viewportWidth = viewport()->width();
     // A font without the glyph or a viewport narrower than one character: one character.
-    const bool degenerate = charWidth <= 0 || viewportWidth < charWidth;
-    const int charsPerRow = degenerate ? 1 : viewportWidth / charWidth;
+    const bool degenerate = advance <= 0 || viewportWidth < advance;
+    const int charsPerRow = degenerate ? 1 : static_cast<int>(viewportWidth / advance);
     const int factor = stats.get_factor_for_gui();
     // At least one whole UTF-8 sequence per row.
     const unsigned int rowBytes =

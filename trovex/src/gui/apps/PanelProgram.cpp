@@ -42,7 +42,7 @@ void PanelProgram::setup() {
     btPath = rowPath->createButton(QStringLiteral("."), QString());
     btPath->setMaximumWidth(40);
     editArguments = row(vek::xt(QStringLiteral("Arguments")))->createLineEdit(QString(), true);
-    vek::XPanel* rowIcon = row(QStringLiteral("Icon"));
+    vek::XPanel* rowIcon = row(vek::xt(QStringLiteral("Icon")));
     btIcon = rowIcon->createButton(QString(), QString());
     btIcon->setIconSize(QSize(16, 16));
     editIconPath = rowIcon->createLineEdit(QString(), true);
@@ -51,7 +51,7 @@ void PanelProgram::setup() {
     checkTermWinOpen = rowShell->createCheckBox(
         vek::xt(QStringLiteral("Keep Terminal Window open")), false, QString());
     rowShell->createSpacer();
-    vek::XPanel* rowOutput = row(QStringLiteral("Output"));
+    vek::XPanel* rowOutput = row(vek::xt(QStringLiteral("Output")));
     checkShowOutput =
         rowOutput->createCheckBox(vek::xt(QStringLiteral("Show Process Output")), false, QString());
     rowOutput->createSpacer();

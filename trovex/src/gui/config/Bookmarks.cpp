@@ -11,6 +11,9 @@
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/XTools.h"
 
+#include <QApplication>
+#include <QStyle>
+
 namespace trovex {
 
 const QString Bookmarks::fileName = QStringLiteral("scandor-bookmarks.bin");
@@ -189,6 +192,14 @@ void Bookmarks::to_tree(const List& list) {
 
 QString Bookmarks::to_string(const Bookmark& bookmark) {
     return bookmark.title + QLatin1Char(',') + bookmark.path;
+}
+
+QIcon Bookmarks::icon(const Bookmark& bookmark) {
+    const QFileInfo info(bookmark.path);
+    if (info.exists()) return vek::XTools::get_file_icon_association(info);
+    // The system gives no icon for a path that is gone: show that it is gone.
+    return QIcon::fromTheme(QStringLiteral("image-missing"),
+                            QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
 }
 
 }  // namespace trovex

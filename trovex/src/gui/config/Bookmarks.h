@@ -3,6 +3,7 @@
 // file "scandor-bookmarks.bin" beside the configuration file. GUI thread only; callers that
 // change the list save it when they want it on disk.
 #include <QFileInfo>
+#include <QIcon>
 #include <QString>
 
 #include <vector>
@@ -39,6 +40,8 @@ public:
     static List from_tree();
     static void to_tree(const List& list);
     static QString to_string(const Bookmark& bookmark);
+    // The system icon of the path; the missing-file icon when nothing is there any more.
+    static QIcon icon(const Bookmark& bookmark);
 
     static const QString fileName;
 };

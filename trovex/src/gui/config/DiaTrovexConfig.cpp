@@ -282,7 +282,7 @@ void DiaTrovexConfig::on_add_hidden() {
 }
 
 void DiaTrovexConfig::setup_filter(vek::XPanel* tab) {
-    tab->createLabelBold(QStringLiteral("Favorite Filter"));
+    tab->createLabelBold(txt("Favorite Filter"));
     for (const WinFinder::FilterItem& item : WinFinder::filter_items()) {
         if (item.bit == WinFinder::F_SEPARATOR) continue;
         vek::XPanel* r = row(tab);

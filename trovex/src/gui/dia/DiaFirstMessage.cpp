@@ -51,14 +51,14 @@ void DiaFirstMessage::setup() {
 
     vek::XPanel* row = content->createPanelHorizontal(false);
     groupLang = new vek::XButtonGroupTyped<DaLang>(row);
-    groupLang->createRadio(QStringLiteral("English"), ENGLISH);
-    groupLang->createRadio(QStringLiteral("German"), GERMAN);
-    groupLang->createRadio(QStringLiteral("Russian"), RUSSIAN);
+    groupLang->createRadio(vek::xt(QStringLiteral("English")), ENGLISH);
+    groupLang->createRadio(vek::xt(QStringLiteral("German")), GERMAN);
+    groupLang->createRadio(vek::xt(QStringLiteral("Russian")), RUSSIAN);
     groupLang->listener += [this](DaLang id) { select_lang(id); };
     groupLang->select(lang);
 
     row->createSpacer();
-    vek::XButton* btSave = row->createButton(QStringLiteral("OK + save"), QString());
+    vek::XButton* btSave = row->createButton(vek::xt(QStringLiteral("OK + save")), QString());
     btSave->listenerClicked += [this]() {
         result = OK_SAVE;
         accept();

@@ -28,7 +28,7 @@ QVariant ListModelBookmarks::data(const QModelIndex& index, int role) const {
     const Bookmark& b = arBookmarks[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole: return b.title;
-    case Qt::DecorationRole: return vek::XTools::get_file_icon_association(QFileInfo(b.path));
+    case Qt::DecorationRole: return Bookmarks::icon(b);
     case Qt::BackgroundRole: return alternating_row_background(index.row());
     default: return QVariant();
     }

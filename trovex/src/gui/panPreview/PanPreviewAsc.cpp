@@ -229,8 +229,9 @@ void PanPreviewAsc::add_copy_entries(vek::XMenu& menu, const QString& selection)
 
 void PanPreviewAsc::set_panel_from_outside(vek::XPanel* panel) {
     vek::logDebugF("PanPreviewAsc::set_panel_from_outside");
-    buttonOptions = panel->createButtonIcon(QStringLiteral(" Search Layer"),
-                                            icon_path(QStringLiteral("layer.svg")), QString());
+    buttonOptions =
+        panel->createButtonIcon(QStringLiteral(" ") + vek::xt(QStringLiteral("Search Layer")),
+                                icon_path(QStringLiteral("layer.svg")), QString());
     buttonOptions->listenerClicked += [this]() {
         vek::logDebugF("PanPreviewAsc::set_panel_from_outside, AHA");
         sub_menu_filter();
@@ -261,10 +262,11 @@ vek::XMenu* PanPreviewAsc::build_option_menu() {
             continue;
         }
         const bool on = bitsConfig.isFlag(o.bit);
-        vek::XAction* a = o.toolTip != nullptr
-                              ? menu->createActionTT(QString::fromUtf8(o.label), true, on, true,
-                                                     QString::fromUtf8(o.toolTip), 200)
-                              : menu->createAction(QString::fromUtf8(o.label), true, on, true, 200);
+        vek::XAction* a =
+            o.toolTip != nullptr
+                ? menu->createActionTT(vek::xt(QString::fromUtf8(o.label)), true, on, true,
+                                       vek::xt(QString::fromUtf8(o.toolTip)), 200)
+                : menu->createAction(vek::xt(QString::fromUtf8(o.label)), true, on, true, 200);
         a->setID(static_cast<int>(o.bit));
         const unsigned int bit = o.bit;
         *a += [self, bit, on]() {
@@ -272,7 +274,7 @@ vek::XMenu* PanPreviewAsc::build_option_menu() {
         };
     }
     menu->addSeparator();
-    *menu->createAction(QStringLiteral("Reset All"), false, false, true, 200) += [self]() {
+    *menu->createAction(vek::xt(QStringLiteral("Reset All")), false, false, true, 200) += [self]() {
         if (self) self->bitsConfig.reset_flags(true);
     };
     return menu;

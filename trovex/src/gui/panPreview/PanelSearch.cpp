@@ -41,7 +41,7 @@ QColor PanelSearch::default_color(int index) {
 void PanelSearch::setup(int index) {
     setMargins(0, 5, 0, 5);
     panelNo = index;
-    createLabel(QStringLiteral("Search(%1)").arg(index + 1), false);
+    createLabel(vek::xt(QStringLiteral("Search")) + QStringLiteral("(%1)").arg(index + 1), false);
 
     comboPattern = createComboBox(QString());
     comboPattern->setEditable(true);

@@ -66,18 +66,18 @@ void private_Stats::ini() {
     panel->setMargins(0, 0, 0, 0);
     browser = panel->add(new vek::XBrowser(), true);
     vek::XPanel* row = panel->createPanelHorizontal(false);
-    row->createLabel(QStringLiteral("Show"), false);
+    row->createLabel(vek::xt(QStringLiteral("Show")), false);
     editShow = row->createLineEdit(QStringLiteral("50"), false);
     editShow->setMaximumWidth(60);
-    checkAll = row->createCheckBox(QStringLiteral("All"), false, QString());
+    checkAll = row->createCheckBox(vek::xt(QStringLiteral("All")), false, QString());
     checkAll->listenerChecked += [this](bool on) { editShow->setEnabled(!on); };
     row->create_fix_length_spacer(10);
-    row->createLabel(QStringLiteral("Word Len"), false);
+    row->createLabel(vek::xt(QStringLiteral("Word Len")), false);
     comboLen = row->create<vek::XTypedComboBox<unsigned int>>();
     for (unsigned int n = 1; n <= 20; ++n) comboLen->add(n, QString::number(n));
     comboLen->select(3);
     row->createSpacer();
-    button = row->createButton(TEXT_START, QString());
+    button = row->createButton(vek::xt(TEXT_START), QString());
     button->listenerClicked += [this]() { on_go(); };
 }
 
@@ -94,7 +94,7 @@ void private_Stats::open_file(const QFileInfo& fi) {
 void private_Stats::stop() {
     if (running) running->store(false);
     running.reset();
-    button->setText(TEXT_GO);
+    button->setText(vek::xt(TEXT_GO));
     browser->setHtml(page_head() + page_header(file) + QStringLiteral("<hr/>\n") +
                      QStringLiteral("<br/>\n") +
                      QStringLiteral("<h3>Generating Statistics Stopped</h3>\n") + page_end());
@@ -110,7 +110,7 @@ void private_Stats::on_go() {
         stop();
         return;
     }
-    button->setText(TEXT_CANCEL);
+    button->setText(vek::xt(TEXT_CANCEL));
     const QString countText = checkAll->isChecked() ? QStringLiteral("0") : editShow->text();
     const unsigned int len = comboLen->selected();
     bool ok = false;
@@ -133,7 +133,7 @@ void private_Stats::on_go() {
                 // Only the latest run, and only while it is wanted.
                 if (flag != running || !flag->load()) return;
                 browser->setHtml(page);
-                button->setText(TEXT_START);
+                button->setText(vek::xt(TEXT_START));
                 flag->store(false);
                 running.reset();
             },

@@ -45,6 +45,9 @@ void WinPreview::setUp(const QString& select, const QString& openDir) {
     previews = new trovex::XContainerPreviews();
     previews->addStandardPreviews();
     treeView = new vek::XTreeViewFiles();
+    // Sorted as the main window's tree: the header's default indicator (column 0, descending)
+    // gives folders first, each group by name.
+    treeView->setSortingEnabled(true);
 
     vek::XSplitter* splitter = content->createSplitter(true, treeView, previews, true);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);

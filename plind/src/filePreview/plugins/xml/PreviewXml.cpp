@@ -15,6 +15,7 @@
 #include "vek/plind/XPanelStacked.h"
 #include "vek/plind/XProgressBar.h"
 #include "vek/plind/XScrollPane.h"
+#include "vek/plind/XTools.h"
 #include "vek/plind/inline/XPanel_inline.h"
 
 #include <QKeyEvent>
@@ -159,8 +160,8 @@ void PreviewXml::Impl::ini() {
 
     progressPage = stacked->createPanelVertical(true);
     progressPage->createSpacer();
-    progressPage->createLabel(QStringLiteral("parsing XML"), false);
-    cancelButton = progressPage->createButton(QStringLiteral("Cancel"), QString());
+    progressPage->createLabel(xtLoaded(QStringLiteral("parsing XML")), false);
+    cancelButton = progressPage->createButton(xtLoaded(QStringLiteral("Cancel")), QString());
     progressBar = progressPage->createProgressBar(0, 100, 0, Qt::Horizontal);
     progressPage->createSpacer();
     progressPage->setBackground(Qt::green);
