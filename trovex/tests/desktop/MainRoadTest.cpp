@@ -408,3 +408,75 @@ TEST(DesktopMainRoad, ContentSearchHitsPreviewAndTheTableByKeys) {
     desktop.keys({QStringLiteral("ctrl+q")});
     EXPECT_EQ(program.waitForEnd(), 0) << program.log().toStdString();
 }
+
+TEST(DesktopMainRoad, FolderPageViewsAndEscapeDuringALongSearch) {
+    Desktop desktop;
+    ASSERT_TRUE(desktop.failure().isEmpty()) << desktop.failure().toStdString();
+    seedConfig(desktop);
+    const QString pictures = desktop.root() + QStringLiteral("/pictures");
+    QDir().mkpath(pictures);
+    for (int i = 0; i < 6; ++i) {
+        QImage red(96, 96, QImage::Format_RGB32);
+        red.fill(QColor(255, 0, 0));
+        ASSERT_TRUE(red.save(QStringLiteral("%1/red%2.png").arg(pictures).arg(i), "PNG"));
+    }
+    // Far more text than the search reads before the Escape comes: the search stops at the
+    // next file.
+    const QString big = desktop.root() + QStringLiteral("/big");
+    QByteArray block;
+    while (block.size() < (1 << 20)) block += "a line of plain text that holds no hit at all\n";
+    for (int i = 0; i < 300; ++i)
+        writeFile(QStringLiteral("%1/t%2.txt").arg(big).arg(i, 3, 10, QLatin1Char('0')), block);
+    Program program(desktop, {QStringLiteral("--file"), pictures});
+    ASSERT_TRUE(program.waitFor(kWindowUp)) << program.log().toStdString();
+    MainWindow win(desktop, program);
+    ASSERT_TRUE(win.open()) << win.frame.width() << "x" << win.frame.height();
+
+    // Ctrl+1 shows the folder's pictures, Ctrl+2 its table, back and forth.
+    const auto redPixels = [&](const QImage& s) {
+        return desktoptest::countColour(s, win.at(kRightPane), QColor(255, 0, 0));
+    };
+    const auto namesInk = [&](const QImage& s) {
+        int n = 0;
+        const QRect names = win.at(QRect(625, 80, 200, 120));
+        for (int y = names.top(); y <= names.bottom(); ++y)
+            for (int x = names.left(); x <= names.right(); ++x) n += ink(s.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        desktop.keys({QStringLiteral("ctrl+1")});
+        EXPECT_TRUE(desktop.waitForScreen(QStringLiteral("thumbnails"), [&](const QImage& s) {
+            return redPixels(s) > 6 * 40 * 40;
+        }));
+        desktop.keys({QStringLiteral("ctrl+2")});
+        EXPECT_TRUE(desktop.waitForScreen(QStringLiteral("folder_table"), [&](const QImage& s) {
+            return redPixels(s) < 100 && namesInk(s) > 300;
+        }));
+    }
+
+    // Escape while the search runs: the summary says it was stopped.
+    desktop.click(win.at(kPathField));
+    desktop.keys({QStringLiteral("ctrl+a")});
+    desktop.type(big);
+    desktop.keys({QStringLiteral("Return")});
+    ASSERT_FALSE(program
+                     .waitForWindow(QStringLiteral("^TRX ") + QRegularExpression::escape(big) +
+                                    QLatin1Char('$'))
+                     .isEmpty());
+    const int from = program.mark();
+    ASSERT_TRUE(win.enter(QStringLiteral("needle"), {QStringLiteral("Return")}));
+    ASSERT_TRUE(program.waitFor(
+        QStringLiteral("WinFinder::on_find_dir_scanned, searching 300 files"), from))
+        << program.log().mid(from).toStdString();
+    desktop.keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(program.waitFor(kDone, from)) << program.log().mid(from).toStdString();
+    const QString log = program.log();
+    const int at = log.indexOf(kDone, from) + kDone.size();
+    const QString summary = log.mid(at, log.indexOf(QLatin1Char('\n'), at) - at);
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Search cancelled, partial figures - ")))
+        << summary.toStdString();
+    desktop.shot(QStringLiteral("search_cancelled"));
+    desktop.keys({QStringLiteral("ctrl+q")});
+    EXPECT_EQ(program.waitForEnd(), 0) << program.log().toStdString();
+}
