@@ -420,11 +420,12 @@ TEST(DesktopMainRoad, FolderPageViewsAndEscapeDuringALongSearch) {
         red.fill(QColor(255, 0, 0));
         ASSERT_TRUE(red.save(QStringLiteral("%1/red%2.png").arg(pictures).arg(i), "PNG"));
     }
-    // Far more text than the search reads before the Escape comes: the search stops at the
-    // next file.
+    // Far more text than the search reads before the Escape comes: a hit on every line, so
+    // every line is evaluated (lines without one are passed over at memory speed). The
+    // search stops at the next line.
     const QString big = desktop.root() + QStringLiteral("/big");
     QByteArray block;
-    while (block.size() < (1 << 20)) block += "a line of plain text that holds no hit at all\n";
+    while (block.size() < (1 << 20)) block += "a needle on every line of plain text\n";
     for (int i = 0; i < 300; ++i)
         writeFile(QStringLiteral("%1/t%2.txt").arg(big).arg(i, 3, 10, QLatin1Char('0')), block);
     Program program(desktop, {QStringLiteral("--file"), pictures});
