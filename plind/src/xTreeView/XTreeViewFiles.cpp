@@ -22,6 +22,9 @@ XTreeViewFiles::XTreeViewFiles() : XTreeView(nullptr) {
     modelFs.setFilter(QDir::Filters(0x6502));
     proxy.setDynamicSortFilter(true);
     proxy.setSourceModel(&modelFs);
+    // The top row of a removal is taken before the view hears of it: the view's own handler
+    // forgets its rows at once, and the top row could not be found after it.
+    connect(&proxy, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this]() { keepTopRow(); });
     setModel(&proxy);
     // The whole file system shows: the view's root stays the invalid top index.
     modelFs.setRootPath(QStringLiteral("/"));
@@ -68,7 +71,6 @@ XTreeViewFiles::XTreeViewFiles() : XTreeView(nullptr) {
     connect(&proxy, &QAbstractItemModel::layoutChanged, this, [this]() { restoreTopRow(); });
     connect(&proxy, &QAbstractItemModel::rowsAboutToBeInserted, this, [this]() { keepTopRow(); });
     connect(&proxy, &QAbstractItemModel::rowsInserted, this, [this]() { restoreTopRow(); });
-    connect(&proxy, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this]() { keepTopRow(); });
     connect(&proxy, &QAbstractItemModel::rowsRemoved, this, [this]() { restoreTopRow(); });
     connect(&modelFs, &QFileSystemModel::rootPathChanged, this,
             [this](const QString& path) { listenerRootPathChanged.fire(path); });

@@ -12,6 +12,7 @@
 #include "vek/plind/KernelGUI.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -128,6 +129,9 @@ bool XTools::is_modifier_shift() { return (modifier() & Qt::ShiftModifier) != 0;
 bool XTools::is_modifier_control() { return (modifier() & Qt::ControlModifier) != 0; }
 bool XTools::is_modifier_alt() { return (modifier() & Qt::AltModifier) != 0; }
 bool XTools::is_modifier_meta() { return (modifier() & Qt::MetaModifier) != 0; }
+bool XTools::is_control_drag() {
+    return is_modifier_control() && (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
+}
 
 QString XTools::modifiers_as_string() {
     QString text;

@@ -3,6 +3,7 @@
 // Control + click, its context menu and the open counter.
 #include "TestFiles.h"
 #include "CaptureAppender.h"
+#include "EventLoop.h"
 #include "Screens.h"
 #include "vek/XMemFile.h"
 #include "vek/XRam.h"
@@ -272,13 +273,22 @@ TEST(PreviewAscii, CloseTwiceAfterOneOpenKeepsTheCounter) {
     QTemporaryDir dir;
     ShownPreview shown;
     const QString path = vektest::writeFileIn(dir, QStringLiteral("a.txt"), "one\ntwo\n");
+    shown.preview.set_line_info_pos(PreviewAscii::LINE_INFO_TOP_RIGHT);
     const int before = vek::Preview::open_counter();
     ASSERT_TRUE(shown.preview.open_file(QFileInfo(path)));
     EXPECT_EQ(vek::Preview::open_counter(), before + 1);
+    ASSERT_TRUE(vektest::processUntil([&]() { return shown.label()->text() == "2"; }, 5000));
+    EXPECT_TRUE(shown.label()->isVisible());
     shown.preview.close_preview();
     shown.preview.close_preview();
     EXPECT_EQ(vek::Preview::open_counter(), before > 0 ? before - 1 : 0);
     EXPECT_EQ(shown.view().count_real_lines(), 0);
+    // The closed file's line count goes with it, and comes back with the next file.
+    QApplication::processEvents();
+    EXPECT_FALSE(shown.label()->isVisible());
+    ASSERT_TRUE(shown.preview.open_file(QFileInfo(path)));
+    ASSERT_TRUE(vektest::processUntil([&]() { return shown.label()->isVisible(); }, 5000));
+    EXPECT_EQ(shown.label()->text(), QStringLiteral("2"));
 }
 
 TEST(PreviewAscii, Screenshot) {

@@ -379,8 +379,8 @@ TEST(XTreeViewFiles, RowsComingAndGoingKeepTheVisibleAndTheSelectedRowInPlace) {
     ASSERT_EQ(topName(), QStringLiteral("m100"));
     const int chosenAt = chosenTop();
 
-    // Folders come above the shown rows (one, then a batch that the model sorts in one go):
-    // what the user sees stays where it is.
+    // Folders come above the shown rows (one, then a batch that the model sorts in one go),
+    // and go again: what the user sees stays where it is.
     struct Step {
         const char* name;
         std::function<void()> change;
@@ -394,6 +394,15 @@ TEST(XTreeViewFiles, RowsComingAndGoingKeepTheVisibleAndTheSelectedRowInPlace) {
                  dir.mkdir(QStringLiteral("b%1").arg(i, 3, 10, QLatin1Char('0')));
          },
          301},
+        {"one row above goes",
+         [&]() { QDir(dir.filePath(QStringLiteral("a000"))).removeRecursively(); }, 300},
+        {"a batch above goes",
+         [&]() {
+             for (int i = 0; i < 100; ++i)
+                 QDir(dir.filePath(QStringLiteral("b%1").arg(i, 3, 10, QLatin1Char('0'))))
+                     .removeRecursively();
+         },
+         200},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

@@ -153,7 +153,7 @@ void PanelResults::onPreviewEvent(const vek::Preview* preview) {
 void PanelResults::on_jump_to_result(int row) {
     stackedRight->setCurrentWidget(containerPreviews);
     const FileResult& result = model.fileResultFromRow(row);
-    if (vek::XTools::is_modifier_control()) {
+    if (vek::XTools::is_control_drag()) {
         vek::logDebugF("PanelResults::on_jump_to_result, fi '$'", vek::qt::toString(result.file));
         vek::XTools::drop_file(this, result.file);
         vek::XTools::set_modifier(0);
@@ -253,7 +253,7 @@ void PanelResults::on_jump_to_result_simple(int row) {
     vek::logDebugF("PanelResults::on_jump_to_result_simple");
     stackedRight->setCurrentWidget(containerPreviews);
     const QFileInfo file = model.fromRow(row);
-    if (vek::XTools::is_modifier_control()) {
+    if (vek::XTools::is_control_drag()) {
         vek::logDebugF("PanelResults::on_jump_to_result_simple, fi '$'", vek::qt::toString(file));
         vek::XTools::drop_file(this, file);
         vek::XTools::set_modifier(0);

@@ -214,8 +214,7 @@ void WinFinder::on_find_dir_scanned() {
         parameters.findText = filterCurrent.contentFilter.pattern;
         scandor->countThreads = config.countThreads;
         const vek::ArrayView<const QFileInfo*> view = info.get_view_filtered_files();
-        vek::logDebugF("WinFinder::on_find_dir_scanned, thScanDir.dirInfo.ar_filtered_files:$",
-                       view.size());
+        vek::logInfoF("WinFinder::on_find_dir_scanned, searching $ files", view.size());
         std::vector<const QFileInfo*> files(view.begin(), view.end());
         info.arFiltered.clear();
         scandor->prepareFiles(std::move(files));
@@ -261,6 +260,7 @@ void WinFinder::on_find_done() {
         panelResults->clear_results();
         stackPages->setCurrentWidget(pageFindContentsResult);
         labelFindSummary->setText(cancelled + vek::xt(QStringLiteral("Nothing found")));
+        vek::logInfoF("WinFinder::on_find_done, $", labelFindSummary->text());
         btContentResults->setEnabled(false);
         return;
     }
@@ -268,20 +268,21 @@ void WinFinder::on_find_done() {
     const size_t capped = scandor->count_capped();
     const QString format =
         vek::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"));
-    postLabelText(
-        labelFindSummary,
+    const QString summary =
         cancelled +
-            vek::xprintF(format.toUtf8().constData(),
-                         vek::format1000(static_cast<qint64>(scandor->count_files())),
-                         vek::formatBytes(static_cast<double>(scandor->bytes_to_read())),
-                         vek::format1000(static_cast<qint64>(scandor->count_file_hits())),
-                         FileResult::countText(scandor->count_hits(), capped != 0),
-                         vek::formatMicrosecond_as_Sec(vek::getMicroseconds() - microsStart)));
+        vek::xprintF(format.toUtf8().constData(),
+                     vek::format1000(static_cast<qint64>(scandor->count_files())),
+                     vek::formatBytes(static_cast<double>(scandor->bytes_to_read())),
+                     vek::format1000(static_cast<qint64>(scandor->count_file_hits())),
+                     FileResult::countText(scandor->count_hits(), capped != 0),
+                     vek::formatMicrosecond_as_Sec(vek::getMicroseconds() - microsStart));
+    postLabelText(labelFindSummary, summary);
     panelResults->setFileResults(std::move(scandor->results()));
     scandor->results().clear();
     stackRight->setCurrentWidget(panelResults);
     stackPages->setCurrentWidget(pageFindContentsResult);
     panelResults->table()->selectRow(0);
+    vek::logInfoF("WinFinder::on_find_done, $", summary);
 }
 
 void WinFinder::on_escape_key() {

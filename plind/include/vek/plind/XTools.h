@@ -124,6 +124,10 @@ public:
     static bool is_modifier_control();
     static bool is_modifier_alt();
     static bool is_modifier_meta();
+    // Ctrl with the left mouse button down: the gesture that drags a file out. A selection
+    // made by a key or by the program is none, even after a Ctrl+key (a drag without a
+    // pressed button waits for a release that never comes, and the window stops).
+    static bool is_control_drag();
     static QString modifiers_as_string();  // "SHIFT | ALT"
     static bool isValidKeySequence(const QKeySequence& sequence);
 

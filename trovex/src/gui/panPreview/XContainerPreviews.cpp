@@ -200,7 +200,7 @@ void ContextPreviews::ini(QWidget* selectionWidget, XContainerPreviews* c) {
 }
 
 void ContextPreviews::select_file(const QFileInfo& file) {
-    if (vek::XTools::is_modifier_control()) {
+    if (vek::XTools::is_control_drag()) {
         vek::logDebugF("ContextPreviews::select_file, fi '$'", file.absoluteFilePath());
         vek::XTools::drop_file(widget, file);
         vek::XTools::set_modifier(0);

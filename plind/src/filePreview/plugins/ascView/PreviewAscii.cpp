@@ -167,9 +167,12 @@ void PreviewAscii::Impl::on_loaded() {
     ruler->checkWidth();
     const int n = textView->count_real_lines();
     QPointer<XButton> label(labelLineInfo);
+    const bool shown = linePos != LINE_INFO_OFF;
     qt::run_in_Gui_Thread(
-        [label, n]() {
-            if (label) label->set_string(format1000(n));
+        [label, n, shown]() {
+            if (!label) return;
+            label->set_string(format1000(n));
+            label->setVisible(shown);
         },
         0);
 }
@@ -198,6 +201,8 @@ void PreviewAscii::Impl::close_preview() {
     ruler->setRowCount(0);
     ruler->update();
     ruler->viewport()->update();
+    // No file, no line count: the last file's would stand beside an empty view.
+    if (labelLineInfo != nullptr) labelLineInfo->hide();
 }
 
 void PreviewAscii::Impl::place_top_right() {

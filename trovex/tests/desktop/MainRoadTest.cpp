@@ -1,0 +1,483 @@
+// The main road as a user walks it on a real display: first start, typing a path, a content
+// search, the hits in the preview, the result table by keyboard, a stopped search, a faulty
+// expression, the folder page's views, quitting and starting again.
+#include "Desktop.h"
+#include "QtPrint.h"
+
+#include "vek/XNode.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <memory>
+
+using desktoptest::Desktop;
+using desktoptest::Program;
+
+namespace {
+
+const QString kWindowUp = QStringLiteral("FindApplication::scandor, main window up");
+const QString kDone = QStringLiteral("WinFinder::on_find_done, ");
+// The main window's title names its folder, once it has one.
+const QString kMainTitle = QStringLiteral("^(TRX /.*|Trovex)$");
+
+// The window as the program places it on a first start; the places below are inside it.
+constexpr int kWidth = 1200;
+constexpr int kHeight = 600;
+// Inside the window: the path field, the content field, the result table (its Name column)
+// and the preview below it.
+const QPoint kPathField(640, 30);
+const QPoint kContentField(380, 544);
+// The table's rows, in the Size and Date columns (the clicked cell shows the focus, not the
+// selection).
+const QRect kTableRows(850, 80, 270, 230);
+const QRect kPreview(603, 321, 574, 190);
+const QRect kRightPane(600, 58, 590, 460);
+
+const QColor kSelected(48, 140, 198);
+const QColor kHit(0, 255, 0);
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Text files whose lines show their own numbers, so a ruler beside them must show the same.
+// File k has its one hit on line 20 + k.
+void writeNumberedFiles(const QString& folder, int count) {
+    for (int k = 0; k < count; ++k) {
+        QByteArray text;
+        for (int line = 1; line <= 150; ++line) {
+            text += QByteArray::number(line);
+            if (line == 20 + k) text += " needle";
+            text += '\n';
+        }
+        writeFile(QStringLiteral("%1/n%2.txt").arg(folder).arg(k, 2, 10, QLatin1Char('0')), text);
+    }
+}
+
+// The default configuration as the program writes it, with the first-start page seen.
+void seedConfig(const Desktop& desktop) {
+    QProcessEnvironment e = desktop.environment();
+    e.insert(QStringLiteral("CONSOLEONLY"), QStringLiteral("1"));
+    e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("halt_on_error=1:detect_leaks=0"));
+    QProcess p;
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral(TROVEX_PROGRAM), {QStringLiteral("--help")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 20) << p.readAll().toStdString();
+    const QString path = desktop.configDir() + QStringLiteral("/trovex-config.xml");
+    std::unique_ptr<vek::XNode> root(vek::XNode::parseFile(path));
+    ASSERT_TRUE(root) << path.toStdString();
+    root->setString(QStringLiteral("flagSeeIniMessage"), QStringLiteral("false"));
+    ASSERT_TRUE(root->saveNodeToXml(path, QString()));
+}
+
+// The first node of the type in the tree.
+const vek::XNode* findNode(const vek::XNode* node, const QString& type) {
+    if (node->isType(type)) return node;
+    for (const vek::XNode* child : node->children())
+        if (const vek::XNode* found = findNode(child, type)) return found;
+    return nullptr;
+}
+
+bool ink(QRgb c) { return qGray(c) < 140; }
+
+// The columns [left, right) that hold ink in the rows [top, bottom), as one box.
+QRect inkBox(const QImage& image, int left, int right, int top, int bottom) {
+    int x0 = right, x1 = left - 1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (ink(image.pixel(x, y))) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+            }
+    return x1 < x0 ? QRect() : QRect(x0, top, x1 - x0 + 1, bottom - top);
+}
+
+// Share of the ink pixels of two boxes of the same size that lie on the same place.
+double sameInk(const QImage& image, const QRect& a, const QRect& b) {
+    int both = 0, any = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < std::max(a.width(), b.width()); ++x) {
+            const bool ia = x < a.width() && ink(image.pixel(a.left() + x, a.top() + y));
+            const bool ib = x < b.width() && ink(image.pixel(b.left() + x, b.top() + y));
+            both += ia && ib ? 1 : 0;
+            any += ia || ib ? 1 : 0;
+        }
+    return any == 0 ? 0.0 : double(both) / any;
+}
+
+// The preview of a numbered file as the screen shows it: each text row starts with its line's
+// number; the ruler beside must show the same number on the same row.
+struct PreviewCheck {
+    int rows = 0;       // text rows seen
+    int matching = 0;   // rows whose ruler number looks like the row's own number
+    int hitPixels = 0;  // pixels of the hit's mark
+    QString problem;
+    bool good() const { return problem.isEmpty() && rows >= 5 && matching == rows; }
+};
+
+PreviewCheck checkPreview(const QImage& screen, const QRect& area) {
+    PreviewCheck check;
+    if (!screen.rect().contains(area)) {
+        check.problem = QStringLiteral("preview outside the screen");
+        return check;
+    }
+    const int midY = area.center().y();
+    // The text starts where the ruler's grey ends: the first column that is white down most
+    // of the view.
+    int textLeft = -1;
+    for (int x = area.left() + 10; x < area.right() - 200 && textLeft < 0; ++x) {
+        int white = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            white += screen.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+        if (white > area.height() * 7 / 10) textLeft = x;
+    }
+    if (textLeft < 0) {
+        check.problem = QStringLiteral("no text area");
+        return check;
+    }
+    Q_UNUSED(midY);
+    const int rulerLeft = area.left();
+    const int rulerRight = textLeft - 3;
+    const int textRight = textLeft + 160;
+    check.hitPixels = desktoptest::countColour(
+        screen, QRect(textLeft, area.top(), area.right() - 40 - textLeft, area.height()), kHit);
+    // Rows: runs of scan lines with ink in the text's first columns.
+    int y = area.top();
+    while (y <= area.bottom()) {
+        if (inkBox(screen, textLeft, textRight, y, y + 1).isNull()) {
+            ++y;
+            continue;
+        }
+        const int top = y;
+        while (y <= area.bottom() && !inkBox(screen, textLeft, textRight, y, y + 1).isNull()) ++y;
+        const int bottom = y;
+        // Rows cut by the view's edge are not judged.
+        if (top == area.top() || bottom > area.bottom()) continue;
+        // The row's first word: the ink up to the first gap of a few columns.
+        QRect word = inkBox(screen, textLeft, textRight, top, bottom);
+        int end = word.left();
+        for (int x = word.left(), gap = 0; x <= word.right() && gap < 5; ++x) {
+            if (inkBox(screen, x, x + 1, top, bottom).isNull()) {
+                ++gap;
+            } else {
+                gap = 0;
+                end = x;
+            }
+        }
+        word.setRight(end);
+        const QRect number = inkBox(screen, rulerLeft, rulerRight, top, bottom);
+        ++check.rows;
+        if (!number.isNull() && std::abs(number.width() - word.width()) <= 1 &&
+            sameInk(screen, number, word) > 0.6)
+            ++check.matching;
+    }
+    return check;
+}
+
+std::string describe(const PreviewCheck& c) {
+    return QStringLiteral("rows %1, matching %2, hit pixels %3 %4")
+        .arg(c.rows)
+        .arg(c.matching)
+        .arg(c.hitPixels)
+        .arg(c.problem)
+        .toStdString();
+}
+
+// The row of the result table that shows the selection's colour (-1 none), by its place.
+int selectedRow(const QImage& screen, const QRect& names, int rowHeight) {
+    for (int y = names.top(); y <= names.bottom(); ++y) {
+        if (desktoptest::countColour(screen, QRect(names.left(), y, names.width(), 1), kSelected) >
+            names.width() / 2)
+            return (y - names.top()) / rowHeight;
+    }
+    return -1;
+}
+
+// A scenario on one desktop: the program's main window and places inside it.
+class MainWindow {
+public:
+    MainWindow(Desktop& d, Program& p) : desktop(d), program(p) {}
+
+    bool open(const QString& title = kMainTitle) {
+        id = program.waitForWindow(title);
+        if (id.isEmpty() || !program.activate(id)) return false;
+        frame = desktop.geometry(id);
+        return frame.size() == QSize(kWidth, kHeight);
+    }
+    QPoint at(const QPoint& inside) const { return frame.topLeft() + inside; }
+    QRect at(const QRect& inside) const { return inside.translated(frame.topLeft()); }
+
+    // Back on the input page with the content field shown (white; grey while its row is
+    // hidden, red while it flashes).
+    bool contentField() {
+        desktop.keys({QStringLiteral("Escape")});
+        const auto is = [this](const QImage& s, QRgb colour) {
+            return s.pixel(at(kContentField)) == colour &&
+                   s.pixel(at(kContentField + QPoint(0, 6))) == colour;
+        };
+        const QRgb white = qRgb(255, 255, 255);
+        QImage seen;
+        if (!desktop.waitForScreen(QStringLiteral("content_field"), [&](const QImage& s) {
+                seen = s;
+                const QRgb c = s.pixel(at(kContentField));
+                return is(s, white) || (qRed(c) == qGreen(c) && qGreen(c) == qBlue(c));
+            }))
+            return false;
+        if (is(seen, white)) return true;
+        desktop.keys({QStringLiteral("alt+c")});
+        return desktop.waitForScreen(QStringLiteral("content_field"),
+                                     [&](const QImage& s) { return is(s, white); });
+    }
+    // Types the expression into the content field and presses the keys.
+    bool enter(const QString& expression, const QStringList& keys) {
+        return contentField() && desktop.click(at(kContentField)) &&
+               desktop.keys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}) &&
+               desktop.type(expression) && desktop.keys(keys);
+    }
+    // A content search; its summary.
+    QString search(const QString& expression, const QStringList& keys = {"Return"}) {
+        const int from = program.mark();
+        if (!enter(expression, keys) || !program.waitFor(kDone, from)) return QString();
+        const QString log = program.log();
+        const int start = log.indexOf(kDone, from) + kDone.size();
+        return log.mid(start, log.indexOf(QLatin1Char('\n'), start) - start).trimmed();
+    }
+
+    Desktop& desktop;
+    Program& program;
+    QString id;
+    QRect frame;
+};
+
+}  // namespace
+
+TEST(DesktopMainRoad, FirstStartWelcomeTypedPathQuitAndStartAgain) {
+    Desktop desktop;
+    ASSERT_TRUE(desktop.failure().isEmpty()) << desktop.failure().toStdString();
+    const QString data = desktop.root() + QStringLiteral("/data");
+    writeNumberedFiles(data + QStringLiteral("/deeper/down"), 2);
+    {
+        Program program(desktop);
+        // The welcome page comes first, with the language choice.
+        const QString hint = program.waitForWindow(QStringLiteral("^Hint$"));
+        ASSERT_FALSE(hint.isEmpty()) << program.log().toStdString();
+        ASSERT_TRUE(program.activate(hint));
+        const QRect page = desktop.geometry(hint);
+        ASSERT_TRUE(desktop.waitForScreen(QStringLiteral("welcome"), [&](const QImage& s) {
+            // The heading's blue and text on the white page.
+            return desktoptest::countColour(s, page, QColor(0x1a, 0x52, 0x76), 40) > 200;
+        }));
+        EXPECT_TRUE(program.waitFor(
+            QStringLiteral("FindApplication::show_first_message, waiting for the answer")));
+        // "OK + save" is the page's default button.
+        desktop.keys({QStringLiteral("Return")});
+        ASSERT_TRUE(program.waitFor(kWindowUp)) << program.log().toStdString();
+
+        MainWindow win(desktop, program);
+        ASSERT_TRUE(win.open()) << win.frame.width() << "x" << win.frame.height();
+        // A path typed into the path field and Return: the tree goes there.
+        desktop.click(win.at(kPathField));
+        desktop.keys({QStringLiteral("ctrl+a")});
+        desktop.type(data + QStringLiteral("/deeper/down"));
+        desktop.keys({QStringLiteral("Return")});
+        EXPECT_FALSE(
+            program
+                .waitForWindow(QStringLiteral("^TRX ") +
+                               QRegularExpression::escape(data + QStringLiteral("/deeper/down")) +
+                               QLatin1Char('$'))
+                .isEmpty());
+        desktop.shot(QStringLiteral("typed_path"));
+        // A search, so the history has something to keep.
+        const QString summary = win.search(QStringLiteral("needle"));
+        EXPECT_TRUE(summary.contains(QStringLiteral("files-match:2, match-total:2")))
+            << summary.toStdString();
+
+        desktop.keys({QStringLiteral("ctrl+q")});
+        EXPECT_EQ(program.waitForEnd(), 0) << program.log().toStdString();
+    }
+    const QString configPath = desktop.configDir() + QStringLiteral("/trovex-config.xml");
+    std::unique_ptr<vek::XNode> root(vek::XNode::parseFile(configPath));
+    ASSERT_TRUE(root) << configPath.toStdString();
+    EXPECT_EQ(root->getString(QStringLiteral("flagSeeIniMessage"), {}), QStringLiteral("false"));
+    EXPECT_EQ(root->getString(QStringLiteral("lang"), {}), QStringLiteral("en"));
+    const vek::XNode* history = findNode(root.get(), QStringLiteral("Content"));
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->get_string_array(QStringLiteral("pattern")).contains("needle"));
+
+    // Started again: no welcome page, the window as it was left.
+    Program again(desktop);
+    ASSERT_TRUE(again.waitFor(kWindowUp)) << again.log().toStdString();
+    MainWindow win(desktop, again);
+    ASSERT_TRUE(win.open());
+    EXPECT_FALSE(again.log().contains(QStringLiteral("show_first_message")));
+    // The content row, shown for the search before, is still shown.
+    EXPECT_TRUE(desktop.waitForScreen(QStringLiteral("started_again"), [&](const QImage& s) {
+        return s.pixel(win.at(kContentField)) == qRgb(255, 255, 255);
+    }));
+    desktop.keys({QStringLiteral("ctrl+q")});
+    EXPECT_EQ(again.waitForEnd(), 0) << again.log().toStdString();
+}
+
+TEST(DesktopMainRoad, ContentSearchHitsPreviewAndTheTableByKeys) {
+    Desktop desktop;
+    ASSERT_TRUE(desktop.failure().isEmpty()) << desktop.failure().toStdString();
+    seedConfig(desktop);
+    const QString data = desktop.root() + QStringLiteral("/data");
+    writeNumberedFiles(data, 40);
+    Program program(desktop, {QStringLiteral("--file"), data});
+    ASSERT_TRUE(program.waitFor(kWindowUp)) << program.log().toStdString();
+    MainWindow win(desktop, program);
+    ASSERT_TRUE(win.open()) << win.frame.width() << "x" << win.frame.height();
+
+    // The search: the summary counts every file and hit.
+    const QString summary = win.search(QStringLiteral("needle"));
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("files-total:40 => "))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("files-match:40, match-total:40")))
+        << summary.toStdString();
+
+    // The first row's file in the preview: its hit's line on screen, numbered as the file
+    // numbers it, on the first paint.
+    PreviewCheck first;
+    EXPECT_TRUE(desktop.waitForScreen(QStringLiteral("search_first_paint"), [&](const QImage& s) {
+        first = checkPreview(s, win.at(kPreview));
+        return first.good() && first.hitPixels > 50;
+    })) << describe(first);
+
+    // The table by keyboard: a click on the third row, then the keys walk the rows and the
+    // preview follows.
+    const int rowHeight = 20;
+    desktop.click(win.at(QPoint(kTableRows.left() + 40, kTableRows.top() + 2 * rowHeight + 8)));
+    struct Step {
+        const char* key;
+        std::function<bool(int)> row;
+    };
+    QImage lastTable;
+    const std::vector<Step> steps = {
+        {nullptr, [](int r) { return r == 2; }}, {"Down", [](int r) { return r == 3; }},
+        {"Up", [](int r) { return r == 2; }},    {"Next", [](int r) { return r > 4; }},
+        {"End", [](int r) { return r >= 8; }},   {"Home", [](int r) { return r == 0; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key ? step.key : "click");
+        if (step.key) desktop.keys({QString::fromLatin1(step.key)});
+        PreviewCheck shown;
+        int row = -1;
+        QImage table;
+        EXPECT_TRUE(desktop.waitForScreen(
+            QStringLiteral("table_%1").arg(QString::fromLatin1(step.key ? step.key : "click")),
+            [&](const QImage& s) {
+                row = selectedRow(s, win.at(kTableRows), rowHeight);
+                shown = checkPreview(s, win.at(kPreview));
+                table = s.copy(win.at(kTableRows));
+                // The table changed: the selection moved, or the rows scrolled under it.
+                return step.row(row) && table != lastTable && shown.good() && shown.hitPixels > 50;
+            }))
+            << "row " << row << ", " << describe(shown);
+        lastTable = table;
+    }
+
+    // A search that finds nothing after one that found: no rows, no marked preview.
+    const QString nothing = win.search(QStringLiteral("zzzznothing"));
+    EXPECT_TRUE(nothing.endsWith(QStringLiteral("Nothing found"))) << nothing.toStdString();
+    EXPECT_TRUE(desktop.waitForScreen(QStringLiteral("nothing_found"), [&](const QImage& s) {
+        return selectedRow(s, win.at(kTableRows), rowHeight) < 0 &&
+               desktoptest::countColour(s, win.at(kRightPane), kHit) == 0;
+    }));
+
+    // An expression that does not compile: no search, by Return and by the keypad's Enter.
+    for (const char* key : {"Return", "KP_Enter"}) {
+        SCOPED_TRACE(key);
+        const int from = program.mark();
+        ASSERT_TRUE(win.enter(QStringLiteral("needle(["), {QString::fromLatin1(key)}));
+        EXPECT_TRUE(program.waitFor(QStringLiteral("WinFinder::on_find, !filter"), from))
+            << program.log().mid(from).toStdString();
+        EXPECT_FALSE(program.log().mid(from).contains(kDone));
+    }
+    desktop.keys({QStringLiteral("ctrl+q")});
+    EXPECT_EQ(program.waitForEnd(), 0) << program.log().toStdString();
+}
+
+TEST(DesktopMainRoad, FolderPageViewsAndEscapeDuringALongSearch) {
+    Desktop desktop;
+    ASSERT_TRUE(desktop.failure().isEmpty()) << desktop.failure().toStdString();
+    seedConfig(desktop);
+    const QString pictures = desktop.root() + QStringLiteral("/pictures");
+    QDir().mkpath(pictures);
+    for (int i = 0; i < 6; ++i) {
+        QImage red(96, 96, QImage::Format_RGB32);
+        red.fill(QColor(255, 0, 0));
+        ASSERT_TRUE(red.save(QStringLiteral("%1/red%2.png").arg(pictures).arg(i), "PNG"));
+    }
+    // Far more text than the search reads before the Escape comes: a hit on every line, so
+    // every line is evaluated (lines without one are passed over at memory speed). The
+    // search stops at the next line.
+    const QString big = desktop.root() + QStringLiteral("/big");
+    QByteArray block;
+    while (block.size() < (1 << 20)) block += "a needle on every line of plain text\n";
+    for (int i = 0; i < 300; ++i)
+        writeFile(QStringLiteral("%1/t%2.txt").arg(big).arg(i, 3, 10, QLatin1Char('0')), block);
+    Program program(desktop, {QStringLiteral("--file"), pictures});
+    ASSERT_TRUE(program.waitFor(kWindowUp)) << program.log().toStdString();
+    MainWindow win(desktop, program);
+    ASSERT_TRUE(win.open()) << win.frame.width() << "x" << win.frame.height();
+
+    // Ctrl+1 shows the folder's pictures, Ctrl+2 its table, back and forth.
+    const auto redPixels = [&](const QImage& s) {
+        return desktoptest::countColour(s, win.at(kRightPane), QColor(255, 0, 0));
+    };
+    const auto namesInk = [&](const QImage& s) {
+        int n = 0;
+        const QRect names = win.at(QRect(625, 80, 200, 120));
+        for (int y = names.top(); y <= names.bottom(); ++y)
+            for (int x = names.left(); x <= names.right(); ++x) n += ink(s.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        desktop.keys({QStringLiteral("ctrl+1")});
+        EXPECT_TRUE(desktop.waitForScreen(QStringLiteral("thumbnails"), [&](const QImage& s) {
+            return redPixels(s) > 6 * 40 * 40;
+        }));
+        desktop.keys({QStringLiteral("ctrl+2")});
+        EXPECT_TRUE(desktop.waitForScreen(QStringLiteral("folder_table"), [&](const QImage& s) {
+            return redPixels(s) < 100 && namesInk(s) > 300;
+        }));
+    }
+
+    // Escape while the search runs: the summary says it was stopped.
+    desktop.click(win.at(kPathField));
+    desktop.keys({QStringLiteral("ctrl+a")});
+    desktop.type(big);
+    desktop.keys({QStringLiteral("Return")});
+    ASSERT_FALSE(program
+                     .waitForWindow(QStringLiteral("^TRX ") + QRegularExpression::escape(big) +
+                                    QLatin1Char('$'))
+                     .isEmpty());
+    const int from = program.mark();
+    ASSERT_TRUE(win.enter(QStringLiteral("needle"), {QStringLiteral("Return")}));
+    ASSERT_TRUE(program.waitFor(
+        QStringLiteral("WinFinder::on_find_dir_scanned, searching 300 files"), from))
+        << program.log().mid(from).toStdString();
+    desktop.keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(program.waitFor(kDone, from)) << program.log().mid(from).toStdString();
+    const QString log = program.log();
+    const int at = log.indexOf(kDone, from) + kDone.size();
+    const QString summary = log.mid(at, log.indexOf(QLatin1Char('\n'), at) - at);
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Search cancelled, partial figures - ")))
+        << summary.toStdString();
+    desktop.shot(QStringLiteral("search_cancelled"));
+    desktop.keys({QStringLiteral("ctrl+q")});
+    EXPECT_EQ(program.waitForEnd(), 0) << program.log().toStdString();
+}
