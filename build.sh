@@ -72,18 +72,30 @@ case "$mode" in
     ctest --output-on-failure -j "$((jobs * 2))" --timeout 300
     ;;
   tsan)
-    # Address and thread sanitizer do not mix: a build of its own. It runs the cases labelled
-    # "threads" (suites using the pool, threads of their own, sockets or processes; the list is
-    # in base/tests/CMakeLists.txt). The toolkit library is not instrumented: its own allocations
-    # and locks are left out, cmake/tsan.supp names the reports that lie inside it, and
-    # base/srcPlatform/TsanToolkitLocks.cpp marks its locks as our code takes them. Any other
-    # report fails its case (exit code 66).
-    configure build/tsan -DCMAKE_BUILD_TYPE=Debug -DVEK_TSAN=ON -DVEK_BUILD_TESTS=ON \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DVEK_UNITY_TESTS=ON -DVEK_HEADER_CHECK_JOBS="$jobs"
-    cmake --build build/tsan -j "$jobs"
+    # Address and thread sanitizer do not mix: a build of its own. With clang (and its sanitizer
+    # runtime) installed it is a clang build, warnings as errors and the benchmarks included: the
+    # clang compile of everything, besides gcc's in the test build. -O1: at -O0 the sanitizer's
+    # checks slow the longest cases (a 4 GiB checksum, a line index in 100 000 pool chunks) past
+    # their 300 s; -g1 keeps the reports' lines.
+    # It runs the cases labelled "threads" (suites using the pool, threads of their own, sockets
+    # or processes; the list is in base/tests/CMakeLists.txt). The toolkit library is not
+    # instrumented: its own allocations and locks are left out, cmake/tsan.supp names the
+    # reports that lie inside it, and base/srcPlatform/TsanToolkitLocks.cpp marks its locks as
+    # our code takes them. Any other report fails its case (exit code 66).
+    tsan_dir=build/tsan
+    tsan_args=()
+    if command -v clang++ >/dev/null &&
+       echo 'int main() { return 0; }' | clang++ -fsanitize=thread -x c++ - -o /dev/null 2>/dev/null; then
+      tsan_dir=build/tsan-clang
+      tsan_args=(-DCMAKE_CXX_COMPILER=clang++ -DVEK_WERROR=ON -DVEK_BUILD_BENCH=ON)
+    fi
+    configure "$tsan_dir" -DCMAKE_BUILD_TYPE=Debug -DVEK_TSAN=ON -DVEK_BUILD_TESTS=ON \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVEK_UNITY_TESTS=ON -DVEK_HEADER_CHECK_JOBS="$jobs" \
+      "${tsan_args[@]}"
+    cmake --build "$tsan_dir" -j "$jobs"
     export TSAN_OPTIONS="second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$PWD/cmake/tsan.supp ${TSAN_OPTIONS:-}"
-    cd build/tsan
-    ctest --output-on-failure -L threads -j "$jobs" --timeout 900
+    cd "$tsan_dir"
+    ctest --output-on-failure -L threads -j "$jobs"
     ;;
   bench)
     configure build/bench -DCMAKE_BUILD_TYPE=Release -DVEK_BUILD_TESTS=OFF -DVEK_BUILD_BENCH=ON

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <mutex>
 
+#include <pthread.h>
+#include <ucontext.h>
+
 namespace vek {
 
 namespace {
@@ -42,6 +45,11 @@ void onSigBus(int sig, siginfo_t* info, void* context) {
     for (GuardFrame* frame = topFrame; frame != nullptr; frame = frame->outer) {
         if (address >= frame->begin && address < frame->end) {
             topFrame = frame->outer;
+            // The jump skips the return that would give the thread back the signal mask of the
+            // faulting read. Whoever installed the handler in the end (the thread sanitizer
+            // blocks every signal while a handler runs) may have widened it: restore it here, or
+            // the next fault of this thread finds SIGBUS blocked and ends the process.
+            pthread_sigmask(SIG_SETMASK, &static_cast<ucontext_t*>(context)->uc_sigmask, nullptr);
             siglongjmp(frame->jump, 1);
         }
     }

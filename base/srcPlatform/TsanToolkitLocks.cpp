@@ -2,13 +2,17 @@
 // see its locks, and code of ours that they order reads as racing. The library's lock entry
 // points, as our code calls them, are taken over here: each calls the library's own and marks
 // the order it makes. Calls inside the library keep their direct binding and are not marked.
-#if defined(__SANITIZE_THREAD__)
+#include "ThreadSanitizer.h"
+
+#if defined(VEK_THREAD_SANITIZER)
 
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
 #include <QWaitCondition>
+
+#include <cstdio>
 
 #include <dlfcn.h>
 
@@ -27,6 +31,23 @@ Fn toolkitFunction(const char* mangled) {
 
 void acquired(const void* lock) { __tsan_acquire(const_cast<void*>(lock)); }
 void releasing(const void* lock) { __tsan_release(const_cast<void*>(lock)); }
+
+// The stand-ins take effect only where the process finds this library's definitions before the
+// toolkit's (a program linked with base ahead of the toolkit). Elsewhere every lock of ours would
+// read as a race without a word why: say it once at start.
+[[maybe_unused]] const bool standInsInEffect = [] {
+    Dl_info ours{};
+    Dl_info found{};
+    void* lock = dlsym(RTLD_DEFAULT, "_ZN6QMutex4lockEv");
+    const bool inEffect = dladdr(reinterpret_cast<void*>(&acquired), &ours) != 0 &&
+                          lock != nullptr && dladdr(lock, &found) != 0 &&
+                          ours.dli_fbase == found.dli_fbase;
+    if (!inEffect)
+        std::fprintf(stderr,
+                     "TsanToolkitLocks: the toolkit's lock functions are bound ahead of base's "
+                     "stand-ins; locks of the toolkit will read as races (link base first)\n");
+    return inEffect;
+}();
 
 }  // namespace
 

@@ -17,8 +17,11 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
 #include <vector>
+
+#include <pthread.h>
 
 using vek::XLineReaderDA;
 
@@ -179,6 +182,9 @@ TEST(MappedTruncation, GuardsNestAndStayUsable) {
     ASSERT_NE(k, nullptr);
     ASSERT_TRUE(cutTo(gonePath, 0));
 
+    sigset_t maskBefore;
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, nullptr, &maskBefore), 0);
+
     // The inner guard covers only the intact file; the fault on the other one reaches the
     // outer guard, and the inner one's rest is skipped.
     int innerSum = 0;
@@ -197,6 +203,12 @@ TEST(MappedTruncation, GuardsNestAndStayUsable) {
     EXPECT_TRUE(innerDone);
     EXPECT_FALSE(innerEnded);
     EXPECT_EQ(innerSum, 16 * 'k');
+    // The jump out of the handler leaves the thread's signal mask as it was (a signal blocked
+    // after it would end the process at the next fault, or never reach the thread).
+    sigset_t maskAfter;
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, nullptr, &maskAfter), 0);
+    for (const int sig : {SIGBUS, SIGSEGV, SIGINT, SIGTERM, SIGUSR1})
+        EXPECT_EQ(sigismember(&maskAfter, sig), sigismember(&maskBefore, sig)) << sig;
 
     // After a fault the thread's guards still work, faulting and not.
     for (int round = 0; round < 3; ++round) {

@@ -35,8 +35,14 @@ using namespace vek;
 
 namespace {
 
+// The probe's records, in a base built before the propagation: the propagation's constructor
+// turns mouse tracking on, which already sends the probe an event.
+struct ProbeRecords {
+    std::vector<std::pair<QEvent::Type, bool>> results;
+};
+
 // A plain widget with the propagation over itself, wired as every framework widget is.
-class Probe : public QWidget, public XEventPropagation<Probe> {
+class Probe : public QWidget, public ProbeRecords, public XEventPropagation<Probe> {
 public:
     Probe() : XEventPropagation<Probe>(this) { resize(200, 100); }
 
@@ -55,7 +61,6 @@ public:
     }
     using BaseXEventDispatchers::draw_lw_content_panels;
 
-    std::vector<std::pair<QEvent::Type, bool>> results;
     int toolkitPresses = 0;
     int toolkitKeys = 0;
     int paints = 0;

@@ -31,7 +31,27 @@ constexpr const char* kSource = "plind/src/kernelGui/AbstractWindow";
 
 AbstractWindow::AbstractWindow(QWidget* widget) : NameAble(), widgetWindow(widget) {
     microsCreated = getMicroseconds();
-    setStandardActions();
+}
+
+AbstractWindow::~AbstractWindow() = default;
+
+// The window calls this in its constructor's body. Every action and the icon reaches the
+// window's event() at once: called from this base's constructor, that ran the window's event()
+// on bases not built yet (a clang build crashed there).
+void AbstractWindow::setStandardActions() {
+    if (widgetWindow != nullptr) {
+        QWidget* w = widgetWindow;
+        w->addAction(new ActionLineDebug(w));
+        w->addAction(new ActionLineInfo(w));
+        w->addAction(new ActionShowStats(w));
+        w->addAction(new ActionShowPanelDebugLines(w));
+        w->addAction(new ActionAppenderConsole(w));
+        w->addAction(new ActionPauseLogGuiAppender(w));
+        w->addAction(new ActionQuitApplication(w));
+        w->addAction(new ActionWindowClose(w));
+        w->addAction(new ActionHardQuitApplication(w));
+        w->addAction(new ActionFullScreen(w, QKeySequence(QStringLiteral("Ctrl+Shift+F"))));
+    }
     set_icon(QStringLiteral(":/res/icons/vk_64x64.png"), QSize(64, 64));
     if (widgetWindow == nullptr) return;
     widgetWindow->addAction(new ActionLog(widgetWindow));
@@ -41,23 +61,6 @@ AbstractWindow::AbstractWindow(QWidget* widget) : NameAble(), widgetWindow(widge
     widgetWindow->addAction(new ActionHelp(widgetWindow));
     widgetWindow->addAction(new ActionMenuVekControl(widgetWindow));
     widgetWindow->addAction(new ActionWindowDebug(widgetWindow));
-}
-
-AbstractWindow::~AbstractWindow() = default;
-
-void AbstractWindow::setStandardActions() {
-    if (widgetWindow == nullptr) return;
-    QWidget* w = widgetWindow;
-    w->addAction(new ActionLineDebug(w));
-    w->addAction(new ActionLineInfo(w));
-    w->addAction(new ActionShowStats(w));
-    w->addAction(new ActionShowPanelDebugLines(w));
-    w->addAction(new ActionAppenderConsole(w));
-    w->addAction(new ActionPauseLogGuiAppender(w));
-    w->addAction(new ActionQuitApplication(w));
-    w->addAction(new ActionWindowClose(w));
-    w->addAction(new ActionHardQuitApplication(w));
-    w->addAction(new ActionFullScreen(w, QKeySequence(QStringLiteral("Ctrl+Shift+F"))));
 }
 
 QString AbstractWindow::vekType() const { return QStringLiteral("AbstractWindow"); }

@@ -19,6 +19,7 @@ XAtomic<bool> XDialog::atomicFlagDebug(false);
 
 XDialog::XDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), AbstractWindow(this), XEventPropagation<XDialog>(this) {
+    setStandardActions();  // once every base is built
     if (atomicFlagDebug) logDebugF("XDialog::XDialog");
     // Bounds memory: read back by setBounds when the dialog is placed again.
     listenerClosed += [this]() {

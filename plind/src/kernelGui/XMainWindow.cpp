@@ -24,6 +24,7 @@ namespace vek {
 
 XMainWindow::XMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags), AbstractWindow(this), XEventPropagation<XMainWindow>(this) {
+    setStandardActions();  // once every base is built
     if (XTools::isDebug()) logDebugF("XMainWindow::XMainWindow");
     setObjectName(QStringLiteral("DefaultMain"));
     listenerMoved += [this]() {

@@ -4,7 +4,9 @@
 // an event posted to the GUI thread. Without these marks every such hand-over reads as a data
 // race. They cost nothing outside the thread-sanitizer build.
 
-#if defined(__SANITIZE_THREAD__)
+#include "ThreadSanitizer.h"
+
+#if defined(VEK_THREAD_SANITIZER)
 extern "C" void __tsan_acquire(void* addr);
 extern "C" void __tsan_release(void* addr);
 #endif
@@ -14,7 +16,7 @@ namespace vek::sanitizer {
 // The thread that hands over: everything it did before comes before what the receiver does
 // after taken(key).
 inline void handedOver(const void* key) {
-#if defined(__SANITIZE_THREAD__)
+#if defined(VEK_THREAD_SANITIZER)
     __tsan_release(const_cast<void*>(key));
 #else
     (void)key;
@@ -22,7 +24,7 @@ inline void handedOver(const void* key) {
 }
 
 inline void taken(const void* key) {
-#if defined(__SANITIZE_THREAD__)
+#if defined(VEK_THREAD_SANITIZER)
     __tsan_acquire(const_cast<void*>(key));
 #else
     (void)key;
