@@ -15,9 +15,11 @@
 #include <QAbstractButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -62,18 +64,32 @@ VEK_TEST_CHILD_NOAPP(runApp) {
             }
         });
         answer->start();
-        QTimer::singleShot(2500, []() {
+        // Reports once the main window is up (and, when WAIT_SHOWN names a file, shows it), never
+        // on a fixed time: a busy machine may still be switching the language or opening the
+        // start folder. After 60 s it reports what it has.
+        auto* report = new QTimer(qApp);
+        report->setInterval(50);
+        auto clock = std::make_shared<QElapsedTimer>();
+        clock->start();
+        QObject::connect(report, &QTimer::timeout, report, [report, clock]() {
+            trovex::WinFinder* win = nullptr;
+            for (vek::AbstractWindow* w : vek::XTools::getAbstractWindows(false, true))
+                if (auto* f = dynamic_cast<trovex::WinFinder*>(w)) win = f;
+            const QString wanted = qEnvironmentVariable("WAIT_SHOWN");
+            const bool up = win != nullptr && win->isVisible() &&
+                            (wanted.isEmpty() || win->currentFile().absoluteFilePath() == wanted);
+            if (!up && clock->elapsed() < 60000) return;
+            report->stop();
             std::printf("LANG:<%s>\n", vek::XTools::lang.toUtf8().constData());
-            for (vek::AbstractWindow* w : vek::XTools::getAbstractWindows(false, true)) {
-                if (auto* win = dynamic_cast<trovex::WinFinder*>(w)) {
-                    const QString shown = win->currentFile().absoluteFilePath();
-                    std::printf("SHOWN:<%s> EXPANDED_ROOT:%d\n", shown.toUtf8().constData(),
-                                win->currentFile().filePath().isEmpty() ? 1 : 0);
-                    std::fflush(stdout);
-                }
+            if (win != nullptr) {
+                const QString shown = win->currentFile().absoluteFilePath();
+                std::printf("SHOWN:<%s> EXPANDED_ROOT:%d\n", shown.toUtf8().constData(),
+                            win->currentFile().filePath().isEmpty() ? 1 : 0);
             }
+            std::fflush(stdout);
             trovex::WinFinder::quit_the_app();
         });
+        report->start();
         return true;
     };
     // The program's name, so the configuration is the program's own.
@@ -95,6 +111,7 @@ TEST(AppContextTest, FileKeyStartFolderAndTheExitCallback) {
     env.insert("vekShowState", "2");
 
     // The key names the folder the window opens on.
+    env.insert("WAIT_SHOWN", folder + "/G");
     vektest::ChildResult r = vektest::runChild("runApp", {"app", "--file", folder + "/G"}, env);
     ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
     EXPECT_TRUE(r.all().contains("SHOWN:<" + folder + "/G>")) << r.all().toStdString();
@@ -109,9 +126,11 @@ TEST(AppContextTest, FileKeyStartFolderAndTheExitCallback) {
     record->setBase64String("startFolder", folder);
     ASSERT_TRUE(root->saveNodeToXml(configPath(), QString()));
 
+    env.insert("WAIT_SHOWN", folder);
     r = vektest::runChild("runApp", {"app"}, env);
     ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
     EXPECT_TRUE(r.all().contains("SHOWN:<" + folder + ">")) << r.all().toStdString();
+    env.remove("WAIT_SHOWN");
 
     // Without it only the tree's root opens: nothing is chosen.
     root.reset(vek::XNode::parseFile(configPath()));
