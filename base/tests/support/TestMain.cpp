@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -48,9 +50,15 @@ int testMain(int argc, char** argv, bool withApplication) {
     tzset();
     std::setlocale(LC_NUMERIC, "C");
 
-    // Tests never touch the real user's configuration, cache or data.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vektest-home-XXXXXX"));
-    if (home.isValid() && !qEnvironmentVariableIsSet("VEKTEST_KEEP_HOME")) {
+    // Tests never touch the real user's configuration, cache or data. A child started by a
+    // test uses its parent's folder: one of its own would be left behind by a child that ends
+    // without unwinding (exit codes, fatal checks).
+    std::unique_ptr<QTemporaryDir> homeDir;
+    if (!qEnvironmentVariableIsSet("VEKTEST_KEEP_HOME"))
+        homeDir = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                  QStringLiteral("/vektest-home-XXXXXX"));
+    if (homeDir && homeDir->isValid()) {
+        const QTemporaryDir& home = *homeDir;
         const QByteArray h = QFile::encodeName(home.path());
         setenv("HOME", h.constData(), 1);
         setenv("XDG_CONFIG_HOME", (h + "/.config").constData(), 1);

@@ -236,10 +236,19 @@ TEST_F(ProgramContextsGuiTest, FirstMessageLogsTheChoiceInGerman) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logged.toStdString());
         vek::XTools::lang = QStringLiteral("en");
+        // The page shows in German, its radios and buttons too.
         auto seen = vektest::endModalLater([&c](QWidget* w) {
-            if (c.radio) qobject_cast<QAbstractButton*>(vektest::findButton(w, c.radio))->click();
-            if (c.button)
-                qobject_cast<QAbstractButton*>(vektest::findButton(w, c.button))->click();
+            auto button = [w](const char* text) {
+                auto* b = qobject_cast<QAbstractButton*>(vektest::findButton(w, vek::xt(text)));
+                EXPECT_NE(b, nullptr) << text;
+                return b;
+            };
+            if (c.radio) {
+                if (QAbstractButton* b = button(c.radio)) b->click();
+            }
+            QAbstractButton* b = c.button ? button(c.button) : nullptr;
+            if (b != nullptr)
+                b->click();
             else
                 w->close();
         });
