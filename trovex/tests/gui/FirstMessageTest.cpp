@@ -75,8 +75,10 @@ TEST_F(FirstMessageTest, EachLanguageShowsItsOwnPage) {
         const char* radio;
         const char* code;
         const char* logged;
-    } cases[] = {
-        {"German", "de", "deutsch"}, {"Russian", "ru", "russisch"}, {"English", "en", "english"}};
+        const char* saveButton;  // as the page names it: the button's text in that language
+    } cases[] = {{"German", "de", "deutsch", "OK + speichern"},
+                 {"Russian", "ru", "russisch", "OK + сохранить"},
+                 {"English", "en", "english", "OK + save"}};
     QStringList texts;
     for (const Case& c : cases) {
         click(&dia, c.radio);
@@ -87,6 +89,7 @@ TEST_F(FirstMessageTest, EachLanguageShowsItsOwnPage) {
         EXPECT_FALSE(text.contains("404")) << text.toStdString();
         EXPECT_FALSE(text.contains("not found", Qt::CaseInsensitive)) << text.toStdString();
         EXPECT_TRUE(text.contains("Enjoy")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.saveButton))) << text.toStdString();
         texts << text;
         const QImage shot =
             vektest::grabScreen(&dia, QStringLiteral("first_message_%1").arg(c.code));

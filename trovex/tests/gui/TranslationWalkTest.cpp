@@ -3,6 +3,7 @@
 #include "dialogs/WinDetails.h"
 #include "find/FileResult.h"
 #include "gui/WinFinder.h"
+#include "gui/WinTray.h"
 #include "gui/WinProperties.h"
 #include "gui/apps/WinEditorApps.h"
 #include "gui/apps/XApp.h"
@@ -134,6 +135,10 @@ struct Walker {
     // Opens every window, dialog and menu in the current language and collects their texts.
     Seen collect(const QString& code) {
         Seen seen;
+        // The tray quits the program once no window is left, which would end the next dialog
+        // of the walk at once: each window takes its tray with it.
+        const auto noTray = [] { trovex::WinTray::deleteInstance(); };
+        noTray();
         vek::XTools::lang = code;
         trovex::config = trovex::WinFinderConfig();
         trovex::config.flag_trx_read_only = false;
@@ -174,6 +179,7 @@ struct Walker {
         menu(win->build_filter_menu(), "filter menu");
         menu(win->build_bookmarks_menu(), "bookmarks menu");
         delete win;
+        noTray();
 
         {
             trovex::DiaEditBookmarks dia(nullptr);
@@ -216,6 +222,7 @@ struct Walker {
             }
             delete guard.data();
         }
+        noTray();
         trovex::WinProperties* properties = nullptr;
         EXPECT_EQ(testTrovex::buildPropertiesWindow(*app.kernel, properties), 0);
         if (properties != nullptr) {
@@ -223,6 +230,7 @@ struct Walker {
             walk(properties, seen, "properties");
             delete guard.data();
         }
+        noTray();
         return seen;
     }
 };
