@@ -232,14 +232,22 @@ bool Program::waitFor(const QString& text, int from, int timeoutMs) {
 }
 
 QString Program::waitForWindow(const QString& titleRegExp, int timeoutMs) {
-    bool ok = false;
-    const QString ids =
-        desktop.tool(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"),
-                      QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                      QString::number(pid()), QStringLiteral("--name"), titleRegExp},
-                     &ok, timeoutMs);
-    return ok ? ids.section(QLatin1Char('\n'), -1) : QString();
+    // xdotool's search walks the window tree and gives up on a window that vanishes under it
+    // (BadWindow, e.g. a start-up window closing): a failed walk is no answer, so search again.
+    QElapsedTimer clock;
+    clock.start();
+    while (true) {
+        bool ok = false;
+        const QString ids =
+            desktop.tool(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--all"),
+                          QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                          QString::number(pid()), QStringLiteral("--name"), titleRegExp},
+                         &ok, timeoutMs);
+        if (ok && !ids.trimmed().isEmpty()) return ids.trimmed().section(QLatin1Char('\n'), -1);
+        if (clock.elapsed() > timeoutMs) return QString();
+        QThread::msleep(100);
+    }
 }
 
 bool Program::activate(const QString& windowId) {
