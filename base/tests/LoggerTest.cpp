@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -525,6 +526,40 @@ VEK_TEST_CHILD(loggerDirectOutput) {
     vek::Logger::printToCout("plain");
     vek::Logger::showLogLevel();
     return 0;
+}
+
+// Another thread writes its own lines on standard output meanwhile, as a program's own
+// printf does next to the logger's console output.
+VEK_TEST_CHILD(loggerLinesBesideOtherOutput) {
+    std::thread other([] {
+        for (int i = 0; i < 4000; ++i) {
+            std::printf("OTHER %d\n", i);
+            std::fflush(stdout);
+        }
+    });
+    for (int i = 0; i < 4000; ++i) vek::Logger::printLineToCout("LOGGED " + QByteArray::number(i));
+    other.join();
+    return 0;
+}
+
+TEST(LoggerOutput, LinesStayWholeBesideOtherOutput) {
+    const vektest::ChildResult r = vektest::runChild("loggerLinesBesideOtherOutput");
+    ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
+    int logged = 0;
+    int other = 0;
+    for (const QByteArray& line : r.out.split('\n')) {
+        if (line.isEmpty()) continue;
+        const QList<QByteArray> words = line.split(' ');
+        ASSERT_EQ(words.size(), 2) << line.toStdString();
+        if (words[0] == "LOGGED")
+            ++logged;
+        else if (words[0] == "OTHER")
+            ++other;
+        else
+            ADD_FAILURE() << line.toStdString();
+    }
+    EXPECT_EQ(logged, 4000);
+    EXPECT_EQ(other, 4000);
 }
 
 TEST(LoggerOutput, DirectOutputHasSimpleTrailerAndUtf8) {

@@ -327,12 +327,14 @@ TEST(Thumbnails, SecondWorkDoesNothingUntilTheNextSetFile) {
     thumb.thumb_object()->reset();
     workOnThread(thumb);
     EXPECT_TRUE(QFileInfo::exists(record));
-    // Two loaders racing for one object: one of them does the work.
+    // Two loaders racing for one object: one of them does the work, and only it says so.
     thumb.set_file(png, 32u);
-    std::thread a([&] { thumb.work(); });
-    std::thread b([&] { thumb.work(); });
+    std::atomic<int> worked{0};
+    std::thread a([&] { worked += thumb.work() ? 1 : 0; });
+    std::thread b([&] { worked += thumb.work() ? 1 : 0; });
     a.join();
     b.join();
+    EXPECT_EQ(worked.load(), 1);
     ASSERT_TRUE(vektest::processUntil([&] { return fired >= 3; }));
     QTest::qWait(50);
     QCoreApplication::processEvents();

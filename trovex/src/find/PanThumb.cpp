@@ -51,9 +51,9 @@ void PanThumb::set_file(const QFileInfo& file, const QSize& size) {
     setMaximumWidth(size.width());
 }
 
-void PanThumb::load() {
+bool PanThumb::load() {
     if (thumb == nullptr) VEK_NULL_FATAL("thumb == NULL");
-    thumb->work();
+    return thumb->work();
 }
 
 bool PanThumb::is_directory() const { return thumb != nullptr && thumb->is_directory(); }

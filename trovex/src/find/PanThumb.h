@@ -21,8 +21,9 @@ public:
     ~PanThumb() override;
 
     void set_file(const QFileInfo& file, const QSize& size);
-    // Loads the thumbnail in the calling thread (a pool thread).
-    void load();
+    // Loads the thumbnail in the calling thread (a pool thread); false when another load had
+    // it already.
+    bool load();
     bool is_directory() const;
 
     vek::XPanel* panelContent = nullptr;

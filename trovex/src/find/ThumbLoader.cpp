@@ -94,11 +94,11 @@ void ThumbLoader::load_one(const std::shared_ptr<State>& s, PanThumb* panThumb) 
     int peak = s->peak.load();
     while (now > peak && !s->peak.compare_exchange_weak(peak, now)) {
     }
-    // A tile taken twice before its first load claimed it is loaded by that one alone.
-    const bool fresh = panThumb->thumb->is_ini();
-    if (fresh) panThumb->load();
+    // A tile taken twice before its first load claimed it is loaded by that one alone, and
+    // counted once.
+    const bool loaded = panThumb->thumb->is_ini() && panThumb->load();
     s->active.fetch_sub(1);
-    if (fresh) s->done.fetch_add(1);
+    if (loaded) s->done.fetch_add(1);
     bool released = false;
     {
         QMutexLocker lock(&s->mutex);

@@ -218,16 +218,21 @@ TEST_F(AppWindowContextsTest, ClosingTheViewWindowDuringALargeSearchCancelsIt) {
 // ---- testThumbs ------------------------------------------------------------------------------
 
 TEST_F(AppWindowContextsTest, ThumbGridLoadsTheVisibleTilesOnEachPacedScroll) {
-    // Large enough images that their loads are still running at the second scroll.
-    for (int i = 0; i < 30; ++i) {
-        QImage img(1600, 1200, QImage::Format_RGB32);
-        img.fill(QColor::fromHsv(i * 12, 200, 220));
+    // Pictures large enough that the first loads (about a second of decoding) still run when
+    // the scroll's paced event comes; one file saved, the others copies of it.
+    {
+        QImage img(4800, 3600, QImage::Format_RGB32);
+        img.fill(QColor::fromHsv(200, 200, 220));
         QPainter p(&img);
-        p.setPen(QPen(Qt::black, 20));
-        p.drawEllipse(200, 150, 1200, 900);
+        p.setPen(QPen(Qt::black, 60));
+        p.drawEllipse(600, 450, 3600, 2700);
         p.end();
-        ASSERT_TRUE(img.save(QStringLiteral("%1/img%2.png").arg(root).arg(i, 2, 10, QChar('0'))));
+        ASSERT_TRUE(img.save(root + "/img00.png"));
     }
+    for (int i = 1; i < 30; ++i)
+        ASSERT_TRUE(
+            QFile::copy(root + "/img00.png",
+                        QStringLiteral("%1/img%2.png").arg(root).arg(i, 2, 10, QChar('0'))));
     AppKernel& k = kernelFor({"testThumbs", "--open", root});
     testTrovex::ThumbsWindow thumbs;
     ASSERT_EQ(testTrovex::buildThumbsWindow(*k.kernel, thumbs), 0);
@@ -264,10 +269,15 @@ TEST_F(AppWindowContextsTest, ThumbGridLoadsTheVisibleTilesOnEachPacedScroll) {
     QScrollBar* bar = area->verticalScrollBar();
     ASSERT_TRUE(waitUntil([&]() { return bar->maximum() > 0; }, 5000));
     bar->setValue(bar->maximum());
-    ASSERT_TRUE(waitUntil([&]() { return events.size() > firstEvents; }, 5000));
+    // Paced events of the first layout may still come before the scroll's own one.
+    ASSERT_TRUE(waitUntil(
+        [&]() {
+            return events.size() > firstEvents && !events.back().tiles.empty() &&
+                   events.back().tiles.back() == grid->tiles().back();
+        },
+        5000));
     EXPECT_TRUE(events.back().running) << "the first loads had already ended";
     const std::vector<trovex::PanThumb*> lastVisible = events.back().tiles;
-    EXPECT_EQ(lastVisible.back(), grid->tiles().back());
     ASSERT_TRUE(thumbs.loader.wait_idle(60000));
     QTest::qWait(100);
     std::set<trovex::PanThumb*> handed;
@@ -295,7 +305,7 @@ TEST_F(AppWindowContextsTest, ThumbGridLoadsTheVisibleTilesOnEachPacedScroll) {
     // The captions follow in the GUI thread.
     EXPECT_TRUE(waitUntil([&]() {
         for (trovex::PanThumb* t : lastVisible)
-            if (t->labelCaption->text() != "1600x1200\n" + t->fileInfo.fileName()) return false;
+            if (t->labelCaption->text() != "4800x3600\n" + t->fileInfo.fileName()) return false;
         return true;
     }));
 

@@ -82,9 +82,13 @@ LoggerState& S() {
 }
 
 void writeStdout(const QByteArray& bytes) {
+    // One write per line: the stream's lock is held per call, and a line split in two
+    // calls lets another thread's output land between the text and its end of line.
+    QByteArray line;
+    line.reserve(bytes.size() + 1);
+    line.append(bytes).append('\n');
     QMutexLocker lock(&S().outputMutex);
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fputc('\n', stdout);
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fflush(stdout);
 }
 

@@ -36,7 +36,8 @@ public:
     void set_file(const QString& path, unsigned int n);
     // Any thread. The widget may be given another file or be destroyed while this runs: the
     // work goes on with the object it started with, and the notification is then dropped.
-    void work();
+    // False when there was nothing to do: no picture, or another work has it already.
+    bool work();
     void load();
 
     XByteArray write_to_bytes(unsigned int quality);

@@ -189,7 +189,7 @@ void XThumb::set_thumb_object(XThumbObject* replacement) {
     shared->cacheDir = dir;
 }
 
-void XThumb::work() {
+bool XThumb::work() {
     // Everything the work needs is taken now: the widget may be gone before it ends.
     const std::shared_ptr<Shared> s = shared;
     std::shared_ptr<XThumbObject> obj;
@@ -203,9 +203,9 @@ void XThumb::work() {
     }
     if (!obj) {
         logErrorF("XThumb::work, thumbObject == nullptr");
-        return;
+        return false;
     }
-    if (!obj->claim_for_work()) return;
+    if (!obj->claim_for_work()) return false;
     if (!obj->load()) logErrorF("XThumb::load, err");
     // A failure leaves no record: the next set_file tries the source again.
     if (!obj->isCacheObject() && obj->can_be_cached() && obj->is_ready()) {
@@ -230,6 +230,7 @@ void XThumb::work() {
             if (target != nullptr) target->listenerWorkDone.fire();
         },
         0);
+    return true;
 }
 
 void XThumb::load() {
