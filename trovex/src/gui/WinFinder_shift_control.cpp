@@ -1,6 +1,8 @@
 // Control + a key over a file in the folder tree: the file in a forced preview.
 #include "gui/WinFinder.h"
 #include "gui/config/WinFinderConfig.h"
+#include "dir/PreviewDir.h"
+#include "gui/panPreview/XContainerPreviews.h"
 
 #include "vek/plind/KernelGUI.h"
 #include "vek/plind/PreviewAscii.h"
@@ -26,7 +28,17 @@ void WinFinder::setUp_shift_control() {
             vek::logDebugF("WinFinder::setUp_shift_control, TREE-LEFT, fi:$",
                            hovered.absoluteFilePath());
             self->on_treeView_selectFile_tree_forceView(hovered);
+            return;
         }
+        // Over the folder preview the key only names the file; no preview is forced there.
+        PreviewDir* dir = self->currentPreviewDir();
+        if (dir == nullptr || self->containerPreview->currentWidget() != dir->widget_preview())
+            return;
+        const QFileInfo underCursor = dir->file_under_cursor();
+        if (underCursor.filePath().isEmpty()) return;
+        vek::logDebugF("WinFinder_shift_control::setUp_shift_control - preview dir");
+        vek::logDebugF("WinFinder_shift_control::on_treeView_selectFile_table_forceView, <<<$>>>",
+                       underCursor.absoluteFilePath());
     });
     idShiftKeyRelease = static_cast<int>(kernel.listenerKeyRelease += []() {});
 }

@@ -7,10 +7,15 @@
 #include "QtPrint.h"
 #include "Screens.h"
 
+#include "dir/PreviewDir.h"
+#include "dir/impl/private_PreviewDir.h"
+
 #include "vek/plind/PreviewAscii.h"
 #include "vek/plind/PreviewHex.h"
+#include "vek/plind/XTableWidget.h"
 #include "vek/plind/XTreeViewFiles.h"
 
+#include <QCursor>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -162,4 +167,46 @@ TEST_F(ShiftControlTest, ControlKeyOverATextFileForcesHexOrTextPreview) {
     EXPECT_FALSE(text->is_ruler());
     EXPECT_EQ(text->get_line_info_pos(), vek::PreviewAscii::LINE_INFO_BOTTOM_RIGHT);
     EXPECT_EQ(text->get_font().pixelSize(), 19);
+}
+
+TEST_F(ShiftControlTest, ControlKeyOverTheFolderPreviewOnlyNamesTheFile) {
+    WinFinder* win = app.openWindow(root);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    ASSERT_TRUE(waitUntil([&]() { return win->currentFile().absoluteFilePath() == root; }));
+    trovex::PreviewDir* preview = win->currentPreviewDir();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(waitUntil([&]() {
+        return win->containerPreview->currentWidget() == preview->widget_preview() &&
+               !preview->impl()->is_loading() && preview->impl()->table->rowCount() == 2;
+    }));
+    vek::XTableWidget* table = preview->impl()->table;
+    int row = -1;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->item(r, 0) != nullptr && table->item(r, 0)->text() == "a.txt") row = r;
+    ASSERT_GE(row, 0);
+    const QPoint inRow = table->visualItemRect(table->item(row, 0)).center();
+    QCursor::setPos(table->viewport()->mapToGlobal(inRow));
+    QTest::mouseMove(table->viewport(), inRow);
+    ASSERT_TRUE(waitUntil([&]() { return preview->file_under_cursor().fileName() == "a.txt"; }));
+
+    log.flush();
+    log->clear();
+    vek::XTools::set_modifier(Qt::ControlModifier);
+    app.kernel->listenerKeyPress.fire();
+    vek::XTools::set_modifier(0);
+    log.flush();
+    EXPECT_EQ(log->count("WinFinder_shift_control::setUp_shift_control - preview dir"), 1);
+    EXPECT_EQ(log->count("WinFinder_shift_control::on_treeView_selectFile_table_forceView, <<<" +
+                         root + "/a.txt>>>"),
+              1);
+    EXPECT_EQ(log->count("TREE-LEFT"), 0);
+    // Nothing else: the folder preview stays and the window's file is still the folder.
+    EXPECT_EQ(win->containerPreview->currentWidget(), preview->widget_preview());
+    EXPECT_EQ(win->currentFile().absoluteFilePath(), root);
+
+    // Without Control the key names nothing.
+    log->clear();
+    app.kernel->listenerKeyPress.fire();
+    log.flush();
+    EXPECT_EQ(log->count("preview dir"), 0);
 }
