@@ -86,6 +86,9 @@ protected:
 private:
     // Counts one character read; the progress checkpoint when the count reaches it.
     bool countChar(XNode_Parse_Control& record);
+    // Reads the characters up to the position as nextChar would one by one, checkpoints
+    // included; false when one of them saw a cancel.
+    bool skipTo(int position, XNode_Parse_Control& record);
 
     std::unique_ptr<NameTable> names_;  // element names and attribute keys of this text
     std::int64_t nextCheckpoint_ = 0;

@@ -118,6 +118,25 @@ inline bool AbstractSaxHelper::countChar(XNode_Parse_Control& record) {
     return true;
 }
 
+bool AbstractSaxHelper::skipTo(int position, XNode_Parse_Control& record) {
+    while (cursor_ < position) {
+        if (cancelled_) return false;
+        const std::int64_t toCheckpoint = nextCheckpoint_ - counter_;
+        const int count = position - cursor_;
+        if (count < toCheckpoint) {
+            counter_ += count;
+            cursor_ = position;
+            return true;
+        }
+        // Up to the character that reaches the checkpoint, which is read on its own.
+        cursor_ += int(toCheckpoint - 1);
+        counter_ += toCheckpoint - 1;
+        if (!countChar(record)) return false;
+        ++cursor_;
+    }
+    return !cancelled_;
+}
+
 char16_t AbstractSaxHelper::nextChar(XNode_Parse_Control& record) {
     if (cursor_ >= end_ || cancelled_) return XCHAR;
     if (!countChar(record)) return XCHAR;
@@ -176,19 +195,16 @@ bool AbstractSaxHelper::parseTag(int depth, XNode_Parse_Control& record) {
     const int attributesStart = cursor_;
     int attributesEnd = -1;
     bool selfClosing = false;
-    while (!atEnd()) {
-        const char16_t c = nextChar(record);
-        if (cancelled_) return false;
-        if (c == u'>') {
-            attributesEnd = cursor_ - 1;
-            break;
-        }
-        if (c == u'/' && peekChar() == u'>' && cursor_ < end_) {
-            attributesEnd = cursor_ - 1;
-            selfClosing = true;
-            break;
-        }
-    }
+    const QChar* chars = buffer_.constData();
+    int stop = cursor_;
+    while (stop < end_ && chars[stop].unicode() != u'>' &&
+           !(chars[stop].unicode() == u'/' && stop + 1 < end_ && chars[stop + 1].unicode() == u'>'))
+        ++stop;
+    if (!skipTo(stop, record) || atEnd()) return false;
+    selfClosing = chars[stop].unicode() == u'/';
+    nextChar(record);
+    if (cancelled_) return false;
+    attributesEnd = stop;
     if (attributesEnd < 0) return false;
     Attributes attributes;
     parseAttributesOf(QStringView(buffer_).mid(attributesStart, attributesEnd - attributesStart),
@@ -203,6 +219,9 @@ bool AbstractSaxHelper::parseTag(int depth, XNode_Parse_Control& record) {
 
     // Content: child elements, comments and the end tag; other text is skipped.
     while (!atEnd()) {
+        int open = buffer_.indexOf(QLatin1Char('<'), cursor_);
+        if (open < 0 || open > end_) open = end_;
+        if (!skipTo(open, record)) return false;
         const char16_t c = nextChar(record);
         if (cancelled_) return false;
         if (c != u'<' || cursor_ >= end_) continue;
