@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ bool heapFree(void* block) {
     std::free(block);
     return true;
 }
+
+void releaseFreeHeap() { malloc_trim(0); }
 
 void adviseHugePages(void* block, uint64_t size) {
 #ifdef MADV_HUGEPAGE

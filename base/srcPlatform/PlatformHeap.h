@@ -10,6 +10,10 @@ void* heapAlloc(uint64_t size);
 // False for a null block.
 bool heapFree(void* block);
 
+// Hands the free memory the heap still holds back to the system. The heap keeps what a large
+// structure of many small blocks freed, in every thread's arena, until then.
+void releaseFreeHeap();
+
 // Asks the system to back the whole 2 MiB pages inside the block with huge pages once they are
 // touched: a large fresh block then costs a few hundred page faults instead of one per 4 KiB.
 // No effect where the system has none.

@@ -102,6 +102,26 @@ TEST(XmlParser, WhatIsKeptAndWhatIsSkipped) {
     }
 }
 
+// A large document repeats a few element names and attribute keys a million times: each is
+// held once, not once per element.
+TEST(XmlParser, EqualNamesAndKeysShareOneText) {
+    const std::unique_ptr<XNode> root(XNode::parseString(
+        QStringLiteral("<R><item id='1' on='x'/><item id='2'><item on='y'>t</item></item></R>"),
+        nullptr, XmlParseMode::Data));
+    ASSERT_TRUE(root);
+    const XNode* a = root->nodeAt(0);
+    const XNode* b = root->nodeAt(1);
+    const XNode* c = b->nodeAt(0);
+    EXPECT_EQ(dump(root.get()), QStringLiteral("R[item(id=1,on=x),item(id=2)[item(on=y)'t']]"));
+    EXPECT_EQ(a->getType().constData(), b->getType().constData());
+    EXPECT_EQ(a->getType().constData(), c->getType().constData());
+    EXPECT_EQ(a->getAttributes().firstKey().constData(), b->getAttributes().firstKey().constData());
+    EXPECT_EQ(a->getAttributes().lastKey().constData(), c->getAttributes().firstKey().constData());
+    // Values are the element's own.
+    EXPECT_NE(a->getString(QStringLiteral("id"), QString()).constData(),
+              b->getString(QStringLiteral("id"), QString()).constData());
+}
+
 TEST(XmlParser, DamagedInputIsANullWithALogLine) {
     vektest::CaptureLogger log;
     EXPECT_EQ(XNode::parseString(QStringLiteral("<root><child>")), nullptr);

@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 class QByteArray;
 
 namespace vek {
 
+class NameTable;
 class XNode_Parse_Control;
 
 class VEK_BASE_EXPORT AbstractSaxHelper {
@@ -61,10 +63,10 @@ public:
     static void parseAttributes(const QString& text, Attributes& attributes);
 
 protected:
-    AbstractSaxHelper() = default;
+    AbstractSaxHelper();
     AbstractSaxHelper(const AbstractSaxHelper&) = delete;
     AbstractSaxHelper& operator=(const AbstractSaxHelper&) = delete;
-    ~AbstractSaxHelper() = default;
+    ~AbstractSaxHelper();
 
     bool parseTag(int depth, XNode_Parse_Control& record);
     void readText(int depth);
@@ -82,6 +84,14 @@ protected:
     int depthBase_ = 0;  // depth at which this text stands inside another (an included file)
 
 private:
+    // Counts one character read; the progress checkpoint when the count reaches it.
+    bool countChar(XNode_Parse_Control& record);
+    // Reads the characters up to the position as nextChar would one by one, checkpoints
+    // included; false when one of them saw a cancel.
+    bool skipTo(int position, XNode_Parse_Control& record);
+
+    std::unique_ptr<NameTable> names_;  // element names and attribute keys of this text
+    std::int64_t nextCheckpoint_ = 0;
     bool hasBuffer_ = false;
     bool cancelled_ = false;
     bool noDefinitionEnd_ = false;  // no "?>" after some position: none after any later one

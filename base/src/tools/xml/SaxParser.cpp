@@ -1,5 +1,6 @@
 #include "vek/SaxParser.h"
 
+#include "NameTable.h"
 #include "vek/FileTools.h"
 #include "vek/Logger.h"
 #include "vek/VekTime.h"
@@ -29,9 +30,46 @@ inline bool isNameChar(char16_t c) {
 
 inline bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
 
+QString decodeView(QStringView text) {
+    if (text.indexOf(QLatin1Char('&')) < 0) return text.toString();
+    return AbstractSaxHelper::decodeEntities(text.toString());
+}
+
+// The attribute pairs of a start tag; keys through the table when there is one.
+void parseAttributesOf(QStringView text, AbstractSaxHelper::Attributes& attributes,
+                       NameTable* names) {
+    const QStringView t = text.trimmed();
+    const int n = int(t.size());
+    int keyStart = 0;
+    int keyEnd = -1;  // position of the "=" or the opening quote that ended the key
+    int i = 0;
+    while (i < n) {
+        const QChar c = t.at(i);
+        if (isQuote(c)) {
+            if (keyEnd < 0) keyEnd = i;
+            int close = i + 1;
+            while (close < n && !isQuote(t.at(close))) ++close;
+            if (close >= n) return;  // a value that never ends adds nothing
+            const QStringView key = t.mid(keyStart, keyEnd - keyStart).trimmed();
+            attributes[names != nullptr ? names->get(key) : key.toString()] =
+                decodeView(t.mid(i + 1, close - i - 1));
+            i = close + 1;
+            keyStart = i;
+            keyEnd = -1;
+            continue;
+        }
+        if (c == QLatin1Char('=') && keyEnd < 0) keyEnd = i;
+        ++i;
+    }
+}
+
 }  // namespace
 
 // ---- AbstractSaxHelper ---------------------------------------------------------------------
+
+AbstractSaxHelper::AbstractSaxHelper() : names_(new NameTable) {}
+
+AbstractSaxHelper::~AbstractSaxHelper() = default;
 
 void AbstractSaxHelper::setBuffer(const QString& text) {
     buffer_ = text;
@@ -39,6 +77,7 @@ void AbstractSaxHelper::setBuffer(const QString& text) {
     cursor_ = 0;
     end_ = buffer_.size();
     counter_ = 0;
+    nextCheckpoint_ = XNode_Parse_Control::BYTES_BETWEEN_TIME_CALLS;
     state_ = 0;
     hasBuffer_ = true;
     cancelled_ = false;
@@ -62,22 +101,45 @@ char16_t AbstractSaxHelper::peekNextChar() const {
     return cursor_ + 1 < end_ ? buffer_.at(cursor_ + 1).unicode() : XCHAR;
 }
 
+inline bool AbstractSaxHelper::countChar(XNode_Parse_Control& record) {
+    if (++counter_ != nextCheckpoint_) return true;
+    nextCheckpoint_ += XNode_Parse_Control::BYTES_BETWEEN_TIME_CALLS;
+    if (record.cancel.load()) {
+        cancelled_ = true;
+        return false;
+    }
+    record.processed.store(counter_);
+    record.lastTime.store(getMicroseconds());
+    const std::int64_t total = record.total.load();
+    int percent = 0;
+    if (total > 0) percent = int(double(counter_) / double(total) * 100.0);
+    record.percent.store(percent < 0 ? 0 : (percent > 100 ? 100 : percent));
+    record.notifyListeners();
+    return true;
+}
+
+bool AbstractSaxHelper::skipTo(int position, XNode_Parse_Control& record) {
+    while (cursor_ < position) {
+        if (cancelled_) return false;
+        const std::int64_t toCheckpoint = nextCheckpoint_ - counter_;
+        const int count = position - cursor_;
+        if (count < toCheckpoint) {
+            counter_ += count;
+            cursor_ = position;
+            return true;
+        }
+        // Up to the character that reaches the checkpoint, which is read on its own.
+        cursor_ += int(toCheckpoint - 1);
+        counter_ += toCheckpoint - 1;
+        if (!countChar(record)) return false;
+        ++cursor_;
+    }
+    return !cancelled_;
+}
+
 char16_t AbstractSaxHelper::nextChar(XNode_Parse_Control& record) {
     if (cursor_ >= end_ || cancelled_) return XCHAR;
-    ++counter_;
-    if (counter_ % XNode_Parse_Control::BYTES_BETWEEN_TIME_CALLS == 0) {
-        if (record.cancel.load()) {
-            cancelled_ = true;
-            return XCHAR;
-        }
-        record.processed.store(counter_);
-        record.lastTime.store(getMicroseconds());
-        const std::int64_t total = record.total.load();
-        int percent = 0;
-        if (total > 0) percent = int(double(counter_) / double(total) * 100.0);
-        record.percent.store(percent < 0 ? 0 : (percent > 100 ? 100 : percent));
-        record.notifyListeners();
-    }
+    if (!countChar(record)) return XCHAR;
     return buffer_.at(cursor_++).unicode();
 }
 
@@ -127,28 +189,26 @@ bool AbstractSaxHelper::parseTag(int depth, XNode_Parse_Control& record) {
         if (cancelled_) return false;
     }
     if (atEnd()) return false;
-    const QString name = buffer_.mid(nameStart, cursor_ - nameStart);
+    const QString name = names_->get(QStringView(buffer_).mid(nameStart, cursor_ - nameStart));
 
     // Attribute text, up to ">" or "/>" wherever they stand.
     const int attributesStart = cursor_;
     int attributesEnd = -1;
     bool selfClosing = false;
-    while (!atEnd()) {
-        const char16_t c = nextChar(record);
-        if (cancelled_) return false;
-        if (c == u'>') {
-            attributesEnd = cursor_ - 1;
-            break;
-        }
-        if (c == u'/' && peekChar() == u'>' && cursor_ < end_) {
-            attributesEnd = cursor_ - 1;
-            selfClosing = true;
-            break;
-        }
-    }
+    const QChar* chars = buffer_.constData();
+    int stop = cursor_;
+    while (stop < end_ && chars[stop].unicode() != u'>' &&
+           !(chars[stop].unicode() == u'/' && stop + 1 < end_ && chars[stop + 1].unicode() == u'>'))
+        ++stop;
+    if (!skipTo(stop, record) || atEnd()) return false;
+    selfClosing = chars[stop].unicode() == u'/';
+    nextChar(record);
+    if (cancelled_) return false;
+    attributesEnd = stop;
     if (attributesEnd < 0) return false;
     Attributes attributes;
-    parseAttributes(buffer_.mid(attributesStart, attributesEnd - attributesStart), attributes);
+    parseAttributesOf(QStringView(buffer_).mid(attributesStart, attributesEnd - attributesStart),
+                      attributes, names_.get());
 
     if (selfClosing) {  // the ">" is left for the caller's loop
         state_ = 4;
@@ -159,6 +219,9 @@ bool AbstractSaxHelper::parseTag(int depth, XNode_Parse_Control& record) {
 
     // Content: child elements, comments and the end tag; other text is skipped.
     while (!atEnd()) {
+        int open = buffer_.indexOf(QLatin1Char('<'), cursor_);
+        if (open < 0 || open > end_) open = end_;
+        if (!skipTo(open, record)) return false;
         const char16_t c = nextChar(record);
         if (cancelled_) return false;
         if (c != u'<' || cursor_ >= end_) continue;
@@ -261,28 +324,7 @@ QString AbstractSaxHelper::decodeEntities(const QString& text) {
 }
 
 void AbstractSaxHelper::parseAttributes(const QString& text, Attributes& attributes) {
-    const QString t = text.trimmed();
-    const int n = t.size();
-    int keyStart = 0;
-    int keyEnd = -1;  // position of the "=" or the opening quote that ended the key
-    int i = 0;
-    while (i < n) {
-        const QChar c = t.at(i);
-        if (isQuote(c)) {
-            if (keyEnd < 0) keyEnd = i;
-            int close = i + 1;
-            while (close < n && !isQuote(t.at(close))) ++close;
-            if (close >= n) return;  // a value that never ends adds nothing
-            const QString key = t.mid(keyStart, keyEnd - keyStart).trimmed();
-            attributes[key] = decodeEntities(t.mid(i + 1, close - i - 1));
-            i = close + 1;
-            keyStart = i;
-            keyEnd = -1;
-            continue;
-        }
-        if (c == QLatin1Char('=') && keyEnd < 0) keyEnd = i;
-        ++i;
-    }
+    parseAttributesOf(QStringView(text), attributes, nullptr);
 }
 
 // ---- SaxParser -----------------------------------------------------------------------------

@@ -8,15 +8,23 @@
 #include "vek/XmlNodeCreator.h"
 #include "vek/inline/Logger_inline.h"
 
+#include "PlatformHeap.h"
+
 #include <QSet>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace vek {
 
 namespace {
 
 const QString KEY_POINTER = QStringLiteral("_pointer");
+
+// A freed tree of at least this many nodes leaves its memory scattered over the heap's
+// arenas, where the allocator keeps it; it goes back to the system at once.
+constexpr std::uint64_t NODES_RELEASING_HEAP = 100000;
+thread_local std::uint64_t nodesDestroyed = 0;
 
 bool isBase64Key(const QString& key) { return key.endsWith(QLatin1String("64")); }
 
@@ -87,7 +95,10 @@ XNode::XNode() : type_(QStringLiteral("XNode")) {
 
 XNode::~XNode() {
     if (atomicFlagDebug) logTestF("XNode::~XNode()");
+    const std::uint64_t before = nodesDestroyed++;
     for (XNode* child : children_) delete child;
+    if (parent_ == nullptr && nodesDestroyed - before >= NODES_RELEASING_HEAP)
+        platform::releaseFreeHeap();
 }
 
 XNode* XNode::createRoot(const QString& type, const QString& name, const XmlNodeCreator* creator) {
