@@ -379,3 +379,56 @@ TEST(ContentPrefilter, InactiveWithoutSafeNeedles) {
     blind.regEx.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
     EXPECT_FALSE(XContentPrefilter(blind).isActive());
 }
+
+// A needle whose anchor byte turns up often in a buffer is searched on by a pair of byte
+// positions, 16 bytes at a time with a byte-wise tail: a match at any offset, the buffer's
+// last bytes included, is still found, and a near miss is not taken for one.
+TEST(ContentPrefilter, CommonAnchorBytesKeepEveryMatch) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct PairCase {
+        const char* expression;
+        bool regEx;
+        const char* filler;  // full of the needle's bytes, never the needle
+        const char* plant;
+        const char* nearMiss;  // nullptr: none to try at every offset
+    };
+    const std::vector<PairCase> cases = {
+        {"zqxjkv", false, "zqxjka zz qzq zqxjk ", "zqxjkv", "zqxjkw"},
+        {"stop{w}", false, "stopped nonstop stop_it s p ", " stop ", nullptr},
+        {"stop{w,i}", false, "STOPPED nonStop sToP_it ", ".StOp,", nullptr},
+        {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82{i}", false,
+         "\xD0\xBF\xD0\xBE\xD0\xB8\xD1\x81\xD0\xBA \xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95 "
+         "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD0\xB4 ",
+         "\xD0\x9F\xD1\x80\xD0\x98\xD0\xB2\xD0\x95\xD1\x82",
+         "\xD0\x9F\xD1\x80\xD0\x98\xD0\xB2\xD0\x95\xD0\xB4"},
+        {"elvink{i}", false, "elvinx ELVINq elvin k ", "ELVIN\xE2\x84\xAA", "ELVINx"},
+        {"fo+bar[0-9]", true, "bar barx foobar fobar_ ", "fooobar7", "fooobarx"},
+    };
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.expression);
+        const XContentFilter f = compile(c.expression, c.regEx, XContentFilter::Paragraph);
+        const XContentPrefilter screen(f);
+        ASSERT_TRUE(screen.isActive());
+        QByteArray base;
+        while (base.size() < 300) base += c.filler;
+        auto may = [&](const QByteArray& bytes) {
+            return screen.mayMatch(bytes.constData(), static_cast<std::uint64_t>(bytes.size()));
+        };
+        EXPECT_FALSE(may(base));
+        for (int at = 0; at <= base.size(); ++at) {
+            SCOPED_TRACE(at);
+            EXPECT_TRUE(may(base.left(at) + c.plant + base.mid(at)));
+            if (c.nearMiss != nullptr) {
+                EXPECT_FALSE(may(base.left(at) + c.nearMiss + base.mid(at)));
+            }
+        }
+        // The plant as the buffer's very last bytes, then the same through the evaluation.
+        const QByteArray last = base + QByteArray(c.plant).trimmed();
+        EXPECT_TRUE(may(last));
+        expectSameMarks(dir, last, c.expression, c.regEx, XContentFilter::Paragraph, 65536,
+                        "plant last");
+        expectSameMarks(dir, base, c.expression, c.regEx, XContentFilter::Paragraph, 65536,
+                        "filler only");
+    }
+}

@@ -46,12 +46,25 @@ private:
         int anchorCount = 0;
         std::array<unsigned char, 4> anchorKeys{};  // the bytes themselves, when that few
         std::uint64_t anchorOffset = 0;
+        // Two fixed-offset positions with few bytes each, tested together on 16 bytes at a
+        // time once the anchor alone turns up too many false candidates.
+        struct Probe {
+            std::uint64_t offset = 0;
+            int count = 0;
+            std::array<unsigned char, 4> keys{};
+        };
+        std::array<Probe, 2> probes{};
+        bool paired = false;
     };
 
     bool addTerm(const QString& text, bool ignoreCase, bool word);
     bool addRegularExpression(const QString& pattern, int options);
     void addNeedle(Needle needle);
     bool find(const Needle& n, const unsigned char* p, std::uint64_t size) const;
+    bool matchAt(const Needle& n, const unsigned char* p, std::uint64_t size,
+                 std::uint64_t start) const;
+    bool findPaired(const Needle& n, const unsigned char* p, std::uint64_t size,
+                    std::uint64_t from) const;
     bool unitsAt(const Needle& n, const unsigned char* p, std::uint64_t rest,
                  std::uint64_t* length) const;
     bool boundaryOk(const unsigned char* p, std::uint64_t size, std::uint64_t at,

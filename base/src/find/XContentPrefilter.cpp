@@ -22,6 +22,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vek {
 namespace find {
 
@@ -350,6 +354,12 @@ void XContentPrefilter::addNeedle(Needle n) {
     }
     // Choices: anchor on the byte position (at a fixed distance from the start) whose byte
     // set is smallest and rarest; the first byte of the first unit is always such a position.
+    // The positions with few bytes are kept as candidates for the probe pair.
+    struct Place {
+        Needle::Probe probe;
+        int score;
+    };
+    std::vector<Place> places;
     int bestScore = -1000;
     std::uint64_t offset = 0;
     for (const Unit& u : n.units) {
@@ -367,6 +377,14 @@ void XContentPrefilter::addNeedle(Needle n) {
                 rarest = std::min(rarest, rarity(b));
             }
             const int score = rarest - 12 * (count - 1);
+            if (count <= static_cast<int>(Needle::Probe().keys.size())) {
+                Place place{{offset + static_cast<std::uint64_t>(j), 0, {}}, score};
+                for (int b = 0; b < 256; ++b)
+                    if (set[static_cast<std::size_t>(b)])
+                        place.probe.keys[static_cast<std::size_t>(place.probe.count++)] =
+                            static_cast<unsigned char>(b);
+                places.push_back(place);
+            }
             if (score > bestScore) {
                 bestScore = score;
                 n.anchorBytes = set;
@@ -380,6 +398,25 @@ void XContentPrefilter::addNeedle(Needle n) {
         }
         if (!even) break;  // later offsets vary
         offset += static_cast<std::uint64_t>(width);
+    }
+    // The probe pair: the two best places, the second as far from the first as ties allow.
+    if (places.size() >= 2) {
+        auto first = places.begin();
+        for (auto it = places.begin(); it != places.end(); ++it)
+            if (it->score > first->score) first = it;
+        auto distance = [&](const Place& q) {
+            return q.probe.offset > first->probe.offset ? q.probe.offset - first->probe.offset
+                                                        : first->probe.offset - q.probe.offset;
+        };
+        auto second = places.end();
+        for (auto it = places.begin(); it != places.end(); ++it) {
+            if (it == first) continue;
+            if (second == places.end() || it->score > second->score ||
+                (it->score == second->score && distance(*it) > distance(*second)))
+                second = it;
+        }
+        n.probes = {first->probe, second->probe};
+        n.paired = true;
     }
     needles.push_back(std::move(n));
 }
@@ -416,7 +453,70 @@ bool XContentPrefilter::unitsAt(const Needle& n, const unsigned char* p, std::ui
     return true;
 }
 
+bool XContentPrefilter::matchAt(const Needle& n, const unsigned char* p, std::uint64_t size,
+                                std::uint64_t start) const {
+    if (!n.plain.isEmpty()) {
+        const auto len = static_cast<std::uint64_t>(n.plain.size());
+        return size - start >= len &&
+               std::memcmp(p + start, n.plain.constData(), static_cast<std::size_t>(len)) == 0 &&
+               (!n.word || boundaryOk(p, size, start, len));
+    }
+    std::uint64_t length = 0;
+    return unitsAt(n, p + start, size - start, &length) &&
+           (!n.word || boundaryOk(p, size, start, length));
+}
+
+namespace {
+
+// False candidates of the anchor alone before the probe pair takes over the buffer: a rare
+// anchor keeps memchr's pace, a common one stops paying a call per candidate.
+constexpr int kAnchorMisses = 16;
+
+}  // namespace
+
+// Every start from `from` on whose bytes at both probe offsets are in their sets is checked.
+// Each probe offset lies inside every match, so no match starts where those bytes are missing.
+bool XContentPrefilter::findPaired(const Needle& n, const unsigned char* p, std::uint64_t size,
+                                   std::uint64_t from) const {
+    const Needle::Probe& a = n.probes[0];
+    const Needle::Probe& b = n.probes[1];
+    const std::uint64_t span = std::max(a.offset, b.offset);
+    std::uint64_t s = from;
+#if defined(__SSE2__)
+    __m128i keysA[4], keysB[4];
+    for (int k = 0; k < 4; ++k) {
+        keysA[k] = _mm_set1_epi8(static_cast<char>(a.keys[static_cast<std::size_t>(k)]));
+        keysB[k] = _mm_set1_epi8(static_cast<char>(b.keys[static_cast<std::size_t>(k)]));
+    }
+    const auto in = [](const unsigned char* q, const __m128i* keys, int count) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        __m128i hit = _mm_cmpeq_epi8(v, keys[0]);
+        for (int k = 1; k < count; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, keys[k]));
+        return hit;
+    };
+    while (s < size && size - s >= span + 16) {
+        auto m = static_cast<unsigned int>(_mm_movemask_epi8(_mm_and_si128(
+            in(p + s + a.offset, keysA, a.count), in(p + s + b.offset, keysB, b.count))));
+        while (m != 0) {
+            if (matchAt(n, p, size, s + static_cast<unsigned int>(__builtin_ctz(m)))) return true;
+            m &= m - 1;
+        }
+        s += 16;
+    }
+#endif
+    const auto inSet = [](const Needle::Probe& probe, unsigned char c) {
+        for (int k = 0; k < probe.count; ++k)
+            if (probe.keys[static_cast<std::size_t>(k)] == c) return true;
+        return false;
+    };
+    for (; s < size && size - s > span; ++s)
+        if (inSet(a, p[s + a.offset]) && inSet(b, p[s + b.offset]) && matchAt(n, p, size, s))
+            return true;
+    return false;
+}
+
 bool XContentPrefilter::find(const Needle& n, const unsigned char* p, std::uint64_t size) const {
+    int misses = 0;
     if (!n.plain.isEmpty()) {
         const auto len = static_cast<std::uint64_t>(n.plain.size());
         if (size < len) return false;
@@ -431,9 +531,8 @@ bool XContentPrefilter::find(const Needle& n, const unsigned char* p, std::uint6
                 std::memchr(from, key, static_cast<std::size_t>(last - from) + 1));
             if (hit == nullptr) return false;
             const std::uint64_t start = static_cast<std::uint64_t>(hit - p) - anchor;
-            if (std::memcmp(p + start, pat, static_cast<std::size_t>(len)) == 0 &&
-                (!n.word || boundaryOk(p, size, start, len)))
-                return true;
+            if (matchAt(n, p, size, start)) return true;
+            if (n.paired && ++misses > kAnchorMisses) return findPaired(n, p, size, start + 1);
             from = hit + 1;
         }
         return false;
@@ -465,10 +564,8 @@ bool XContentPrefilter::find(const Needle& n, const unsigned char* p, std::uint6
             if (i >= size) return false;
         }
         const std::uint64_t start = i - n.anchorOffset;
-        std::uint64_t length = 0;
-        if (unitsAt(n, p + start, size - start, &length) &&
-            (!n.word || boundaryOk(p, size, start, length)))
-            return true;
+        if (matchAt(n, p, size, start)) return true;
+        if (n.paired && ++misses > kAnchorMisses) return findPaired(n, p, size, start + 1);
         ++i;
     }
     return false;
