@@ -25,6 +25,16 @@ namespace {
 const QFileInfo& fileOf(const QFileInfo& f) { return f; }
 const QFileInfo& fileOf(const FileResult& r) { return r.file; }
 
+// The absolute path of a file: a path that is absolute and clean already is its own, and at hand
+// where the toolkit would work it out row by row the first time it is asked.
+QString absolutePathOf(const QFileInfo& f) {
+    const QString path = f.filePath();
+    if (path.startsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('/')) &&
+        !path.contains(QLatin1String("//")) && !path.contains(QLatin1String("/.")))
+        return path;
+    return f.absoluteFilePath();
+}
+
 template <typename T, typename Value>
 auto valuesOf(const std::vector<T>& rows, Value value) {
     std::vector<decltype(value(rows.front()))> out;
@@ -38,7 +48,8 @@ template <typename T>
 bool takeFileOrder(const std::vector<T>& rows, int column, ResultOrder& order) {
     switch (column) {
     case FileResultModel::NAME:
-        order = ResultOrder::texts(valuesOf(rows, [](const T& r) { return fileOf(r).fileName(); }));
+        order =
+            ResultOrder::fileNames(valuesOf(rows, [](const T& r) { return fileOf(r).filePath(); }));
         return true;
     case FileResultModel::SIZE:
         order = ResultOrder::numbers(valuesOf(rows, [](const T& r) { return fileOf(r).size(); }));
@@ -47,11 +58,11 @@ bool takeFileOrder(const std::vector<T>& rows, int column, ResultOrder& order) {
         // The instant in UTC orders as the local date does; the toolkit's date would convert
         // each time to local time, which costs far more than reading it.
         order = ResultOrder::fileDates(
-            valuesOf(rows, [](const T& r) { return fileOf(r).absoluteFilePath(); }));
+            valuesOf(rows, [](const T& r) { return absolutePathOf(fileOf(r)); }));
         return true;
     case FileResultModel::PATH:
         order = ResultOrder::texts(
-            valuesOf(rows, [](const T& r) { return fileOf(r).absoluteFilePath(); }));
+            valuesOf(rows, [](const T& r) { return absolutePathOf(fileOf(r)); }));
         return true;
     default: return false;
     }

@@ -16,6 +16,12 @@ ResultOrder ResultOrder::texts(std::vector<QString> values) {
     return o;
 }
 
+ResultOrder ResultOrder::fileNames(std::vector<QString> paths) {
+    ResultOrder o = texts(std::move(paths));
+    o.namesToTake = true;
+    return o;
+}
+
 ResultOrder ResultOrder::numbers(std::vector<qint64> values) {
     ResultOrder o;
     o.numberKeys = std::move(values);
@@ -56,7 +62,12 @@ bool ResultOrder::fold(const QString& text, QString& folded) {
 
 void ResultOrder::makeKeys() {
     if (byText) {
-        for (Text& t : textKeys) t.plain = fold(t.value, t.folded);
+        for (Text& t : textKeys) {
+            // The toolkit's file name is what follows the path's last separator.
+            if (namesToTake) t.value = t.value.mid(t.value.lastIndexOf(QLatin1Char('/')) + 1);
+            t.plain = fold(t.value, t.folded);
+        }
+        namesToTake = false;
         return;
     }
     if (!datesToRead) return;

@@ -14,6 +14,9 @@ class ResultOrder {
 public:
     // Texts compare case-insensitively, as the toolkit's comparison does.
     static ResultOrder texts(std::vector<QString> values);
+    // The file names of the paths, as texts: a path is taken at once where the name would be
+    // copied out of it on the GUI thread.
+    static ResultOrder fileNames(std::vector<QString> paths);
     static ResultOrder numbers(std::vector<qint64> values);
     // Paths of files ordered by their modification instant, read from the file system.
     static ResultOrder fileDates(std::vector<QString> paths);
@@ -44,6 +47,7 @@ private:
     static bool less(const Text& a, const Text& b);
 
     bool byText = false;
+    bool namesToTake = false;
     bool datesToRead = false;
     std::vector<Text> textKeys;
     std::vector<QString> paths;
