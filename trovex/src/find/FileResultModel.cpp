@@ -234,6 +234,14 @@ void FileResultModel::sort_and_refresh(int column, bool ascending) {
         refreshAll();
         return;
     }
+    if (!order->costly()) {
+        // Numbers at hand sort faster than a trip to the pool and back.
+        nextSort();
+        sortPending = false;
+        putInOrder(order->order(ascending));
+        refreshAll();
+        return;
+    }
     const unsigned int generation = nextSort();
     sortPending = true;
     sortOnPool(std::move(order), ascending, generation, false);

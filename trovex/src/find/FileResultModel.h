@@ -37,9 +37,9 @@ public:
     void refreshAll();
     // Sorts the current mode's rows in place; no signal (follow with refreshAll).
     void sort_by_column(int column, bool ascending);
-    // Sorts as sort_by_column does and resets the views. Many rows are sorted on the pool while
-    // the window goes on: they stay as they are until the new order comes back and is put in
-    // place with one reset. A later sort or new rows drop a sort that has not come back.
+    // Sorts as sort_by_column does and resets the views. Many rows by a text or a date are sorted
+    // on the pool while the window goes on: they stay as they are until the new order comes back
+    // and is put in place with one reset. A later sort or new rows drop a sort still out.
     void sort_and_refresh(int column, bool ascending);
     // A sort on the pool has not come back yet.
     bool isSorting() const { return sortPending; }

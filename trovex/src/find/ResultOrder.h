@@ -24,6 +24,8 @@ public:
     ResultOrder() = default;
 
     size_t size() const;
+    // Texts to fold or dates to read: more work than sorting numbers in place.
+    bool costly() const { return byText || datesToRead; }
     // Folds the texts, reads the dates. Rows whose file gives no date are listed in `undated`
     // for the owner, who knows a date of its own for them, to fill in with `setNumber`.
     void makeKeys();
