@@ -1,12 +1,14 @@
 // The result table as the result panel drives it: a FileResultModel over generated files in
-// both modes: fill and first paint, each column sorted both ways (sort, reset, repaint),
-// scroll frames, and the resident memory the rows add.
+// both modes: fill and first paint, each column sorted both ways as a header click sorts it
+// (the GUI thread's share: the click, putting the sorted rows in place with the reset, the
+// repaint; and when the rows stood sorted), scroll frames, and the resident memory the rows
+// add. The event loop runs while a sort is on the pool, so the longest stall is a real one.
 //
 //   bench_result_table [rows]      (default 100000)
 //
 // The files are real (one byte to a few KiB, spread over 100 folders, dates apart) in a
 // temporary folder. Runs on the offscreen platform unless another one is asked for. It reports
-// figures; it does not pass or fail. Goal: no GUI step over 100 ms.
+// figures; it does not pass or fail. Goal: no sort over 100 ms of GUI-thread time.
 #include "StallProbe.h"
 #include "find/FileResultModel.h"
 
@@ -106,11 +108,9 @@ int main(int argc, char** argv) {
     // Paints count only once the window is exposed.
     for (QElapsedTimer wait; !wait.isValid() || wait.elapsed() < 300; QApplication::processEvents())
         if (!wait.isValid()) wait.start();
-    bench::StallProbe probe;
     for (bool content : {true, false}) {
         std::printf("%s mode\n", content ? "content" : "basic");
         const double before = residentMiB();
-        probe.start();
         clock.start();
         fill(model, view, content, content ? results : std::vector<trovex::FileResult>(),
              content ? std::vector<QFileInfo>() : files);
@@ -121,17 +121,39 @@ int main(int argc, char** argv) {
         std::printf("  fill %.1f ms, first paint %.1f ms, rows add %.1f MiB\n", fillMs, paintMs,
                     residentMiB() - before);
         static const char* names[] = {"Name", "Size", "Date", "Hits", "Path"};
+        double worstSort = 0;
         for (int column = 0; column < 5; ++column) {
             if (!content && column == trovex::FileResultModel::HITS) continue;
             for (bool ascending : {true, false}) {
+                bench::StallProbe stall;
+                stall.start();
+                QElapsedTimer total;
+                total.start();
                 clock.start();
-                model.sort_by_column(column, ascending);
-                model.refreshAll();
+                model.sort_and_refresh(column, ascending);
+                const double clickMs = bench::ms(clock);
+                // The pass of the event loop that puts the rows in place is the GUI's share.
+                double applyMs = 0;
+                while (model.isSorting()) {
+                    clock.start();
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                    if (!model.isSorting()) applyMs = bench::ms(clock);
+                }
+                clock.start();
                 view.repaint();
-                std::printf("  sort %-4s %-4s %.1f ms\n", names[column], ascending ? "up" : "down",
-                            bench::ms(clock));
+                const double paintMs = bench::ms(clock);
+                const double doneMs = bench::ms(total);
+                const double gui = clickMs + applyMs + paintMs;
+                worstSort = std::max(worstSort, gui);
+                std::printf(
+                    "  sort %-4s %-4s GUI %.1f ms (goal <= 100; click %.1f, rows in "
+                    "place %.1f, paint %.1f), sorted after %.1f ms, longest stall "
+                    "%.1f ms\n",
+                    names[column], ascending ? "up" : "down", gui, clickMs, applyMs, paintMs,
+                    doneMs, stall.stopMs());
             }
         }
+        std::printf("  worst sort %.1f ms of GUI-thread time (goal <= 100)\n", worstSort);
         double worst = 0, sum = 0;
         int frames = 0;
         QScrollBar* bar = view.verticalScrollBar();
@@ -146,8 +168,8 @@ int main(int argc, char** argv) {
             ++frames;
         }
         QApplication::processEvents();
-        std::printf("  scroll %d frames: mean %.2f ms, worst %.2f ms; longest GUI stall %.1f ms\n",
-                    frames, frames ? sum / frames : 0.0, worst, probe.stopMs());
+        std::printf("  scroll %d frames: mean %.2f ms, worst %.2f ms\n", frames,
+                    frames ? sum / frames : 0.0, worst);
     }
     return 0;
 }

@@ -1,10 +1,12 @@
 #include "find/FileResultModel.h"
 
+#include "find/ResultOrder.h"
+
 #include "vek/plind/XTools.h"
 
 #include "vek/FormatHelpers.h"
 #include "vek/Logger.h"
-#include "vek/FileTime.h"
+#include "vek/XThreadPool.h"
 #include "vek/inline/Logger_inline.h"
 
 #include <QDateTime>
@@ -19,63 +21,60 @@ namespace trovex {
 
 namespace {
 
-// Each key is taken once per row (a file's date or name costs far more than a comparison),
-// the keys are sorted, and the rows follow them. Equal keys keep no particular order.
-template <typename T, typename Key, typename Less>
-void sortBy(std::vector<T>& rows, bool ascending, Key key, Less less) {
-    using K = decltype(key(rows.front()));
-    if (rows.size() < 2) return;
-    std::vector<std::pair<K, size_t>> keys;
-    keys.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) keys.emplace_back(key(rows[i]), i);
-    using Entry = std::pair<K, size_t>;
-    if (ascending)
-        std::sort(keys.begin(), keys.end(),
-                  [&](const Entry& a, const Entry& b) { return less(a.first, b.first); });
-    else
-        std::sort(keys.begin(), keys.end(),
-                  [&](const Entry& a, const Entry& b) { return less(b.first, a.first); });
-    std::vector<T> sorted;
-    sorted.reserve(rows.size());
-    for (const Entry& e : keys) sorted.push_back(std::move(rows[e.second]));
-    rows = std::move(sorted);
+// The row's file in either mode.
+const QFileInfo& fileOf(const QFileInfo& f) { return f; }
+const QFileInfo& fileOf(const FileResult& r) { return r.file; }
+
+// The absolute path of a file: a path that is absolute and clean already is its own, and at hand
+// where the toolkit would work it out row by row the first time it is asked.
+QString absolutePathOf(const QFileInfo& f) {
+    const QString path = f.filePath();
+    if (path.startsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('/')) &&
+        !path.contains(QLatin1String("//")) && !path.contains(QLatin1String("/.")))
+        return path;
+    return f.absoluteFilePath();
 }
 
-bool lessText(const QString& a, const QString& b) {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+template <typename T, typename Value>
+auto valuesOf(const std::vector<T>& rows, Value value) {
+    std::vector<decltype(value(rows.front()))> out;
+    out.reserve(rows.size());
+    for (const T& r : rows) out.push_back(value(r));
+    return out;
 }
 
-// Sorts rows by one of the file columns; false for a column that is not one of them.
-template <typename T, typename FileOf>
-bool sortByFile(std::vector<T>& rows, int column, bool ascending, FileOf fileOf) {
+// The values a sort by one of the file columns needs; false for a column that is none of them.
+template <typename T>
+bool takeFileOrder(const std::vector<T>& rows, int column, ResultOrder& order) {
     switch (column) {
     case FileResultModel::NAME:
-        sortBy(
-            rows, ascending, [&](const T& r) { return fileOf(r).fileName(); }, lessText);
+        order =
+            ResultOrder::fileNames(valuesOf(rows, [](const T& r) { return fileOf(r).filePath(); }));
         return true;
     case FileResultModel::SIZE:
-        sortBy(
-            rows, ascending, [&](const T& r) { return fileOf(r).size(); },
-            [](qint64 a, qint64 b) { return a < b; });
+        order = ResultOrder::numbers(valuesOf(rows, [](const T& r) { return fileOf(r).size(); }));
         return true;
     case FileResultModel::DATE:
         // The instant in UTC orders as the local date does; the toolkit's date would convert
         // each time to local time, which costs far more than reading it.
-        sortBy(
-            rows, ascending,
-            [&](const T& r) {
-                const QFileInfo& f = fileOf(r);
-                const qint64 ms = vek::fileModifiedMSecsUtc(f.absoluteFilePath());
-                return ms >= 0 ? ms : f.lastModified().toMSecsSinceEpoch();
-            },
-            [](qint64 a, qint64 b) { return a < b; });
+        order = ResultOrder::fileDates(
+            valuesOf(rows, [](const T& r) { return absolutePathOf(fileOf(r)); }));
         return true;
     case FileResultModel::PATH:
-        sortBy(
-            rows, ascending, [&](const T& r) { return fileOf(r).absoluteFilePath(); }, lessText);
+        order = ResultOrder::texts(
+            valuesOf(rows, [](const T& r) { return absolutePathOf(fileOf(r)); }));
         return true;
     default: return false;
     }
+}
+
+template <typename T>
+void permute(std::vector<T>& rows, const std::vector<size_t>& order) {
+    if (order.size() != rows.size()) return;
+    std::vector<T> sorted;
+    sorted.reserve(rows.size());
+    for (size_t i : order) sorted.push_back(std::move(rows[i]));
+    rows = std::move(sorted);
 }
 
 }  // namespace
@@ -88,12 +87,16 @@ const FileResult& FileResultModel::emptyResult() {
 }
 
 void FileResultModel::set_results(std::vector<FileResult>&& results) {
+    nextSort();
+    sortPending = false;
     arFileResults = std::move(results);
     results.clear();
     flagBasicMode = false;
 }
 
 void FileResultModel::set_results_simple(std::vector<QFileInfo>&& files) {
+    nextSort();
+    sortPending = false;
     arFileInfos = std::move(files);
     files.clear();
     flagBasicMode = true;
@@ -181,24 +184,102 @@ void FileResultModel::refreshAll() {
     endResetModel();
 }
 
-void FileResultModel::sort_by_column(int column, bool ascending) {
-    if (flagBasicMode) {
-        sortByFile(arFileInfos, column, ascending,
-                   [](const QFileInfo& f) -> const QFileInfo& { return f; });
-        return;
-    }
+bool FileResultModel::takeOrder(int column, ResultOrder& order) const {
+    if (flagBasicMode) return takeFileOrder(arFileInfos, column, order);
     if (column == HITS) {
         // A count that stopped at the limit stands for more hits than any count that did not.
-        sortBy(
-            arFileResults, ascending,
-            [](const FileResult& r) {
-                return static_cast<quint64>(r.countHits()) + (r.isCapped() ? 1ull << 32 : 0u);
-            },
-            [](quint64 a, quint64 b) { return a < b; });
+        order = ResultOrder::numbers(valuesOf(arFileResults, [](const FileResult& r) {
+            return static_cast<qint64>(r.countHits()) + (r.isCapped() ? qint64{1} << 32 : 0);
+        }));
+        return true;
+    }
+    return takeFileOrder(arFileResults, column, order);
+}
+
+void FileResultModel::fillUndated(ResultOrder& order) const {
+    for (size_t row : order.undated()) {
+        if (row >= rows()) continue;
+        const QFileInfo& f = flagBasicMode ? arFileInfos[row] : arFileResults[row].file;
+        order.setNumber(row, f.lastModified().toMSecsSinceEpoch());
+    }
+}
+
+void FileResultModel::putInOrder(const std::vector<size_t>& order) {
+    if (flagBasicMode)
+        permute(arFileInfos, order);
+    else
+        permute(arFileResults, order);
+}
+
+unsigned int FileResultModel::nextSort() {
+    const unsigned int generation = latestSort->load() + 1;
+    latestSort->store(generation);
+    return generation;
+}
+
+void FileResultModel::sort_by_column(int column, bool ascending) {
+    nextSort();
+    sortPending = false;
+    ResultOrder order;
+    if (!takeOrder(column, order)) return;
+    order.makeKeys();
+    fillUndated(order);
+    putInOrder(order.order(ascending));
+}
+
+void FileResultModel::sort_and_refresh(int column, bool ascending) {
+    auto order = std::make_shared<ResultOrder>();
+    if (rows() < POOL_SORT_ROWS || !takeOrder(column, *order)) {
+        sort_by_column(column, ascending);
+        refreshAll();
         return;
     }
-    sortByFile(arFileResults, column, ascending,
-               [](const FileResult& r) -> const QFileInfo& { return r.file; });
+    if (!order->costly()) {
+        // Numbers at hand sort faster than a trip to the pool and back.
+        nextSort();
+        sortPending = false;
+        putInOrder(order->order(ascending));
+        refreshAll();
+        return;
+    }
+    const unsigned int generation = nextSort();
+    sortPending = true;
+    sortOnPool(std::move(order), ascending, generation, false);
+}
+
+void FileResultModel::sortOnPool(std::shared_ptr<ResultOrder> order, bool ascending,
+                                 unsigned int generation, bool keysMade) {
+    const std::weak_ptr<int> alive = life;
+    const std::shared_ptr<std::atomic<unsigned int>> latest = latestSort;
+    vek::XThreadPool::start_function_global(
+        [this, alive, latest, order, ascending, generation, keysMade]() {
+            if (latest->load() != generation) return;
+            if (!keysMade) {
+                order->makeKeys();
+                if (!order->undated().empty()) {
+                    // Only the row's own file information knows a date for them, and it belongs
+                    // to the GUI thread.
+                    vek::XTools::run_in_gui_thread(
+                        [this, alive, latest, order, ascending, generation]() {
+                            if (alive.expired() || latest->load() != generation) return;
+                            fillUndated(*order);
+                            sortOnPool(order, ascending, generation, true);
+                        },
+                        0);
+                    return;
+                }
+            }
+            if (latest->load() != generation) return;
+            auto sorted = std::make_shared<const std::vector<size_t>>(order->order(ascending));
+            vek::XTools::run_in_gui_thread(
+                [this, alive, latest, sorted, generation]() {
+                    if (alive.expired() || latest->load() != generation) return;
+                    sortPending = false;
+                    putInOrder(*sorted);
+                    refreshAll();
+                },
+                0);
+        });
 }
 
 }  // namespace trovex

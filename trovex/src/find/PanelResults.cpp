@@ -107,8 +107,7 @@ void PanelResults::onTableHeaderSelected(int column) {
     const bool ascending = sorting == vek::XHeaderView::SORT::DOWN;
     vek::logDebugF("PanelResults::onTableHeaderSelected, column:$, sort:$", activeColumn,
                    ascending ? "DOWN" : "UP");
-    model.sort_by_column(column, ascending);
-    model.refreshAll();
+    model.sort_and_refresh(column, ascending);
 }
 
 void PanelResults::onContext(int row) {

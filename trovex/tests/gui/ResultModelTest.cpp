@@ -2,6 +2,7 @@
 // ways, the row guards and their log lines.
 #include "AppKernel.h"
 #include "find/FileResultModel.h"
+#include "find/ResultOrder.h"
 
 #include "LoggedTest.h"
 #include "QtPrint.h"
@@ -13,8 +14,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QPalette>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <random>
 
 using trovex::FileResult;
 using trovex::FileResultModel;
@@ -239,4 +244,91 @@ TEST_F(ResultModelTest, RowsOutsideTheModelGiveEmptyValues) {
     fillResults({});
     model.sort_by_column(FileResultModel::NAME, true);
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+namespace {
+
+// The order the rows had before the keys were taken once per row: each comparison folded both
+// texts anew. Kept here as the measure of what a sort must give, ties included.
+std::vector<size_t> comparedOrder(const std::vector<QString>& texts, bool ascending) {
+    std::vector<std::pair<QString, size_t>> keys;
+    for (size_t i = 0; i < texts.size(); ++i) keys.emplace_back(texts[i], i);
+    using Entry = std::pair<QString, size_t>;
+    std::sort(keys.begin(), keys.end(), [ascending](const Entry& a, const Entry& b) {
+        return ascending ? QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0
+                         : QString::compare(b.first, a.first, Qt::CaseInsensitive) < 0;
+    });
+    std::vector<size_t> out;
+    for (const Entry& e : keys) out.push_back(e.second);
+    return out;
+}
+
+std::vector<size_t> keyedOrder(const std::vector<QString>& texts, bool ascending) {
+    trovex::ResultOrder order = trovex::ResultOrder::texts(texts);
+    order.makeKeys();
+    return order.order(ascending);
+}
+
+}  // namespace
+
+TEST(ResultOrderTest, TextKeysOrderAsTheCaseInsensitiveComparisonTiesIncluded) {
+    // Names where case, folding beyond ASCII, characters between the cases and surrogate pairs
+    // could move a row; each set sorts both ways as the comparison of the texts sorts it.
+    const QString deseretUpper = QString::fromUtf8("\xF0\x90\x90\x80");  // U+10400
+    const QString deseretLower = QString::fromUtf8("\xF0\x90\x90\xA8");  // U+10428
+    struct Case {
+        const char* what;
+        QStringList texts;
+        QStringList ascending;  // empty: only the equality with the comparison is checked
+    };
+    const QList<Case> cases = {
+        {"case only", {"b.txt", "A.txt", "a2.txt", "B.TXT", "a.txt"}, {}},
+        {"underscore between the cases",
+         {"_x", "Ax", "ax", "Zx", "[x"},
+         {"[x", "_x", "Ax", "ax", "Zx"}},
+        {"sharp s and ss", {"stra\u00DFe", "STRASSE", "strasse", "Stra\u00DFe"}, {}},
+        {"dotted and dotless i", {"\u0130x", "ix", "Ix", "\u0131x"}, {}},
+        {"final and plain sigma", {"\u03C3\u03B1", "\u03C2\u03B1", "\u03A3\u03B1", "\u03C3b"}, {}},
+        {"cyrillic", {"\u0451\u0436", "\u0401\u0416", "\u0435\u0436", "\u0415\u0416"}, {}},
+        {"surrogate pairs",
+         {deseretLower + "b", deseretUpper + "a", "\uFFFDz", deseretUpper + "b", "\uE000"},
+         {}},
+        {"lone surrogates",
+         {QString(QChar(0xD800)) + "\uE000", QString(QChar(0xD800)) + QChar(0xDC00),
+          QString(QChar(0xDC01)), "\uFFFF"},
+         {}},
+        {"prefixes and empty", {"ab", "AB", "a", "", "A", "abc"}, {}},
+    };
+    // Folding must not depend on the locale (a Turkish one maps I and i apart).
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<QString> texts(c.texts.begin(), c.texts.end());
+        for (bool ascending : {true, false})
+            EXPECT_EQ(keyedOrder(texts, ascending), comparedOrder(texts, ascending)) << ascending;
+        if (!c.ascending.isEmpty()) {
+            QStringList sorted;
+            for (size_t i : keyedOrder(texts, true)) sorted << texts[i];
+            EXPECT_EQ(sorted, c.ascending);
+        }
+    }
+    QLocale::setDefault(before);
+
+    // Every UTF-16 unit on its own, and many rows that tie in pairs and triples: the same
+    // order, tie for tie.
+    std::vector<QString> units;
+    for (uint u = 0; u <= 0xFFFF; ++u) units.emplace_back(QChar(static_cast<ushort>(u)));
+    EXPECT_EQ(keyedOrder(units, true), comparedOrder(units, true));
+    std::vector<QString> names;
+    std::mt19937 random(7);
+    const QString letters = QStringLiteral("aAbB\u00E4\u00C4\u00DF_\u0436\u0416.1");
+    for (int i = 0; i < 6000; ++i) {
+        QString name;
+        for (int k = 0; k < 1 + static_cast<int>(random() % 4); ++k)
+            name += letters.at(static_cast<int>(random() % letters.size()));
+        names.push_back(name);
+    }
+    for (bool ascending : {true, false})
+        EXPECT_EQ(keyedOrder(names, ascending), comparedOrder(names, ascending)) << ascending;
 }

@@ -21,8 +21,13 @@
 #include "vek/plind/viewText/XTextView.h"
 
 #include <QHeaderView>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <algorithm>
+#include <atomic>
 
 using trovex::FileResult;
 using trovex::FileResultModel;
@@ -292,4 +297,94 @@ TEST_F(ResultPanelTest, SummaryPages) {
     // A file chosen in the tree brings the main preview back in place of the results.
     win->on_treeView_selectFile(*listing[0]);
     EXPECT_EQ(win->stackRight->currentWidget(), win->containerPreview);
+}
+
+TEST_F(ResultPanelTest, ASecondHeaderClickDuringALongSortWins) {
+    // Enough rows for the pool; names and hit counts in different orders. The files do not
+    // exist: names, paths and counts are all these sorts read.
+    const int count = static_cast<int>(FileResultModel::POOL_SORT_ROWS) + 500;
+    const auto rows = [&]() {
+        std::vector<FileResult> out;
+        for (int i = 0; i < count; ++i) {
+            FileResult r;
+            r.file = QFileInfo(
+                QString("%1/r%2.txt").arg(root).arg((i * 7919) % count, 5, 10, QChar('0')));
+            for (int m = 0; m < 1 + (i * 37) % 11; ++m) {
+                vek::find::XRam mark;
+                mark.start = m * 4;
+                mark.end = m * 4 + 2;
+                r.hits.add_mark(mark);
+            }
+            out.push_back(std::move(r));
+        }
+        return out;
+    };
+    showResults(rows());
+    FileResultModel& model = panel->resultModel();
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&]() { ++resets; });
+    // Every pool thread waits until the clicks are in, so the first sort cannot end before.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    std::atomic<int> waiting{0};
+    QSemaphore go;
+    const auto holdPool = [&]() {
+        waiting = 0;
+        for (int i = 0; i < threads; ++i)
+            vek::XThreadPool::start_function_global([&]() {
+                ++waiting;
+                go.acquire();
+            });
+        ASSERT_TRUE(waitUntil([&]() { return waiting.load() == threads; }));
+    };
+    holdPool();
+    const QStringList before = names();
+    clickHeader(FileResultModel::NAME);
+    EXPECT_TRUE(model.isSorting());
+    EXPECT_EQ(panel->table()->header()->activeColumn().index, FileResultModel::NAME);
+    // The window goes on while the sort runs; the rows stay as they were.
+    bool ticked = false;
+    QTimer::singleShot(0, [&]() { ticked = true; });
+    EXPECT_TRUE(waitUntil([&]() { return ticked; }));
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(resets, 0);
+
+    clickHeader(FileResultModel::HITS);
+    go.release(threads);
+    ASSERT_TRUE(waitUntil([&]() { return !model.isSorting(); }));
+    EXPECT_TRUE(vek::XThreadPool::wait_for_all(30000));
+    QCoreApplication::processEvents();
+    // One reset, with the order of the second click: hits ascending, never the names' order.
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(panel->table()->header()->activeColumn().index, FileResultModel::HITS);
+    EXPECT_TRUE(logged("PanelResults::onTableHeaderSelected, column:3, sort:DOWN"));
+    QStringList hits;
+    for (int r = 0; r < model.rowCount(); ++r)
+        hits << model.data(model.index(r, FileResultModel::HITS)).toString();
+    EXPECT_TRUE(std::is_sorted(hits.begin(), hits.end(), [](const QString& a, const QString& b) {
+        return a.toInt() < b.toInt();
+    }));
+    EXPECT_EQ(hits.first(), "1");
+
+    // A sort on the pool orders the rows exactly as one at once: by date, where no file gives
+    // one and every row falls back to what its own file information knows, all ties.
+    clickHeader(FileResultModel::DATE);
+    ASSERT_TRUE(waitUntil([&]() { return !model.isSorting(); }));
+    const QStringList pooled = names();
+    panel->setFileResults(rows());
+    model.sort_by_column(FileResultModel::HITS, true);
+    model.sort_by_column(FileResultModel::DATE, true);
+    EXPECT_EQ(names(), pooled);
+
+    // New rows drop a sort still on the pool.
+    std::vector<FileResult> found = search("alpha");
+    holdPool();
+    clickHeader(FileResultModel::NAME);
+    EXPECT_TRUE(model.isSorting());
+    showResults(std::move(found));
+    EXPECT_FALSE(model.isSorting());
+    go.release(threads);
+    EXPECT_TRUE(vek::XThreadPool::wait_for_all(30000));
+    QTest::qWait(20);
+    EXPECT_EQ(names(), QStringList({"a.txt", "e.txt", "b.txt"}));
 }

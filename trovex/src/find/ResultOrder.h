@@ -1,0 +1,60 @@
+#pragma once
+// The order of the result rows by one column, in steps that may run apart: the GUI thread takes
+// each row's plain value (a name, a path, a number), `makeKeys` turns the values into sort keys
+// and `order` sorts them. Both of these touch nothing but the object, so they may run on a pool
+// thread while the rows stay with the GUI.
+#include <QString>
+
+#include <cstddef>
+#include <vector>
+
+namespace trovex {
+
+class ResultOrder {
+public:
+    // Texts compare case-insensitively, as the toolkit's comparison does.
+    static ResultOrder texts(std::vector<QString> values);
+    // The file names of the paths, as texts: a path is taken at once where the name would be
+    // copied out of it on the GUI thread.
+    static ResultOrder fileNames(std::vector<QString> paths);
+    static ResultOrder numbers(std::vector<qint64> values);
+    // Paths of files ordered by their modification instant, read from the file system.
+    static ResultOrder fileDates(std::vector<QString> paths);
+
+    ResultOrder() = default;
+
+    size_t size() const;
+    // Texts to fold or dates to read: more work than sorting numbers in place.
+    bool costly() const { return byText || datesToRead; }
+    // Folds the texts, reads the dates. Rows whose file gives no date are listed in `undated`
+    // for the owner, who knows a date of its own for them, to fill in with `setNumber`.
+    void makeKeys();
+    const std::vector<size_t>& undated() const { return rowsUndated; }
+    void setNumber(size_t row, qint64 value);
+    // The rows in sorted order: an unstable sort without a second key, so rows with equal keys
+    // end as the sort leaves them.
+    std::vector<size_t> order(bool ascending) const;
+
+    // Folds the text unit by unit, so that a plain comparison of two folded texts orders as the
+    // case-insensitive comparison of the texts does. False for a text with a surrogate pair,
+    // which that comparison weighs by its whole code point: such texts are compared as they are.
+    static bool fold(const QString& text, QString& folded);
+
+private:
+    struct Text {
+        QString value;
+        QString folded;
+        bool plain = false;  // folded holds the key
+    };
+    static bool less(const Text& a, const Text& b);
+
+    bool byText = false;
+    bool namesToTake = false;
+    bool datesToRead = false;
+    std::vector<Text> textKeys;
+    std::vector<QString> paths;
+    std::vector<qint64> numberKeys;
+    std::vector<size_t> rowsUndated;
+};
+
+}  // namespace trovex
