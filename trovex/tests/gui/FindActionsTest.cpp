@@ -13,6 +13,7 @@
 #include "RunTailHold.h"
 #include "Screens.h"
 
+#include "vek/FormatHelpers.h"
 #include "vek/XThreadPool.h"
 #include "vek/plind/PreviewAscii.h"
 #include "vek/plind/XAction.h"
@@ -32,6 +33,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
@@ -629,4 +631,105 @@ TEST_F(FindActionsTest, ResultColumnsAreWideEnoughForTheirValues) {
     const QString path = m.data(m.index(0, FileResultModel::PATH)).toString();
     EXPECT_LE(fm.horizontalAdvance(path) + 8, table->columnWidth(FileResultModel::PATH));
     vektest::grabScreen(win, "find_result_columns");
+}
+
+TEST_F(FindActionsTest, AtTheDefaultSizeTheResultColumnsShowTheirValues) {
+    // A fresh configuration (no splitter state stored) and the default window size.
+    write("docs/report.txt", "needle needle\n");
+    write("docs/other.txt", "needle\n");
+    open(root + "/docs");
+    // The offscreen screen is smaller than the window's default size, which a desktop gives.
+    win->resize(1200, 600);
+    typeAndReturn("needle");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
+    vek::XTableViewClassic* table = win->panelResults->table();
+    ASSERT_EQ(win->stackRight->currentWidget(), win->panelResults);
+    ASSERT_EQ(win->panelResults->resultModel().rowCount(), 2);
+    QApplication::processEvents();
+    // Every value column ends inside the table's viewport: Hits is the last of them.
+    const int hitsEnd = table->columnViewportPosition(FileResultModel::HITS) +
+                        table->columnWidth(FileResultModel::HITS);
+    EXPECT_EQ(table->horizontalScrollBar()->value(), 0);
+    EXPECT_LE(hitsEnd, table->viewport()->width())
+        << "viewport " << table->viewport()->width() << ", splitter " << win->splitter->sizes()[0]
+        << "/" << win->splitter->sizes()[1];
+    // And the rows show their hit counts in the picture: ink in the Hits cell of row 0.
+    const QImage shot = vektest::grabScreen(win, "find_result_default_size");
+    const QRect cell = table->visualRect(table->model()->index(0, FileResultModel::HITS));
+    const QPoint origin = table->viewport()->mapTo(win, cell.topLeft());
+    const QColor background = shot.pixelColor(origin + QPoint(1, 1));
+    int ink = 0;
+    for (int y = origin.y(); y < origin.y() + cell.height(); ++y)
+        for (int x = origin.x(); x < origin.x() + cell.width() && x < shot.width(); ++x)
+            ink += shot.pixelColor(x, y) != background ? 1 : 0;
+    EXPECT_GT(ink, 10);
+
+    // A divider the user moved is stored and wins over the default on the next start.
+    win->splitter->setSizes({500, 700});
+    QApplication::processEvents();
+    const QList<int> moved = win->splitter->sizes();
+    ASSERT_TRUE(win->stop_find_work(30000));
+    QPointer<WinFinder> guard(win);
+    win->close();
+    ASSERT_TRUE(waitUntil([&]() { return guard.isNull(); }));
+    win = nullptr;
+    open(root);
+    win->resize(1200, 600);
+    QApplication::processEvents();
+    const QList<int> restored = win->splitter->sizes();
+    ASSERT_EQ(restored.size(), 2);
+    EXPECT_NEAR(restored[0], moved[0], 2);
+    EXPECT_NEAR(restored[1], moved[1], 2);
+}
+
+TEST_F(FindActionsTest, EscapeKeepsTheFilesBeingReadWithTheirHits) {
+    // A hit on every line: each file takes a while, and the Escape comes while the first one
+    // is read. That file is finished and listed; the others are not searched.
+    QByteArray block;
+    while (block.size() < (1 << 20)) block += "a needle on every line of plain text\n";
+    const int lines = block.count('\n');
+    for (int i = 0; i < 12; ++i) write(QString("hay/t%1.txt").arg(i, 2, 10, QChar('0')), block);
+    trovex::config.countThreads = 1;
+    open(root + "/hay");
+    typeAndReturn("needle");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 3 && win->scandor->counters().lines > 0; }));
+    QTest::keyClick(win, Qt::Key_Escape);
+    EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }, 120000));
+    ASSERT_TRUE(waitUntil([&]() { return win->labelFindSummary->text().contains("files-"); }))
+        << qPrintable(win->labelFindSummary->text());
+    const QString summary = win->labelFindSummary->text();
+    EXPECT_TRUE(summary.startsWith("Search cancelled, partial figures - files-total:12 => "))
+        << qPrintable(summary);
+    const FileResultModel& m = win->panelResults->resultModel();
+    ASSERT_GE(m.rowCount(), 1);
+    EXPECT_LT(m.rowCount(), 12);
+    EXPECT_TRUE(summary.contains(QString("files-match:%1, match-total:%2 - ")
+                                     .arg(m.rowCount())
+                                     .arg(vek::format1000(qint64(m.rowCount()) * lines))))
+        << qPrintable(summary);
+    for (int row = 0; row < m.rowCount(); ++row)
+        EXPECT_EQ(m.data(m.index(row, FileResultModel::HITS)).toString(),
+                  vek::format1000(qint64(lines)));
+    EXPECT_EQ(win->stackRight->currentWidget(), win->panelResults);
+    EXPECT_TRUE(win->btContentResults->isEnabled());
+    vektest::grabScreen(win, "find_cancelled_with_hits");
+}
+
+TEST_F(FindActionsTest, EscapeInASearchThatFoundNothingSaysSo) {
+    // Every line holds one term of the expression, none both: the file is read line by line
+    // and gives no hit.
+    QByteArray block;
+    while (block.size() < (4 << 20)) block += "a needle on every line of plain text\n";
+    block += "a haystack at the end\n";
+    write("hay/only.txt", block);
+    trovex::config.countThreads = 1;
+    open(root + "/hay");
+    typeAndReturn("needle & haystack");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 3 && win->scandor->counters().lines > 0; }));
+    QTest::keyClick(win, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }, 120000));
+    EXPECT_EQ(win->labelFindSummary->text(), "Search cancelled, partial figures - Nothing found");
+    EXPECT_EQ(win->panelResults->resultModel().rowCount(), 0);
+    EXPECT_FALSE(win->btContentResults->isEnabled());
 }
