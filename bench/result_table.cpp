@@ -141,15 +141,15 @@ int main(int argc, char** argv) {
                 }
                 clock.start();
                 view.repaint();
-                const double paintMs = bench::ms(clock);
+                const double repaintMs = bench::ms(clock);
                 const double doneMs = bench::ms(total);
-                const double gui = clickMs + applyMs + paintMs;
+                const double gui = clickMs + applyMs + repaintMs;
                 worstSort = std::max(worstSort, gui);
                 std::printf(
                     "  sort %-4s %-4s GUI %.1f ms (goal <= 100; click %.1f, rows in "
                     "place %.1f, paint %.1f), sorted after %.1f ms, longest stall "
                     "%.1f ms\n",
-                    names[column], ascending ? "up" : "down", gui, clickMs, applyMs, paintMs,
+                    names[column], ascending ? "up" : "down", gui, clickMs, applyMs, repaintMs,
                     doneMs, stall.stopMs());
             }
         }

@@ -96,7 +96,7 @@ TEST(XSplitter, StateGoesIntoOneNodeAndComesBack) {
 
     ShownSplitter second;
     ASSERT_NE(second.left->width(), 200);
-    second.splitter.nodeToState(root.get(), "splitter");
+    EXPECT_TRUE(second.splitter.nodeToState(root.get(), "splitter"));
     EXPECT_EQ(second.left->width(), 200);
     EXPECT_EQ(second.splitter.sizes(), first.splitter.sizes());
 }
@@ -129,7 +129,7 @@ TEST(XSplitter, UnsavedOrDamagedStateChangesNothing) {
         ShownSplitter fresh;
         const QList<int> before = fresh.splitter.sizes();
         const int handleWidth = fresh.splitter.handleWidth();
-        fresh.splitter.nodeToState(root.get(), row.name);
+        EXPECT_FALSE(fresh.splitter.nodeToState(root.get(), row.name));
         QCoreApplication::processEvents();
         EXPECT_EQ(fresh.splitter.sizes(), before);
         EXPECT_EQ(fresh.splitter.handleWidth(), handleWidth);
@@ -137,7 +137,7 @@ TEST(XSplitter, UnsavedOrDamagedStateChangesNothing) {
         log.flush();
         EXPECT_EQ(log->count("XSplitter"), 0);
     }
-    saved.splitter.nodeToState(nullptr, "good");  // nothing to restore from
+    EXPECT_FALSE(saved.splitter.nodeToState(nullptr, "good"));  // nothing to restore from
 }
 
 TEST(XSplitter, ReplaceAndPairs) {

@@ -124,12 +124,12 @@ bool isUsableState(const QByteArray& state) {
 
 }  // namespace
 
-void XSplitter::nodeToState(const XNode* node, const QString& name) {
-    if (node == nullptr) return;
+bool XSplitter::nodeToState(const XNode* node, const QString& name) {
+    if (node == nullptr) return false;
     const XNode* child = node->query(QStringLiteral("XSplitter@") + name);
-    if (child == nullptr) return;
+    if (child == nullptr) return false;
     const QByteArray state = child->getQByteArray(QStringLiteral("splitState"));
-    if (isUsableState(state)) restoreState(state);
+    return isUsableState(state) && restoreState(state);
 }
 
 void XSplitter::walkWidgetHierarchy(unsigned int depth,

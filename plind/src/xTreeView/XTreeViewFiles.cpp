@@ -60,6 +60,8 @@ XTreeViewFiles::XTreeViewFiles() : XTreeView(nullptr) {
                 [this](const QItemSelection& selected, const QItemSelection&) {
                     const QModelIndexList indexes = selected.indexes();
                     if (indexes.isEmpty() || !indexes.first().isValid()) return;
+                    if (scrollTarget.isValid() && indexes.first() != scrollTarget)
+                        dropScrollTarget();
                     deliver(listenerFileSelected, indexes.first(),
                             "XTreeViewFiles::XTreeViewFiles, SELECTION EVENT");
                 });
@@ -72,6 +74,9 @@ XTreeViewFiles::XTreeViewFiles() : XTreeView(nullptr) {
     connect(&proxy, &QAbstractItemModel::rowsAboutToBeInserted, this, [this]() { keepTopRow(); });
     connect(&proxy, &QAbstractItemModel::rowsInserted, this, [this]() { restoreTopRow(); });
     connect(&proxy, &QAbstractItemModel::rowsRemoved, this, [this]() { restoreTopRow(); });
+    // A scroll the user makes (drag, click, wheel): the chosen row is no longer followed.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this]() { dropScrollTarget(); });
     connect(&modelFs, &QFileSystemModel::rootPathChanged, this,
             [this](const QString& path) { listenerRootPathChanged.fire(path); });
     connect(&modelFs, &QFileSystemModel::directoryLoaded, this,
@@ -102,16 +107,26 @@ void XTreeViewFiles::keepTopRow() {
 
 void XTreeViewFiles::restoreTopRow() {
     if (modelChanges == 0 || --modelChanges > 0) return;
-    if (!topRow.isValid()) return;
-    const QModelIndex row = topRow;
-    topRow = QPersistentModelIndex();
-    // The row did not move: nothing to do.
-    if (visualRect(row).top() == topRowOffset) return;
-    scrollTo(row, QAbstractItemView::PositionAtTop);
-    if (verticalScrollMode() == QAbstractItemView::ScrollPerPixel)
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + visualRect(row).top() -
-                                      topRowOffset);
-    horizontalScrollBar()->setValue(topRowScrollX);
+    if (topRow.isValid()) {
+        const QModelIndex row = topRow;
+        topRow = QPersistentModelIndex();
+        // A row that did not move needs nothing.
+        if (visualRect(row).top() != topRowOffset) {
+            scrollTo(row, QAbstractItemView::PositionAtTop);
+            if (verticalScrollMode() == QAbstractItemView::ScrollPerPixel)
+                verticalScrollBar()->setValue(verticalScrollBar()->value() + visualRect(row).top() -
+                                              topRowOffset);
+            horizontalScrollBar()->setValue(topRowScrollX);
+        }
+    }
+    followScrollTarget();
+}
+
+void XTreeViewFiles::followScrollTarget() {
+    if (!scrollTarget.isValid() || !isVisible()) return;
+    // Rows that came above the chosen one pushed it out of the view.
+    if (!viewport()->rect().intersects(visualRect(scrollTarget)))
+        scrollTo(scrollTarget, QAbstractItemView::EnsureVisible);
 }
 
 void XTreeViewFiles::setModel(QAbstractItemModel* model) {
@@ -168,6 +183,7 @@ void XTreeViewFiles::openDir_sel_File(const QString& path, bool select, bool exp
     }
     index = proxy.index(target, 0);
     if (!index.isValid() || selectionModel() == nullptr) return;
+    scrollTarget = index;
     if (select) {
         selectionModel()->select(index,
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -289,7 +305,14 @@ void XTreeViewFiles::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
     painter->fillRect(option.rect, hoverColor);
 }
 
+bool XTreeViewFiles::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel)
+        dropScrollTarget();
+    return XTreeView::viewportEvent(event);
+}
+
 bool XTreeViewFiles::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) dropScrollTarget();
     if (event->type() == QEvent::Leave) {
         hoverIndex = QModelIndex();
         emit proxy.dataChanged(QModelIndex(), QModelIndex());

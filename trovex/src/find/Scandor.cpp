@@ -40,7 +40,9 @@ void FindThread::runCustom() {
     if (driver == nullptr) VEK_NULL_FATAL("scandor == NULL");
     const std::atomic<bool>& stop = driver->stop_flag();
     std::vector<char> buffer;
-    while (controller->isRunning() && !stop.load()) {
+    // The controller's running bit is set when its run starts: a stop asked for before that
+    // is kept in the driver's own flag.
+    while (controller->isRunning() && !driver->stopRequested.load() && !stop.load()) {
         const QFileInfo* file = driver->next_file();
         if (file == nullptr) break;
         contentFilter.seekHome();
@@ -76,7 +78,7 @@ void FindThread::runCustom() {
         counters.lines += static_cast<qint64>(reader.countLines());
         vek::find::XRamLayer layer = contentFilter.find(0, reader, &stop);
         contentFilter.seekHome();
-        // A stop inside the file cuts its evaluation short: that result is not whole.
+        // An abort inside the file cuts its evaluation short: that result is not whole.
         if (layer.isValid() && !stop.load()) {
             layer.reader = nullptr;  // the reader closes here
             controller->appendResult(FileResult{std::move(layer), *file});
@@ -173,7 +175,7 @@ void Scandor::start_search() {
     vek::logDebugF("Scandor2::start_search, arTextFiles:$", arTextFiles.size());
     if (busy) {
         vek::logDebugF("Scandor2::start_search - RUNNING");
-        stopFlag.store(true);
+        stopRequested.store(true);
         controller->setRunning(false);
         return;
     }
@@ -184,6 +186,7 @@ void Scandor::start_search() {
     if (pool->maxThreadCount() < needed) pool->setMaxThreadCount(needed);
     controller->wait_left(-1);
     stopFlag.store(false);
+    stopRequested.store(false);
     controller->ini(this);
     controller->reuse();
     busy = true;
@@ -194,11 +197,16 @@ void Scandor::start_search() {
 void Scandor::stop_search() {
     if (busy) {
         vek::logDebugF("Scandor::stop_search - will stop now");
-        stopFlag.store(true);
+        stopRequested.store(true);
         controller->setRunning(false);
     } else {
         vek::logDebugF("Scandor::stop_search - not running");
     }
+}
+
+void Scandor::abort_search() {
+    stopFlag.store(true);
+    stop_search();
 }
 
 bool Scandor::wait_idle(int ms) const { return controller->wait_left(ms); }

@@ -82,7 +82,12 @@ public:
     void prepareFiles(std::vector<const QFileInfo*>&& files);
     // While a search runs (until its done event) a start is a stop request.
     void start_search();
+    // The threads finish the files they are reading, so those count with their hits, and
+    // take no further file.
     void stop_search();
+    // Also cuts short the files being read, whose hits are then left out: for a window that
+    // goes away and waits for the search's end.
+    void abort_search();
     bool is_busy() const { return busy; }
     // Waits up to ms milliseconds for the controller's pool run to leave it (any thread but
     // the search's own); true when it has or none was started. The done event still follows.
@@ -105,7 +110,7 @@ public:
 
     // Pool threads: the next file to search, or null.
     const QFileInfo* next_file();
-    // Set by stop_search; the threads and the evaluation inside a file poll it.
+    // Set by abort_search; the threads and the evaluation inside a file poll it.
     const std::atomic<bool>& stop_flag() const { return stopFlag; }
 
     // The calling thread; the filter is rewound before and after. A set cancel flag (polled
@@ -135,8 +140,9 @@ private:
     std::atomic<qint32> runningThreads{0};
     std::vector<const QFileInfo*> arTextFiles;  // not owned: the scan's listing
     quint64 bytesToRead = 0;
-    std::atomic<bool> stopFlag{false};
-    bool busy = false;  // from start_search to the done event
+    std::atomic<bool> stopFlag{false};       // abort: also inside a file
+    std::atomic<bool> stopRequested{false};  // stop: before the next file
+    bool busy = false;                       // from start_search to the done event
     // Lets the posted done event find out whether the driver still exists.
     std::shared_ptr<Alive> alive;
 };

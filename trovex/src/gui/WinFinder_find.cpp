@@ -116,9 +116,9 @@ bool WinFinder::stop_find_work(int ms) {
     if (!thScanDir || !scandor) return true;
     flagFindCancelled = true;
     thScanDir->dirInfo.cancel.store(true);
-    scandor->stop_search();
+    scandor->abort_search();
     if (progressTimer != nullptr) progressTimer->stop();
-    // The driver's threads end at their next file (or inside it): its run ends soon after.
+    // The driver's threads end inside the files they read: its run ends soon after.
     return thScanDir->wait_finished(ms) && scandor->wait_idle(ms);
 }
 

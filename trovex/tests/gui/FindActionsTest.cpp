@@ -13,6 +13,7 @@
 #include "RunTailHold.h"
 #include "Screens.h"
 
+#include "vek/FormatHelpers.h"
 #include "vek/XThreadPool.h"
 #include "vek/plind/PreviewAscii.h"
 #include "vek/plind/XAction.h"
@@ -32,6 +33,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
@@ -629,4 +631,56 @@ TEST_F(FindActionsTest, ResultColumnsAreWideEnoughForTheirValues) {
     const QString path = m.data(m.index(0, FileResultModel::PATH)).toString();
     EXPECT_LE(fm.horizontalAdvance(path) + 8, table->columnWidth(FileResultModel::PATH));
     vektest::grabScreen(win, "find_result_columns");
+}
+
+TEST_F(FindActionsTest, EscapeKeepsTheFilesBeingReadWithTheirHits) {
+    // A hit on every line: each file takes a while, and the Escape comes while the first one
+    // is read. That file is finished and listed; the others are not searched.
+    QByteArray block;
+    while (block.size() < (1 << 20)) block += "a needle on every line of plain text\n";
+    const int lines = block.count('\n');
+    for (int i = 0; i < 12; ++i) write(QString("hay/t%1.txt").arg(i, 2, 10, QChar('0')), block);
+    trovex::config.countThreads = 1;
+    open(root + "/hay");
+    typeAndReturn("needle");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 3 && win->scandor->counters().lines > 0; }));
+    QTest::keyClick(win, Qt::Key_Escape);
+    EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }, 120000));
+    ASSERT_TRUE(waitUntil([&]() { return win->labelFindSummary->text().contains("files-"); }))
+        << qPrintable(win->labelFindSummary->text());
+    const QString summary = win->labelFindSummary->text();
+    EXPECT_TRUE(summary.startsWith("Search cancelled, partial figures - files-total:12 => "))
+        << qPrintable(summary);
+    const FileResultModel& m = win->panelResults->resultModel();
+    ASSERT_GE(m.rowCount(), 1);
+    EXPECT_LT(m.rowCount(), 12);
+    EXPECT_TRUE(summary.contains(QString("files-match:%1, match-total:%2 - ")
+                                     .arg(m.rowCount())
+                                     .arg(vek::format1000(qint64(m.rowCount()) * lines))))
+        << qPrintable(summary);
+    for (int row = 0; row < m.rowCount(); ++row)
+        EXPECT_EQ(m.data(m.index(row, FileResultModel::HITS)).toString(),
+                  vek::format1000(qint64(lines)));
+    EXPECT_EQ(win->stackRight->currentWidget(), win->panelResults);
+    EXPECT_TRUE(win->btContentResults->isEnabled());
+    vektest::grabScreen(win, "find_cancelled_with_hits");
+}
+
+TEST_F(FindActionsTest, EscapeInASearchThatFoundNothingSaysSo) {
+    // Every line holds one term of the expression, none both: the file is read line by line
+    // and gives no hit.
+    QByteArray block;
+    while (block.size() < (4 << 20)) block += "a needle on every line of plain text\n";
+    block += "a haystack at the end\n";
+    write("hay/only.txt", block);
+    trovex::config.countThreads = 1;
+    open(root + "/hay");
+    typeAndReturn("needle & haystack");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 3 && win->scandor->counters().lines > 0; }));
+    QTest::keyClick(win, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }, 120000));
+    EXPECT_EQ(win->labelFindSummary->text(), "Search cancelled, partial figures - Nothing found");
+    EXPECT_EQ(win->panelResults->resultModel().rowCount(), 0);
+    EXPECT_FALSE(win->btContentResults->isEnabled());
 }

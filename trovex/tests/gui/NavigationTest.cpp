@@ -20,6 +20,7 @@
 #include "vek/plind/XTableWidget.h"
 #include "vek/plind/XTreeViewFiles.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -300,4 +301,45 @@ TEST_F(NavigationTest, AFolderChosenInTheFolderTableIsSummarisedInTheNestedConta
     dirPreview->onDeepInfo();
     ASSERT_TRUE(waitUntil([&]() { return !simple->is_counting(); }));
     EXPECT_EQ(simple->scanner_task().statistics.files.load(), 1);
+}
+
+TEST_F(NavigationTest, TheTreeShowsTheSelectedFolderOnceItsSiblingsAreListed) {
+    // Folders deep in the tree, each after hundreds of siblings that the tree lists in the
+    // background after the folder itself was chosen.
+    const auto makeFolder = [&](const QString& parent, const QString& target) {
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(QDir().mkpath(QString("%1/s%2").arg(parent).arg(i, 3, 10, QChar('0'))));
+        ASSERT_TRUE(QDir().mkpath(parent + "/" + target));
+    };
+    const QString first = root + "/deep/down/zz-start";
+    const QString second = root + "/other/place/zz-typed";
+    makeFolder(root + "/deep/down", "zz-start");
+    makeFolder(root + "/other/place", "zz-typed");
+    WinFinder* win = app.openWindow(first);
+    vek::XTreeViewFiles* tree = win->treeView;
+    // Waits until the folder is the window's and every sibling is a row of the tree; then the
+    // selected row must lie in the tree's viewport.
+    const auto selectedRowShows = [&](const QString& path, const char* shot) {
+        const QModelIndex parent = tree->indexFromDir(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(waitUntil([&]() {
+            return win->currentFile().absoluteFilePath() == path &&
+                   tree->model()->rowCount(parent) == 301;
+        })) << path.toStdString();
+        QApplication::processEvents();
+        const QModelIndex selected = tree->selected_ModelIndex();
+        ASSERT_EQ(tree->fileFromModelIndex(selected).absoluteFilePath(), path);
+        const QRect row = tree->visualRect(selected);
+        EXPECT_TRUE(row.isValid());
+        EXPECT_TRUE(tree->viewport()->rect().intersects(row))
+            << "row at " << row.top() << ", viewport height " << tree->viewport()->height();
+        vektest::grabScreen(win, shot);
+    };
+    selectedRowShows(first, "tree_start_folder_shown");
+    // A path typed into the path field and Return.
+    WinFinder::NavigationBar* bar = win->navigationBar;
+    bar->pathEdit->setFocus();
+    bar->pathEdit->selectAll();
+    QTest::keyClicks(bar->pathEdit, second);
+    QTest::keyClick(bar->pathEdit, Qt::Key_Return);
+    selectedRowShows(second, "tree_typed_folder_shown");
 }

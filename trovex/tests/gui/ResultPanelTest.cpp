@@ -20,6 +20,7 @@
 #include "vek/plind/XTableViewClassic.h"
 #include "vek/plind/viewText/XTextView.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -387,4 +388,55 @@ TEST_F(ResultPanelTest, ASecondHeaderClickDuringALongSortWins) {
     EXPECT_TRUE(vek::XThreadPool::wait_for_all(30000));
     QTest::qWait(20);
     EXPECT_EQ(names(), QStringList({"a.txt", "e.txt", "b.txt"}));
+}
+
+TEST_F(ResultPanelTest, TheFirstHitShowsWithLinesOfTheFileBelowIt) {
+    // One hit deep in a long file: the preview opens far below its first line.
+    QByteArray text;
+    for (int i = 1; i <= 300; ++i)
+        text += i == 150 ? QByteArray("line 150 holds the needle\n")
+                         : QString("line %1 of plain text\n").arg(i).toUtf8();
+    trovextest::writeBytes(root + "/long.txt", text);
+    listing.push_back(std::make_unique<QFileInfo>(root + "/long.txt"));
+    showResults(search("needle"));
+    ASSERT_EQ(names(), QStringList({"long.txt"}));
+    QTest::mouseClick(panel->table()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      panel->table()->visualRect(panel->resultModel().index(0, 0)).center());
+    auto* ascii = dynamic_cast<vek::PreviewAscii*>(
+        panel->container()->previewByWidget(panel->container()->currentWidget()));
+    ASSERT_NE(ascii, nullptr);
+    vek::viewText::XTextView& view = ascii->get_XTextView();
+    // Line 150 is row 149 of the unwrapped view; wait for the scroll to the hit.
+    const QModelIndex hit = view.model()->index(149, 0);
+    ASSERT_TRUE(hit.isValid());
+    ASSERT_TRUE(waitUntil([&]() {
+        const QRect r = view.visualRect(hit);
+        return r.isValid() && view.viewport()->rect().contains(r);
+    }));
+    QApplication::processEvents();
+    const QRect row = view.visualRect(hit);
+    const int height = view.viewport()->height();
+    ASSERT_GT(height, 8 * row.height()) << "a preview too small to judge";
+    // Lines of the file show below the hit, and above it.
+    EXPECT_GE(height - row.bottom(), 3 * row.height())
+        << "hit row " << row.top() << ".." << row.bottom() << " of " << height;
+    EXPECT_GE(row.top(), row.height());
+    // In the picture: the hit's green in its row, and text in the rows below it.
+    vektest::grabScreen(win, "preview_first_hit_context");
+    const QImage shot = view.viewport()->grab().toImage();
+    const auto inkInRows = [&](int top, int bottom, QRgb colour, bool equal) {
+        int n = 0;
+        const QRgb background = shot.pixel(shot.width() - 2, shot.height() - 2);
+        for (int y = std::max(0, top); y <= std::min(shot.height() - 1, bottom); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += equal ? (shot.pixel(x, y) == colour ? 1 : 0)
+                           : (shot.pixel(x, y) != background ? 1 : 0);
+        return n;
+    };
+    const qreal ratio = shot.devicePixelRatio();
+    const int top = int(row.top() * ratio);
+    const int bottom = int(row.bottom() * ratio);
+    const int step = int(row.height() * ratio);
+    EXPECT_GT(inkInRows(top, bottom, QColor(Qt::green).rgb(), true), 20);
+    EXPECT_GT(inkInRows(bottom + 1, bottom + 3 * step, 0, false), 50);
 }

@@ -223,6 +223,8 @@ TEST_F(SearchDriverStopTest, StopGivesOneDoneEventWithPartialResults) {
     ASSERT_TRUE(waitUntil([&]() { return done == 1; }, 60000));
     QTest::qWait(100);
     EXPECT_EQ(done, 1);
+    // The file the thread was reading at the stop is finished and counts, whole.
+    EXPECT_GE(driver->count_file_hits(), 1u);
     EXPECT_LT(driver->count_file_hits(), 100u);
     for (const FileResult& r : driver->results()) EXPECT_EQ(r.hits.size(), 5000);
     EXPECT_TRUE(logged("Scandor::stop_search - will stop now"));
@@ -234,6 +236,18 @@ TEST_F(SearchDriverStopTest, StopGivesOneDoneEventWithPartialResults) {
     log->clear();
     driver->stop_search();
     EXPECT_TRUE(logged("Scandor::stop_search - not running"));
+    ASSERT_TRUE(run());
+    EXPECT_EQ(driver->count_file_hits(), 100u);
+}
+
+TEST_F(SearchDriverStopTest, AnAbortLeavesOutTheFilesCutShort) {
+    driver->start_search();
+    ASSERT_TRUE(waitUntil([&]() { return driver->bytes_read() > 0; }));
+    driver->abort_search();
+    ASSERT_TRUE(waitUntil([&]() { return done == 1; }, 60000));
+    EXPECT_LT(driver->count_file_hits(), 100u);
+    for (const FileResult& r : driver->results()) EXPECT_EQ(r.hits.size(), 5000);
+    // The next search is not aborted by the last one's flag.
     ASSERT_TRUE(run());
     EXPECT_EQ(driver->count_file_hits(), 100u);
 }

@@ -50,8 +50,9 @@ public:
 
     // The divider state goes to the "splitState" of the child "XSplitter" named name.
     void stateToNode(XNode* node, const QString& name) const;
-    // A missing child or an unusable state leaves the splitter as it is.
-    void nodeToState(const XNode* node, const QString& name);
+    // A missing child or an unusable state leaves the splitter as it is; true when a stored
+    // state was restored.
+    bool nodeToState(const XNode* node, const QString& name);
 
     // Position and divider index of every move.
     XEventListener<std::function<void(int, int)>> listenerSplitterMoved;

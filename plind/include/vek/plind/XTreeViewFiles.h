@@ -79,6 +79,7 @@ protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void deliver(XEventListener<std::function<void(const QFileInfo&)>>& list,
@@ -86,6 +87,10 @@ private:
     // Around every change of the model: the row at the top of the view stays there.
     void keepTopRow();
     void restoreTopRow();
+    // A chosen path's row is shown as its folders are listed, rows arriving above it after
+    // the first scroll; the user's own move of the view or a new selection ends that.
+    void followScrollTarget();
+    void dropScrollTarget() { scrollTarget = QPersistentModelIndex(); }
 
     std::atomic<bool> debug{false};
     std::atomic<bool> rootIsTop{true};
@@ -97,7 +102,8 @@ private:
     QPersistentModelIndex topRow;  // at the top of the view while the model changes
     int topRowOffset = 0;
     int topRowScrollX = 0;
-    int modelChanges = 0;  // nested change signals
+    int modelChanges = 0;                // nested change signals
+    QPersistentModelIndex scrollTarget;  // the chosen path's row while it is followed
 };
 
 }  // namespace vek

@@ -483,6 +483,7 @@ void XTextView::scrollToMark(const find::XRam& mark) {
         return;
     }
     scrollToRow(row);
+    showContextOf(row);
     const XLineInfo& info = textModel->lineInfoFromRamPos(static_cast<unsigned int>(mark.start));
     const QString text = textModel->stringAtRow(row);
     const qint64 P = static_cast<qint64>(info.posMemory);
@@ -507,6 +508,21 @@ void XTextView::scrollToMark(const find::XRam& mark) {
     const int margin = std::min(viewportWidth / 4, 6 * fm.horizontalAdvance(QLatin1Char('W')));
     updateGeometries();
     bar->setValue(r <= viewportWidth - margin ? 0 : std::max(0, l - viewportWidth / 3));
+}
+
+void XTextView::showContextOf(int row) {
+    const XTextViewModel* textModel = getTextViewModel();
+    const QRect rect = visualRect(textModel->index(row, 0));
+    const int height = viewport()->height();
+    if (rect.height() <= 0 || height <= 0) return;
+    // A hit on the view's first or last line shows nothing of what comes before or after
+    // it: such a row goes a third down the view, with more of the text below than above.
+    const int rowsShown = height / rect.height();
+    const int context = std::min(3, std::max(0, (rowsShown - 1) / 2));
+    if (rect.top() >= context * rect.height() && rect.bottom() < height - context * rect.height())
+        return;
+    const int top = std::max(0, row - rowsShown / 3);
+    scrollTo(textModel->index(top, 0), QAbstractItemView::PositionAtTop);
 }
 
 void XTextView::calc_mark_viewport(const XTextViewModel* textModel, find::XRam& mark) const {

@@ -145,6 +145,8 @@ private:
     void selectTo(const XMouseEvent& e);
     void zoom(bool larger);
     void scrollToMark(const find::XRam& mark);
+    // The row of a mark, shown with a few rows of text above and below it.
+    void showContextOf(int row);
 
     bool wrap = false;
     bool pressed = false;
