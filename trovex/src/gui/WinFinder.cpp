@@ -190,7 +190,10 @@ void WinFinder::setUp(const QString& startPath) {
     if (previewDir == nullptr) VEK_NULL_FATAL("previewDir == NULL");
     previewDir->set_text_file_extensions(config.ext);
 
-    splitter->nodeToState(nWin, QStringLiteral("splitter"));
+    // Without a stored divider the folder tree gets a quarter of the width: the result
+    // columns need the rest to show their values at the window's default size. The sizes
+    // are a proportion; the splitter keeps it when the window gets its real width.
+    if (!splitter->nodeToState(nWin, QStringLiteral("splitter"))) splitter->setSizes({300, 900});
     treeView->showHeaderDetails(nTree->getBool(QStringLiteral("header"), false));
     treeView->restoreStates(nTree);
 

@@ -633,6 +633,55 @@ TEST_F(FindActionsTest, ResultColumnsAreWideEnoughForTheirValues) {
     vektest::grabScreen(win, "find_result_columns");
 }
 
+TEST_F(FindActionsTest, AtTheDefaultSizeTheResultColumnsShowTheirValues) {
+    // A fresh configuration (no splitter state stored) and the default window size.
+    write("docs/report.txt", "needle needle\n");
+    write("docs/other.txt", "needle\n");
+    open(root + "/docs");
+    // The offscreen screen is smaller than the window's default size, which a desktop gives.
+    win->resize(1200, 600);
+    typeAndReturn("needle");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
+    vek::XTableViewClassic* table = win->panelResults->table();
+    ASSERT_EQ(win->stackRight->currentWidget(), win->panelResults);
+    ASSERT_EQ(win->panelResults->resultModel().rowCount(), 2);
+    QApplication::processEvents();
+    // Every value column ends inside the table's viewport: Hits is the last of them.
+    const int hitsEnd = table->columnViewportPosition(FileResultModel::HITS) +
+                        table->columnWidth(FileResultModel::HITS);
+    EXPECT_EQ(table->horizontalScrollBar()->value(), 0);
+    EXPECT_LE(hitsEnd, table->viewport()->width())
+        << "viewport " << table->viewport()->width() << ", splitter " << win->splitter->sizes()[0]
+        << "/" << win->splitter->sizes()[1];
+    // And the rows show their hit counts in the picture: ink in the Hits cell of row 0.
+    const QImage shot = vektest::grabScreen(win, "find_result_default_size");
+    const QRect cell = table->visualRect(table->model()->index(0, FileResultModel::HITS));
+    const QPoint origin = table->viewport()->mapTo(win, cell.topLeft());
+    const QColor background = shot.pixelColor(origin + QPoint(1, 1));
+    int ink = 0;
+    for (int y = origin.y(); y < origin.y() + cell.height(); ++y)
+        for (int x = origin.x(); x < origin.x() + cell.width() && x < shot.width(); ++x)
+            ink += shot.pixelColor(x, y) != background ? 1 : 0;
+    EXPECT_GT(ink, 10);
+
+    // A divider the user moved is stored and wins over the default on the next start.
+    win->splitter->setSizes({500, 700});
+    QApplication::processEvents();
+    const QList<int> moved = win->splitter->sizes();
+    ASSERT_TRUE(win->stop_find_work(30000));
+    QPointer<WinFinder> guard(win);
+    win->close();
+    ASSERT_TRUE(waitUntil([&]() { return guard.isNull(); }));
+    win = nullptr;
+    open(root);
+    win->resize(1200, 600);
+    QApplication::processEvents();
+    const QList<int> restored = win->splitter->sizes();
+    ASSERT_EQ(restored.size(), 2);
+    EXPECT_NEAR(restored[0], moved[0], 2);
+    EXPECT_NEAR(restored[1], moved[1], 2);
+}
+
 TEST_F(FindActionsTest, EscapeKeepsTheFilesBeingReadWithTheirHits) {
     // A hit on every line: each file takes a while, and the Escape comes while the first one
     // is read. That file is finished and listed; the others are not searched.
