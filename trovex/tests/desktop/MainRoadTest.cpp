@@ -35,11 +35,14 @@ constexpr int kHeight = 600;
 // and the preview below it.
 const QPoint kPathField(640, 30);
 const QPoint kContentField(380, 544);
+// Where the right pane begins: a fresh window gives the folder tree a quarter of the
+// splitter's width.
+constexpr int kPane = 310;
 // The table's rows, in the Size and Date columns (the clicked cell shows the focus, not the
 // selection).
-const QRect kTableRows(850, 80, 270, 230);
-const QRect kPreview(603, 321, 574, 190);
-const QRect kRightPane(600, 58, 590, 460);
+const QRect kTableRows(kPane + 250, 80, 270, 230);
+const QRect kPreview(kPane + 3, 321, 574, 190);
+const QRect kRightPane(kPane, 58, kWidth - 10 - kPane, 460);
 
 const QColor kSelected(48, 140, 198);
 const QColor kHit(0, 255, 0);
@@ -439,7 +442,7 @@ TEST(DesktopMainRoad, FolderPageViewsAndEscapeDuringALongSearch) {
     };
     const auto namesInk = [&](const QImage& s) {
         int n = 0;
-        const QRect names = win.at(QRect(625, 80, 200, 120));
+        const QRect names = win.at(QRect(kPane + 25, 80, 200, 120));
         for (int y = names.top(); y <= names.bottom(); ++y)
             for (int x = names.left(); x <= names.right(); ++x) n += ink(s.pixel(x, y)) ? 1 : 0;
         return n;
