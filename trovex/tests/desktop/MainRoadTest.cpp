@@ -447,6 +447,10 @@ TEST(DesktopMainRoad, FolderPageViewsAndEscapeDuringALongSearch) {
             for (int x = names.left(); x <= names.right(); ++x) n += ink(s.pixel(x, y)) ? 1 : 0;
         return n;
     };
+    // The keys act on the folder preview once it is there; the window is up before it.
+    ASSERT_TRUE(desktop.waitForScreen(QStringLiteral("folder_table"), [&](const QImage& s) {
+        return redPixels(s) < 100 && namesInk(s) > 300;
+    }));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         desktop.keys({QStringLiteral("ctrl+1")});
