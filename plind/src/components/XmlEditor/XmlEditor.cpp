@@ -398,6 +398,8 @@ std::unique_ptr<XMenu> XmlEditor::createContextMenu() {
               [this]() { createRootNode(); });
         return menu;
     }
+    if (treeComponent == nullptr)
+        nullPointerHandling(SOURCE, 589, QStringLiteral("treeComponent == NULL"));
     const std::vector<XNode*> selection = treeComponent->getSelection();
     if (selection.empty()) return nullptr;
     if (selection.size() > 1) {
