@@ -214,7 +214,8 @@ void WinFinder::on_find_dir_scanned() {
         parameters.findText = filterCurrent.contentFilter.pattern;
         scandor->countThreads = config.countThreads;
         const vek::ArrayView<const QFileInfo*> view = info.get_view_filtered_files();
-        vek::logInfoF("WinFinder::on_find_dir_scanned, searching $ files", view.size());
+        vek::logInfoF("WinFinder::on_find_dir_scanned, thScanDir.dirInfo.ar_filtered_files:$",
+                      view.size());
         std::vector<const QFileInfo*> files(view.begin(), view.end());
         info.arFiltered.clear();
         scandor->prepareFiles(std::move(files));

@@ -475,7 +475,8 @@ TEST(DesktopMainRoad, FolderPageViewsAndEscapeDuringALongSearch) {
     const int from = program.mark();
     ASSERT_TRUE(win.enter(QStringLiteral("needle"), {QStringLiteral("Return")}));
     ASSERT_TRUE(program.waitFor(
-        QStringLiteral("WinFinder::on_find_dir_scanned, searching 300 files"), from))
+        QStringLiteral("WinFinder::on_find_dir_scanned, thScanDir.dirInfo.ar_filtered_files:300"),
+        from))
         << program.log().mid(from).toStdString();
     desktop.keys({QStringLiteral("Escape")});
     ASSERT_TRUE(program.waitFor(kDone, from)) << program.log().mid(from).toStdString();
