@@ -279,6 +279,9 @@ TEST_F(TranslationWalkTest, GermanAndRussianLeaveNoEnglishText) {
         EXPECT_TRUE(left.isEmpty()) << code.toStdString() << ", still in English:\n"
                                     << left.join('\n').toStdString();
     }
+    // The program's own table, as a German user gets it.
+    vek::XTools::lang = QStringLiteral("de");
+    EXPECT_EQ(vek::xt("Apply"), QString::fromUtf8("Bestätigen"));
     vek::XTools::lang = QStringLiteral("en");
     QApplication::setQuitOnLastWindowClosed(true);
 }
