@@ -6,7 +6,9 @@
 //     shared test support in base/tests/support/);
 //   - base including plind or trovex, plind including trovex;
 //   - an include between two folders of one deliverable (base, plind, trovex) that the document's
-//     lists of folder dependencies do not allow.
+//     lists of folder dependencies do not allow;
+//   - a folder dependency in those lists that no include uses any more (the lists say what the
+//     code does today, so an edge cut by moving code is forbidden from then on).
 // Usage: vek_layering_check SOURCE_DIR   (exit status 0 when the tree keeps to the rules)
 #include <algorithm>
 #include <cstdio>
@@ -230,15 +232,19 @@ private:
 };
 
 // The lists of folder dependencies: the fenced blocks after the heading "## Folder dependencies"
-// (up to the next heading of that level), one line "folder: used folders" per folder.
-bool readAllowed(const fs::path& document, std::map<std::string, std::set<std::string>>& allowed) {
+// (up to the next heading of that level), one line "folder: used folders" per folder; lineOf
+// keeps each folder's line in the document.
+bool readAllowed(const fs::path& document, std::map<std::string, std::set<std::string>>& allowed,
+                 std::map<std::string, int>& lineOf) {
     std::ifstream in(document);
     if (!in) return false;
     std::string line;
     bool inSection = false;
     bool inBlock = false;
     bool found = false;
+    int number = 0;
     while (std::getline(in, line)) {
+        ++number;
         if (!inSection) {
             inSection = startsWith(line, "## Folder dependencies");
             continue;
@@ -255,7 +261,9 @@ bool readAllowed(const fs::path& document, std::map<std::string, std::set<std::s
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos) continue;
         std::stringstream words(line.substr(colon + 1));
-        std::set<std::string>& uses = allowed[line.substr(0, colon)];
+        const std::string folder = line.substr(0, colon);
+        lineOf.emplace(folder, number);
+        std::set<std::string>& uses = allowed[folder];
         for (std::string word; words >> word;) uses.insert(word);
     }
     return found;
@@ -273,7 +281,8 @@ int main(int argc, char** argv) {
     for (const char* top : {"base", "plind", "trovex"}) collect(tree, top);
 
     std::map<std::string, std::set<std::string>> allowed;
-    if (!readAllowed(tree.root / "ARCHITECTURE.md", allowed)) {
+    std::map<std::string, int> lineOf;
+    if (!readAllowed(tree.root / "ARCHITECTURE.md", allowed, lineOf)) {
         std::cerr << "ARCHITECTURE.md: no block of folder dependencies under \"## Folder "
                      "dependencies\"\n";
         return 2;
@@ -287,6 +296,7 @@ int main(int argc, char** argv) {
     };
 
     std::set<std::string> unknownFolders;
+    std::map<std::string, std::set<std::string>> used;
     for (const std::string& rel : tree.files) {
         const std::string from = deliverable(rel);
         const bool test = isTestFile(rel);
@@ -319,12 +329,22 @@ int main(int argc, char** argv) {
                     fault(rel, inc.line,
                           "folder " + a + " may not use " + b + " (" + target +
                               "); ARCHITECTURE.md lists what it may use");
+                } else {
+                    used[a].insert(b);
                 }
             }
         }
     }
+    for (const auto& [folder, uses] : allowed) {
+        for (const std::string& b : uses) {
+            if (used[folder].count(b) == 0)
+                fault("ARCHITECTURE.md", lineOf[folder],
+                      "folder " + folder + " lists " + b +
+                          ", but none of its includes uses it; take it off the list");
+        }
+    }
     if (faults != 0) {
-        std::cout << faults << " include(s) break the layering\n";
+        std::cout << faults << " fault(s) in the layering\n";
         return 1;
     }
     std::cout << tree.files.size() << " files keep to the layering\n";

@@ -2,7 +2,6 @@
 
 #include "vek/ExitHandling.h"
 #include "vek/plind/AbstractWindow.h"
-#include "vek/plind/XLogWindow.h"
 #include "vek/plind/XMainWindow.h"
 
 #include <QApplication>
@@ -18,7 +17,7 @@ std::vector<AbstractWindow*> XTools::getAbstractWindows(bool onlyVisible, bool w
         auto* window = dynamic_cast<XMainWindow*>(w);
         if (window == nullptr) continue;
         if (onlyVisible && !window->isVisible()) continue;
-        if (withoutLogWindow && dynamic_cast<XLogWindow*>(window) != nullptr) continue;
+        if (withoutLogWindow && window->isLogWindow()) continue;
         windows.push_back(window);
     }
     return windows;

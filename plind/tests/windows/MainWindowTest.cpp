@@ -200,6 +200,7 @@ TEST(XTools, AbstractWindowsByFlags) {
     vek::XMainWindow shown;
     vek::XMainWindow hidden;
     TestLogWindow log;
+    TestStatsWindow stats;  // a tool window, not the log: leaving out the log keeps it
     vek::XDialog dialog;
     QWidget plain;
     shown.show();
@@ -212,9 +213,9 @@ TEST(XTools, AbstractWindowsByFlags) {
         std::set<vek::AbstractWindow*> expected;
     };
     const std::vector<Case> cases = {
-        {false, false, {&shown, &hidden, &log}},
+        {false, false, {&shown, &hidden, &log, &stats}},
         {true, false, {&shown, &log}},
-        {false, true, {&shown, &hidden}},
+        {false, true, {&shown, &hidden, &stats}},
         {true, true, {&shown}},
     };
     for (const Case& c : cases) {

@@ -81,6 +81,7 @@ public:
     ~XLogWindow() override;
     QString vekType() const override;
     QString genType() const { return QStringLiteral("XLogWindow"); }
+    bool isLogWindow() const override { return true; }
 
     // The log window while one exists, else null.
     static XLogWindow* get_LogWindow();

@@ -39,6 +39,8 @@ public:
     XMenuBar* getCreateMenuBar();
     XStatusBar* get_status_bar();
     bool isGoingToBeDeleted() const { return flagGoingToBeDeleted; }
+    // True for the log window: window lists may leave it out without knowing its class.
+    virtual bool isLogWindow() const { return false; }
     // Asked with the window before it closes; false keeps it open. Empty removes it.
     void setCloseDialog(std::function<bool(QWidget*)> check);
     // Esc closes the window.

@@ -16,7 +16,7 @@
 namespace vek {
 
 namespace {
-const char* const FILE_NAME = "plind/src/panel/XPanelOldSplit";
+const char* const FILE_NAME = "plind/src/components/XPanelOldSplit";
 }
 
 // ---- XSplitPanelEvent ----

@@ -15,7 +15,7 @@
 namespace vek {
 
 namespace {
-const char* const FILE_NAME = "plind/src/panel/XScrollImage";
+const char* const FILE_NAME = "plind/src/components/d2/XScrollImage";
 }
 
 XAtomic<bool> XScrollImage::flagDebug(true);
