@@ -242,8 +242,13 @@ void FileTreeModel::listed(const QString& path, const std::shared_ptr<void>& tok
     // listing's new entries wait to be taken in by slices.
     std::vector<char> keep(folder->children.size(), 0);
     std::vector<Entry> added;
+    // A folder listed for the first time takes the whole listing as it is.
     std::size_t i = 0;
     std::size_t j = 0;
+    if (folder->children.empty()) {
+        added = std::move(entries);
+        j = added.size();
+    }
     while (j < entries.size()) {
         const int order = i < folder->children.size()
                               ? compareEntries(folder->children[i]->dir, folder->children[i]->name,
