@@ -1,12 +1,12 @@
 // The folder tree over a generated folder of 100,000 files and 1,000 sub-folders, sorted:
-// time to the folder's directoryLoaded and to the first painted rows, and the longest stall of
-// the GUI thread seen by a 5 ms timer probe. Prints `find DIR -maxdepth 1 | wc -l` for
-// comparison.
+// time to the first painted rows and to the folder's directoryLoaded (all rows in), and the
+// longest stall of the GUI thread seen by a 5 ms timer probe. Prints
+// `find DIR -maxdepth 1 | wc -l` for comparison.
 //
 //   bench_folder_tree [files] [folders]      (default 100000 1000)
 //
 // Runs on the offscreen platform unless another one is asked for. It reports figures; it does
-// not pass or fail. The goal: no stall above 100 ms.
+// not pass or fail. The goals: first rows within 500 ms, no stall above 50 ms.
 #include "StallProbe.h"
 #include "vek/plind/XTreeViewFiles.h"
 
@@ -45,14 +45,20 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     double loadedMs = -1, paintedMs = -1;
     bench::StallProbe probe;
+    // The first rows under the folder, painted.
+    QObject::connect(view.model(), &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex& parent) {
+                         if (paintedMs >= 0 || parent != view.rootIndex()) return;
+                         paintedMs = 0;
+                         QTimer::singleShot(0, [&]() {
+                             view.viewport()->repaint();
+                             paintedMs = bench::ms(clock);
+                         });
+                     });
     view.listenerDirectoryLoaded += [&](const QString& path) {
         if (path != tmp.path() || loadedMs >= 0) return;
         loadedMs = bench::ms(clock);
-        QTimer::singleShot(0, [&]() {
-            view.viewport()->repaint();
-            paintedMs = bench::ms(clock);
-            QTimer::singleShot(1000, &app, &QApplication::quit);
-        });
+        QTimer::singleShot(1000, &app, &QApplication::quit);
     };
     clock.start();
     probe.start();
@@ -69,9 +75,10 @@ int main(int argc, char** argv) {
 
     std::printf("bench_folder_tree: %d files, %d folders (find -maxdepth 1: %d lines)\n", files,
                 folders, entries);
-    std::printf("  directoryLoaded %.1f ms, first painted rows %.1f ms, rows %d\n", loadedMs,
-                paintedMs, view.model()->rowCount(view.rootIndex()));
-    std::printf("  longest GUI-thread stall (5 ms probe): %.1f ms (goal: none above 100 ms)\n",
+    std::printf("  first painted rows %.1f ms (goal: within 500 ms)\n", paintedMs);
+    std::printf("  directoryLoaded %.1f ms, rows %d\n", loadedMs,
+                view.model()->rowCount(view.rootIndex()));
+    std::printf("  longest GUI-thread stall (5 ms probe): %.1f ms (goal: none above 50 ms)\n",
                 worstStallMs);
     return 0;
 }

@@ -77,9 +77,9 @@ XTreeViewFiles::XTreeViewFiles() : XTreeView(nullptr) {
     // A scroll the user makes (drag, click, wheel): the chosen row is no longer followed.
     for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
         connect(bar, &QAbstractSlider::actionTriggered, this, [this]() { dropScrollTarget(); });
-    connect(&modelFs, &QFileSystemModel::rootPathChanged, this,
+    connect(&modelFs, &FileTreeModel::rootPathChanged, this,
             [this](const QString& path) { listenerRootPathChanged.fire(path); });
-    connect(&modelFs, &QFileSystemModel::directoryLoaded, this,
+    connect(&modelFs, &FileTreeModel::directoryLoaded, this,
             [this](const QString& path) { listenerDirectoryLoaded.fire(path); });
 }
 

@@ -5,6 +5,7 @@
 #include "EventLoop.h"
 #include "Screens.h"
 #include "vek/XNode.h"
+#include "vek/XThreadPool.h"
 #include "vek/plind/XTreeViewFiles.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QLocale>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -414,4 +416,219 @@ TEST(XTreeViewFiles, RowsComingAndGoingKeepTheVisibleAndTheSelectedRowInPlace) {
         EXPECT_EQ(chosenTop(), chosenAt);
         EXPECT_EQ(view.selectedFile().fileName(), QStringLiteral("m103"));
     }
+}
+
+namespace {
+
+// Folders first, then names regardless of case; names differing in case alone by exact name.
+QStringList referenceOrder(QStringList folders, QStringList files) {
+    const auto byName = [](const QString& a, const QString& b) {
+        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : QString::compare(a, b) < 0;
+    };
+    std::sort(folders.begin(), folders.end(), byName);
+    std::sort(files.begin(), files.end(), byName);
+    return folders + files;
+}
+
+QStringList rowNames(const QAbstractItemModel* model, const QModelIndex& parent) {
+    QStringList names;
+    for (int r = 0; r < model->rowCount(parent); ++r)
+        names << model->index(r, 0, parent).data().toString();
+    return names;
+}
+
+void makeFile(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+}  // namespace
+
+// A folder larger than what the GUI thread takes in at once: the rows arrive in several steps,
+// each step in its place, and the folder counts as loaded only with all of them in.
+TEST(XTreeViewFiles, FolderLargerThanOneSliceArrivesInOrder) {
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    QStringList folders, files;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("%1ir%2").arg(i % 2 ? "D" : "d").arg((i * 37) % 300);
+        ASSERT_TRUE(dir.mkdir(name));
+        folders << name;
+    }
+    for (int i = 0; i < 4500; ++i) {
+        // Pairs of names alike but for case, and digits that sort unlike numbers.
+        const QString name = QStringLiteral("%1ile%2.txt").arg(i % 2 ? "F" : "f").arg(i / 2);
+        makeFile(dir.filePath(name));
+        files << name;
+    }
+    const QStringList expected = referenceOrder(folders, files);
+
+    XTreeViewFiles view;
+    view.setSortingEnabled(true);
+    QAbstractItemModel* model = view.model();
+    int steps = 0;
+    QStringList misordered;
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex& parent) {
+        if (parent != view.rootIndex()) return;
+        ++steps;
+        // What shows at each step is already in its final order.
+        const QStringList shown = rowNames(model, parent);
+        int at = 0;
+        for (const QString& name : shown) {
+            at = expected.indexOf(name, at);
+            if (at < 0) {
+                misordered << name;
+                return;
+            }
+        }
+    });
+    int rowsWhenLoaded = -1;
+    view.listenerDirectoryLoaded += [&](const QString& path) {
+        if (path == tmp.path()) rowsWhenLoaded = model->rowCount(view.rootIndex());
+    };
+    view.set_root_path(tmp.path());
+    ASSERT_TRUE(vektest::processUntil([&]() { return rowsWhenLoaded >= 0; }, 30000));
+    EXPECT_EQ(rowsWhenLoaded, expected.size());
+    EXPECT_GT(steps, 1);
+    EXPECT_TRUE(misordered.isEmpty()) << misordered.join(',').toStdString();
+    EXPECT_EQ(rowNames(model, view.rootIndex()), expected);
+}
+
+// Changes on disk after the listing reach the rows in their places; rows that stay keep their
+// indexes, and their shown sizes are read again.
+TEST(XTreeViewFiles, FilesCreatedRemovedRenamedAfterListingShowInPlace) {
+    FolderTree tree;
+    const QPersistentModelIndex kept = tree.indexOf("b");
+    struct Step {
+        const char* name;
+        std::function<void(QDir&)> change;
+        QStringList names;
+    };
+    const std::vector<Step> steps = {
+        {"a file comes",
+         [](QDir& d) { makeFile(d.filePath(QStringLiteral("m.txt"))); },
+         {"a", "B", "b", "A.txt", "m.txt", "z.txt"}},
+        {"a file goes",
+         [](QDir& d) { d.remove(QStringLiteral("A.txt")); },
+         {"a", "B", "b", "m.txt", "z.txt"}},
+        {"a file is renamed",
+         [](QDir& d) { d.rename(QStringLiteral("z.txt"), QStringLiteral("0.txt")); },
+         {"a", "B", "b", "0.txt", "m.txt"}},
+        {"a folder comes, a file becomes a folder",
+         [](QDir& d) {
+             d.mkdir(QStringLiteral("C"));
+             d.remove(QStringLiteral("m.txt"));
+             d.mkdir(QStringLiteral("m.txt"));
+         },
+         {"a", "B", "b", "C", "m.txt", "0.txt"}},
+    };
+    QDir dir(tree.tmp.path());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(dir);
+        // "B" and "b" differ in case alone: the exact name orders them.
+        EXPECT_TRUE(vektest::processUntil([&]() { return tree.topNames() == step.names; }))
+            << tree.topNames().join(',').toStdString();
+        EXPECT_EQ(kept.data().toString(), QStringLiteral("b"));
+    }
+    EXPECT_TRUE(tree.view.fileFromModelIndex(tree.indexOf("m.txt")).isDir());
+
+    const auto sizeOf = [&tree](const char* name) {
+        const QModelIndex name0 = tree.indexOf(name);
+        return name0.sibling(name0.row(), 1).data().toString();
+    };
+    EXPECT_EQ(sizeOf("0.txt"), QLocale::system().formattedDataSize(5));
+    EXPECT_EQ(sizeOf("a"), QString());
+    QFile grow(tree.path("0.txt"));
+    ASSERT_TRUE(grow.open(QIODevice::Append));
+    grow.write(QByteArray(2000, 'x'));
+    grow.close();
+    // A write inside a file is no change of the folder; a new entry is.
+    makeFile(tree.path("n.txt"));
+    EXPECT_TRUE(vektest::processUntil([&]() {
+        return sizeOf("0.txt") == QLocale::system().formattedDataSize(2005);
+    })) << sizeOf("0.txt").toStdString();
+}
+
+TEST(XTreeViewFiles, HiddenFilesComeAndGoWithTheFilter) {
+    FolderTree tree;
+    makeFile(tree.path(".hidden"));
+    ASSERT_TRUE(QDir(tree.tmp.path()).mkdir(QStringLiteral(".cache")));
+    const QStringList shown = {".cache", "a", "B", "b", ".hidden", "A.txt", "z.txt"};
+    const QStringList plain = {"a", "B", "b", "A.txt", "z.txt"};
+    EXPECT_TRUE(tree.view.is_hidden_files());
+    EXPECT_TRUE(vektest::processUntil([&]() { return tree.topNames() == shown; }))
+        << tree.topNames().join(',').toStdString();
+    tree.view.set_hidden_files(false);
+    EXPECT_FALSE(tree.view.is_hidden_files());
+    EXPECT_TRUE(vektest::processUntil([&]() { return tree.topNames() == plain; }))
+        << tree.topNames().join(',').toStdString();
+    tree.view.set_hidden_files(true);
+    EXPECT_TRUE(vektest::processUntil([&]() { return tree.topNames() == shown; }))
+        << tree.topNames().join(',').toStdString();
+}
+
+// A new root while a big folder is still being listed: the old listing is dropped, never
+// reported as loaded, and the view shows the new root's rows only.
+TEST(XTreeViewFiles, NewRootWhileABigListingRunsShowsOnlyTheNewRoot) {
+    QTemporaryDir big, small;
+    for (int i = 0; i < 20000; ++i)
+        makeFile(QDir(big.path()).filePath(QStringLiteral("big%1").arg(i)));
+    makeFile(QDir(small.path()).filePath(QStringLiteral("one.txt")));
+    ASSERT_TRUE(QDir(small.path()).mkdir(QStringLiteral("two")));
+
+    XTreeViewFiles view;
+    view.setSortingEnabled(true);
+    QStringList loaded;
+    view.listenerDirectoryLoaded += [&](const QString& path) { loaded << path; };
+    view.set_root_path(big.path());
+    view.set_root_path(small.path());
+    ASSERT_TRUE(vektest::processUntil([&]() { return loaded.contains(small.path()); }));
+    EXPECT_EQ(rowNames(view.model(), view.rootIndex()),
+              (QStringList{QStringLiteral("two"), QStringLiteral("one.txt")}));
+    // Whatever the pool still had of the old listing has come back and was dropped.
+    ASSERT_TRUE(vek::XThreadPool::wait_for_all(30000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(loaded.contains(big.path())) << loaded.join(',').toStdString();
+    EXPECT_FALSE(view.get_model_FS().isListed(view.get_model_FS().index(big.path())));
+    EXPECT_EQ(rowNames(view.model(), view.rootIndex()).size(), 2);
+}
+
+// A file deep in folders not listed yet is selected at once; the listings arriving later put
+// their rows around it without a second row of the same file.
+TEST(XTreeViewFiles, SelectingADeepFileBeforeItsFoldersAreListedSelectsIt) {
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("p/q/r")));
+    QStringList names;
+    for (const char* name : {"k.txt", "A.txt", "z.txt", "target.txt"}) {
+        makeFile(dir.filePath(QStringLiteral("p/q/r/") + QLatin1String(name)));
+        names << QLatin1String(name);
+    }
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("p/q/r/sub")));
+    const QString target = dir.filePath(QStringLiteral("p/q/r/target.txt"));
+    const QString folder = dir.filePath(QStringLiteral("p/q/r"));
+
+    XTreeViewFiles view;
+    view.setSortingEnabled(true);
+    QStringList loaded;
+    view.listenerDirectoryLoaded += [&](const QString& path) { loaded << path; };
+    std::vector<QString> selected;
+    view.listenerFileSelected +=
+        [&](const QFileInfo& file) { selected.push_back(file.absoluteFilePath()); };
+    view.resize(300, 300);
+    view.show();
+    view.set_root_path(tmp.path());
+    view.selectFile(target, false);
+    EXPECT_EQ(view.selectedFile().absoluteFilePath(), target);
+    EXPECT_EQ(selected, std::vector<QString>{target});
+    EXPECT_TRUE(view.isExpanded(view.indexFromDir(folder)));
+
+    ASSERT_TRUE(vektest::processUntil([&]() { return loaded.contains(folder); }));
+    const QStringList rows = rowNames(view.model(), view.indexFromDir(folder));
+    EXPECT_EQ(rows, referenceOrder({QStringLiteral("sub")}, names));
+    EXPECT_EQ(view.selectedFile().absoluteFilePath(), target);
+    EXPECT_TRUE(view.isExpanded(view.indexFromDir(dir.filePath(QStringLiteral("p")))));
 }

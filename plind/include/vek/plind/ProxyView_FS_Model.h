@@ -1,6 +1,7 @@
 #pragma once
-// Sort and filter proxy over a QFileSystemModel: folders before files by case-insensitive
-// name, files hidden in folder-only mode, and a set of entries that never show.
+// Sort and filter proxy over a FileTreeModel: folders before files by case-insensitive name
+// (the model's own row order), files hidden in folder-only mode, and a set of entries that
+// never show.
 #include "vek/QHashString.h"
 #include "vek/plind/PlindExport.h"
 
@@ -10,9 +11,9 @@
 
 #include <unordered_set>
 
-class QFileSystemModel;
-
 namespace vek {
+
+class FileTreeModel;
 
 using FileInfoSet = std::unordered_set<QFileInfo, QHashFileInfo, QEqualFileInfo>;
 
@@ -22,7 +23,7 @@ public:
     ProxyView_FS_Model();
     ~ProxyView_FS_Model() override;
 
-    // Ends the process for a model that is no QFileSystemModel.
+    // Ends the process for a model that is no FileTreeModel.
     void setSourceModel(QAbstractItemModel* model) override;
     using QSortFilterProxyModel::index;
     QModelIndex index(const QString& path, int column) const;
@@ -36,7 +37,7 @@ public:
     bool isDirOnly() const { return dirOnly; }
     // Stored lower-cased; no rule reads them yet.
     void set_black_list(const QStringList& names);
-    // The file-system model's column titles, through the program's translation.
+    // The file tree model's column titles, through the program's translation.
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
@@ -45,13 +46,10 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
-    QFileSystemModel* model_fs = nullptr;
+    FileTreeModel* model_fs = nullptr;
     QSet<QString> blackList;
     bool dirOnly = false;
     FileInfoSet hiddenSet;
-    // Sort column and order kept while a large batch of rows is taken in unsorted.
-    int bulkColumn = -1;
-    Qt::SortOrder bulkOrder = Qt::AscendingOrder;
 };
 
 }  // namespace vek

@@ -2,11 +2,11 @@
 // The folder tree of the local file system: every row event as a QFileInfo; opens, selects
 // and scrolls to paths, highlights the hovered row, folder-only and hidden-file modes, a set
 // of hidden entries, and the header state kept in a configuration node.
+#include "vek/plind/FileTreeModel.h"
 #include "vek/plind/ProxyView_FS_Model.h"
 #include "vek/plind/XTreeView.h"
 
 #include <QColor>
-#include <QFileSystemModel>
 
 #include <atomic>
 
@@ -17,13 +17,6 @@ class XNode;
 class VEK_PLIND_EXPORT XTreeViewFiles : public XTreeView {
     Q_OBJECT
 public:
-    // The proxy orders the rows. The model's own sort after every loaded batch would only make
-    // the proxy sort the whole folder again in the GUI thread.
-    class FileSystemModel final : public QFileSystemModel {
-    public:
-        void sort(int, Qt::SortOrder) override {}
-    };
-
     XTreeViewFiles();
     ~XTreeViewFiles() override;
 
@@ -60,7 +53,7 @@ public:
     void restoreStates(XNode* node);
     void setDebug(bool on) { debug.store(on); }
     bool isDebug() const { return debug.load(); }
-    QFileSystemModel& get_model_FS() { return modelFs; }
+    FileTreeModel& get_model_FS() { return modelFs; }
     ProxyView_FS_Model& get_model_Proxy() { return proxy; }
     void setModel(QAbstractItemModel* model) override;
 
@@ -94,7 +87,7 @@ private:
 
     std::atomic<bool> debug{false};
     std::atomic<bool> rootIsTop{true};
-    FileSystemModel modelFs;
+    FileTreeModel modelFs;
     ProxyView_FS_Model proxy;
     QColor hoverColor{120, 120, 120, 50};
     QPersistentModelIndex hoverIndex;
