@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 using vek::XmlParseMode;
@@ -82,7 +83,11 @@ TEST(XmlParser, WhatIsKeptAndWhatIsSkipped) {
         {"blanks in values", "<r v=\"  a  b  \"/>", "r(v=  a  b  )"},
         {"single and double quotes", "<r a='1' b=\"2\" />", "r(a=1,b=2)"},
         {"repeated key keeps the last", "<r a=\"1\" a=\"2\"/>", "r(a=2)"},
+        {"keys in order whatever the order written", "<r c='3' a='1' b='2' a='0'/>",
+         "r(a=0,b=2,c=3)"},
         {"empty key fails", "<r =\"x\"/>", "null"},
+        {"empty key after others fails", "<R><r a='1' _pointer='2' ='x'/></R>", "null"},
+        {"repeated pointer dropped", "<r _pointer='1' a='x' _pointer='2'/>", "r(a=x)"},
         {"raw > in a value ends the start tag", "<R><r v=\"a>b\"/></r></R>", "R[r'b\"/>']"},
         {"unknown markup skipped", "<!DOCTYPE r><r><![CDATA[x]]><c/></r>", "r[c]"},
         {"definition inside", "<r><?pi data?><c/></r>", "r[c]"},
@@ -181,6 +186,44 @@ TEST(XmlParser, PointerAttributeNeverComesFromAFile) {
         EXPECT_EQ(root->nodeAt(0)->pointer(), nullptr);
         EXPECT_TRUE(
             log->waitFor("VekSaxParser::inspectTypeAttribs, attribute '_pointer' of <r> dropped"));
+    }
+}
+
+// Files are decoded a piece at a time: sequences cut by a piece's end, invalid bytes, a
+// byte-order mark and runs without ASCII longer than a piece read as the whole decoded at once.
+TEST(XmlParser, FileTextIsTheWholeFileDecoded) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int piece = 1 << 20;
+    const QByteArray ascii = QByteArray("<R a='x'>\n  ").leftJustified(piece - 8, ' ');
+    const QByteArray euro("\xE2\x82\xAC");
+    const QByteArray smile("\xF0\x9F\x98\x80");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"three-byte sequences across the first cut", ascii + euro.repeated(8) + "</R>"},
+        {"four-byte sequences across the first cut", ascii + "a" + smile.repeated(8) + "</R>"},
+        {"cut sequences and stray bytes", ascii +
+                                              "\xE2\x82"
+                                              "abcd\xC3"
+                                              "efgh\xFF\xF0\x9F\x98" +
+                                              QByteArray(9, 'y') + "\xE2\x82"},
+        {"no ASCII for more than a piece",
+         "\xEF\xBB\xBF<R>" + QByteArray("\xD0\xBF").repeated(piece) + "\xE2</R>"},
+        {"mark after a cut", ascii + "abcdefgh\xEF\xBB\xBF<x/>" + euro},
+        {"cut sequence at the end", ascii + "abcdefgh\xF0\x9F\x98"},
+        {"text ends at a zero byte", ascii + QByteArray("abcdefgh\0<x/>\xE2", 13) + euro},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
+        const QString path = dir.filePath(QStringLiteral("piece.xml"));
+        writeFile(path, c.bytes);
+        const QString text = vek::SaxParser::readTextFile(path);
+        const QString whole = QString::fromUtf8(c.bytes);
+        ASSERT_EQ(text.size(), whole.size()) << c.name;
+        EXPECT_TRUE(text == whole) << c.name;
     }
 }
 
@@ -329,6 +372,12 @@ TEST(XmlParser, ScannerReportsWhatItFinds) {
     EXPECT_EQ(record.percent.load(), 100);
     EXPECT_EQ(record.total.load(), 77);
 
+    // The map of a start tag holds the last of equal keys.
+    Recorder repeated;
+    repeated.set_QByteArray("<r b='1' a='2' b='3'/>");
+    ASSERT_TRUE(repeated.parse(record));
+    EXPECT_EQ(repeated.events, QStringList{"element1:r a=2 b=3"});
+
     vek::SaxParser unread;
     vektest::CaptureLogger log;
     EXPECT_FALSE(unread.parse(record));
@@ -336,4 +385,47 @@ TEST(XmlParser, ScannerReportsWhatItFinds) {
     EXPECT_FALSE(unread.readFile(QStringLiteral("/nonexistent/file.xml")));
     EXPECT_TRUE(
         log->waitFor("abstractSax::readFile, problems reading <<</nonexistent/file.xml>>>"));
+}
+
+// Progress counts the characters the reader reads: tags, attribute texts, comments and end
+// tags; an element's leading text and a "<?" definition are stepped over uncounted. Long runs
+// cross the checkpoints wherever they fall.
+TEST(XmlParser, ScannerCountsTheCharactersItReads) {
+    const int many = 1100000;
+    struct Case {
+        const char* name;
+        QString xml;
+        std::int64_t counted;
+    };
+    const Case cases[] = {
+        {"empty element", QStringLiteral("<r/>"), 4},
+        {"attributes, text, end tag", QStringLiteral("<r a='1'>text &amp; more</r>"), 13},
+        {"comment", QStringLiteral("<r><!--ab--></r>"), 16},
+        {"definition", QStringLiteral("<?xml v?><r/>"), 6},
+        {"stray markup", QStringLiteral(" <r> a < b <!x> </zz\n></r> "), 24},
+        {"long name", "<R><" + QString(many, 'n') + "/></R>", many + 10},
+        {"long attribute text", "<R a='" + QString(many, 'v') + "'></R>", many + 12},
+        {"long end tag", "<R></" + QString(many, 'e') + ">", many + 6},
+        {"long comment", "<R><!--" + QString(many, 'c') + "--></R>", many + 14},
+        {"long text", "<R>" + QString(many, 't') + "</R>", 7},
+        {"end tag never closed", "<R></" + QString(many, 'e'), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
+        vek::SaxParser scanner;
+        scanner.setBuffer(c.xml);
+        vek::XNode_Parse_Control record;
+        const bool parsed = scanner.parse(record);
+        const std::int64_t checkpoint = vek::XNode_Parse_Control::BYTES_BETWEEN_TIME_CALLS;
+        if (c.counted == 0) {  // a failed parse has read the whole text
+            EXPECT_FALSE(parsed) << c.name;
+            EXPECT_EQ(scanner.counter(), c.xml.size()) << c.name;
+            EXPECT_EQ(record.processed.load(), c.xml.size() / checkpoint * checkpoint) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(parsed) << c.name;
+        EXPECT_EQ(scanner.counter(), c.counted) << c.name;
+        EXPECT_EQ(record.processed.load(), c.counted / checkpoint * checkpoint) << c.name;
+        EXPECT_EQ(record.total.load(), c.xml.size()) << c.name;
+    }
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QByteArray;
 
@@ -63,10 +65,18 @@ public:
     static void parseAttributes(const QString& text, Attributes& attributes);
 
 protected:
+    // The attributes of a start tag in the order written; a repeated key comes again.
+    using AttributeList = std::vector<std::pair<QString, QString>>;
+
     AbstractSaxHelper();
     AbstractSaxHelper(const AbstractSaxHelper&) = delete;
     AbstractSaxHelper& operator=(const AbstractSaxHelper&) = delete;
     ~AbstractSaxHelper();
+
+    // Every start tag comes here first; this one hands the attributes to inspectTypeAttribs
+    // as a map, the last of equal keys kept. A reader that builds its own records from the
+    // list saves the map of every element.
+    virtual bool inspectElement(const QString& type, const AttributeList& attributes, int depth);
 
     bool parseTag(int depth, XNode_Parse_Control& record);
     void readText(int depth);
@@ -91,6 +101,7 @@ private:
     bool skipTo(int position, XNode_Parse_Control& record);
 
     std::unique_ptr<NameTable> names_;  // element names and attribute keys of this text
+    AttributeList attributeList_;       // of the start tag being read; its room is kept
     std::int64_t nextCheckpoint_ = 0;
     bool hasBuffer_ = false;
     bool cancelled_ = false;

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QIODevice>
 #include <QStringRef>
 
 #include <limits>
@@ -22,45 +23,97 @@ constexpr char16_t BOM = 0xFEFF;
 // Files above this would not fit one UTF-16 text together with their bytes.
 constexpr qint64 MAX_FILE_BYTES = std::numeric_limits<int>::max() / 4;
 
-inline bool isLetterOrDigit(char16_t c) { return QChar(c).isLetterOrNumber(); }
-
-inline bool isNameChar(char16_t c) {
-    return c == u'_' || c == u'-' || c == u':' || QChar(c).isLetterOrNumber();
+inline bool isLetterOrDigit(char16_t c) {
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    return QChar(c).isLetterOrNumber();
 }
 
-inline bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
+inline bool isNameChar(char16_t c) {
+    return c == u'_' || c == u'-' || c == u':' || isLetterOrDigit(c);
+}
 
+inline bool isQuote(char16_t c) { return c == u'"' || c == u'\''; }
+
+// The text with the five entities decoded.
 QString decodeView(QStringView text) {
-    if (text.indexOf(QLatin1Char('&')) < 0) return text.toString();
+    const qsizetype amp = text.indexOf(QLatin1Char('&'));
+    if (amp < 0) return text.toString();
     return AbstractSaxHelper::decodeEntities(text.toString());
 }
 
-// The attribute pairs of a start tag; keys through the table when there is one.
-void parseAttributesOf(QStringView text, AbstractSaxHelper::Attributes& attributes,
-                       NameTable* names) {
+// The attribute pairs of a start tag in the order written; keys through the table when there
+// is one.
+template <typename Add>
+void scanAttributes(QStringView text, NameTable* names, Add&& add) {
     const QStringView t = text.trimmed();
     const int n = int(t.size());
+    const QChar* chars = t.data();
     int keyStart = 0;
     int keyEnd = -1;  // position of the "=" or the opening quote that ended the key
-    int i = 0;
-    while (i < n) {
-        const QChar c = t.at(i);
+    for (int i = 0; i < n;) {
+        const char16_t c = chars[i].unicode();
         if (isQuote(c)) {
             if (keyEnd < 0) keyEnd = i;
             int close = i + 1;
-            while (close < n && !isQuote(t.at(close))) ++close;
+            while (close < n && !isQuote(chars[close].unicode())) ++close;
             if (close >= n) return;  // a value that never ends adds nothing
             const QStringView key = t.mid(keyStart, keyEnd - keyStart).trimmed();
-            attributes[names != nullptr ? names->get(key) : key.toString()] =
-                decodeView(t.mid(i + 1, close - i - 1));
+            add(names != nullptr ? names->get(key) : key.toString(),
+                decodeView(t.mid(i + 1, close - i - 1)));
             i = close + 1;
             keyStart = i;
             keyEnd = -1;
             continue;
         }
-        if (c == QLatin1Char('=') && keyEnd < 0) keyEnd = i;
+        if (c == u'=' && keyEnd < 0) keyEnd = i;
         ++i;
     }
+}
+
+// The rest of the device as QString::fromUtf8 of all its bytes gives it, decoded a piece at a
+// time: the bytes are never held whole beside their text. A piece ends after four ASCII bytes
+// and before a fifth, so no sequence, valid or not, is open or looked into across a cut, and no
+// piece starts with a byte-order mark: the pieces decode as the whole does.
+QString readUtf8(QIODevice& device) {
+    constexpr int PIECE = 1 << 20;
+    constexpr int CLEAN_RUN = 5;
+    const qint64 size = device.size() - device.pos();
+    QString text;
+    // UTF-8 never gives more UTF-16 units than it has bytes.
+    if (size > 0 && size < std::numeric_limits<int>::max()) text.reserve(int(size));
+    QByteArray piece;
+    bool end = false;
+    while (!end) {
+        const int kept = piece.size();
+        piece.resize(kept + PIECE);
+        const qint64 got = device.read(piece.data() + kept, PIECE);
+        end = got <= 0;
+        piece.resize(kept + int(end ? 0 : got));
+        // The text of bytes ends at the first zero byte.
+        const int zero = piece.indexOf('\0', kept);
+        if (zero >= 0) {
+            piece.truncate(zero);
+            end = true;
+        }
+        int cut = piece.size();
+        if (!end) {
+            const auto* bytes = reinterpret_cast<const uchar*>(piece.constData());
+            int run = 0;  // ASCII bytes in a row ending at the candidate
+            cut = 0;
+            for (int i = piece.size() - 1; i >= 0; --i) {
+                run = bytes[i] < 0x80 ? run + 1 : 0;
+                if (run == CLEAN_RUN) {
+                    cut = i + CLEAN_RUN - 1;  // four ASCII bytes before it, one at it
+                    break;
+                }
+            }
+            if (cut == 0) continue;  // no clean cut yet: read on
+        }
+        if (cut > 0) text += QString::fromUtf8(piece.constData(), cut);
+        piece.remove(0, cut);
+    }
+    return text;
 }
 
 }  // namespace
@@ -182,39 +235,36 @@ bool AbstractSaxHelper::parse(XNode_Parse_Control& record) {
 }
 
 bool AbstractSaxHelper::parseTag(int depth, XNode_Parse_Control& record) {
+    const QChar* chars = buffer_.constData();
+
     // Tag name.
     const int nameStart = cursor_;
-    while (cursor_ < end_ && isNameChar(peekChar())) {
-        nextChar(record);
-        if (cancelled_) return false;
-    }
-    if (atEnd()) return false;
-    const QString name = names_->get(QStringView(buffer_).mid(nameStart, cursor_ - nameStart));
+    int nameEnd = cursor_;
+    while (nameEnd < end_ && isNameChar(chars[nameEnd].unicode())) ++nameEnd;
+    if (!skipTo(nameEnd, record) || atEnd()) return false;
+    const QString name = names_->get(QStringView(buffer_).mid(nameStart, nameEnd - nameStart));
 
     // Attribute text, up to ">" or "/>" wherever they stand.
     const int attributesStart = cursor_;
-    int attributesEnd = -1;
-    bool selfClosing = false;
-    const QChar* chars = buffer_.constData();
     int stop = cursor_;
     while (stop < end_ && chars[stop].unicode() != u'>' &&
            !(chars[stop].unicode() == u'/' && stop + 1 < end_ && chars[stop + 1].unicode() == u'>'))
         ++stop;
     if (!skipTo(stop, record) || atEnd()) return false;
-    selfClosing = chars[stop].unicode() == u'/';
+    const bool selfClosing = chars[stop].unicode() == u'/';
     nextChar(record);
     if (cancelled_) return false;
-    attributesEnd = stop;
-    if (attributesEnd < 0) return false;
-    Attributes attributes;
-    parseAttributesOf(QStringView(buffer_).mid(attributesStart, attributesEnd - attributesStart),
-                      attributes, names_.get());
+    attributeList_.clear();
+    scanAttributes(QStringView(buffer_).mid(attributesStart, stop - attributesStart), names_.get(),
+                   [this](QString&& key, QString&& value) {
+                       attributeList_.emplace_back(std::move(key), std::move(value));
+                   });
 
     if (selfClosing) {  // the ">" is left for the caller's loop
         state_ = 4;
-        return inspectTypeAttribs(name, attributes, depth);
+        return inspectElement(name, attributeList_, depth);
     }
-    if (!inspectTypeAttribs(name, attributes, depth)) return false;
+    if (!inspectElement(name, attributeList_, depth)) return false;
     readText(depth);
 
     // Content: child elements, comments and the end tag; other text is skipped.
@@ -236,17 +286,27 @@ bool AbstractSaxHelper::parseTag(int depth, XNode_Parse_Control& record) {
             if (!parseTag(depth + 1, record)) return false;
         } else if (next == u'/') {
             state_ = 4;
-            while (!atEnd()) {  // the end tag's name is not compared
-                const char16_t e = nextChar(record);
-                if (cancelled_) return false;
-                if (e == u'>') return true;
+            // The end tag's name is not compared.
+            int close = buffer_.indexOf(QLatin1Char('>'), cursor_);
+            if (close < 0 || close >= end_) {
+                skipTo(end_, record);
+                return false;
             }
-            return false;
+            if (!skipTo(close, record)) return false;
+            nextChar(record);
+            return !cancelled_;
         } else if (isPeekStartComment()) {
             readCommend(depth, record);
         }
     }
     return false;
+}
+
+bool AbstractSaxHelper::inspectElement(const QString& type, const AttributeList& attributes,
+                                       int depth) {
+    Attributes map;
+    for (const auto& [key, value] : attributes) map[key] = value;
+    return inspectTypeAttribs(type, map, depth);
 }
 
 void AbstractSaxHelper::readText(int depth) {
@@ -324,7 +384,9 @@ QString AbstractSaxHelper::decodeEntities(const QString& text) {
 }
 
 void AbstractSaxHelper::parseAttributes(const QString& text, Attributes& attributes) {
-    parseAttributesOf(QStringView(text), attributes, nullptr);
+    scanAttributes(QStringView(text), nullptr, [&attributes](QString&& key, QString&& value) {
+        attributes[std::move(key)] = std::move(value);
+    });
 }
 
 // ---- SaxParser -----------------------------------------------------------------------------
@@ -362,7 +424,7 @@ QString SaxParser::readTextFile(const QString& path) {
         logErrorF("SaxParser::readTextFile, '$' is too large: $ bytes", path, file.size());
         return QString();
     }
-    return QString::fromUtf8(file.readAll());
+    return readUtf8(file);
 }
 
 }  // namespace vek

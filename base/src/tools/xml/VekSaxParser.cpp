@@ -42,6 +42,11 @@ XNode* VekSaxParser::takeRoot() {
 
 bool VekSaxParser::inspectTypeAttribs(const QString& type, const Attributes& attributes,
                                       int depth) {
+    AttributeList list(attributes.begin(), attributes.end());
+    return inspectElement(type, list, depth);
+}
+
+bool VekSaxParser::inspectElement(const QString& type, const AttributeList& attributes, int depth) {
     // Leave the stack holding the open elements above this depth; the last of them is the
     // parent. A second top-level element so becomes the last child of the first.
     while (int(stackNodes.size()) >= depth) {
@@ -51,7 +56,9 @@ bool VekSaxParser::inspectTypeAttribs(const QString& type, const Attributes& att
     if (!stackNodes.empty()) nCurrent = stackNodes.back();
 
     if (mode == XmlParseMode::Configuration && type == TAG_INCLUDE) {
-        return includeFile(attributes, depth);
+        Attributes map;
+        for (const auto& [key, value] : attributes) map[key] = value;
+        return includeFile(map, depth);
     }
 
     XNode* node = factory.create(type);
@@ -69,18 +76,21 @@ bool VekSaxParser::inspectTypeAttribs(const QString& type, const Attributes& att
     stackNodes.push_back(node);
     nCurrent = node;
 
-    for (const auto& [key, value] : attributes) {
-        if (key.isEmpty()) {
+    bool pointer = false;
+    for (const auto& attribute : attributes) {
+        if (attribute.first.isEmpty()) {
             logErrorF("VekSaxParser::inspectTypeAttribs, ((($))), key == '' - problems", getFile());
             return false;
         }
-        if (key == KEY_POINTER) {
-            // No text read from a file becomes an address.
-            logWarningF(
-                "VekSaxParser::inspectTypeAttribs, attribute '_pointer' of <$> dropped ((($)))",
-                type, getFile());
-            continue;
-        }
+        if (attribute.first == KEY_POINTER) pointer = true;
+    }
+    if (pointer) {
+        // No text read from a file becomes an address.
+        logWarningF("VekSaxParser::inspectTypeAttribs, attribute '_pointer' of <$> dropped ((($)))",
+                    type, getFile());
+    }
+    for (const auto& [key, value] : attributes) {
+        if (pointer && key == KEY_POINTER) continue;
         node->setString(key, mode == XmlParseMode::Configuration ? replaceEnv(value) : value);
     }
     return true;

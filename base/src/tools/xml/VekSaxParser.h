@@ -22,6 +22,7 @@ public:
     ~VekSaxParser() override;
 
     bool inspectTypeAttribs(const QString& type, const Attributes& attributes, int depth) override;
+    bool inspectElement(const QString& type, const AttributeList& attributes, int depth) override;
     void inspectText(const QString& text, int depth) override;
 
     XNode* root() const { return nRoot; }
