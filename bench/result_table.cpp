@@ -1,8 +1,10 @@
 // The result table as the result panel drives it: a FileResultModel over generated files in
-// both modes: fill and first paint, each column sorted both ways as a header click sorts it
-// (the GUI thread's share: the click, putting the sorted rows in place with the reset, the
-// repaint; and when the rows stood sorted), scroll frames, and the resident memory the rows
-// add. The event loop runs while a sort is on the pool, so the longest stall is a real one.
+// both modes: fill and first paint, each column sorted both ways by a click on its header,
+// scroll frames, and the resident memory the rows add. A click is the header's click handler
+// posted to the event queue; the event loop runs from there until the sorted rows are in place,
+// then the table is painted. For each click: the CPU time the GUI thread spent on it (the click,
+// the rows put in place with the reset, the paint), the longest time it did not return to the
+// event loop, and when the sorted rows showed.
 //
 //   bench_result_table [rows]      (default 100000)
 //
@@ -26,11 +28,32 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 
 namespace {
 
 using bench::residentMiB;
+
+// CPU time of the calling thread in ms.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Notes when the model is reset: the sorted rows are in place.
+class ResetSeen : public QObject {
+public:
+    explicit ResetSeen(QAbstractItemModel& model) {
+        QObject::connect(&model, &QAbstractItemModel::modelReset, this, [this]() { reset = true; });
+    }
+    void arm() { reset = false; }
+    bool done() const { return reset; }
+
+private:
+    bool reset = false;
+};
 
 void fill(trovex::FileResultModel& model, vek::XTableViewClassic& view, bool content,
           std::vector<trovex::FileResult> results, std::vector<QFileInfo> files) {
@@ -56,6 +79,8 @@ void fill(trovex::FileResultModel& model, vek::XTableViewClassic& view, bool con
     view.setColumnWidth(0, 240);
     view.horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     view.setColumnHidden(3, !content);
+    view.setSortColum(content ? trovex::FileResultModel::HITS : trovex::FileResultModel::PATH,
+                      content ? vek::XHeaderView::SORT::UP : vek::XHeaderView::SORT::DOWN);
 }
 
 }  // namespace
@@ -105,6 +130,23 @@ int main(int argc, char** argv) {
     view.set_args(true, vek::GROWABLE);
     view.resize(1200, 700);
     view.show();
+    ResetSeen watch(model);
+    // A click sorts as the result panel's header click does: the other way than the column's
+    // last sort, the column's header mark turned.
+    bool lastAscending = false;
+    double clickMs = 0;
+    view.listenerSortColumn.set([&](int column) {
+        const double cpu = threadCpuMs();
+        vek::XHeaderView::Column& active = view.header()->activeColumn();
+        active.index = column;
+        const auto sorting = active.sorting == vek::XHeaderView::SORT::UP
+                                 ? vek::XHeaderView::SORT::DOWN
+                                 : vek::XHeaderView::SORT::UP;
+        view.setSortColum(active.index, sorting);
+        lastAscending = sorting == vek::XHeaderView::SORT::DOWN;
+        model.sort_and_refresh(column, lastAscending);
+        clickMs = threadCpuMs() - cpu;
+    });
     // Paints count only once the window is exposed.
     for (QElapsedTimer wait; !wait.isValid() || wait.elapsed() < 300; QApplication::processEvents())
         if (!wait.isValid()) wait.start();
@@ -122,38 +164,35 @@ int main(int argc, char** argv) {
                     residentMiB() - before);
         static const char* names[] = {"Name", "Size", "Date", "Hits", "Path"};
         double worstSort = 0;
+        double worstStall = 0;
         for (int column = 0; column < 5; ++column) {
             if (!content && column == trovex::FileResultModel::HITS) continue;
-            for (bool ascending : {true, false}) {
+            for (int click = 0; click < 2; ++click) {
                 bench::StallProbe stall;
                 stall.start();
+                watch.arm();
                 QElapsedTimer total;
                 total.start();
-                clock.start();
-                model.sort_and_refresh(column, ascending);
-                const double clickMs = bench::ms(clock);
-                // The pass of the event loop that puts the rows in place is the GUI's share.
-                double applyMs = 0;
-                while (model.isSorting()) {
-                    clock.start();
-                    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                    if (!model.isSorting()) applyMs = bench::ms(clock);
-                }
-                clock.start();
+                const double cpu = threadCpuMs();
+                // The header's click handler, run from the event queue.
+                QMetaObject::invokeMethod(
+                    &view, [&view, column]() { view.listenerSortColumn.fire(column); },
+                    Qt::QueuedConnection);
+                while (!watch.done()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 view.repaint();
-                const double repaintMs = bench::ms(clock);
+                const double guiMs = threadCpuMs() - cpu;
                 const double doneMs = bench::ms(total);
-                const double gui = clickMs + applyMs + repaintMs;
-                worstSort = std::max(worstSort, gui);
+                const double stallMs = stall.stopMs();
+                worstSort = std::max(worstSort, guiMs);
+                worstStall = std::max(worstStall, stallMs);
                 std::printf(
-                    "  sort %-4s %-4s GUI %.1f ms (goal <= 100; click %.1f, rows in "
-                    "place %.1f, paint %.1f), sorted after %.1f ms, longest stall "
-                    "%.1f ms\n",
-                    names[column], ascending ? "up" : "down", gui, clickMs, applyMs, repaintMs,
-                    doneMs, stall.stopMs());
+                    "  sort %-4s %-4s GUI CPU %.1f ms (goal <= 100; click %.1f), longest stall "
+                    "%.1f ms (goal <= 100), sorted and painted after %.1f ms\n",
+                    names[column], lastAscending ? "up" : "down", guiMs, clickMs, stallMs, doneMs);
             }
         }
-        std::printf("  worst sort %.1f ms of GUI-thread time (goal <= 100)\n", worstSort);
+        std::printf("  worst sort %.1f ms of GUI CPU time, longest stall %.1f ms (goal <= 100)\n",
+                    worstSort, worstStall);
         double worst = 0, sum = 0;
         int frames = 0;
         QScrollBar* bar = view.verticalScrollBar();

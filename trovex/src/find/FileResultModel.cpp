@@ -15,6 +15,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace trovex {
@@ -68,15 +69,6 @@ bool takeFileOrder(const std::vector<T>& rows, int column, ResultOrder& order) {
     }
 }
 
-template <typename T>
-void permute(std::vector<T>& rows, const std::vector<size_t>& order) {
-    if (order.size() != rows.size()) return;
-    std::vector<T> sorted;
-    sorted.reserve(rows.size());
-    for (size_t i : order) sorted.push_back(std::move(rows[i]));
-    rows = std::move(sorted);
-}
-
 }  // namespace
 
 FileResultModel::~FileResultModel() = default;
@@ -87,39 +79,49 @@ const FileResult& FileResultModel::emptyResult() {
 }
 
 void FileResultModel::set_results(std::vector<FileResult>&& results) {
-    nextSort();
-    sortPending = false;
     arFileResults = std::move(results);
     results.clear();
     flagBasicMode = false;
+    filled();
 }
 
 void FileResultModel::set_results_simple(std::vector<QFileInfo>&& files) {
-    nextSort();
-    sortPending = false;
     arFileInfos = std::move(files);
     files.clear();
     flagBasicMode = true;
+    filled();
+}
+
+void FileResultModel::filled() {
+    nextSort();
+    sortPending = false;
+    ++fillCount;
+    keys = {};
+    shown.resize(rows());
+    std::iota(shown.begin(), shown.end(), size_t{0});
+}
+
+bool FileResultModel::storedRow(int row, size_t& stored) const {
+    if (row < 0 || row >= rowCount() || static_cast<size_t>(row) >= shown.size()) return false;
+    stored = shown[static_cast<size_t>(row)];
+    return stored < rows();
 }
 
 QVariant FileResultModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
-    if (flagBasicMode) return data_simple(index, role);
-    const int row = index.row();
-    if (static_cast<size_t>(row) >= arFileResults.size()) return {};
-    const FileResult& result = arFileResults[static_cast<size_t>(row)];
+    size_t stored = 0;
+    if (!index.isValid() || !storedRow(index.row(), stored)) return {};
+    if (flagBasicMode) return data_simple(stored, index, role);
+    const FileResult& result = arFileResults[stored];
     if (role == Qt::DisplayRole && index.column() == HITS) return result.countText();
-    return common_data(result.file, row, index.column(), role);
+    return common_data(result.file, index.row(), index.column(), role);
 }
 
-QVariant FileResultModel::data_simple(const QModelIndex& index, int role) const {
-    const int row = index.row();
-    if (static_cast<size_t>(row) >= arFileInfos.size()) return {};
+QVariant FileResultModel::data_simple(size_t stored, const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole && index.column() == HITS) {
         vek::logErrorF("FileResultModel::data_simple, SHOULD NOT BE HERE");
         return QStringLiteral("0");
     }
-    return common_data(arFileInfos[static_cast<size_t>(row)], row, index.column(), role);
+    return common_data(arFileInfos[stored], index.row(), index.column(), role);
 }
 
 QVariant FileResultModel::common_data(const QFileInfo& file, int row, int column, int role) const {
@@ -150,22 +152,22 @@ const FileResult& FileResultModel::fileResultFromRow(int row) const {
         vek::logErrorF("FileResultModel::fileResultFromRow, row:$ - BASIC MODE VORBIDDEN", row);
         return emptyResult();
     }
-    if (row < 0 || row >= rowCount() || static_cast<size_t>(row) >= arFileResults.size()) {
+    size_t stored = 0;
+    if (!storedRow(row, stored)) {
         vek::logErrorF("FileResultModel::fileResultFromRow, row:$, but rowCount():$", row,
                        rowCount());
         return emptyResult();
     }
-    return arFileResults[static_cast<size_t>(row)];
+    return arFileResults[stored];
 }
 
 QFileInfo FileResultModel::fromRow(int row) const {
-    const size_t length = flagBasicMode ? arFileInfos.size() : arFileResults.size();
-    if (row < 0 || row >= rowCount() || static_cast<size_t>(row) >= length) {
+    size_t stored = 0;
+    if (!storedRow(row, stored)) {
         vek::logErrorF("FileResultModel::fromRow, row:$, but rowCount():$", row, rowCount());
         return QFileInfo();
     }
-    const auto i = static_cast<size_t>(row);
-    return flagBasicMode ? arFileInfos[i] : arFileResults[i].file;
+    return flagBasicMode ? arFileInfos[stored] : arFileResults[stored].file;
 }
 
 quint64 FileResultModel::hits() const {
@@ -204,13 +206,6 @@ void FileResultModel::fillUndated(ResultOrder& order) const {
     }
 }
 
-void FileResultModel::putInOrder(const std::vector<size_t>& order) {
-    if (flagBasicMode)
-        permute(arFileInfos, order);
-    else
-        permute(arFileResults, order);
-}
-
 unsigned int FileResultModel::nextSort() {
     const unsigned int generation = latestSort->load() + 1;
     latestSort->store(generation);
@@ -220,62 +215,75 @@ unsigned int FileResultModel::nextSort() {
 void FileResultModel::sort_by_column(int column, bool ascending) {
     nextSort();
     sortPending = false;
-    ResultOrder order;
-    if (!takeOrder(column, order)) return;
-    order.makeKeys();
-    fillUndated(order);
-    putInOrder(order.order(ascending));
+    if (column < 0 || static_cast<size_t>(column) >= keys.size()) return;
+    if (!keys[static_cast<size_t>(column)]) {
+        auto order = std::make_shared<ResultOrder>();
+        if (!takeOrder(column, *order)) return;
+        order->makeKeys();
+        fillUndated(*order);
+        keys[static_cast<size_t>(column)] = std::move(order);
+    }
+    shown = keys[static_cast<size_t>(column)]->order(ascending, std::move(shown));
 }
 
 void FileResultModel::sort_and_refresh(int column, bool ascending) {
-    auto order = std::make_shared<ResultOrder>();
-    if (rows() < POOL_SORT_ROWS || !takeOrder(column, *order)) {
-        sort_by_column(column, ascending);
-        refreshAll();
-        return;
+    const bool known = column >= 0 && static_cast<size_t>(column) < keys.size();
+    std::shared_ptr<const ResultOrder> made = known ? keys[static_cast<size_t>(column)] : nullptr;
+    std::shared_ptr<ResultOrder> unmade;
+    if (known && !made) {
+        unmade = std::make_shared<ResultOrder>();
+        if (!takeOrder(column, *unmade)) unmade.reset();
     }
-    if (!order->costly()) {
-        // Numbers at hand sort faster than a trip to the pool and back.
-        nextSort();
-        sortPending = false;
-        putInOrder(order->order(ascending));
+    if (rows() < POOL_SORT_ROWS || (!made && !unmade)) {
+        sort_by_column(column, ascending);
         refreshAll();
         return;
     }
     const unsigned int generation = nextSort();
     sortPending = true;
-    sortOnPool(std::move(order), ascending, generation, false);
+    sortOnPool(column, std::move(unmade), std::move(made), ascending, generation);
 }
 
-void FileResultModel::sortOnPool(std::shared_ptr<ResultOrder> order, bool ascending,
-                                 unsigned int generation, bool keysMade) {
+void FileResultModel::sortOnPool(int column, std::shared_ptr<ResultOrder> unmade,
+                                 std::shared_ptr<const ResultOrder> made, bool ascending,
+                                 unsigned int generation) {
     const std::weak_ptr<int> alive = life;
     const std::shared_ptr<std::atomic<unsigned int>> latest = latestSort;
+    const unsigned int fill = fillCount;
+    // The sort starts from the rows as they show, so that rows with equal keys end as a sort of
+    // the shown rows leaves them.
+    auto sorted = std::make_shared<std::vector<size_t>>(shown);
     vek::XThreadPool::start_function_global(
-        [this, alive, latest, order, ascending, generation, keysMade]() {
+        [this, alive, latest, unmade, made, sorted, column, ascending, generation, fill]() {
             if (latest->load() != generation) return;
-            if (!keysMade) {
-                order->makeKeys();
-                if (!order->undated().empty()) {
+            std::shared_ptr<const ResultOrder> order = made;
+            if (unmade) {
+                unmade->makeKeys();
+                if (!unmade->undated().empty()) {
                     // Only the row's own file information knows a date for them, and it belongs
                     // to the GUI thread.
                     vek::XTools::run_in_gui_thread(
-                        [this, alive, latest, order, ascending, generation]() {
+                        [this, alive, latest, unmade, column, ascending, generation]() {
                             if (alive.expired() || latest->load() != generation) return;
-                            fillUndated(*order);
-                            sortOnPool(order, ascending, generation, true);
+                            fillUndated(*unmade);
+                            sortOnPool(column, nullptr, unmade, ascending, generation);
                         },
                         0);
                     return;
                 }
+                order = unmade;
             }
             if (latest->load() != generation) return;
-            auto sorted = std::make_shared<const std::vector<size_t>>(order->order(ascending));
+            *sorted = order->order(ascending, std::move(*sorted));
             vek::XTools::run_in_gui_thread(
-                [this, alive, latest, sorted, generation]() {
-                    if (alive.expired() || latest->load() != generation) return;
+                [this, alive, latest, order, sorted, column, generation, fill]() {
+                    if (alive.expired() || fill != fillCount) return;
+                    // Keys once made serve every later sort of this fill by the column.
+                    if (!keys[static_cast<size_t>(column)])
+                        keys[static_cast<size_t>(column)] = order;
+                    if (latest->load() != generation) return;
                     sortPending = false;
-                    putInOrder(*sorted);
+                    shown.swap(*sorted);
                     refreshAll();
                 },
                 0);

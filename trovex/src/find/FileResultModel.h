@@ -2,11 +2,14 @@
 // The model behind the result table: either a plain list of files (basic mode) or the files a
 // content search found with their hits (content mode). Five columns (Name, Size, Date, Hits,
 // Path), texts formatted on demand; the owner sets the row count and the header labels.
+// The rows stay where the fill put them; the table shows them through an order of row numbers,
+// which is all a sort changes. Every row number of the table is a place in that order.
 #include "find/FileResult.h"
 
 #include <QFileInfo>
 #include <QStandardItemModel>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -35,11 +38,11 @@ public:
     // The marks of all content rows; 0 (ERROR) in basic mode.
     quint64 hits() const;
     void refreshAll();
-    // Sorts the current mode's rows in place; no signal (follow with refreshAll).
+    // Sorts the current mode's rows at once; no signal (follow with refreshAll).
     void sort_by_column(int column, bool ascending);
-    // Sorts as sort_by_column does and resets the views. Many rows by a text or a date are sorted
-    // on the pool while the window goes on: they stay as they are until the new order comes back
-    // and is put in place with one reset. A later sort or new rows drop a sort still out.
+    // Sorts as sort_by_column does and resets the views. Many rows are sorted on the pool while
+    // the window goes on: they stay as they are until the new order comes back and is put in
+    // place with one reset. A later sort or new rows drop a sort still out.
     void sort_and_refresh(int column, bool ascending);
     // A sort on the pool has not come back yet.
     bool isSorting() const { return sortPending; }
@@ -51,21 +54,31 @@ public:
 
 private:
     size_t rows() const { return flagBasicMode ? arFileInfos.size() : arFileResults.size(); }
+    // The stored row the table shows at the row; false outside the rows.
+    bool storedRow(int row, size_t& stored) const;
+    // A new fill: the rows in the order they came, no keys yet.
+    void filled();
     // The rows' values for a sort by the column; false for a column the mode does not sort.
     bool takeOrder(int column, ResultOrder& order) const;
     // A file that gives no date any more sorts by the date its row knew.
     void fillUndated(ResultOrder& order) const;
-    void putInOrder(const std::vector<size_t>& order);
     // The sort about to start is the one that counts.
     unsigned int nextSort();
-    void sortOnPool(std::shared_ptr<ResultOrder> order, bool ascending, unsigned int generation,
-                    bool keysMade);
-    QVariant data_simple(const QModelIndex& index, int role) const;
+    // Makes the keys first when they are not made yet.
+    void sortOnPool(int column, std::shared_ptr<ResultOrder> unmade,
+                    std::shared_ptr<const ResultOrder> made, bool ascending,
+                    unsigned int generation);
+    QVariant data_simple(size_t stored, const QModelIndex& index, int role) const;
     QVariant common_data(const QFileInfo& file, int row, int column, int role) const;
 
     bool flagBasicMode = false;
     std::vector<QFileInfo> arFileInfos;
     std::vector<FileResult> arFileResults;
+    // The stored row of each row of the table.
+    std::vector<size_t> shown;
+    // The keys of a column, made once per fill and then only read, by sorts on the pool too.
+    std::array<std::shared_ptr<const ResultOrder>, 5> keys;
+    unsigned int fillCount = 0;
     std::shared_ptr<std::atomic<unsigned int>> latestSort =
         std::make_shared<std::atomic<unsigned int>>(0);
     bool sortPending = false;

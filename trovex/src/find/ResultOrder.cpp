@@ -92,9 +92,13 @@ bool ResultOrder::less(const Text& a, const Text& b) {
     return QString::compare(a.value, b.value, Qt::CaseInsensitive) < 0;
 }
 
-std::vector<size_t> ResultOrder::order(bool ascending) const {
-    std::vector<size_t> rows(size());
-    std::iota(rows.begin(), rows.end(), size_t{0});
+std::vector<size_t> ResultOrder::order(bool ascending) const { return order(ascending, {}); }
+
+std::vector<size_t> ResultOrder::order(bool ascending, std::vector<size_t> rows) const {
+    if (rows.size() != size()) {
+        rows.resize(size());
+        std::iota(rows.begin(), rows.end(), size_t{0});
+    }
     if (rows.size() < 2) return rows;
     if (byText) {
         const std::vector<Text>& k = textKeys;

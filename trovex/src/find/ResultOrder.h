@@ -2,7 +2,8 @@
 // The order of the result rows by one column, in steps that may run apart: the GUI thread takes
 // each row's plain value (a name, a path, a number), `makeKeys` turns the values into sort keys
 // and `order` sorts them. Both of these touch nothing but the object, so they may run on a pool
-// thread while the rows stay with the GUI.
+// thread while the rows stay with the GUI; once the keys are made, any number of sorts may read
+// them at the same time.
 #include <QString>
 
 #include <cstddef>
@@ -24,8 +25,6 @@ public:
     ResultOrder() = default;
 
     size_t size() const;
-    // Texts to fold or dates to read: more work than sorting numbers in place.
-    bool costly() const { return byText || datesToRead; }
     // Folds the texts, reads the dates. Rows whose file gives no date are listed in `undated`
     // for the owner, who knows a date of its own for them, to fill in with `setNumber`.
     void makeKeys();
@@ -34,6 +33,10 @@ public:
     // The rows in sorted order: an unstable sort without a second key, so rows with equal keys
     // end as the sort leaves them.
     std::vector<size_t> order(bool ascending) const;
+    // The same sort started from the rows in the order given (each row once): rows with equal
+    // keys end where a sort of the rows standing in that order leaves them. Another count of
+    // rows starts from the rows in turn.
+    std::vector<size_t> order(bool ascending, std::vector<size_t> rows) const;
 
     // Folds the text unit by unit, so that a plain comparison of two folded texts orders as the
     // case-insensitive comparison of the texts does. False for a text with a surrogate pair,

@@ -331,4 +331,18 @@ TEST(ResultOrderTest, TextKeysOrderAsTheCaseInsensitiveComparisonTiesIncluded) {
     }
     for (bool ascending : {true, false})
         EXPECT_EQ(keyedOrder(names, ascending), comparedOrder(names, ascending)) << ascending;
+
+    // Started from the rows as a table shows them: tie for tie the order of the rows standing
+    // in that order, sorted.
+    std::vector<size_t> start(names.size());
+    for (size_t i = 0; i < start.size(); ++i) start[i] = (i * 4099) % start.size();
+    std::vector<QString> standing;
+    for (size_t row : start) standing.push_back(names[row]);
+    trovex::ResultOrder order = trovex::ResultOrder::texts(names);
+    order.makeKeys();
+    for (bool ascending : {true, false}) {
+        std::vector<size_t> expected;
+        for (size_t place : comparedOrder(standing, ascending)) expected.push_back(start[place]);
+        EXPECT_EQ(order.order(ascending, start), expected) << ascending;
+    }
 }

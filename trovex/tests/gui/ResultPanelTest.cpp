@@ -390,6 +390,129 @@ TEST_F(ResultPanelTest, ASecondHeaderClickDuringALongSortWins) {
     EXPECT_EQ(names(), QStringList({"a.txt", "e.txt", "b.txt"}));
 }
 
+TEST_F(ResultPanelTest, AfterASortOnThePoolEachRowNamesTheFileItShows) {
+    // Enough real files for the pool; fill order, names and hit counts each in another order.
+    const int count = static_cast<int>(FileResultModel::POOL_SORT_ROWS) + 500;
+    std::vector<QFileInfo> files;
+    for (int i = 0; i < count; ++i) {
+        const int hits = 1 + (i * 37) % 11;
+        const QString path =
+            QString("%1/many/r%2.txt").arg(root).arg((i * 7919) % count, 5, 10, QChar('0'));
+        trovextest::writeBytes(path, QByteArray("alpha ").repeated(hits) + "\n");
+        files.emplace_back(path);
+    }
+    // The rows of a fill: the files from `first` on, the marks of their words.
+    const auto rows = [&](int first) {
+        std::vector<FileResult> out;
+        for (int k = 0; k < count; ++k) {
+            const int i = (first + k) % count;
+            FileResult r;
+            r.file = files[static_cast<size_t>(i)];
+            for (int m = 0; m < 1 + (i * 37) % 11; ++m) {
+                vek::find::XRam mark;
+                mark.start = m * 6;
+                mark.end = m * 6 + 5;
+                r.hits.add_mark(mark);
+            }
+            out.push_back(std::move(r));
+        }
+        return out;
+    };
+    FileResultModel& model = panel->resultModel();
+    // Every row's cells and the file its row gives out belong to one file.
+    const auto rowsNameTheirFiles = [&]() {
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const QFileInfo file = model.fromRow(r);
+            if (model.data(model.index(r, FileResultModel::NAME)).toString() != file.fileName() ||
+                model.data(model.index(r, FileResultModel::PATH)).toString() != file.absolutePath())
+                return ::testing::AssertionFailure() << "row " << r << " shows another file";
+            if (model.isBasicMode()) continue;
+            const FileResult& result = model.fileResultFromRow(r);
+            if (result.file != file ||
+                model.data(model.index(r, FileResultModel::HITS)).toString() != result.countText())
+                return ::testing::AssertionFailure() << "row " << r << " shows another result";
+        }
+        return ::testing::AssertionSuccess();
+    };
+    const auto sortedByName = [&](bool ascending) {
+        const QStringList shown = names();
+        return ascending ? std::is_sorted(shown.begin(), shown.end())
+                         : std::is_sorted(shown.rbegin(), shown.rend());
+    };
+
+    showResults(rows(0));
+    clickHeader(FileResultModel::NAME);
+    EXPECT_TRUE(model.isSorting());
+    ASSERT_TRUE(waitUntil([&]() { return !model.isSorting(); }));
+    ASSERT_TRUE(sortedByName(true));
+    EXPECT_TRUE(rowsNameTheirFiles());
+
+    // What the window does with a row: the preview with its marks, the double click, the menu.
+    std::vector<QString> opened;
+    panel->listenerDoubleClickResult += [&](const FileResult& r) {
+        opened.push_back("open " + r.file.fileName() + " " + r.toString());
+    };
+    panel->listenerContextResult += [&](const FileResult& r) {
+        opened.push_back("menu " + r.file.fileName() + " " + r.toString());
+    };
+    vek::XTableViewClassic* table = panel->table();
+    for (int row : {1, count / 2, count - 2}) {
+        SCOPED_TRACE(row);
+        const QString name = names()[row];
+        const QString hits = model.data(model.index(row, FileResultModel::HITS)).toString();
+        table->selectRow(row);
+        auto* ascii = dynamic_cast<vek::PreviewAscii*>(
+            panel->container()->previewByWidget(panel->container()->currentWidget()));
+        ASSERT_NE(ascii, nullptr);
+        EXPECT_EQ(ascii->file_info().fileName(), name);
+        vek::find::XRamLayerGroup& group = ascii->get_XTextView().renderer.layersSearch;
+        EXPECT_TRUE(waitUntil([&]() {
+            return group.contains_layer(PanelResults::LAYER_RESULT) &&
+                   QString::number(group.layer_by_ID(PanelResults::LAYER_RESULT).size()) == hits;
+        }));
+        opened.clear();
+        table->scrollTo(model.index(row, 0));
+        const QPoint at = table->visualRect(model.index(row, 0)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at);
+        QApplication::sendEvent(table->viewport(), &menu);
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        EXPECT_EQ(opened,
+                  std::vector<QString>({"open " + name + " " + hits, "menu " + name + " " + hits}));
+    }
+
+    // New rows, as a finished search brings them, come in the order of their hits and sort by
+    // their own names, the old rows' keys gone with them.
+    showResults(rows(count / 3));
+    EXPECT_EQ(table->header()->activeColumn().index, FileResultModel::HITS);
+    QStringList hits;
+    for (int r = 0; r < model.rowCount(); ++r)
+        hits << model.data(model.index(r, FileResultModel::HITS)).toString();
+    EXPECT_TRUE(std::is_sorted(hits.rbegin(), hits.rend(), [](const QString& a, const QString& b) {
+        return a.toInt() < b.toInt();
+    }));
+    EXPECT_TRUE(rowsNameTheirFiles());
+    for (bool ascending : {true, false}) {
+        clickHeader(FileResultModel::NAME);
+        ASSERT_TRUE(waitUntil([&]() { return !model.isSorting(); }));
+        EXPECT_TRUE(sortedByName(ascending)) << ascending;
+        EXPECT_TRUE(rowsNameTheirFiles());
+    }
+
+    // The plain list the same way: sorted by its path the other way, each row its file, and a
+    // chosen row previews that file.
+    panel->setFileResultsSimple(std::vector<QFileInfo>(files));
+    clickHeader(FileResultModel::PATH);
+    ASSERT_TRUE(waitUntil([&]() { return !model.isSorting(); }));
+    ASSERT_TRUE(sortedByName(false));
+    EXPECT_TRUE(rowsNameTheirFiles());
+    for (int row : {0, count / 3}) {
+        table->selectRow(row);
+        EXPECT_EQ(panel->context().file().fileName(), names()[row]) << row;
+    }
+}
+
 TEST_F(ResultPanelTest, TheFirstHitShowsWithLinesOfTheFileBelowIt) {
     // One hit deep in a long file: the preview opens far below its first line.
     QByteArray text;
