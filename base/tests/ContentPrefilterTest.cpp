@@ -433,6 +433,10 @@ TEST(ContentPrefilter, CommonAnchorBytesKeepEveryMatch) {
          "\xD0\x9F\xD1\x80\xD0\x98\xD0\xB2\xD0\x95\xD0\xB4"},
         {"elvink{i}", false, "elvinx ELVINq elvin k ", "ELVIN\xE2\x84\xAA", "ELVINx"},
         {"fo+bar[0-9]", true, "bar barx foobar fobar_ ", "fooobar7", "fooobarx"},
+        // A class of consecutive bytes is probed as a range: both ends are inside, the bytes
+        // just beyond them are not.
+        {"q[3-7]z", true, "q2z q8z qz z3 q7 7z q:z q/z ", "q3z", "q2z"},
+        {"q[3-7]z", true, "q2z q8z qz z3 q7 7z q:z q/z ", "q7z", "q8z"},
     };
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.expression);

@@ -56,7 +56,7 @@ private:
         // at a time once the anchor alone turns up too many false candidates.
         struct Probe {
             std::uint64_t offset = 0;
-            int count = 0;
+            int count = 0;  // 0: the bytes keys[0] to keys[0] + keys[1]
             std::array<unsigned char, 4> keys{};
         };
         std::array<Probe, 2> probes{};

@@ -389,6 +389,22 @@ void XContentPrefilter::addNeedle(Needle n) {
                         place.probe.keys[static_cast<std::size_t>(place.probe.count++)] =
                             static_cast<unsigned char>(b);
                 places.push_back(place);
+            } else {
+                // A run of consecutive bytes ([0-9]) is tested as a range, as good a probe as
+                // its commonest byte.
+                int lo = 0;
+                while (!set[static_cast<std::size_t>(lo)]) ++lo;
+                int hi = 255;
+                while (!set[static_cast<std::size_t>(hi)]) --hi;
+                if (hi - lo + 1 == count) {
+                    int commonest = 1000;
+                    for (int b = lo; b <= hi; ++b)
+                        commonest = std::min(commonest, rarity(static_cast<unsigned char>(b)));
+                    Place place{{offset + static_cast<std::uint64_t>(j), 0, {}}, commonest - 4};
+                    place.probe.keys[0] = static_cast<unsigned char>(lo);
+                    place.probe.keys[1] = static_cast<unsigned char>(hi - lo);
+                    places.push_back(place);
+                }
             }
             if (score > bestScore) {
                 bestScore = score;
@@ -506,6 +522,10 @@ struct ProbeBytes {
 __attribute__((target("avx2"))) inline __m256i probeHits32(const unsigned char* q,
                                                            const __m256i* keys, int count) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    if (count == 0) {
+        const __m256i d = _mm256_sub_epi8(v, keys[0]);
+        return _mm256_cmpeq_epi8(_mm256_min_epu8(d, keys[1]), d);
+    }
     __m256i hit = _mm256_cmpeq_epi8(v, keys[0]);
     for (int k = 1; k < count; ++k) hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(v, keys[k]));
     return hit;
@@ -576,6 +596,10 @@ bool XContentPrefilter::findPaired(const Needle& n, const unsigned char* p, std:
     }
     const auto in = [](const unsigned char* q, const __m128i* keys, int count) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        if (count == 0) {
+            const __m128i d = _mm_sub_epi8(v, keys[0]);
+            return _mm_cmpeq_epi8(_mm_min_epu8(d, keys[1]), d);
+        }
         __m128i hit = _mm_cmpeq_epi8(v, keys[0]);
         for (int k = 1; k < count; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, keys[k]));
         return hit;
@@ -591,6 +615,7 @@ bool XContentPrefilter::findPaired(const Needle& n, const unsigned char* p, std:
     }
 #endif
     const auto inSet = [](const Needle::Probe& probe, unsigned char c) {
+        if (probe.count == 0) return static_cast<unsigned char>(c - probe.keys[0]) <= probe.keys[1];
         for (int k = 0; k < probe.count; ++k)
             if (probe.keys[static_cast<std::size_t>(k)] == c) return true;
         return false;
