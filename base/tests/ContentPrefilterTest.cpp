@@ -63,7 +63,30 @@ std::vector<Mark> findInMemory(XContentFilter f, const QByteArray& bytes, unsign
     return prefilterMarks(f.find(0, reader));
 }
 
-// Everything the screening may change, checked for one file and one expression.
+// The screening's vector steps: 16 bytes everywhere, 32 where the processor has them. The
+// choice holds for the whole process, so each use switches it back on.
+std::vector<bool> stepChoices() {
+    std::vector<bool> wide = {false};
+    if (XContentPrefilter::wideStepsAvailable()) wide.push_back(true);
+    return wide;
+}
+
+class StepWidth {
+public:
+    explicit StepWidth(bool wide)
+        : trace(__FILE__, __LINE__, wide ? "32-byte steps" : "16-byte steps") {
+        XContentPrefilter::setWideSteps(wide);
+    }
+    ~StepWidth() { XContentPrefilter::setWideSteps(true); }
+    StepWidth(const StepWidth&) = delete;
+    StepWidth& operator=(const StepWidth&) = delete;
+
+private:
+    testing::ScopedTrace trace;
+};
+
+// Everything the screening may change, checked for one file and one expression, with each of
+// the screening's step widths.
 void expectSameMarks(const QTemporaryDir& dir, const QByteArray& content, const char* expression,
                      bool regEx, XContentFilter::Scope scope, unsigned maxLine,
                      const std::string& label) {
@@ -71,26 +94,32 @@ void expectSameMarks(const QTemporaryDir& dir, const QByteArray& content, const 
     const XContentFilter f = compile(expression, regEx, scope);
     const QString path = writeFile(dir, content);
     const std::vector<Mark> reference = findInFile(f, path, maxLine, false);
-    EXPECT_EQ(findInFile(f, path, maxLine, true), reference);
-    EXPECT_EQ(findInMemory(f, content, maxLine, true), reference);
     EXPECT_EQ(findInMemory(f, content, maxLine, false), reference);
-    // One buffer for every case, as each search thread keeps its own: it still holds the bytes
-    // of the case before, and a fresh 1 MiB buffer per case made the random rounds slow.
-    static std::vector<char> buffer;
-    if (!reference.empty()) {
-        EXPECT_TRUE(f.may_match_file(path, buffer));
-        EXPECT_TRUE(f.may_match(content.constData(), static_cast<std::uint64_t>(content.size())));
-    }
-    // The bytes the screening read whole, indexed in place, give the marks of the mapped file.
-    std::uint64_t whole = 0;
-    if (f.may_match_file(path, buffer, &whole) && whole > 0) {
-        EXPECT_EQ(whole, static_cast<std::uint64_t>(content.size()));
-        EXPECT_EQ(QByteArray(buffer.data(), static_cast<int>(whole)), content);
-        const vek::XByteArray block(QByteArray(buffer.data(), static_cast<int>(whole)));
-        XLineReaderDA reader;
-        ASSERT_TRUE(reader.openFileBytes(path, block, maxLine, true));
-        EXPECT_EQ(reader.getFile(), path);
-        EXPECT_EQ(prefilterMarks(f.find(0, reader)), reference);
+    for (const bool wide : stepChoices()) {
+        const StepWidth width(wide);
+        EXPECT_EQ(findInFile(f, path, maxLine, true), reference);
+        EXPECT_EQ(findInMemory(f, content, maxLine, true), reference);
+        // One buffer for every case, as each search thread keeps its own: it still holds the
+        // bytes of the case before, and a fresh 1 MiB buffer per case made the random rounds
+        // slow.
+        static std::vector<char> buffer;
+        if (!reference.empty()) {
+            EXPECT_TRUE(f.may_match_file(path, buffer));
+            EXPECT_TRUE(
+                f.may_match(content.constData(), static_cast<std::uint64_t>(content.size())));
+        }
+        // The bytes the screening read whole, indexed in place, give the marks of the mapped
+        // file.
+        std::uint64_t whole = 0;
+        if (f.may_match_file(path, buffer, &whole) && whole > 0) {
+            EXPECT_EQ(whole, static_cast<std::uint64_t>(content.size()));
+            EXPECT_EQ(QByteArray(buffer.data(), static_cast<int>(whole)), content);
+            const vek::XByteArray block(QByteArray(buffer.data(), static_cast<int>(whole)));
+            XLineReaderDA reader;
+            ASSERT_TRUE(reader.openFileBytes(path, block, maxLine, true));
+            EXPECT_EQ(reader.getFile(), path);
+            EXPECT_EQ(prefilterMarks(f.find(0, reader)), reference);
+        }
     }
 }
 
@@ -381,7 +410,7 @@ TEST(ContentPrefilter, InactiveWithoutSafeNeedles) {
 }
 
 // A needle whose anchor byte turns up often in a buffer is searched on by a pair of byte
-// positions, 16 bytes at a time with a byte-wise tail: a match at any offset, the buffer's
+// positions, 32 or 16 bytes at a time with a byte-wise tail: a match at any offset, the buffer's
 // last bytes included, is still found, and a near miss is not taken for one.
 TEST(ContentPrefilter, CommonAnchorBytesKeepEveryMatch) {
     QTemporaryDir dir;
@@ -404,6 +433,10 @@ TEST(ContentPrefilter, CommonAnchorBytesKeepEveryMatch) {
          "\xD0\x9F\xD1\x80\xD0\x98\xD0\xB2\xD0\x95\xD0\xB4"},
         {"elvink{i}", false, "elvinx ELVINq elvin k ", "ELVIN\xE2\x84\xAA", "ELVINx"},
         {"fo+bar[0-9]", true, "bar barx foobar fobar_ ", "fooobar7", "fooobarx"},
+        // A class of consecutive bytes is probed as a range: both ends are inside, the bytes
+        // just beyond them are not.
+        {"q[3-7]z", true, "q2z q8z qz z3 q7 7z q:z q/z ", "q3z", "q2z"},
+        {"q[3-7]z", true, "q2z q8z qz z3 q7 7z q:z q/z ", "q7z", "q8z"},
     };
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.expression);
@@ -415,17 +448,21 @@ TEST(ContentPrefilter, CommonAnchorBytesKeepEveryMatch) {
         auto may = [&](const QByteArray& bytes) {
             return screen.mayMatch(bytes.constData(), static_cast<std::uint64_t>(bytes.size()));
         };
-        EXPECT_FALSE(may(base));
-        for (int at = 0; at <= base.size(); ++at) {
-            SCOPED_TRACE(at);
-            EXPECT_TRUE(may(base.left(at) + c.plant + base.mid(at)));
-            if (c.nearMiss != nullptr) {
-                EXPECT_FALSE(may(base.left(at) + c.nearMiss + base.mid(at)));
-            }
-        }
-        // The plant as the buffer's very last bytes, then the same through the evaluation.
         const QByteArray last = base + QByteArray(c.plant).trimmed();
-        EXPECT_TRUE(may(last));
+        for (const bool wide : stepChoices()) {
+            const StepWidth width(wide);
+            EXPECT_FALSE(may(base));
+            for (int at = 0; at <= base.size(); ++at) {
+                SCOPED_TRACE(at);
+                EXPECT_TRUE(may(base.left(at) + c.plant + base.mid(at)));
+                if (c.nearMiss != nullptr) {
+                    EXPECT_FALSE(may(base.left(at) + c.nearMiss + base.mid(at)));
+                }
+            }
+            // The plant as the buffer's very last bytes.
+            EXPECT_TRUE(may(last));
+        }
+        // The same through the evaluation.
         expectSameMarks(dir, last, c.expression, c.regEx, XContentFilter::Paragraph, 65536,
                         "plant last");
         expectSameMarks(dir, base, c.expression, c.regEx, XContentFilter::Paragraph, 65536,

@@ -30,6 +30,12 @@ public:
     // no needle is missed across the seam.
     std::uint64_t overlap() const { return longest + 1; }
 
+    // Where the processor has AVX2, a common anchor is searched on 32 bytes at a time rather
+    // than 16. Switched off (for the whole process), the narrower steps answer the same.
+    static bool wideStepsAvailable();
+    static void setWideSteps(bool on);
+    static bool wideSteps();  // switched on and available
+
 private:
     // One character of a needle: the UTF-8 forms it may take in the file.
     struct Unit {
@@ -46,11 +52,11 @@ private:
         int anchorCount = 0;
         std::array<unsigned char, 4> anchorKeys{};  // the bytes themselves, when that few
         std::uint64_t anchorOffset = 0;
-        // Two fixed-offset positions with few bytes each, tested together on 16 bytes at a
-        // time once the anchor alone turns up too many false candidates.
+        // Two fixed-offset positions with few bytes each, tested together on 16 or 32 bytes
+        // at a time once the anchor alone turns up too many false candidates.
         struct Probe {
             std::uint64_t offset = 0;
-            int count = 0;
+            int count = 0;  // 0: the bytes keys[0] to keys[0] + keys[1]
             std::array<unsigned char, 4> keys{};
         };
         std::array<Probe, 2> probes{};
@@ -61,14 +67,8 @@ private:
     bool addRegularExpression(const QString& pattern, int options);
     void addNeedle(Needle needle);
     bool find(const Needle& n, const unsigned char* p, std::uint64_t size) const;
-    bool matchAt(const Needle& n, const unsigned char* p, std::uint64_t size,
-                 std::uint64_t start) const;
     bool findPaired(const Needle& n, const unsigned char* p, std::uint64_t size,
                     std::uint64_t from) const;
-    bool unitsAt(const Needle& n, const unsigned char* p, std::uint64_t rest,
-                 std::uint64_t* length) const;
-    bool boundaryOk(const unsigned char* p, std::uint64_t size, std::uint64_t at,
-                    std::uint64_t length) const;
 
     std::vector<Needle> needles;
     std::uint64_t longest = 0;  // bytes of the longest needle form

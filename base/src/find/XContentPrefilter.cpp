@@ -19,11 +19,16 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define VEK_SCREEN_AVX2 1
+#include <immintrin.h>
 #endif
 
 namespace vek {
@@ -384,6 +389,22 @@ void XContentPrefilter::addNeedle(Needle n) {
                         place.probe.keys[static_cast<std::size_t>(place.probe.count++)] =
                             static_cast<unsigned char>(b);
                 places.push_back(place);
+            } else {
+                // A run of consecutive bytes ([0-9]) is tested as a range, as good a probe as
+                // its commonest byte.
+                int lo = 0;
+                while (!set[static_cast<std::size_t>(lo)]) ++lo;
+                int hi = 255;
+                while (!set[static_cast<std::size_t>(hi)]) --hi;
+                if (hi - lo + 1 == count) {
+                    int commonest = 1000;
+                    for (int b = lo; b <= hi; ++b)
+                        commonest = std::min(commonest, rarity(static_cast<unsigned char>(b)));
+                    Place place{{offset + static_cast<std::uint64_t>(j), 0, {}}, commonest - 4};
+                    place.probe.keys[0] = static_cast<unsigned char>(lo);
+                    place.probe.keys[1] = static_cast<unsigned char>(hi - lo);
+                    places.push_back(place);
+                }
             }
             if (score > bestScore) {
                 bestScore = score;
@@ -421,18 +442,22 @@ void XContentPrefilter::addNeedle(Needle n) {
     needles.push_back(std::move(n));
 }
 
-bool XContentPrefilter::boundaryOk(const unsigned char* p, std::uint64_t size, std::uint64_t at,
-                                   std::uint64_t length) const {
+namespace {
+
+// The checks of one candidate start. Free functions rather than members: an exported member is
+// called through the PLT and never inlined into the search loops that call it per candidate.
+inline bool boundaryOk(const unsigned char* p, std::uint64_t size, std::uint64_t at,
+                       std::uint64_t length) {
     const auto& word = wordBytes().is;
     if (at > 0 && word[p[at - 1]]) return false;
     if (at + length < size && word[p[at + length]]) return false;
     return true;
 }
 
-bool XContentPrefilter::unitsAt(const Needle& n, const unsigned char* p, std::uint64_t rest,
-                                std::uint64_t* length) const {
+template <class Needle>
+bool unitsAt(const Needle& n, const unsigned char* p, std::uint64_t rest, std::uint64_t* length) {
     std::uint64_t used = 0;
-    for (const Unit& u : n.units) {
+    for (const auto& u : n.units) {
         bool matched = false;
         // UTF-8 forms are prefix-free: at most one form fits here.
         for (const QByteArray& f : u.forms) {
@@ -453,8 +478,9 @@ bool XContentPrefilter::unitsAt(const Needle& n, const unsigned char* p, std::ui
     return true;
 }
 
-bool XContentPrefilter::matchAt(const Needle& n, const unsigned char* p, std::uint64_t size,
-                                std::uint64_t start) const {
+template <class Needle>
+inline bool matchAt(const Needle& n, const unsigned char* p, std::uint64_t size,
+                    std::uint64_t start) {
     if (!n.plain.isEmpty()) {
         const auto len = static_cast<std::uint64_t>(n.plain.size());
         return size - start >= len &&
@@ -466,22 +492,102 @@ bool XContentPrefilter::matchAt(const Needle& n, const unsigned char* p, std::ui
            (!n.word || boundaryOk(p, size, start, length));
 }
 
+}  // namespace
+
 namespace {
 
 // False candidates of the anchor alone before the probe pair takes over the buffer: a rare
 // anchor keeps memchr's pace, a common one stops paying a call per candidate.
 constexpr int kAnchorMisses = 16;
 
+std::atomic<bool> wideWanted{true};
+
+bool processorHasAvx2() {
+#if defined(VEK_SCREEN_AVX2)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+#else
+    return false;
+#endif
+}
+
+// The bytes of one probe: where they sit after a candidate start, and which they may be.
+struct ProbeBytes {
+    std::uint64_t offset;
+    const unsigned char* keys;
+    int count;
+};
+
+#if defined(VEK_SCREEN_AVX2)
+__attribute__((target("avx2"))) inline __m256i probeHits32(const unsigned char* q,
+                                                           const __m256i* keys, int count) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    if (count == 0) {
+        const __m256i d = _mm256_sub_epi8(v, keys[0]);
+        return _mm256_cmpeq_epi8(_mm256_min_epu8(d, keys[1]), d);
+    }
+    __m256i hit = _mm256_cmpeq_epi8(v, keys[0]);
+    for (int k = 1; k < count; ++k) hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(v, keys[k]));
+    return hit;
+}
+
+// Candidate starts from s on, 32 at a time, while 32 of them and the probes' span fit; s is
+// left at the first start not looked at. True as soon as check accepts one.
+template <class Check>
+__attribute__((target("avx2"))) bool pairedSteps32(const unsigned char* p, std::uint64_t size,
+                                                   std::uint64_t& s, const ProbeBytes& a,
+                                                   const ProbeBytes& b, const Check& check) {
+    const std::uint64_t span = std::max(a.offset, b.offset);
+    __m256i keysA[4], keysB[4];
+    for (int k = 0; k < 4; ++k) {
+        keysA[k] = _mm256_set1_epi8(static_cast<char>(a.keys[k]));
+        keysB[k] = _mm256_set1_epi8(static_cast<char>(b.keys[k]));
+    }
+    while (s < size && size - s >= span + 32) {
+        auto m = static_cast<unsigned int>(
+            _mm256_movemask_epi8(_mm256_and_si256(probeHits32(p + s + a.offset, keysA, a.count),
+                                                  probeHits32(p + s + b.offset, keysB, b.count))));
+        while (m != 0) {
+            if (check(s + static_cast<unsigned int>(__builtin_ctz(m)))) return true;
+            m &= m - 1;
+        }
+        s += 32;
+    }
+    return false;
+}
+#endif
+
 }  // namespace
+
+bool XContentPrefilter::wideStepsAvailable() {
+    static const bool available = processorHasAvx2();
+    return available;
+}
+
+void XContentPrefilter::setWideSteps(bool on) { wideWanted.store(on, std::memory_order_relaxed); }
+
+bool XContentPrefilter::wideSteps() {
+    return wideWanted.load(std::memory_order_relaxed) && wideStepsAvailable();
+}
 
 // Every start from `from` on whose bytes at both probe offsets are in their sets is checked.
 // Each probe offset lies inside every match, so no match starts where those bytes are missing.
+// The widest steps the processor has go first; narrower ones and single bytes take the rest.
 bool XContentPrefilter::findPaired(const Needle& n, const unsigned char* p, std::uint64_t size,
                                    std::uint64_t from) const {
     const Needle::Probe& a = n.probes[0];
     const Needle::Probe& b = n.probes[1];
     const std::uint64_t span = std::max(a.offset, b.offset);
     std::uint64_t s = from;
+#if defined(VEK_SCREEN_AVX2)
+    if (wideSteps()) {
+        const ProbeBytes pa{a.offset, a.keys.data(), a.count};
+        const ProbeBytes pb{b.offset, b.keys.data(), b.count};
+        if (pairedSteps32(p, size, s, pa, pb,
+                          [&](std::uint64_t start) { return matchAt(n, p, size, start); }))
+            return true;
+    }
+#endif
 #if defined(__SSE2__)
     __m128i keysA[4], keysB[4];
     for (int k = 0; k < 4; ++k) {
@@ -490,6 +596,10 @@ bool XContentPrefilter::findPaired(const Needle& n, const unsigned char* p, std:
     }
     const auto in = [](const unsigned char* q, const __m128i* keys, int count) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        if (count == 0) {
+            const __m128i d = _mm_sub_epi8(v, keys[0]);
+            return _mm_cmpeq_epi8(_mm_min_epu8(d, keys[1]), d);
+        }
         __m128i hit = _mm_cmpeq_epi8(v, keys[0]);
         for (int k = 1; k < count; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, keys[k]));
         return hit;
@@ -505,6 +615,7 @@ bool XContentPrefilter::findPaired(const Needle& n, const unsigned char* p, std:
     }
 #endif
     const auto inSet = [](const Needle::Probe& probe, unsigned char c) {
+        if (probe.count == 0) return static_cast<unsigned char>(c - probe.keys[0]) <= probe.keys[1];
         for (int k = 0; k < probe.count; ++k)
             if (probe.keys[static_cast<std::size_t>(k)] == c) return true;
         return false;
