@@ -13,6 +13,7 @@
 #include "vek/XLineReaderDA.h"
 #include "vek/XRam.h"
 #include "vek/XRamLayer.h"
+#include "vek/XThreadPool.h"
 #include "vek/plind/viewText/XTextView.h"
 #include "vek/plind/viewText/XTextViewModel.h"
 
@@ -379,6 +380,8 @@ int main(int argc, char** argv) {
     const Memory loadedMem = memory();
     view.close_file();
     QApplication::processEvents();
+    // Indexes let go are freed on the pool.
+    vek::XThreadPool::wait_for_all(60000);
     const Memory after = memory();
     const auto show = [](const char* when, const Memory& m) {
         std::printf(

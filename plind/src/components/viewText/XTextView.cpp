@@ -212,7 +212,10 @@ bool XTextView::loadFile(const QString& path, bool detectWrap) {
     job->bytes = job->bytesOf->indexedBytes();
     job->size = job->bytesOf->getMemorySize();
     job->model = std::move(fileModel);
-    startBuild(job);
+    // Loading from now on; the pool starts once the first page is up, so the indexer's
+    // threads do not compete with its first paint.
+    build = job;
+    buildPercent = 0;
     // Once the events run: the call itself leaves the previous model on screen.
     QTimer::singleShot(0, this, [this, job]() { showFirstPage(job); });
     return true;
@@ -225,6 +228,7 @@ void XTextView::showFirstPage(const std::shared_ptr<Build>& job) {
     installModel(job->shown, false);
     scrollToRow(0);
     listenerFirstPage.fire(this);
+    if (build == job) startBuild(job);
 }
 
 void XTextView::restorePrevious(Build& job) {
