@@ -1,6 +1,7 @@
-// The large-file text viewer on a generated file: index speed beside `wc -l`, index ready to
-// the first painted page, jumps to the end, page-down frames with many marks, the longest
-// stall of the GUI thread while opening and re-wrapping, memory, and the re-wrap time.
+// The large-file text viewer on a generated file: index speed beside `wc -l`, the first page
+// and the whole index after the open, jumps to the end, page-down frames with many marks, the
+// longest stall of the GUI thread while opening and re-wrapping, memory (the peak of the
+// anonymous part, a second view of the file), and the re-wrap time; each with its goal.
 //
 //   bench_text_viewer [MB]      (or VEK_BENCH_MB; default 1024)
 //
@@ -12,6 +13,7 @@
 #include "vek/XLineReaderDA.h"
 #include "vek/XRam.h"
 #include "vek/XRamLayer.h"
+#include "vek/XThreadPool.h"
 #include "vek/plind/viewText/XTextView.h"
 #include "vek/plind/viewText/XTextViewModel.h"
 
@@ -174,11 +176,17 @@ Memory memory() {
 using bench::ms;
 using bench::StallProbe;
 
+// The highest anonymous resident memory seen while waiting.
+double peakAnon = 0;
+
 // Runs the event loop until the flag is set (at most timeoutMs).
 void waitFor(const bool& flag, int timeoutMs) {
     QElapsedTimer t;
     t.start();
-    while (!flag && t.elapsed() < timeoutMs) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!flag && t.elapsed() < timeoutMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        peakAnon = std::max(peakAnon, memory().anon);
+    }
 }
 
 double median(std::vector<double> v) {
@@ -235,11 +243,19 @@ int main(int argc, char** argv) {
 
     bool loaded = false;
     qint64 loadedAt = 0;
+    bool firstPage = false;
+    qint64 firstPageAt = 0;
     QElapsedTimer sinceOpen;
+    view.listenerFirstPage += [&](vek::viewText::XTextView* v) {
+        v->viewport()->repaint();
+        firstPage = true;
+        firstPageAt = sinceOpen.nsecsElapsed();
+    };
     view.listenerLoaded += [&](vek::viewText::XTextView*) {
         loaded = true;
         loadedAt = sinceOpen.nsecsElapsed();
     };
+    peakAnon = before.anon;
     StallProbe probe;
     probe.start();
     sinceOpen.start();
@@ -255,11 +271,41 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     view.viewport()->repaint();
-    const double firstPage = ms(t);
+    const double readyPage = ms(t);
     const Memory opened = memory();
-    std::printf("  open: call %.1f ms, index ready after %.1f ms, longest GUI stall %.1f ms\n",
-                callMs, openMs, openStall);
-    std::printf("  index ready -> first painted page  %.1f ms\n", firstPage);
+    const double entriesMb = static_cast<double>(entries * sizeof(vek::XLineInfo)) / 1048576.0;
+    std::printf(
+        "  open: call %.1f ms, first page painted after %.1f ms (goal <= 100), index "
+        "ready after %.1f ms\n",
+        callMs, firstPage ? static_cast<double>(firstPageAt) / 1e6 : openMs, openMs);
+    std::printf("  open: longest GUI stall %.1f ms (goal <= 16)\n", openStall);
+    std::printf("  index ready -> page painted  %.1f ms\n", readyPage);
+    std::printf(
+        "  open: peak anonymous memory +%.0f MB for %.0f MB of entries, %.2fx (goal <= "
+        "1.2x)\n",
+        peakAnon - before.anon, entriesMb, (peakAnon - before.anon) / entriesMb);
+
+    // A second view of the unchanged file, as the details window beside the preview.
+    {
+        vek::viewText::XTextView second;
+        second.resize(1000, 700);
+        second.show();
+        QApplication::processEvents();
+        bool secondLoaded = false;
+        second.listenerLoaded += [&](vek::viewText::XTextView*) { secondLoaded = true; };
+        const Memory alone = memory();
+        t.restart();
+        if (second.loadFile(path, false)) waitFor(secondLoaded, 600000);
+        const double secondMs = ms(t);
+        const Memory both = memory();
+        const double added = both.rss - alone.rss;
+        const double first = opened.rss - before.rss;
+        std::printf(
+            "  second view of the file: ready after %.1f ms, rss +%.0f MB = %.1f %% of "
+            "the first view's +%.0f MB (goal <= 10 %%)\n",
+            secondMs, added, 100.0 * added / first, first);
+    }
+    QApplication::processEvents();
 
     vek::viewText::XTextViewModel* model = view.getTextViewModel();
     const int rows = model->rowCount();
@@ -316,18 +362,26 @@ int main(int argc, char** argv) {
 
     bool reset = false;
     view.listenerReset += [&reset](vek::viewText::XTextView*) { reset = true; };
+    const Memory unwrapped = memory();
+    peakAnon = unwrapped.anon;
     probe.start();
     t.restart();
     view.setWrap(true);
     waitFor(reset, 600000);
     const double wrapMs = ms(t);
     const double wrapStall = probe.stopMs();
-    std::printf("  re-wrap to the viewport: %.1f ms (%d rows), longest GUI stall %.1f ms\n", wrapMs,
-                model->rowCount(), wrapStall);
+    std::printf(
+        "  re-wrap to the viewport: %.1f ms (%d rows), longest GUI stall %.1f ms (goal <= "
+        "16)\n",
+        wrapMs, model->rowCount(), wrapStall);
+    std::printf("  re-wrap: peak anonymous memory +%.0f MB over the unwrapped view\n",
+                peakAnon - unwrapped.anon);
 
     const Memory loadedMem = memory();
     view.close_file();
     QApplication::processEvents();
+    // Indexes let go are freed on the pool.
+    vek::XThreadPool::wait_for_all(60000);
     const Memory after = memory();
     const auto show = [](const char* when, const Memory& m) {
         std::printf(
@@ -339,8 +393,7 @@ int main(int argc, char** argv) {
     show("wrapped", loadedMem);
     show("after", after);
     std::printf("  memory MB  peak rss %.0f\n", loadedMem.peak);
-    std::printf("  index entries        %.0f MB (%zu bytes each)\n",
-                static_cast<double>(entries * sizeof(vek::XLineInfo)) / 1e6,
+    std::printf("  index entries        %.0f MB (%zu bytes each)\n", entriesMb,
                 sizeof(vek::XLineInfo));
     QFile::remove(path);
     return 0;

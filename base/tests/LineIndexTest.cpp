@@ -1,4 +1,6 @@
 #include "ChildProcess.h"
+#include "LineIndexEntries.h"
+#include "vek/SharedLineIndex.h"
 #include "vek/XLineInfo.h"
 #include "vek/XLineReaderDA.h"
 #include "vek/XMem.h"
@@ -7,13 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
+using lineindextest::mixedBytes;
+using lineindextest::sameEntries;
+using vek::SharedLineIndex;
 using vek::XLineInfo;
 using vek::XLineReaderDA;
 
@@ -498,4 +506,148 @@ TEST(LineIndex, LargeMixedFileIsCoveredWithoutGapOrOverlap) {
     }
     EXPECT_EQ(pos, static_cast<std::uint64_t>(bytes.size()));
     EXPECT_EQ(lineEnds, bytes.count('\n'));
+}
+
+// The first page of an index: the first entries of the full index, covering the head's bytes;
+// entries built off the reader and adopted read as those the reader builds itself.
+TEST(LineIndexHead, HeadEntriesAreTheFirstOfTheFullIndexAndCoverTheHeadBytes) {
+    struct Input {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Input inputs[] = {
+        {"mixed", mixedBytes(1)},
+        {"CR LF lines", QByteArray("0123456789\r\n").repeated(50000)},
+        {"one long line", QByteArray("words and more ").repeated(40000)},
+        {"CJK stops in long lines",
+         (QByteArray(500, 'x') + "\xE3\x80\x82" + QByteArray(300, 'y') + "\n").repeated(600)},
+    };
+    const std::uint64_t maxima[] = {100, 65536};
+    const std::uint64_t heads[] = {1, 4095, 4096, 100000};
+    for (const Input& in : inputs) {
+        SCOPED_TRACE(in.name);
+        const vek::XMem mem = vektest::memOf(in.bytes);
+        const auto size = static_cast<std::uint64_t>(in.bytes.size());
+        for (const std::uint64_t max : maxima) {
+            SCOPED_TRACE(max);
+            XLineReaderDA full;
+            full.setMemory(mem, max);
+            ASSERT_TRUE(full.re_load(max));
+            const std::vector<XLineInfo>& all = full.lineInfos();
+
+            // Built off the reader, the whole index is the reader's own.
+            std::vector<XLineInfo> whole;
+            bool extended = false;
+            ASSERT_EQ(
+                XLineReaderDA::indexBytes(in.bytes.constData(), size, max, 0, {}, whole, extended),
+                XLineReaderDA::Scanned::Done);
+            EXPECT_TRUE(sameEntries(whole, all));
+            EXPECT_EQ(extended, full.isWrappedUTF8Extended());
+
+            for (const std::uint64_t head : heads) {
+                SCOPED_TRACE(head);
+                XLineReaderDA first;
+                first.setMemory(mem, max);
+                ASSERT_TRUE(first.indexHead(max, head));
+                const std::vector<XLineInfo>& part = first.lineInfos();
+                ASSERT_FALSE(part.empty());
+                ASSERT_LE(part.size(), all.size());
+                EXPECT_TRUE(sameEntries(part, {all.begin(), all.begin() + part.size()}));
+                // Every byte before the head is in an entry of it; no entry starts past it.
+                EXPECT_LT(part.back().posMemory, head);
+                if (part.size() < all.size()) {
+                    EXPECT_GE(all[part.size()].posMemory, head);
+                }
+                EXPECT_EQ(first.lineAt(0), full.lineAt(0));
+
+                // The full entries adopted afterwards read as the full index.
+                std::vector<XLineInfo> rest = whole;
+                first.adoptIndex(std::move(rest), max, extended);
+                ASSERT_EQ(first.countLines(), all.size());
+                const auto last = static_cast<unsigned int>(all.size() - 1);
+                EXPECT_EQ(first.lineAt(last), full.lineAt(last));
+                EXPECT_EQ(first.longestLine(), full.longestLine());
+                EXPECT_EQ(first.file_to_screen(last), full.file_to_screen(last));
+            }
+        }
+    }
+}
+
+TEST(LineIndexHead, HeldBytesStayReadableAfterAFaultDropsTheIndex) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("shrinks.txt"));
+    vektest::writeFile(path, QByteArray("a line of text\n").repeated(100000));
+    XLineReaderDA reader;
+    ASSERT_TRUE(reader.openFile(path, 65536, true));
+    const char* bytes = reader.indexedBytes();
+    const std::uint64_t size = reader.getMemorySize();
+    const auto lastRow = static_cast<unsigned int>(reader.countLines() - 1);
+    reader.holdBytes();
+    ASSERT_TRUE(QFile::resize(path, 10));
+    // The view's read fails: its entries go, the bytes count as gone ...
+    EXPECT_TRUE(reader.lineAt(lastRow).isEmpty());
+    EXPECT_EQ(reader.countLines(), 0u);
+    EXPECT_EQ(reader.indexedBytes(), nullptr);
+    EXPECT_FALSE(reader.isOpen());
+    // ... while a build over the held bytes ends with a fault instead of a crash.
+    std::vector<XLineInfo> entries;
+    bool extended = false;
+    EXPECT_EQ(XLineReaderDA::indexBytes(bytes, size, 65536, 0, {}, entries, extended),
+              XLineReaderDA::Scanned::Fault);
+    EXPECT_TRUE(entries.empty());
+    reader.releaseBytes();
+}
+
+TEST(SharedLineIndex, ViewsOfAnUnchangedFileFindItsIndexAChangedFileDoesNot) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("shared.txt"));
+    const QByteArray text = QByteArray("some line\n").repeated(1000);
+    vektest::writeFile(path, text);
+    const QDateTime written = QFileInfo(path).lastModified();
+
+    auto index = std::make_shared<XLineReaderDA>();
+    ASSERT_TRUE(index->openFile(path, 65536, true));
+    SharedLineIndex::add(SharedLineIndex::keyOf(path, 65536), index);
+    // Relative or absolute, the same file.
+    EXPECT_EQ(SharedLineIndex::find(SharedLineIndex::keyOf(path, 65536)), index);
+    EXPECT_EQ(SharedLineIndex::find(SharedLineIndex::keyOf(
+                  QDir(dir.path()).relativeFilePath(path).prepend(dir.path() + "/./"), 65536)),
+              index);
+    EXPECT_EQ(SharedLineIndex::find(SharedLineIndex::keyOf(path, 80)), nullptr);
+    EXPECT_EQ(SharedLineIndex::find(SharedLineIndex::keyOf(dir.filePath("other.txt"), 65536)),
+              nullptr);
+
+    struct Change {
+        const char* name;
+        QByteArray bytes;
+        qint64 secondsLater;
+    };
+    const Change changes[] = {
+        {"a line more, same time", text + "another line\n", 0},
+        {"same size, later", QByteArray("mome line\n").repeated(1000), 10},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        vektest::writeFile(path, c.bytes);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            file.setFileTime(written.addSecs(c.secondsLater), QFileDevice::FileModificationTime));
+        file.close();
+        EXPECT_EQ(SharedLineIndex::find(SharedLineIndex::keyOf(path, 65536)), nullptr);
+    }
+
+    // Back as it was indexed: found again, until the last holder lets it go.
+    vektest::writeFile(path, text);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    const SharedLineIndex::Key key = SharedLineIndex::keyOf(path, 65536);
+    EXPECT_EQ(SharedLineIndex::find(key), index);
+    index.reset();
+    EXPECT_EQ(SharedLineIndex::find(key), nullptr);
 }

@@ -1,8 +1,11 @@
-// Large files load on the pool: the call answers at once, progress reaches 100, the GUI thread
-// keeps running, and Escape, a newer load and destruction cancel the build; re-wraps of large
-// files run the same way; a sparse file past 2 GiB is shown without wrapped positions.
+// Large files load on the pool: the call answers at once, the first page shows before the
+// index is ready and the rows below follow, progress reaches 100, the GUI thread keeps
+// running, and Escape, a newer load and destruction cancel the build; views of one unchanged
+// file share its index; re-wraps of large files run the same way; a sparse file past 2 GiB is
+// shown without wrapped positions.
 #include "CaptureAppender.h"
 #include "vek/XRam.h"
+#include "vek/XThreadPool.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/viewText/XTextView.h"
 #include "vek/plind/viewText/XTextViewModel.h"
@@ -11,13 +14,18 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScrollBar>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 using vek::find::XRam;
 using vek::viewText::XTextView;
@@ -72,7 +80,145 @@ struct LoadingView {
     }
 };
 
+// Every thread of the global pool busy until release(): a build started meanwhile waits.
+struct HeldPool {
+    std::mutex mutex;
+    std::condition_variable releasedChanged;
+    bool released = false;
+    std::atomic<int> running{0};
+    HeldPool() {
+        const int threads = QThreadPool::globalInstance()->maxThreadCount();
+        for (int i = 0; i < threads; ++i) {
+            vek::XThreadPool::start_function_global([this]() {
+                ++running;
+                std::unique_lock<std::mutex> lock(mutex);
+                releasedChanged.wait(lock, [this]() { return released; });
+            });
+        }
+        EXPECT_TRUE(QTest::qWaitFor([this, threads]() { return running.load() == threads; }));
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        releasedChanged.notify_all();
+    }
+    ~HeldPool() {
+        release();
+        EXPECT_TRUE(vek::XThreadPool::wait_for_all(120000));
+    }
+};
+
 }  // namespace
+
+TEST(XTextViewLoading, FirstPageShowsBeforeTheIndexAndTheRowsBelowFollow) {
+    QTemporaryDir dir;
+    const QString path = writeLarge(dir, "large.txt");
+    LoadingView lv;
+    int firstPages = 0;
+    lv.view.listenerFirstPage += [&firstPages](XTextView*) { ++firstPages; };
+    HeldPool pool;
+    ASSERT_TRUE(lv.view.loadFile(path, false));
+    ASSERT_TRUE(QTest::qWaitFor([&firstPages]() { return firstPages > 0; }));
+    // The indexer has not run: the page comes from the head of the file alone.
+    vek::viewText::XTextViewModel* page = lv.view.getTextViewModel();
+    const int headRows = lv.view.count_lines();
+    EXPECT_GT(headRows, 100);
+    EXPECT_LT(headRows, kLines);
+    EXPECT_TRUE(page->stringAtRow(0).startsWith("line 0,"));
+    EXPECT_TRUE(page->stringAtRow(headRows - 1).startsWith(QString("line %1,").arg(headRows - 1)));
+    EXPECT_TRUE(lv.view.isLoading());
+    EXPECT_EQ(lv.loaded, 0);
+    int resets = 0;
+    QObject::connect(page, &QAbstractItemModel::modelReset, [&resets]() { ++resets; });
+    lv.view.verticalScrollBar()->setValue(40);
+    const int scrolled = lv.view.verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    pool.release();
+    ASSERT_TRUE(QTest::qWaitFor([&lv]() { return lv.loaded > 0; }, 120000));
+    EXPECT_EQ(lv.loaded, 1);
+    EXPECT_EQ(firstPages, 1);
+    EXPECT_EQ(lv.view.getTextViewModel(), page);
+    EXPECT_EQ(lv.view.count_lines(), kLines);
+    EXPECT_TRUE(page->stringAtRow(kLines - 1).startsWith("line 499999,"));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(lv.view.verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(lv.progress.last(), 100);
+}
+
+TEST(XTextViewLoading, EscapeOnTheFirstPageReturnsToThePreviousModel) {
+    vektest::CaptureLogger log;
+    QTemporaryDir dir;
+    const QString path = writeLarge(dir, "large.txt");
+    LoadingView lv;
+    int firstPages = 0;
+    lv.view.listenerFirstPage += [&firstPages](XTextView*) { ++firstPages; };
+    {
+        HeldPool pool;
+        ASSERT_TRUE(lv.view.loadFile(path, false));
+        ASSERT_TRUE(QTest::qWaitFor([&firstPages]() { return firstPages > 0; }));
+        ASSERT_GT(lv.view.count_lines(), 1);
+        QTest::keyClick(&lv.view, Qt::Key_Escape);
+        EXPECT_FALSE(lv.view.isLoading());
+        EXPECT_EQ(lv.view.count_lines(), 1);
+        EXPECT_EQ(lv.view.getTextViewModel()->stringAtRow(0), "previous text");
+    }
+    // The released pool finds the build given up.
+    QApplication::processEvents();
+    EXPECT_EQ(lv.loaded, 0);
+    EXPECT_EQ(lv.view.count_lines(), 1);
+    EXPECT_EQ(lv.progress.last(), -1);
+    log.flush();
+    EXPECT_EQ(log->count("indexing '" + path + "' cancelled"), 1);
+}
+
+TEST(XTextViewLoading, ViewsOfAnUnchangedFileShareItsIndexAChangedFileGetsItsOwn) {
+    QTemporaryDir dir;
+    const QString path = writeLarge(dir, "large.txt");
+    LoadingView first;
+    ASSERT_TRUE(first.view.loadFile(path, false));
+    ASSERT_TRUE(QTest::qWaitFor([&first]() { return first.loaded > 0; }, 120000));
+    const std::vector<vek::XLineInfo>& index = first.view.getTextViewModel()->lineInfos();
+
+    LoadingView second;
+    ASSERT_TRUE(second.view.loadFile(path, false));
+    EXPECT_FALSE(second.view.isLoading());
+    EXPECT_EQ(second.loaded, 1);
+    EXPECT_EQ(&second.view.getTextViewModel()->lineInfos(), &index);
+    EXPECT_EQ(second.view.count_lines(), kLines);
+
+    struct Change {
+        const char* name;
+        qint64 at;  // where the bytes are written; -1 appends
+        QByteArray bytes;
+        qint64 secondsLater;
+        int lines;
+        const char* firstRow;
+    };
+    const Change changes[] = {
+        {"a line more", -1, "one more line\n", 0, kLines + 1, "line 0,"},
+        {"same size, later", 0, "LINE", 10, kLines + 1, "LINE 0,"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            const QDateTime modified = f.fileTime(QFileDevice::FileModificationTime);
+            ASSERT_TRUE(f.seek(c.at < 0 ? f.size() : c.at));
+            ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+            ASSERT_TRUE(
+                f.setFileTime(modified.addSecs(c.secondsLater), QFileDevice::FileModificationTime));
+        }
+        LoadingView other;
+        ASSERT_TRUE(other.view.loadFile(path, false));
+        EXPECT_TRUE(other.view.isLoading());
+        ASSERT_TRUE(QTest::qWaitFor([&other]() { return other.loaded > 0; }, 120000));
+        EXPECT_NE(&other.view.getTextViewModel()->lineInfos(), &index);
+        EXPECT_EQ(other.view.count_lines(), c.lines);
+        EXPECT_TRUE(other.view.getTextViewModel()->stringAtRow(0).startsWith(c.firstRow));
+    }
+}
 
 TEST(XTextViewLoading, LargeFileLoadsOnThePoolWhileTheGuiThreadRuns) {
     QTemporaryDir dir;

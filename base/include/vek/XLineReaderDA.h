@@ -54,6 +54,26 @@ public:
     // cannot be read any more or the build was cancelled (the index is then empty).
     bool re_load(std::uint64_t maxLineLength, const ProgressHook& progress = {});
 
+    // The entries of bytes[0, size) as an index built with the given maximum would hold them,
+    // without touching any reader: for a pool thread while a view reads lines of the same
+    // bytes (which must stay mapped meanwhile, see holdBytes). headBytes above 0 stops after
+    // the entry that starts at or beyond it, so the entries are the first ones of the full
+    // index. The hook works as for openFile. Done, or why not (out is then empty).
+    enum class Scanned { Done, Fault, Cancelled };
+    static Scanned indexBytes(const char* bytes, std::uint64_t size, std::uint64_t maxLineLength,
+                              std::uint64_t headBytes, const ProgressHook& progress,
+                              std::vector<XLineInfo>& out, bool& wrappedExtended);
+    // The first headBytes of the memory indexed (see indexBytes); false on a read fault
+    // (handled as by re_load). The rest can be built elsewhere and adopted.
+    bool indexHead(std::uint64_t maxLineLength, std::uint64_t headBytes);
+    // Takes entries built by indexBytes over this reader's bytes with the given maximum.
+    void adoptIndex(std::vector<XLineInfo>&& entries, std::uint64_t maxLineLength,
+                    bool wrappedExtended);
+    // While held, a read fault drops the entries but leaves the bytes mapped: another thread
+    // reads them. The reader unmaps at the latest when it goes.
+    void holdBytes() { bytesHeld.fetch_add(1); }
+    void releaseBytes() { bytesHeld.fetch_sub(1); }
+
     // Bytes per chunk when a large memory is indexed in parallel on the pool (memories of at
     // least four chunks); 0 for the default of 8 MiB. The entries are the same either way.
     void setParallelChunkSize(std::uint64_t bytes);
@@ -116,6 +136,8 @@ private:
     bool entryInMemory(const XLineInfo& info, const char* caller, const char* tag, bool showEntry);
     // A read of the mapped bytes failed: log, drop the index, unmap.
     void memoryFault(const char* where);
+    // Unmaps unless another thread holds the bytes.
+    void unmapUnlessHeld();
     // Called after a read through lineReader, which forgets its memory when a read fails.
     void checkReaderFault(bool hadMemory);
 
@@ -125,6 +147,7 @@ private:
     std::vector<XLineInfo> arLines;
     std::atomic<std::uint64_t> longestLineCache{0};
     std::atomic<bool> openedFromFile{false};
+    std::atomic<int> bytesHeld{0};
 
 public:
     // True when the first 1,024 bytes look binary; the find engine reads it directly.

@@ -2,6 +2,7 @@
 
 #include "vek/ExitHandling.h"
 #include "vek/FileTools.h"
+#include "vek/SharedLineIndex.h"
 #include "vek/XThreadPool.h"
 #include "vek/XUTF8_Detector.h"
 #include "vek/inline/Logger_inline.h"
@@ -53,8 +54,8 @@ int utf8Length(const QString& text, int chars) {
 }  // namespace
 
 // One index build on the pool: a file being loaded, or a second index of the shown file at a
-// new row width. The pool thread touches only the model or reader in here, and only between
-// taking the job (started) and setting finished.
+// new row width. The pool thread touches only the bytes, entries or reader in here, and only
+// between taking the job (started) and setting finished.
 struct XTextView::Build {
     enum Kind { Load, Rewrap };
     Kind kind = Load;
@@ -65,8 +66,19 @@ struct XTextView::Build {
     bool wrapped = false;
     unsigned int charsPerRow = 1;
     int charWidth = 0;
-    std::unique_ptr<XTextViewModel_File> model;  // Load
-    std::unique_ptr<XLineReaderDA> reader;       // Rewrap
+    SharedLineIndex::Key key;  // under which the finished index is offered to other views
+    // Load: the file mapped with its first page indexed; the pool reads its bytes (held until
+    // the job goes) into entries, which the model then takes.
+    std::unique_ptr<XTextViewModel_File> model;
+    std::shared_ptr<XLineReaderDA> bytesOf;
+    const char* bytes = nullptr;
+    std::vector<XLineInfo> entries;
+    bool extended = false;
+    // Load with its first page on screen: the model is the view's until the job ends, the
+    // one shown before waits for Escape.
+    XTextViewModel_File* shown = nullptr;
+    XTextViewModel* previous = nullptr;
+    std::shared_ptr<XLineReaderDA> reader;  // Rewrap
     std::atomic<bool> cancel{false};
     std::atomic<int> percent{-1};
     QMutex mutex;
@@ -75,6 +87,12 @@ struct XTextView::Build {
     bool abandoned = false;  // cancelled before a pool thread took it
     bool finished = false;
     bool ok = false;
+
+    ~Build() {
+        if (!bytesOf) return;
+        bytesOf->releaseBytes();
+        SharedLineIndex::releaseOnPool(std::move(bytesOf));
+    }
 };
 
 QString XActiveMark::toString() const {
@@ -170,34 +188,74 @@ bool XTextView::loadFile(const QString& path, bool detectWrap) {
         finishLoad(fileModel, detectWrap);
         return true;
     }
-    auto* fileModel = new XTextViewModel_File();
-    if (!fileModel->openMapped(path)) {
+    const SharedLineIndex::Key key = SharedLineIndex::keyOf(path, ROW_BYTES_UNWRAPPED);
+    if (std::shared_ptr<XLineReaderDA> shared = SharedLineIndex::find(key)) {
+        auto* fileModel = new XTextViewModel_File();
+        fileModel->replaceReader(std::move(shared));
+        finishLoad(fileModel, detectWrap);
+        return true;
+    }
+    auto fileModel = std::make_unique<XTextViewModel_File>();
+    if (!fileModel->openMapped(path) ||
+        !fileModel->lineReaderDA().indexHead(ROW_BYTES_UNWRAPPED, FIRST_PAGE_BYTES)) {
         logErrorF("onFileLoad, problems with '$'", path);
-        delete fileModel;
         logErrorF("XTextView::loadFile, problems with '$'", path);
         return false;
     }
     auto job = std::make_shared<Build>();
     job->kind = Build::Load;
     job->path = path;
-    job->size = size;
+    job->key = key;
     job->detectWrap = detectWrap;
-    job->model.reset(fileModel);
-    startBuild(job);
+    job->bytesOf = fileModel->sharedReader();
+    job->bytesOf->holdBytes();
+    job->bytes = job->bytesOf->indexedBytes();
+    job->size = job->bytesOf->getMemorySize();
+    job->model = std::move(fileModel);
+    // Loading from now on; the pool starts once the first page is up, so the indexer's
+    // threads do not compete with its first paint.
+    build = job;
+    buildPercent = 0;
+    // Once the events run: the call itself leaves the previous model on screen.
+    QTimer::singleShot(0, this, [this, job]() { showFirstPage(job); });
     return true;
+}
+
+void XTextView::showFirstPage(const std::shared_ptr<Build>& job) {
+    if (build != job || !job->model) return;
+    job->previous = getTextViewModel();
+    job->shown = job->model.release();
+    installModel(job->shown, false);
+    scrollToRow(0);
+    listenerFirstPage.fire(this);
+    if (build == job) startBuild(job);
+}
+
+void XTextView::restorePrevious(Build& job) {
+    if (job.shown == nullptr) return;
+    XTextViewModel_File* shown = job.shown;
+    job.shown = nullptr;
+    installModel(job.previous, false);
+    delete shown;
 }
 
 void XTextView::finishLoad(XTextViewModel_File* fileModel, bool detectWrap) {
     installOwnModel(fileModel);
+    afterLoad(fileModel, detectWrap, true);
+}
+
+void XTextView::afterLoad(XTextViewModel_File* fileModel, bool detectWrap, bool scrollHome) {
+    bool rewrap = wrap;
     if (detectWrap) {
         const bool threeBytes = fileModel->detect_UTF8(1024).is3BytesType();
         if (threeBytes != wrap) {
             wrap = threeBytes;
-            reset_model();
+            rewrap = true;
         }
     }
-    if (wrap) reset_model();
-    scrollToRow(0);
+    // Once: a second call would replace the re-wrap the first started.
+    if (rewrap) reset_model();
+    if (scrollHome) scrollToRow(0);
     listenerLoaded.fire(this);
 }
 
@@ -238,10 +296,14 @@ void XTextView::startBuild(const std::shared_ptr<Build>& job) {
         };
         bool ok = false;
         if (job->kind == Build::Load) {
-            ok = job->model->buildIndex(job->rowBytes, hook);
+            ok = XLineReaderDA::indexBytes(job->bytes, job->size, job->rowBytes, 0, hook,
+                                           job->entries,
+                                           job->extended) == XLineReaderDA::Scanned::Done;
         } else {
-            job->reader = std::make_unique<XLineReaderDA>();
+            job->reader = std::make_shared<XLineReaderDA>();
             ok = job->reader->openFile(job->path, job->rowBytes, true, hook);
+            // Read once here rather than by the GUI thread when the rows come in.
+            if (ok && !job->wrapped) job->reader->longestLine();
         }
         {
             QMutexLocker lock(&job->mutex);
@@ -255,7 +317,7 @@ void XTextView::startBuild(const std::shared_ptr<Build>& job) {
                     guard->finishBuild(job);
                 } else {
                     job->model.reset();
-                    job->reader.reset();
+                    SharedLineIndex::releaseOnPool(std::move(job->reader));
                 }
             },
             0);
@@ -276,8 +338,9 @@ void XTextView::cancelBuild(bool notify) {
             while (!job->finished) job->finishedChanged.wait(&job->mutex);
         }
     }
+    restorePrevious(*job);
     job->model.reset();
-    job->reader.reset();
+    SharedLineIndex::releaseOnPool(std::move(job->reader));
     logWarningF("XTextView, indexing '$' cancelled", job->path);
     if (notify) {
         listenerLoadProgress.fire(-1);
@@ -291,25 +354,46 @@ void XTextView::finishBuild(const std::shared_ptr<Build>& job) {
     if (build != job) {
         // Cancelled meanwhile: the result is dropped.
         job->model.reset();
-        job->reader.reset();
+        SharedLineIndex::releaseOnPool(std::move(job->reader));
         return;
     }
     build.reset();
     viewport()->update();
+    XTextViewModel_File* loaded = job->shown != nullptr ? job->shown : job->model.get();
+    // A file that shrank under the first page dropped its bytes.
+    if (job->ok && loaded != nullptr && loaded->lineReaderDA().indexedBytes() == nullptr)
+        job->ok = false;
     if (!job->ok) {
         logErrorF("XTextView, indexing '$' failed", job->path);
+        restorePrevious(*job);
         job->model.reset();
-        job->reader.reset();
+        SharedLineIndex::releaseOnPool(std::move(job->reader));
         listenerLoadProgress.fire(-1);
         return;
     }
     if (buildPercent != 100) listenerLoadProgress.fire(100);
     if (job->kind == Build::Load) {
-        finishLoad(job->model.release(), job->detectWrap);
+        loaded->appendIndex(std::move(job->entries), job->rowBytes, job->extended);
+        SharedLineIndex::add(job->key, loaded->sharedReader());
+        if (job->shown == nullptr) {
+            finishLoad(job->model.release(), job->detectWrap);
+            return;
+        }
+        // The first page is on screen: the rows below came in, the scroll position stays.
+        job->shown = nullptr;
+        XTextViewModel* before = job->previous;
+        if (before != nullptr && before == ownModel) ownModel = nullptr;
+        delete before;
+        ownModel = loaded;
+        afterLoad(loaded, job->detectWrap, false);
         return;
     }
     auto* fileModel = qobject_cast<XTextViewModel_File*>(getTextViewModel());
-    if (fileModel == nullptr || fileModel->filePath() != job->path) return;
+    if (fileModel == nullptr || fileModel->filePath() != job->path) {
+        SharedLineIndex::releaseOnPool(std::move(job->reader));
+        return;
+    }
+    SharedLineIndex::add(job->key, job->reader);
     fileModel->begin_Reset_Model();
     fileModel->replaceReader(std::move(job->reader));
     const unsigned int longest = job->wrapped ? job->charsPerRow : fileModel->longestLine();
@@ -365,6 +449,10 @@ QString XTextView::get_string() {
 
 void XTextView::setModelTextView(XTextViewModel* textModel, bool deleteOld) {
     cancelBuild(true);
+    installModel(textModel, deleteOld);
+}
+
+void XTextView::installModel(XTextViewModel* textModel, bool deleteOld) {
     hasPendingMark = false;
     renderer.setStringListModel(textModel);
     if (find::XRam* m = renderer.layerSelection.mark_by_category(70)) m->setInvalid();
@@ -410,11 +498,27 @@ void XTextView::reset_model() {
         // A load in progress wraps its model when it is done; a running re-wrap is replaced.
         if (build && build->kind == Build::Load) return;
         cancelBuild(false);
+        auto* fileModel = static_cast<XTextViewModel_File*>(textModel);
+        const unsigned int bytesPerRow = wrap ? rowBytes : ROW_BYTES_UNWRAPPED;
+        const SharedLineIndex::Key key = SharedLineIndex::keyOf(fileModel->filePath(), bytesPerRow);
+        // Another view of the unchanged file has it at this width already.
+        if (std::shared_ptr<XLineReaderDA> shared = SharedLineIndex::find(key)) {
+            const bool same = shared == fileModel->sharedReader();
+            if (!same) fileModel->begin_Reset_Model();
+            fileModel->replaceReader(std::move(shared));
+            const unsigned int longest =
+                wrap ? static_cast<unsigned int>(charsPerRow) : fileModel->longestLine();
+            fileModel->setLongestLine(longest * static_cast<unsigned int>(std::max(charWidth, 0)));
+            if (!same) fileModel->end_Reset_Model();
+            listenerReset.fire(this);
+            return;
+        }
         auto job = std::make_shared<Build>();
         job->kind = Build::Rewrap;
-        job->path = static_cast<XTextViewModel_File*>(textModel)->filePath();
+        job->key = key;
+        job->path = fileModel->filePath();
         job->size = textModel->memSize();
-        job->rowBytes = wrap ? rowBytes : ROW_BYTES_UNWRAPPED;
+        job->rowBytes = bytesPerRow;
         job->wrapped = wrap;
         job->charsPerRow = static_cast<unsigned int>(charsPerRow);
         job->charWidth = charWidth;

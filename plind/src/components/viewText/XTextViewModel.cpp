@@ -1,6 +1,7 @@
 #include "vek/plind/viewText/XTextViewModel.h"
 
 #include "vek/FormatHelpers.h"
+#include "vek/SharedLineIndex.h"
 #include "vek/inline/Logger_inline.h"
 
 #include <QTimer>
@@ -39,11 +40,15 @@ void maskControls(QString& text) {
 
 }  // namespace
 
-XTextViewModel::XTextViewModel() : reader(std::make_unique<XLineReaderDA>()) {
+XTextViewModel::XTextViewModel() : reader(std::make_shared<XLineReaderDA>()) {
     connect(this, &QAbstractItemModel::modelReset, this, [this]() { listenerModelReset.fire(); });
 }
 
-XTextViewModel::~XTextViewModel() = default;
+XTextViewModel::~XTextViewModel() {
+    // A mapped file's index may be large; a reader over bytes of the model's own must go
+    // before them.
+    if (ownBytes.empty()) SharedLineIndex::releaseOnPool(std::move(reader));
+}
 
 const XLineInfo& XTextViewModel::emptyEntry() {
     static const XLineInfo empty;
@@ -156,8 +161,37 @@ bool XTextViewModel_File::buildIndex(unsigned int maxRowBytes,
     return reader->re_load(maxRowBytes, progress);
 }
 
-void XTextViewModel_File::replaceReader(std::unique_ptr<XLineReaderDA> fresh) {
-    if (fresh) reader = std::move(fresh);
+void XTextViewModel_File::replaceReader(std::shared_ptr<XLineReaderDA> fresh) {
+    if (!fresh || fresh == reader) return;
+    std::swap(reader, fresh);
+    if (ownBytes.empty()) SharedLineIndex::releaseOnPool(std::move(fresh));
+}
+
+void XTextViewModel_File::appendIndex(std::vector<XLineInfo>&& entries, unsigned int maxRowBytes,
+                                      bool wrappedExtended) {
+    const std::vector<XLineInfo>& shown = reader->lineInfos();
+    const std::size_t head = shown.size();
+    const auto same = [](const XLineInfo& a, const XLineInfo& b) {
+        return a.posMemory == b.posMemory && a.lenWithLineEnd == b.lenWithLineEnd &&
+               a.lineNumber == b.lineNumber;
+    };
+    const bool prefix =
+        entries.size() >= head && (head == 0 || (same(shown.front(), entries.front()) &&
+                                                 same(shown.back(), entries[head - 1])));
+    const auto clamp = [](std::size_t n) {
+        return n > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n);
+    };
+    const int before = clamp(head);
+    const int after = clamp(entries.size());
+    if (!prefix) {
+        beginResetModel();
+        reader->adoptIndex(std::move(entries), maxRowBytes, wrappedExtended);
+        endResetModel();
+        return;
+    }
+    if (after > before) beginInsertRows(QModelIndex(), before, after - 1);
+    reader->adoptIndex(std::move(entries), maxRowBytes, wrappedExtended);
+    if (after > before) endInsertRows();
 }
 
 QString XTextViewModel_File::filePath() const {
@@ -214,7 +248,12 @@ bool XTextViewModel_File::reset(unsigned int maxRowBytes) {
         logDebugF("XTextViewModel_File::reset, !reader.isOpen() ");
         return false;
     }
-    return reader->re_load(maxRowBytes);
+    if (reader.use_count() == 1) return reader->re_load(maxRowBytes);
+    // Other views read the shared index as it is: this one gets its own.
+    auto fresh = std::make_shared<XLineReaderDA>();
+    const bool ok = fresh->openFile(reader->getFile(), maxRowBytes, true);
+    replaceReader(std::move(fresh));
+    return ok;
 }
 
 XUTF8_Detector XTextViewModel_File::detect_UTF8(std::uint64_t sampleBytes) {

@@ -486,6 +486,55 @@ Built buildInChunks(Scan& s, bool wrap, std::uint64_t chunkBytes, int helpers, c
     return Built::Done;
 }
 
+// The entries from s.cur to the end appended to out: in chunks on the pool when the memory
+// is large, else in one pass; the hook runs between guarded pieces, never while mapped bytes
+// are read. On a fault or a cancel out is emptied.
+XLineReaderDA::Scanned scanRest(Scan& s, std::uint64_t size, bool wrap, std::uint64_t chunkBytes,
+                                const XLineReaderDA::ProgressHook& progress, const QString& name,
+                                std::vector<XLineInfo>& out) {
+    using Scanned = XLineReaderDA::Scanned;
+    const ByteTables& t = tables();
+    const char* const from = s.cur;
+    const auto total = static_cast<std::uint64_t>(s.end - from);
+    bool ok = true;
+    const std::uint64_t chunk = chunkBytes > 0 ? chunkBytes : kDefaultChunk;
+    const int helpers = QThreadPool::globalInstance()->maxThreadCount() - 1;
+    if (helpers > 0 && total / kParallelChunks >= chunk) {
+        switch (buildInChunks(s, wrap, chunk, helpers, t, progress, out)) {
+        case Built::Done:
+        case Built::Serial: break;
+        case Built::Fault: ok = false; break;
+        case Built::Cancelled: std::vector<XLineInfo>().swap(out); return Scanned::Cancelled;
+        case Built::Changed:
+            logWarningF("XLineReaderDA::createLineInfos, <<<$>>> changed while indexed, read again",
+                        name);
+            out.clear();
+            break;
+        }
+    }
+
+    if (ok && s.cur < s.end && total > 2 * kSample) {
+        ok = guardedRead(s.start, size, [&] {
+            scanTo(s, from + kSample, wrap, t, out);
+            reserveFromSample(static_cast<std::uint64_t>(s.cur - from), total, out);
+        });
+    }
+    while (ok && s.cur < s.end) {
+        const char* until =
+            static_cast<std::uint64_t>(s.end - s.cur) > kHookChunk ? s.cur + kHookChunk : s.end;
+        ok = guardedRead(s.start, size, [&] { scanTo(s, until, wrap, t, out); });
+        if (ok && progress && !progress(static_cast<std::uint64_t>(s.cur - s.start))) {
+            std::vector<XLineInfo>().swap(out);
+            return Scanned::Cancelled;
+        }
+    }
+    if (!ok) {
+        std::vector<XLineInfo>().swap(out);
+        return Scanned::Fault;
+    }
+    return Scanned::Done;
+}
+
 const XLineInfo& defaultEntry() {
     static const XLineInfo entry;
     return entry;
@@ -575,7 +624,7 @@ void XLineReaderDA::setMemory(const AbstractMemory& memory, std::uint64_t maxLin
 bool XLineReaderDA::re_load(std::uint64_t maxLineLength, const ProgressHook& progress) {
     lineCounter = 0;
     wrapCounter = 0;
-    if (openedFromFile && !fileMapper.isMapped()) {
+    if (openedFromFile && (!fileMapper.isMapped() || lineReader.memory == nullptr)) {
         logErrorF("XLineReaderDA::re_load, !fileMapper.isMapped()");
         return false;
     }
@@ -604,45 +653,13 @@ bool XLineReaderDA::scanEntries(bool wrapAtDelimiters, const ProgressHook& progr
     Scan s{lineReader.pMem, lineReader.pCur, lineReader.pEnd,    lineReader.maxLength,
            lineCounter,     wrapCounter,     wrappedUtf8Extended};
     const std::uint64_t size = lineReader.getMemorySize();
-    const char* const from = s.cur;
-    const auto total = static_cast<std::uint64_t>(s.end - from);
     bool binary = false;
-    bool ok = guardedRead(s.start, size, [&] { binary = looksBinary(s.start, size, t); });
-
-    const std::uint64_t chunk = parallelChunk > 0 ? parallelChunk : kDefaultChunk;
-    const int helpers = QThreadPool::globalInstance()->maxThreadCount() - 1;
-    if (ok && helpers > 0 && total / kParallelChunks >= chunk) {
-        switch (buildInChunks(s, wrapAtDelimiters, chunk, helpers, t, progress, out)) {
-        case Built::Done:
-        case Built::Serial: break;
-        case Built::Fault: ok = false; break;
-        case Built::Cancelled: std::vector<XLineInfo>().swap(out); return false;
-        case Built::Changed:
-            logWarningF("XLineReaderDA::createLineInfos, <<<$>>> changed while indexed, read again",
-                        lineReader.memoryName());
-            out.clear();
-            break;
-        }
-    }
-
-    // One pass; the hook runs between the guarded pieces, never while mapped bytes are read.
-    if (ok && s.cur < s.end && total > 2 * kSample) {
-        ok = guardedRead(s.start, size, [&] {
-            scanTo(s, from + kSample, wrapAtDelimiters, t, out);
-            reserveFromSample(static_cast<std::uint64_t>(s.cur - from), total, out);
-        });
-    }
-    while (ok && s.cur < s.end) {
-        const char* until =
-            static_cast<std::uint64_t>(s.end - s.cur) > kHookChunk ? s.cur + kHookChunk : s.end;
-        ok = guardedRead(s.start, size, [&] { scanTo(s, until, wrapAtDelimiters, t, out); });
-        if (ok && progress && !progress(static_cast<std::uint64_t>(s.cur - s.start))) {
-            std::vector<XLineInfo>().swap(out);
-            return false;
-        }
-    }
-    if (!ok) {
-        std::vector<XLineInfo>().swap(out);
+    const bool ok = guardedRead(s.start, size, [&] { binary = looksBinary(s.start, size, t); });
+    const Scanned end = ok ? scanRest(s, size, wrapAtDelimiters, parallelChunk, progress,
+                                      lineReader.memoryName(), out)
+                           : Scanned::Fault;
+    if (end == Scanned::Cancelled) return false;
+    if (end == Scanned::Fault) {
         memoryFault("XLineReaderDA::createLineInfos");
         return false;
     }
@@ -652,6 +669,65 @@ bool XLineReaderDA::scanEntries(bool wrapAtDelimiters, const ProgressHook& progr
     wrapCounter = s.wrapCounter;
     wrappedUtf8Extended = s.wrappedExtended;
     return true;
+}
+
+XLineReaderDA::Scanned XLineReaderDA::indexBytes(
+    const char* bytes, std::uint64_t size, std::uint64_t maxLineLength, std::uint64_t headBytes,
+    const ProgressHook& progress, std::vector<XLineInfo>& out, bool& wrappedExtended) {
+    out.clear();
+    wrappedExtended = false;
+    if (bytes == nullptr || size == 0 || maxLineLength < 2) return Scanned::Done;
+    Scan s{bytes, bytes, bytes + size, maxLineLength, 0, 0, false};
+    Scanned end = Scanned::Done;
+    if (headBytes > 0 && headBytes < size) {
+        if (!guardedRead(bytes, size, [&] { scanTo(s, bytes + headBytes, true, tables(), out); })) {
+            std::vector<XLineInfo>().swap(out);
+            end = Scanned::Fault;
+        }
+    } else {
+        end = scanRest(s, size, true, 0, progress, QString(), out);
+    }
+    wrappedExtended = s.wrappedExtended;
+    return end;
+}
+
+bool XLineReaderDA::indexHead(std::uint64_t maxLineLength, std::uint64_t headBytes) {
+    arLines.clear();
+    longestLineCache = 0;
+    if (lineReader.memory == nullptr) return false;
+    const char* bytes = lineReader.pMem;
+    const std::uint64_t size = lineReader.getMemorySize();
+    bool binary = false;
+    bool extended = false;
+    std::vector<XLineInfo> head;
+    if (!guardedRead(bytes, size, [&] { binary = looksBinary(bytes, size, tables()); }) ||
+        indexBytes(bytes, size, maxLineLength, headBytes, {}, head, extended) != Scanned::Done) {
+        memoryFault("XLineReaderDA::indexHead");
+        return false;
+    }
+    binaryFile = binary;
+    adoptIndex(std::move(head), maxLineLength, extended);
+    return true;
+}
+
+void XLineReaderDA::adoptIndex(std::vector<XLineInfo>&& entries, std::uint64_t maxLineLength,
+                               bool wrappedExtended) {
+    arLines = std::move(entries);
+    longestLineCache = 0;
+    lineReader.setMaxLineLength(maxLineLength);
+    wrappedUtf8Extended = wrappedExtended;
+    // The read position goes behind the last entry, where a scan that built them would stop.
+    if (lineReader.memory != nullptr) {
+        lineReader.pCur = arLines.empty()
+                              ? lineReader.pMem
+                              : lineReader.pMem + arLines.back().posMemory +
+                                    std::max(arLines.back().len, arLines.back().lenWithLineEnd);
+        if (lineReader.pCur > lineReader.pEnd) lineReader.pCur = lineReader.pEnd;
+    }
+    const XLineInfo last = arLines.empty() ? XLineInfo() : arLines.back();
+    lineCounter = arLines.empty() ? 0 : last.lineNumber + (last.endsLine ? 1 : 0);
+    wrapCounter =
+        last.endsLine || last.wrapIndex < 0 ? 0 : static_cast<unsigned int>(last.wrapIndex) + 1;
 }
 
 void XLineReaderDA::setParallelChunkSize(std::uint64_t bytes) { parallelChunk = bytes; }
@@ -702,12 +778,18 @@ void XLineReaderDA::seekHome() {
 
 void XLineReaderDA::closeFile() {
     if (openedFromFile && fileMapper.isMapped()) {
-        fileMapper.unMap();
+        unmapUnlessHeld();
         lineReader.releaseMemory();
     }
 }
 
-bool XLineReaderDA::isOpen() const { return openedFromFile ? fileMapper.isMapped() : true; }
+void XLineReaderDA::unmapUnlessHeld() {
+    if (bytesHeld.load() == 0 && fileMapper.isMapped()) fileMapper.unMap();
+}
+
+bool XLineReaderDA::isOpen() const {
+    return openedFromFile ? fileMapper.isMapped() && lineReader.memory != nullptr : true;
+}
 
 const XLineInfo& XLineReaderDA::lineInfoAt(unsigned int index) const {
     return index < arLines.size() ? arLines[index] : defaultEntry();
@@ -839,7 +921,10 @@ std::uint64_t XLineReaderDA::longestLine() {
 std::uint64_t XLineReaderDA::countAllBytes() { return openedFromFile ? fileMapper.length() : 0; }
 
 const char* XLineReaderDA::getMemory() const {
-    return openedFromFile && fileMapper.isMapped() ? fileMapper.mem() : nullptr;
+    // Dropped after a fault, the bytes may stay mapped for a while (holdBytes).
+    return openedFromFile && fileMapper.isMapped() && lineReader.memory != nullptr
+               ? fileMapper.mem()
+               : nullptr;
 }
 
 const char* XLineReaderDA::indexedBytes() const {
@@ -869,7 +954,7 @@ int XLineReaderDA::file_to_screen(unsigned int index) const {
 
 QString XLineReaderDA::toString(bool detailed) {
     if (fileName.isEmpty()) return QStringLiteral("file ???");
-    if (openedFromFile && !fileMapper.isMapped()) return QStringLiteral("not open (XLineReaderDA)");
+    if (openedFromFile && !isOpen()) return QStringLiteral("not open (XLineReaderDA)");
     if (!detailed) return xprintF("lines:$", arLines.size());
     std::uint64_t total = 0;
     std::uint64_t inLines = 0;
@@ -889,14 +974,14 @@ void XLineReaderDA::memoryFault(const char* where) {
     arLines.clear();
     longestLineCache = 0;
     lineReader.releaseMemory();
-    if (fileMapper.isMapped()) fileMapper.unMap();
+    unmapUnlessHeld();
 }
 
 void XLineReaderDA::checkReaderFault(bool hadMemory) {
     if (!hadMemory || lineReader.memory != nullptr) return;
     arLines.clear();
     longestLineCache = 0;
-    if (fileMapper.isMapped()) fileMapper.unMap();
+    unmapUnlessHeld();
 }
 
 }  // namespace vek

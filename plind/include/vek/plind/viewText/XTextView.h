@@ -52,8 +52,10 @@ public:
 
     // False (logged) for an empty path, a missing file or one that cannot be indexed; the
     // previous model then stays. A file above the background limit is checked and mapped in
-    // the call and indexed on the pool: the call answers true at once, the previous model
-    // stays until the index is ready, and Escape cancels.
+    // the call and indexed on the pool: the call answers true at once, its first page shows
+    // as soon as the events run again (listenerFirstPage), the rows below follow when the
+    // index is ready (listenerLoaded), and Escape until then returns to the previous model.
+    // A file another view shows unchanged is not indexed again: the views share its index.
     bool loadFile(const QString& path, bool detectWrap);
     // An index (load or re-wrap) is being built on the pool.
     bool isLoading() const { return static_cast<bool>(build); }
@@ -108,6 +110,7 @@ public:
     XEventListener<std::function<void(const find::XRam&)>> listenerViewport;
     XEventListener<std::function<void(const find::XRam&)>> listenerSelection;
     XEventListener<std::function<void(const XActiveMark&)>> listenerActiveMark;
+    XEventListener<std::function<void(XTextView*)>> listenerFirstPage;
     XEventListener<std::function<void(XTextView*)>> listenerLoaded;
     XEventListener<std::function<void(XTextView*)>> listenerReset;
     XEventListener<std::function<void(const QString&)>> listenerRowText;
@@ -116,6 +119,8 @@ public:
 
     // Files larger than this are indexed on the pool.
     static constexpr std::uint64_t BACKGROUND_LIMIT = 4u << 20;
+    // Bytes of such a file indexed in the call for its first page.
+    static constexpr std::uint64_t FIRST_PAGE_BYTES = 1u << 20;
 
     // The longest row in bytes without wrapping.
     static constexpr unsigned int ROW_BYTES_UNWRAPPED = 0x10000;
@@ -138,6 +143,13 @@ private:
     struct Build;
     void installOwnModel(XTextViewModel* model);
     void finishLoad(XTextViewModel_File* fileModel, bool detectWrap);
+    // Wrapping as the text asks, then listenerLoaded.
+    void afterLoad(XTextViewModel_File* fileModel, bool detectWrap, bool scrollHome);
+    void showFirstPage(const std::shared_ptr<Build>& job);
+    // Back to the model shown before the first page of a build.
+    void restorePrevious(Build& job);
+    // Installs a model without touching a running build.
+    void installModel(XTextViewModel* textModel, bool deleteOld);
     void startBuild(const std::shared_ptr<Build>& job);
     void finishBuild(const std::shared_ptr<Build>& job);
     void cancelBuild(bool notify);

@@ -67,7 +67,8 @@ protected:
 
     // Declared before the index, which refers to them.
     XByteArray ownBytes;
-    std::unique_ptr<XLineReaderDA> reader;
+    // Shared with the other views of the same unchanged file (SharedLineIndex).
+    std::shared_ptr<XLineReaderDA> reader;
 };
 
 class VEK_PLIND_EXPORT XTextViewModel_File : public XTextViewModel {
@@ -89,8 +90,15 @@ public:
     // Indexes the mapped file; the hook may cancel (false: the index stays empty). Runs on any
     // one thread while no view shows the model.
     bool buildIndex(unsigned int maxRowBytes, const XLineReaderDA::ProgressHook& progress);
-    // Takes an index built elsewhere over the same file; between begin and end of a reset.
-    void replaceReader(std::unique_ptr<XLineReaderDA> fresh);
+    // Takes an index built elsewhere over the same file, or one shared with other views;
+    // between begin and end of a reset. The old one goes on the pool.
+    void replaceReader(std::shared_ptr<XLineReaderDA> fresh);
+    std::shared_ptr<XLineReaderDA> sharedReader() const { return reader; }
+    // Takes the full index of which the rows shown are the first ones (indexed with the same
+    // maximum): the rows below are inserted, those shown stay. When they are not its first
+    // entries (the file changed) the model is reset instead.
+    void appendIndex(std::vector<XLineInfo>&& entries, unsigned int maxRowBytes,
+                     bool wrappedExtended);
     // The mapped file's path; empty for a model over bytes of its own.
     QString filePath() const;
 
