@@ -279,6 +279,39 @@ TEST(XRuler, LinksOnceAndFollowsTheWatchedListButNotTheWheel) {
     EXPECT_TRUE(log->contains("XRuler::setListView, listView != nullptr, ALREADY SET !"));
 }
 
+TEST(XRuler, AtTheEndOfRowsWiderThanTheListTheNumbersStayOnTheirRows) {
+    // Rows wider than the list give it a horizontal bar, which the ruler beside it has not.
+    QStringList rows;
+    for (int i = 1; i <= 1500; ++i)
+        rows << QStringLiteral("%1 %2").arg(i).arg(QString(200, QLatin1Char('w')));
+    QStringListModel model(rows);
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* list = new XListView();
+    list->set_args(&model);
+    auto* ruler = new XRuler();
+    layout->addWidget(ruler);
+    layout->addWidget(list);
+    ruler->setListView(list);
+    ruler->checkWidth();
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([list]() { return list->horizontalScrollBar()->isVisible(); }));
+
+    for (const Qt::Key key : {Qt::Key_End, Qt::Key_PageUp, Qt::Key_End}) {
+        QTest::keyClick(list, key);
+        const int top = list->rowAt(QPoint(5, 1));
+        ASSERT_GE(top, 0);
+        EXPECT_EQ(ruler->verticalScrollBar()->value(), list->verticalScrollBar()->value());
+        EXPECT_EQ(ruler->rowAt(QPoint(5, 1)), top);
+    }
+    // The last number stands where the last row is.
+    const QRect last = list->visualRect(model.index(1499, 0));
+    EXPECT_TRUE(list->viewport()->rect().intersects(last));
+    EXPECT_EQ(ruler->visualRect(ruler->model()->index(1499, 0)).top(), last.top());
+}
+
 TEST(XRuler, CheckWidthWithoutALinkOnlyLogs) {
     vektest::CaptureLogger log;
     XRuler ruler;

@@ -50,12 +50,17 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watchedObject, QEvent* event) override;
 
 private:
+    void matchViewportHeight();
+
     XRulerListModel rulerModel;
     XListView* listView = nullptr;
     QPointer<XListView> watched;  // to leave the watched list's lists when the ruler goes
     unsigned int syncId = 0;
+    int bottomMargin = 0;
 };
 
 }  // namespace vek

@@ -9,7 +9,10 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QPointer>
+#include <QEvent>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace vek {
 
@@ -84,9 +87,12 @@ void XRuler::setListView(XListView* list) {
     watched = list;
     QPointer<XRuler> self(this);
     syncId = list->sliderV.listenerValueChanged += [self](int value) {
-        if (self != nullptr && self->verticalScrollBar() != nullptr)
-            self->verticalScrollBar()->setValue(value);
+        if (self == nullptr || self->verticalScrollBar() == nullptr) return;
+        self->matchViewportHeight();
+        self->verticalScrollBar()->setValue(value);
     };
+    list->viewport()->installEventFilter(this);
+    matchViewportHeight();
     // After a reset the ruler's range is set only when it lays out again; a position taken
     // before would be cut to 0 and the numbers would start at 1. Follow again once it can.
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [self]() {
@@ -116,5 +122,29 @@ void XRuler::set_row_count_creator(std::function<QVariant(int)> creator) {
 }
 
 void XRuler::wheelEvent(QWheelEvent*) {}
+
+void XRuler::resizeEvent(QResizeEvent* event) {
+    XListView::resizeEvent(event);
+    matchViewportHeight();
+}
+
+bool XRuler::eventFilter(QObject* watchedObject, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched != nullptr &&
+        watchedObject == watched->viewport())
+        matchViewportHeight();
+    return XListView::eventFilter(watchedObject, event);
+}
+
+// The watched list may show a horizontal bar below its rows, the ruler never does. With a
+// taller viewport the ruler's last scroll position would be a row short of the list's, and at
+// the end of a long text every number would sit one row above its line.
+void XRuler::matchViewportHeight() {
+    if (watched == nullptr) return;
+    const int margin =
+        std::max(0, viewport()->height() + bottomMargin - watched->viewport()->height());
+    if (margin == bottomMargin) return;
+    bottomMargin = margin;
+    setViewportMargins(0, 0, 0, margin);
+}
 
 }  // namespace vek
