@@ -398,6 +398,7 @@ void XTextView::finishBuild(const std::shared_ptr<Build>& job) {
     fileModel->replaceReader(std::move(job->reader));
     const unsigned int longest = job->wrapped ? job->charsPerRow : fileModel->longestLine();
     fileModel->setLongestLine(longest * static_cast<unsigned int>(std::max(job->charWidth, 0)));
+    shownCharWidth = job->charWidth;
     fileModel->end_Reset_Model();
     listenerReset.fire(this);
 }
@@ -509,6 +510,9 @@ void XTextView::reset_model() {
             const unsigned int longest =
                 wrap ? static_cast<unsigned int>(charsPerRow) : fileModel->longestLine();
             fileModel->setLongestLine(longest * static_cast<unsigned int>(std::max(charWidth, 0)));
+            // The index it already shows, in the same font: nothing changed, no reset to report.
+            if (same && charWidth == shownCharWidth) return;
+            shownCharWidth = charWidth;
             if (!same) fileModel->end_Reset_Model();
             listenerReset.fire(this);
             return;

@@ -173,6 +173,7 @@ private:
     std::shared_ptr<Build> build;  // the running build, shared with its pool thread
     int buildPercent = 0;
     QTimer* rewrapTimer = nullptr;  // re-wraps a large file once resizing settles
+    int shownCharWidth = 0;         // character width of the large file's shown index
     find::XRam pendingMark;         // scrolled to before the view's first paint on screen
     bool hasPendingMark = false;
 };
