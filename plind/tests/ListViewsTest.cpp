@@ -62,6 +62,26 @@ struct ShownList {
     }
 };
 
+// A ruler linked to the list on its right, in a window of 300 x 200 shown on screen.
+struct RulerBeside {
+    QWidget window;
+    XListView* list = new XListView();
+    XRuler* ruler = new XRuler();
+    explicit RulerBeside(QAbstractItemModel* model) {
+        auto* layout = new QHBoxLayout(&window);
+        list->set_args(model);
+        layout->addWidget(ruler);
+        layout->addWidget(list);
+        ruler->setListView(list);
+    }
+    bool show() {
+        ruler->checkWidth();
+        window.resize(300, 200);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+};
+
 }  // namespace
 
 TEST(XListView, KeyReleaseReachesTheListenersTwiceEachWithAFreshRecord) {
@@ -236,24 +256,17 @@ TEST(XRuler, WidthFitsTheNumberAfterTheLastRowPlusTen) {
 
 TEST(XRuler, LinksOnceAndFollowsTheWatchedListButNotTheWheel) {
     vektest::CaptureLogger log;
-    QWidget window;
-    auto* layout = new QHBoxLayout(&window);
     QStringListModel model(numbered(1500));
-    auto* list = new XListView();
-    list->set_args(&model);
-    auto* ruler = new XRuler();
-    layout->addWidget(ruler);
-    layout->addWidget(list);
-    ruler->setListView(list);
+    RulerBeside beside(&model);
+    XListView* list = beside.list;
+    XRuler* ruler = beside.ruler;
+    QWidget& window = beside.window;
     QStringListModel other(numbered(3));
     XListView otherList;
     otherList.set_args(&other);
     ruler->setListView(&otherList);  // refused, the first link stays
     EXPECT_EQ(ruler->watchedList(), list);
-    ruler->checkWidth();
-    window.resize(300, 200);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(beside.show());
 
     list->scrollToRow(1200);
     EXPECT_GT(list->verticalScrollBar()->value(), 0);
@@ -285,18 +298,10 @@ TEST(XRuler, AtTheEndOfRowsWiderThanTheListTheNumbersStayOnTheirRows) {
     for (int i = 1; i <= 1500; ++i)
         rows << QStringLiteral("%1 %2").arg(i).arg(QString(200, QLatin1Char('w')));
     QStringListModel model(rows);
-    QWidget window;
-    auto* layout = new QHBoxLayout(&window);
-    auto* list = new XListView();
-    list->set_args(&model);
-    auto* ruler = new XRuler();
-    layout->addWidget(ruler);
-    layout->addWidget(list);
-    ruler->setListView(list);
-    ruler->checkWidth();
-    window.resize(300, 200);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    RulerBeside beside(&model);
+    XListView* list = beside.list;
+    XRuler* ruler = beside.ruler;
+    ASSERT_TRUE(beside.show());
     ASSERT_TRUE(QTest::qWaitFor([list]() { return list->horizontalScrollBar()->isVisible(); }));
 
     for (const Qt::Key key : {Qt::Key_End, Qt::Key_PageUp, Qt::Key_End}) {

@@ -65,6 +65,7 @@ struct LoadingView {
     XTextView view;
     QList<int> progress;
     int loaded = 0;
+    int firstPages = 0;
     bool loadedInGuiThread = true;
     LoadingView() {
         view.setBackgroundLimit(1 << 20);
@@ -73,10 +74,15 @@ struct LoadingView {
         view.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
         view.listenerLoadProgress += [this](int p) { progress << p; };
+        view.listenerFirstPage += [this](XTextView*) { ++firstPages; };
         view.listenerLoaded += [this](XTextView*) {
             ++loaded;
             loadedInGuiThread = loadedInGuiThread && QThread::currentThread() == qApp->thread();
         };
+    }
+    // With the pool held, the index stays back and only the first page shows.
+    bool loadFirstPage(const QString& path) {
+        return view.loadFile(path, false) && QTest::qWaitFor([this]() { return firstPages > 0; });
     }
 };
 
@@ -114,11 +120,8 @@ TEST(XTextViewLoading, FirstPageShowsBeforeTheIndexAndTheRowsBelowFollow) {
     QTemporaryDir dir;
     const QString path = writeLarge(dir, "large.txt");
     LoadingView lv;
-    int firstPages = 0;
-    lv.view.listenerFirstPage += [&firstPages](XTextView*) { ++firstPages; };
     HeldPool pool;
-    ASSERT_TRUE(lv.view.loadFile(path, false));
-    ASSERT_TRUE(QTest::qWaitFor([&firstPages]() { return firstPages > 0; }));
+    ASSERT_TRUE(lv.loadFirstPage(path));
     // The indexer has not run: the page comes from the head of the file alone.
     vek::viewText::XTextViewModel* page = lv.view.getTextViewModel();
     const int headRows = lv.view.count_lines();
@@ -137,7 +140,7 @@ TEST(XTextViewLoading, FirstPageShowsBeforeTheIndexAndTheRowsBelowFollow) {
     pool.release();
     ASSERT_TRUE(QTest::qWaitFor([&lv]() { return lv.loaded > 0; }, 120000));
     EXPECT_EQ(lv.loaded, 1);
-    EXPECT_EQ(firstPages, 1);
+    EXPECT_EQ(lv.firstPages, 1);
     EXPECT_EQ(lv.view.getTextViewModel(), page);
     EXPECT_EQ(lv.view.count_lines(), kLines);
     EXPECT_TRUE(page->stringAtRow(kLines - 1).startsWith("line 499999,"));
@@ -151,12 +154,9 @@ TEST(XTextViewLoading, EscapeOnTheFirstPageReturnsToThePreviousModel) {
     QTemporaryDir dir;
     const QString path = writeLarge(dir, "large.txt");
     LoadingView lv;
-    int firstPages = 0;
-    lv.view.listenerFirstPage += [&firstPages](XTextView*) { ++firstPages; };
     {
         HeldPool pool;
-        ASSERT_TRUE(lv.view.loadFile(path, false));
-        ASSERT_TRUE(QTest::qWaitFor([&firstPages]() { return firstPages > 0; }));
+        ASSERT_TRUE(lv.loadFirstPage(path));
         ASSERT_GT(lv.view.count_lines(), 1);
         QTest::keyClick(&lv.view, Qt::Key_Escape);
         EXPECT_FALSE(lv.view.isLoading());
