@@ -38,21 +38,45 @@ private:
     std::vector<char*> pointers_;
 };
 
-// Owners of the spawn attributes, released on every path.
-struct SpawnSetup {
+// Owners of the spawn attributes, released on every path. Each set-up call is checked: one
+// left out silently (no change of folder, no redirection) would start the program otherwise
+// than asked. The first failure is kept with what it was about.
+class SpawnSetup {
+public:
     SpawnSetup() {
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawnattr_init(&attributes);
+        actionsMade = check(::posix_spawn_file_actions_init(&actions), "file actions");
+        attributesMade = check(::posix_spawnattr_init(&attributes), "attributes");
     }
     ~SpawnSetup() {
-        ::posix_spawn_file_actions_destroy(&actions);
-        ::posix_spawnattr_destroy(&attributes);
+        if (actionsMade) ::posix_spawn_file_actions_destroy(&actions);
+        if (attributesMade) ::posix_spawnattr_destroy(&attributes);
     }
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
+    // True when the call succeeded (0); else the first failure is kept.
+    bool check(int result, const char* what) {
+        if (result == 0) return true;
+        if (failure == 0) {
+            failure = result;
+            failedPart = QLatin1String(what);
+        }
+        return false;
+    }
+    bool ok() const { return failure == 0; }
+    // "what: reason" of the first failed call.
+    QString failureText() const {
+        return failedPart + QStringLiteral(": ") + platform::errnoText(failure);
+    }
+
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
+
+private:
+    bool actionsMade = false;
+    bool attributesMade = false;
+    int failure = 0;
+    QString failedPart;
 };
 
 QString resolveProgram(const QString& program, QString& error) {
@@ -110,37 +134,49 @@ bool startDetachedProgram(const DetachedProgram& start, qint64& pid, QString& er
             : QFile::encodeName(QFileInfo(start.outputFile).absoluteFilePath());
     const QByteArray folder = QFile::encodeName(start.workingFolder);
 
-    SpawnSetup setup;
-    ::posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
-    ::posix_spawn_file_actions_addopen(&setup.actions, 1, output.constData(),
-                                       O_WRONLY | O_CREAT | O_APPEND, 0644);
-    ::posix_spawn_file_actions_adddup2(&setup.actions, 1, 2);
-    // Descriptors of the running process (sockets, locks, pipes) stay with it.
-    ::posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
-    if (!folder.isEmpty())
-        ::posix_spawn_file_actions_addchdir_np(&setup.actions, folder.constData());
-    // A session of its own (the program outlives us and our terminal), no blocked signals
-    // and every signal at its default.
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t all;
-    sigfillset(&all);
-    ::posix_spawnattr_setsigmask(&setup.attributes, &none);
-    ::posix_spawnattr_setsigdefault(&setup.attributes, &all);
-    ::posix_spawnattr_setflags(&setup.attributes,
-                               POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-    pid_t child = -1;
-    // The C library reports a failed exec (and a failed file action) as the result.
-    const int result = ::posix_spawn(&child, file.constData(), &setup.actions, &setup.attributes,
-                                     argv.data(), envp.data());
-    if (result != 0) {
+    const auto cannotStart = [&](const QString& reason) {
         error = QStringLiteral("cannot start '%1'").arg(path);
         if (!start.workingFolder.isEmpty())
             error += QStringLiteral(" in '%1'").arg(start.workingFolder);
-        error += QStringLiteral(": ") + platform::errnoText(result);
+        error += QStringLiteral(": ") + reason;
         return false;
+    };
+
+    SpawnSetup setup;
+    if (setup.ok()) {
+        setup.check(::posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0),
+                    "standard input");
+        setup.check(::posix_spawn_file_actions_addopen(&setup.actions, 1, output.constData(),
+                                                       O_WRONLY | O_CREAT | O_APPEND, 0644),
+                    "output file");
+        setup.check(::posix_spawn_file_actions_adddup2(&setup.actions, 1, 2), "standard error");
+        // Descriptors of the running process (sockets, locks, pipes) stay with it.
+        setup.check(::posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3),
+                    "open descriptors");
+        if (!folder.isEmpty())
+            setup.check(::posix_spawn_file_actions_addchdir_np(&setup.actions, folder.constData()),
+                        "working folder");
+        // A session of its own (the program outlives us and our terminal), no blocked signals
+        // and every signal at its default.
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t all;
+        sigfillset(&all);
+        setup.check(::posix_spawnattr_setsigmask(&setup.attributes, &none), "signal mask");
+        setup.check(::posix_spawnattr_setsigdefault(&setup.attributes, &all), "signals");
+        setup.check(::posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSID |
+                                                                      POSIX_SPAWN_SETSIGMASK |
+                                                                      POSIX_SPAWN_SETSIGDEF),
+                    "session");
     }
+    if (!setup.ok()) return cannotStart(setup.failureText());
+
+    pid_t child = -1;
+    // The C library reports a failed exec and a failed file action (no such working folder,
+    // an output file that cannot be opened) as the result.
+    const int result = ::posix_spawn(&child, file.constData(), &setup.actions, &setup.attributes,
+                                     argv.data(), envp.data());
+    if (result != 0) return cannotStart(platform::errnoText(result));
     pid = child;
     reapWhenEnded(child);
     return true;

@@ -191,5 +191,16 @@ bool fileIdentity(const QByteArray& encodedPath, quint64* device, quint64* inode
     return true;
 }
 
+bool regularFileState(const QByteArray& encodedPath, RegularFileState* state) {
+    struct stat st;
+    if (::stat(encodedPath.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    state->device = static_cast<quint64>(st.st_dev);
+    state->inode = static_cast<quint64>(st.st_ino);
+    state->size = static_cast<quint64>(st.st_size);
+    state->modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    state->changedNs = static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return true;
+}
+
 }  // namespace platform
 }  // namespace vek

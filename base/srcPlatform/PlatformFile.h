@@ -62,5 +62,20 @@ int notRegularFileError();
 // examined. Two paths with the same pair name the same folder.
 bool fileIdentity(const QByteArray& encodedPath, quint64* device, quint64* inode);
 
+// What tells one state of a regular file from another: the object (device and inode), its
+// size, and when its content and its status last changed (ns since 1970). A file replaced by
+// another one, or rewritten with its modification time set back, differs in the object or the
+// status-change time.
+struct RegularFileState {
+    quint64 device = 0;
+    quint64 inode = 0;
+    quint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+};
+// The state of the regular file a path leads to (links followed); false when it cannot be
+// examined or is something else.
+bool regularFileState(const QByteArray& encodedPath, RegularFileState* state);
+
 }  // namespace platform
 }  // namespace vek

@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -609,7 +611,8 @@ TEST(SharedLineIndex, ViewsOfAnUnchangedFileFindItsIndexAChangedFileDoesNot) {
 
     auto index = std::make_shared<XLineReaderDA>();
     ASSERT_TRUE(index->openFile(path, 65536, true));
-    SharedLineIndex::add(SharedLineIndex::keyOf(path, 65536), index);
+    const SharedLineIndex::Key key = SharedLineIndex::keyOf(path, 65536);
+    SharedLineIndex::add(key, index);
     // Relative or absolute, the same file.
     EXPECT_EQ(SharedLineIndex::find(SharedLineIndex::keyOf(path, 65536)), index);
     EXPECT_EQ(SharedLineIndex::find(SharedLineIndex::keyOf(
@@ -639,15 +642,71 @@ TEST(SharedLineIndex, ViewsOfAnUnchangedFileFindItsIndexAChangedFileDoesNot) {
         EXPECT_EQ(SharedLineIndex::find(SharedLineIndex::keyOf(path, 65536)), nullptr);
     }
 
-    // Back as it was indexed: found again, until the last holder lets it go.
-    vektest::writeFile(path, text);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
-    }
-    const SharedLineIndex::Key key = SharedLineIndex::keyOf(path, 65536);
+    // Under its key until the last holder lets it go.
     EXPECT_EQ(SharedLineIndex::find(key), index);
     index.reset();
     EXPECT_EQ(SharedLineIndex::find(key), nullptr);
+}
+
+// Size and modification time do not tell a file from its replacement: cp -p and rsync -t give
+// the new file the old one's, and so does an edit within the time stamps' granularity.
+TEST(SharedLineIndex, AReplacementOfTheSameSizeAndTimeGetsAnIndexOfItsOwn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("replaced.txt"));
+    const QByteArray before = QByteArray("old line\n").repeated(1000);
+    const QByteArray after = QByteArray("new line\n").repeated(1000);
+    // Whole seconds: set back, the time is the same to the nanosecond.
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(1600000000);
+    const auto setModified = [&at](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadWrite) && f.setFileTime(at, QFileDevice::FileModificationTime);
+    };
+    const auto firstLine = [](XLineReaderDA& reader) {
+        return reader.countLines() > 0 ? reader.lineAt(0u) : QString();
+    };
+    struct Replacement {
+        const char* name;
+        bool renamedOver;  // a new file (rsync -t), else the same one rewritten (cp -p)
+    };
+    for (const Replacement r :
+         {Replacement{"rewritten in place", false}, Replacement{"renamed over", true}}) {
+        SCOPED_TRACE(r.name);
+        vektest::writeFile(path, before);
+        ASSERT_TRUE(setModified(path));
+        auto index = std::make_shared<XLineReaderDA>();
+        ASSERT_TRUE(index->openFile(path, 65536, true));
+        const SharedLineIndex::Key old = SharedLineIndex::keyOf(path, 65536);
+        SharedLineIndex::add(old, index);
+
+        if (r.renamedOver) {
+            const QString fresh = dir.filePath(QStringLiteral("fresh.txt"));
+            vektest::writeFile(fresh, after);
+            ASSERT_TRUE(setModified(fresh));
+            ASSERT_EQ(std::rename(QFile::encodeName(fresh).constData(),
+                                  QFile::encodeName(path).constData()),
+                      0);
+        } else {
+            vektest::writeFile(path, after);
+            ASSERT_TRUE(setModified(path));
+            // The status-change time moves in the file system's ticks: touched until it did.
+            while (SharedLineIndex::keyOf(path, 65536).changed == old.changed) {
+                QThread::msleep(1);
+                ASSERT_TRUE(setModified(path));
+            }
+        }
+        const SharedLineIndex::Key now = SharedLineIndex::keyOf(path, 65536);
+        ASSERT_TRUE(now.isValid());
+        ASSERT_EQ(now.size, old.size);
+        ASSERT_EQ(now.modified, old.modified);
+        EXPECT_EQ(SharedLineIndex::find(now), nullptr);
+
+        // The next view indexes the new bytes and shares them from then on.
+        auto second = std::make_shared<XLineReaderDA>();
+        ASSERT_TRUE(second->openFile(path, 65536, true));
+        EXPECT_EQ(firstLine(*second), QStringLiteral("new line"));
+        SharedLineIndex::add(now, second);
+        EXPECT_EQ(SharedLineIndex::find(SharedLineIndex::keyOf(path, 65536)), second);
+        EXPECT_EQ(SharedLineIndex::find(old), index);
+    }
 }

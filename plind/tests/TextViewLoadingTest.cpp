@@ -4,12 +4,14 @@
 // file share its index; re-wraps of large files run the same way; a sparse file past 2 GiB is
 // shown without wrapped positions.
 #include "CaptureAppender.h"
+#include "vek/SharedLineIndex.h"
 #include "vek/XRam.h"
 #include "vek/XThreadPool.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/viewText/XTextView.h"
 #include "vek/plind/viewText/XTextViewModel.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -175,6 +177,13 @@ TEST(XTextViewLoading, EscapeOnTheFirstPageReturnsToThePreviousModel) {
 TEST(XTextViewLoading, ViewsOfAnUnchangedFileShareItsIndexAChangedFileGetsItsOwn) {
     QTemporaryDir dir;
     const QString path = writeLarge(dir, "large.txt");
+    {
+        // Whole seconds: a time set back is the same to the nanosecond.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(1600000000),
+                                  QFileDevice::FileModificationTime));
+    }
     LoadingView first;
     ASSERT_TRUE(first.view.loadFile(path, false));
     ASSERT_TRUE(QTest::qWaitFor([&first]() { return first.loaded > 0; }, 120000));
@@ -196,19 +205,29 @@ TEST(XTextViewLoading, ViewsOfAnUnchangedFileShareItsIndexAChangedFileGetsItsOwn
         const char* firstRow;
     };
     const Change changes[] = {
-        {"a line more", -1, "one more line\n", 0, kLines + 1, "line 0,"},
-        {"same size, later", 0, "LINE", 10, kLines + 1, "LINE 0,"},
+        // As cp -p over it leaves it: only the status-change time tells.
+        {"same size and time", 0, "LINE", 0, kLines, "LINE 0,"},
+        {"a line more", -1, "one more line\n", 0, kLines + 1, "LINE 0,"},
+        {"same size, later", 0, "Line", 10, kLines + 1, "Line 0,"},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
         {
+            const qint64 changed = vek::SharedLineIndex::keyOf(path, 1).changed;
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
             const QDateTime modified = f.fileTime(QFileDevice::FileModificationTime);
             ASSERT_TRUE(f.seek(c.at < 0 ? f.size() : c.at));
             ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+            ASSERT_TRUE(f.flush());
             ASSERT_TRUE(
                 f.setFileTime(modified.addSecs(c.secondsLater), QFileDevice::FileModificationTime));
+            // The status-change time moves in the file system's ticks: touched until it did.
+            while (vek::SharedLineIndex::keyOf(path, 1).changed == changed) {
+                QThread::msleep(1);
+                ASSERT_TRUE(f.setFileTime(modified.addSecs(c.secondsLater),
+                                          QFileDevice::FileModificationTime));
+            }
         }
         LoadingView other;
         ASSERT_TRUE(other.view.loadFile(path, false));

@@ -1,7 +1,8 @@
 #pragma once
 // Read-only line indexes shared by the views of one file: a small registry of the indexes in
-// use, keyed by the file's identity. A file whose size or modification time changed gets a
-// fresh index; the registry keeps no index alive by itself.
+// use, keyed by the file's identity and state. A file that was replaced (another file under the
+// path), or whose size, modification or status-change time changed, gets a fresh index; the
+// registry keeps no index alive by itself.
 #include "vek/BaseExport.h"
 
 #include <QString>
@@ -18,12 +19,19 @@ public:
     struct Key {
         QString path;  // canonical
         std::uint64_t rowBytes = 0;
+        // The file itself: a copy renamed over the path is another one.
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
         std::uint64_t size = 0;
-        qint64 modified = 0;  // ms since the epoch
+        qint64 modified = 0;  // ns since the epoch
+        // Any write moves it, also one whose modification time was set back afterwards
+        // (cp -p, rsync -t); ns since the epoch.
+        qint64 changed = 0;
         bool isValid() const { return !path.isEmpty(); }
         bool operator==(const Key& other) const {
-            return path == other.path && rowBytes == other.rowBytes && size == other.size &&
-                   modified == other.modified;
+            return path == other.path && rowBytes == other.rowBytes && device == other.device &&
+                   inode == other.inode && size == other.size && modified == other.modified &&
+                   changed == other.changed;
         }
     };
 

@@ -1,9 +1,10 @@
 #include "vek/SharedLineIndex.h"
 
+#include "PlatformFile.h"
 #include "vek/XLineReaderDA.h"
 #include "vek/XThreadPool.h"
 
-#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -35,13 +36,18 @@ Registry& registry() {
 }  // namespace
 
 SharedLineIndex::Key SharedLineIndex::keyOf(const QString& path, std::uint64_t rowBytes) {
-    const QFileInfo info(path);
     Key key;
-    if (!info.isFile()) return key;
-    key.path = info.canonicalFilePath();
+    platform::RegularFileState state;
+    if (!platform::regularFileState(QFile::encodeName(path), &state)) return key;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty()) return key;
+    key.path = canonical;
     key.rowBytes = rowBytes;
-    key.size = static_cast<std::uint64_t>(std::max<qint64>(info.size(), 0));
-    key.modified = info.lastModified().toMSecsSinceEpoch();
+    key.device = state.device;
+    key.inode = state.inode;
+    key.size = state.size;
+    key.modified = state.modifiedNs;
+    key.changed = state.changedNs;
     return key;
 }
 
