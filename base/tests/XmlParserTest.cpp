@@ -14,12 +14,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 using vek::XmlParseMode;
 using vek::XNode;
@@ -105,6 +107,154 @@ TEST(XmlParser, WhatIsKeptAndWhatIsSkipped) {
         SCOPED_TRACE(vektest::rowLabel(cases, c));
         EXPECT_EQ(parsedDump(QString::fromUtf8(c.xml)), QString::fromUtf8(c.tree)) << c.name;
     }
+}
+
+// A value ends at the quote that opened it: the other kind of quote inside it is a character
+// of the value. Files of other programs are full of such values ("Abu'", "Côte d'Ivoire").
+TEST(XmlParser, AValueEndsAtTheQuoteThatOpenedIt) {
+    struct Case {
+        const char* name;
+        const char* xml;
+        const char* tree;
+    };
+    const Case cases[] = {
+        {"single quote in a double-quoted value", "<e name=\"Abu'\" id=\"1\"/>",
+         "e(id=1,name=Abu')"},
+        {"double quotes in a single-quoted value", "<e name='say \"hi\"' id='2'/>",
+         "e(id=2,name=say \"hi\")"},
+        {"a value of the other quote alone", "<e a=\"'\" b='\"'/>", "e(a=',b=\")"},
+        {"the other quote first and last", "<e a=\"'x'\" b='\"y\"'/>", "e(a='x',b=\"y\")"},
+        {"both kinds, each in the other", "<e a=\"it's\" b='\"it\"' c=\"x\"/>",
+         "e(a=it's,b=\"it\",c=x)"},
+        {"one value of each kind after the other", "<e a='1'b=\"2\"c='3'/>", "e(a=1,b=2,c=3)"},
+        {"other quote and an entity", "<m value=\"'\\\\&quot;\" offset=\"0\"/>",
+         "m(offset=0,value='\\\\\")"},
+        {"in an element with children", "<R k=\"d'Ivoire\"><c v='\"'/></R>",
+         "R(k=d'Ivoire)[c(v=\")]"},
+        {"a value that never ends adds nothing", "<e a=\"1\" b=\"x'/>", "e(a=1)"},
+        {"an empty key still fails", "<e a=\"'\" ='x'/>", "null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
+        EXPECT_EQ(parsedDump(QString::fromUtf8(c.xml)), QString::fromUtf8(c.tree)) << c.name;
+    }
+    // The scanner's own attribute reader is the same.
+    vek::AbstractSaxHelper::Attributes attributes;
+    vek::SaxParser::parseAttributes(QStringLiteral("a=\"x'y\" b='p\"q'"), attributes);
+    EXPECT_EQ(attributes, (vek::AbstractSaxHelper::Attributes{{"a", "x'y"}, {"b", "p\"q"}}));
+}
+
+namespace {
+
+// Every element of the type in document order.
+std::vector<const XNode*> xmlElementsOf(XNode* root, const QString& type) {
+    std::vector<const XNode*> found;
+    root->iterateTree([&](XNode* node, unsigned int) {
+        if (node->getType() == type) found.push_back(node);
+        return true;
+    });
+    return found;
+}
+
+QString xmlValueOf(const XNode* node, const char* key) {
+    return node->getString(QString::fromLatin1(key), QStringLiteral("<none>"));
+}
+
+// A file of fixtures/xml read as a file found by a search.
+std::unique_ptr<XNode> readXmlFixture(const char* name) {
+    return std::unique_ptr<XNode>(
+        XNode::parseFile(QStringLiteral(VEK_BASE_FIXTURES "/xml/") + QString::fromLatin1(name),
+                         nullptr, nullptr, XmlParseMode::Data));
+}
+
+}  // namespace
+
+// Shapes of the large XML files of a Debian install (the MIME database, the ISO code lists),
+// cut down and kept with the tests: declarations, a DOCTYPE with an internal subset, comments,
+// values with the other quote, tab-separated attributes over several lines.
+TEST(XmlParser, FilesOfOtherProgramsWithBothQuotes) {
+    {
+        const std::unique_ptr<XNode> root = readXmlFixture("freedesktop-mime.xml");
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->getType(), QStringLiteral("mime-info"));
+        EXPECT_EQ(xmlElementsOf(root.get(), QStringLiteral("mime-type")).size(), 3u);
+        const auto matches = xmlElementsOf(root.get(), QStringLiteral("match"));
+        ASSERT_EQ(matches.size(), 7u);
+        EXPECT_EQ(xmlValueOf(matches[0], "value"), QStringLiteral("<playlist version=\"1"));
+        EXPECT_EQ(xmlValueOf(matches[1], "value"), QStringLiteral("<playlist version='1"));
+        EXPECT_EQ(xmlValueOf(matches[1], "offset"), QStringLiteral("0:64"));
+        EXPECT_EQ(
+            xmlValueOf(matches[2], "value"),
+            QStringLiteral("SYSTEME D'ARCHIVAGE PUKALL S.A.P. (c) Alexandre PUKALL Avril 1998"));
+        EXPECT_EQ(xmlValueOf(matches[2], "offset"), QStringLiteral("1"));
+        EXPECT_EQ(xmlValueOf(matches[4], "value"), QStringLiteral("'\\\\\\\""));
+        EXPECT_EQ(xmlValueOf(matches[5], "value"), QStringLiteral("'.\\\\\\\""));
+        EXPECT_EQ(xmlValueOf(matches[6], "offset"), QStringLiteral("0"));
+        EXPECT_EQ(xmlElementsOf(root.get(), QStringLiteral("glob")).size(), 4u);
+    }
+    {
+        const std::unique_ptr<XNode> root = readXmlFixture("iso_639-3.xml");
+        ASSERT_TRUE(root);
+        const auto entries = xmlElementsOf(root.get(), QStringLiteral("iso_639_3_entry"));
+        ASSERT_EQ(entries.size(), 3u);
+        EXPECT_EQ(xmlValueOf(entries[1], "inverted_name"), QStringLiteral("Arapesh, Abu'"));
+        EXPECT_EQ(xmlValueOf(entries[1], "reference_name"), QStringLiteral("Abu' Arapesh"));
+        EXPECT_EQ(xmlValueOf(entries[1], "name"), QStringLiteral("Arapesh, Abu'"));
+        EXPECT_EQ(xmlValueOf(entries[1], "type"), QStringLiteral("L"));
+        EXPECT_EQ(xmlValueOf(entries[2], "id"), QStringLiteral("aai"));
+    }
+    {
+        const std::unique_ptr<XNode> root = readXmlFixture("iso_3166-2.xml");
+        ASSERT_TRUE(root);
+        const auto entries = xmlElementsOf(root.get(), QStringLiteral("iso_3166_2_entry"));
+        ASSERT_EQ(entries.size(), 5u);
+        EXPECT_EQ(xmlValueOf(entries[1], "name"), QStringLiteral("Geġark'unik'"));
+        EXPECT_EQ(xmlValueOf(entries[1], "code"), QStringLiteral("AM-GR"));
+        EXPECT_EQ(xmlValueOf(entries[2], "name"), QStringLiteral("Kotayk'"));
+        EXPECT_EQ(xmlValueOf(entries[4], "name"), QStringLiteral("Enewetak & Ujelang"));
+        EXPECT_EQ(xmlValueOf(entries[4], "parent"), QStringLiteral("L"));
+    }
+    {
+        const std::unique_ptr<XNode> root = readXmlFixture("iso_3166-1.xml");
+        ASSERT_TRUE(root);
+        const auto entries = xmlElementsOf(root.get(), QStringLiteral("iso_3166_entry"));
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(xmlValueOf(entries[0], "official_name"),
+                  QStringLiteral("People's Republic of China"));
+        EXPECT_EQ(xmlValueOf(entries[1], "name"), QStringLiteral("Côte d'Ivoire"));
+        EXPECT_EQ(xmlValueOf(entries[1], "official_name"),
+                  QStringLiteral("Republic of Côte d'Ivoire"));
+        EXPECT_EQ(xmlValueOf(entries[1], "numeric_code"), QStringLiteral("384"));
+    }
+}
+
+// The whole files, where this machine has them; the fixtures above stand for them elsewhere.
+TEST(XmlParser, InstalledSharedDataFilesRead) {
+    const QStringList candidates{QStringLiteral("/usr/share/mime/packages/freedesktop.org.xml"),
+                                 QStringLiteral("/usr/share/xml/iso-codes/iso_639-3.xml"),
+                                 QStringLiteral("/usr/share/xml/iso-codes/iso_3166-1.xml"),
+                                 QStringLiteral("/usr/share/xml/iso-codes/iso_3166-2.xml"),
+                                 QStringLiteral("/usr/share/xml/iso-codes/iso_4217.xml"),
+                                 QStringLiteral("/usr/share/xml/iso-codes/iso_15924.xml")};
+    int read = 0;
+    for (const QString& path : candidates) {
+        const QFileInfo info(path);
+        if (!info.isFile() || info.size() == 0) continue;
+        SCOPED_TRACE(path.toStdString());
+        const std::unique_ptr<XNode> root(
+            XNode::parseFile(info, nullptr, nullptr, XmlParseMode::Data));
+        ASSERT_TRUE(root);
+        ASSERT_GT(root->countChildren(), 1u);
+        // Every element of the root's first kind of child is there, none lost on the way.
+        const QString type = root->nodeAt(0)->getType();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const int written = text.count(QRegularExpression(QStringLiteral("<%1[\\s/>]").arg(type)));
+        EXPECT_EQ(int(xmlElementsOf(root.get(), type).size()), written) << type.toStdString();
+        ++read;
+    }
+    if (read == 0) GTEST_SKIP() << "none of the shared data files is installed here";
 }
 
 // A large document repeats a few element names and attribute keys a million times: each is

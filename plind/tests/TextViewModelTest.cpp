@@ -3,6 +3,7 @@
 // against the row-by-row rule, and the bounded whole-text read.
 #include "TestFiles.h"
 #include "CaptureAppender.h"
+#include "vek/LogLevel.h"
 #include "vek/plind/viewText/XTextViewModel.h"
 
 #include <QFile>
@@ -128,12 +129,31 @@ TEST(XTextViewModel, FromStringCases) {
 TEST(XTextViewModel, OpenFailuresAreLoggedAndGiveNoModel) {
     vektest::CaptureLogger log;
     QTemporaryDir dir;
-    const QString empty = vektest::writeFileIn(dir, "empty.txt", QByteArray());
-    EXPECT_EQ(XTextViewModel_File::openFile(empty), nullptr);
-    EXPECT_EQ(XTextViewModel_File::openFile(dir.filePath("missing.txt")), nullptr);
+    const QString missing = dir.filePath("missing.txt");
+    EXPECT_EQ(XTextViewModel_File::openFile(missing), nullptr);
+    EXPECT_EQ(XTextViewModel_File::openFile(dir.path()), nullptr);  // a folder is no file
     log.flush();
-    EXPECT_TRUE(log->contains("XTextViewModel_File::open, problems with '" + empty + "'"));
-    EXPECT_TRUE(log->contains("onFileLoad, problems with '" + empty + "'"));
+    EXPECT_TRUE(log->contains("XTextViewModel_File::open, problems with '" + missing + "'"));
+    EXPECT_TRUE(log->contains("onFileLoad, problems with '" + missing + "'"));
+}
+
+// Departs from Part 9.102, which refused an empty file like one that cannot be opened.
+TEST(XTextViewModel, AnEmptyFileOpensAsATextWithoutLines) {
+    vektest::CaptureLogger log;
+    QTemporaryDir dir;
+    const QString empty = vektest::writeFileIn(dir, "empty.txt", QByteArray());
+    std::unique_ptr<XTextViewModel_File> model(XTextViewModel_File::openFile(empty));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(model->countRealLines(), 0);
+    EXPECT_EQ(model->memSize(), 0u);
+    EXPECT_FALSE(model->detect_UTF8(1024).is3BytesType());
+    // A new width re-indexes nothing, without complaint.
+    EXPECT_TRUE(model->reset(40));
+    EXPECT_EQ(model->rowCount(), 0);
+    log.flush();
+    for (const vektest::CapturedLine& line : log->lines())
+        EXPECT_EQ(line.level & vek::LOG_ERROR, 0u) << line.text.toStdString();
 }
 
 TEST(XTextViewModel_Generated, WalksRowsAsAdjacentUtf8Bytes) {

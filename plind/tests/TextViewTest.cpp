@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "CaptureAppender.h"
 #include "Screens.h"
+#include "vek/LogLevel.h"
 #include "vek/XRam.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/viewText/XTextView.h"
@@ -98,13 +99,11 @@ TEST(XTextView, LoadFailuresAreLoggedAndKeepThePreviousModel) {
     XTextView view;
     ASSERT_TRUE(view.loadFile(vektest::writeFileIn(dir, "ok.txt", "first\nsecond\n"), false));
     const XTextViewModel* loaded = view.getTextViewModel();
-    const QString empty = vektest::writeFileIn(dir, "empty.txt", QByteArray());
     const QString missing = dir.filePath("missing.txt");
     int loads = 0;
     view.listenerLoaded += [&loads](XTextView*) { ++loads; };
     EXPECT_FALSE(view.loadFile(QString(), false));
     EXPECT_FALSE(view.loadFile(missing, false));
-    EXPECT_FALSE(view.loadFile(empty, true));
     EXPECT_FALSE(view.loadFile(dir.path(), false));  // a folder is no file
     EXPECT_EQ(view.getTextViewModel(), loaded);
     EXPECT_EQ(view.count_lines(), 2);
@@ -112,7 +111,32 @@ TEST(XTextView, LoadFailuresAreLoggedAndKeepThePreviousModel) {
     log.flush();
     EXPECT_TRUE(log->contains("XTextView::loadFile, sFile.isEmpty()"));
     EXPECT_TRUE(log->contains("XTextView::loadFile, '" + missing + "' does not exist"));
-    EXPECT_TRUE(log->contains("XTextView::loadFile, problems with '" + empty + "'"));
+}
+
+// An empty file is a text without lines: it replaces the previous one and reports its load,
+// with no ERROR line (Part 9.104 refused it and kept the previous model).
+TEST(XTextView, AnEmptyFileLoadsAsNoLines) {
+    vektest::CaptureLogger log;
+    QTemporaryDir dir;
+    XTextView view;
+    const QString cjk = vektest::writeFileIn(dir, "cjk.txt", "楚辞楚辞楚辞\n楚辞\n");
+    ASSERT_TRUE(view.loadFile(cjk, true));
+    EXPECT_TRUE(view.isWrap());  // so the empty file switches the wrap back and re-wraps
+    const QString empty = vektest::writeFileIn(dir, "empty.txt", QByteArray());
+    int loads = 0;
+    view.listenerLoaded += [&loads](XTextView*) { ++loads; };
+    log.flush();
+    log->clear();
+    ASSERT_TRUE(view.loadFile(empty, true));
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(view.count_lines(), 0);
+    EXPECT_EQ(view.count_real_lines(), 0);
+    EXPECT_FALSE(view.isWrap());
+    view.setWrap(true);
+    EXPECT_EQ(view.count_lines(), 0);
+    log.flush();
+    for (const vektest::CapturedLine& line : log->lines())
+        EXPECT_EQ(line.level & vek::LOG_ERROR, 0u) << line.text.toStdString();
 }
 
 TEST(XTextView, MouseSelectionCountsBytes) {

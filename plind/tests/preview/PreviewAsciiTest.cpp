@@ -5,6 +5,7 @@
 #include "CaptureAppender.h"
 #include "EventLoop.h"
 #include "Screens.h"
+#include "vek/LogLevel.h"
 #include "vek/XMemFile.h"
 #include "vek/XRam.h"
 #include "vek/XRamLayer.h"
@@ -142,6 +143,39 @@ TEST(PreviewAscii, VanishedOrMissingFileIsRefusedAndLogged) {
     EXPECT_FALSE(shown.preview.open_file(QFileInfo(path)));
     log.flush();
     EXPECT_TRUE(log->contains(QStringLiteral("PreviewAscii::Impl::open_file, problems loading")));
+    shown.preview.close_preview();
+}
+
+// A 4-line file, then an empty one: the badge says 0, not the 4 of the file before, and no
+// ERROR line is logged (Parts 9.102 and 9.104 refused an empty file).
+TEST(PreviewAscii, AnEmptyFileShowsZeroLinesWithoutAnError) {
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
+    QTemporaryDir dir;
+    ShownPreview shown;
+    shown.preview.set_ruler(true);
+    shown.preview.set_line_info_pos(PreviewAscii::LINE_INFO_TOP_RIGHT);
+    const QString four =
+        vektest::writeFileIn(dir, QStringLiteral("four.txt"), "one\ntwo\nthree\nfour\n");
+    const QString empty = vektest::writeFileIn(dir, QStringLiteral("empty.txt"), QByteArray());
+    ASSERT_TRUE(shown.preview.open_file(QFileInfo(four)));
+    ASSERT_TRUE(vektest::processUntil([&]() { return shown.label()->text() == "4"; }, 5000));
+    log.flush();
+    log->clear();
+
+    EXPECT_TRUE(shown.preview.open_file(QFileInfo(empty)));
+    ASSERT_TRUE(vektest::processUntil([&]() { return shown.label()->text() == "0"; }, 5000))
+        << shown.label()->text().toStdString();
+    EXPECT_TRUE(shown.label()->isVisible());
+    EXPECT_EQ(shown.preview.file_info(), QFileInfo(empty));
+    EXPECT_EQ(shown.view().count_lines(), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(shown.ruler()->rowCount(), 0);
+    const QImage shot = vektest::grabScreen(shown.preview.widget_preview(), "preview_text_empty");
+    EXPECT_FALSE(vektest::isBlank(shot));  // the badge
+    log.flush();
+    for (const vektest::CapturedLine& line : log->lines())
+        EXPECT_EQ(line.level & vek::LOG_ERROR, 0u) << line.text.toStdString();
     shown.preview.close_preview();
 }
 

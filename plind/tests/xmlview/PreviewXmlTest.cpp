@@ -1,5 +1,6 @@
 // The XML preview: small files parsed in the call, large ones on the pool with progress and
-// cancel, files opened while a large one parses, damaged files, and what the user sees.
+// cancel, files opened while a large one parses, damaged files (no tree, and words that say
+// the file could not be read), and what the user sees.
 #include "CaptureAppender.h"
 #include "LoggedTest.h"
 #include "QtPrint.h"
@@ -66,9 +67,9 @@ protected:
     vek::XPanelStacked* stacked() {
         return preview->widget_preview()->findChild<vek::XPanelStacked*>();
     }
-    QWidget* progressPage() {
-        return stacked()->findChildren<vek::XPanel*>(QString(), Qt::FindDirectChildrenOnly).at(1);
-    }
+    // The page that holds the progress bar (the pages' order among the children changes as
+    // they are shown).
+    QWidget* progressPage() { return bar()->parentWidget(); }
     vek::XProgressBar* bar() { return preview->widget_preview()->findChild<vek::XProgressBar*>(); }
     vek::XButton* cancelButton() { return preview->widget_preview()->findChild<vek::XButton*>(); }
     bool showsProgress() { return bar()->isVisible(); }
@@ -86,6 +87,15 @@ protected:
         return vektest::writeFileIn(dir, name, bytes);
     }
     QString rootType() { return tree()->rootNode() ? tree()->rootNode()->getType() : QString(); }
+    // The words shown instead of a tree for a file that could not be read; empty while they
+    // are not on screen.
+    QString failure() {
+        const auto* label = preview->widget_preview()->findChild<vek::XLabel*>("xml_read_failed");
+        return label != nullptr && label->isVisible() ? label->text() : QString();
+    }
+    QString failureFor(const QString& path) {
+        return "Cannot read file\n" + QFileInfo(path).fileName();
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<PreviewXml> preview;
@@ -232,13 +242,16 @@ TEST_F(PreviewXmlTest, DeletingThePreviewDuringAParseIsClean) {
     QCoreApplication::processEvents();  // late notifications find no preview
 }
 
-TEST_F(PreviewXmlTest, BadFilesKeepTheViewAndDataStaysLiteral) {
+// Departs from Part 9.113 ("previous view unchanged"): the previous file's tree stood under the
+// new file's name.
+TEST_F(PreviewXmlTest, BadFilesShowNoTreeAndSaySoAndDataStaysLiteral) {
     const QString good = write("good.xml", "<doc home='$(HOME)'><INCLUDE file='other.xml'/></doc>");
     write("other.xml", "<other/>");
     ASSERT_TRUE(preview->open_file(QFileInfo(good)));
     ASSERT_EQ(tree()->getModel().size(), 2);
     EXPECT_EQ(tree()->rootNode()->getString("home", ""), "$(HOME)");
     EXPECT_EQ(tree()->getModel().getAt(1)->node->getType(), "INCLUDE");
+    EXPECT_EQ(failure(), "");
 
     QTemporaryDir other;
     const QString fifo = other.filePath("pipe.xml");
@@ -251,13 +264,70 @@ TEST_F(PreviewXmlTest, BadFilesKeepTheViewAndDataStaysLiteral) {
                              dir.path()};
     for (const QString& path : cases) {
         SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(preview->open_file(QFileInfo(good)));
         EXPECT_FALSE(preview->open_file(QFileInfo(path)));
-        EXPECT_EQ(rootType(), "doc");
+        EXPECT_EQ(rootType(), "");
+        EXPECT_EQ(tree()->getModel().size(), 0);
+        EXPECT_FALSE(tree()->isVisible());
+        EXPECT_EQ(failure(), failureFor(path));
         log.flush();
         EXPECT_EQ(log->count("PreviewXml::Impl::load_xml, problems with <<<" +
                              QFileInfo(path).absoluteFilePath() + ">>>"),
                   1);
     }
+    // A good file after a bad one is shown as before.
+    ASSERT_TRUE(preview->open_file(QFileInfo(good)));
+    EXPECT_EQ(rootType(), "doc");
+    EXPECT_TRUE(tree()->isVisible());
+    EXPECT_EQ(failure(), "");
+}
+
+// What a user sees: a good file's tree, a row clicked, then a damaged file: no rows of the good
+// one remain, and the page says that the file could not be read.
+TEST_F(PreviewXmlTest, ADamagedFileAfterAGoodOneShowsItsFailure) {
+    const QString good = write("catalog.xml",
+                               "<catalog version='2'><book id='b1'/><book id='b2'/>"
+                               "<magazine id='m1'/></catalog>");
+    const QString damaged = write("damaged.xml", "<catalog><book id='b1'></catalog>");
+    ASSERT_TRUE(preview->open_file(QFileInfo(good)));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tree()->getModel().size(), 4);
+    const int pitch = tree()->get_line_height() + tree()->cfg()->lineDist;
+    QTest::mouseClick(tree(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(60, tree()->cfg()->borderTop + 2 * pitch + pitch / 2));
+    ASSERT_NE(tree()->getSelectedNode(), nullptr);
+    EXPECT_EQ(tree()->getSelectedNode()->getString("id", ""), "b2");
+
+    EXPECT_FALSE(preview->open_file(QFileInfo(damaged)));
+    EXPECT_EQ(preview->file_info().fileName(), "damaged.xml");
+    const QImage shot = vektest::grabScreen(preview->widget_preview(), "xml-preview-failed");
+    EXPECT_EQ(tree()->rootNode(), nullptr);
+    EXPECT_EQ(tree()->getModel().size(), 0);
+    EXPECT_TRUE(tree()->getSelection().empty());
+    EXPECT_FALSE(tree()->isVisible());
+    EXPECT_EQ(failure(), failureFor(damaged));
+    EXPECT_FALSE(vektest::isBlank(shot));  // the words are painted
+    // The page has no tree lines: its corners are the plain background.
+    EXPECT_TRUE(vektest::colourNear(shot, 5, 5, shot.pixelColor(shot.width() - 5, 5)));
+}
+
+// A large file whose background parse fails ends on the same words, not on a progress page
+// that waits for ever; a cancelled one keeps its progress page (Part 9.113).
+TEST_F(PreviewXmlTest, ABigDamagedFileShowsItsFailure) {
+    const QString good = write("good.xml", "<doc><a/></doc>");
+    QByteArray bytes = documentOfSize(PreviewXml::SYNC_PARSE_BYTES + 1000);
+    bytes.chop(int(bytes.size() - bytes.lastIndexOf("</big>")));  // never closed
+    const QString big = write("big-damaged.xml", bytes);
+    ASSERT_TRUE(preview->open_file(QFileInfo(good)));
+    EXPECT_FALSE(preview->open_file(QFileInfo(big)));
+    ASSERT_TRUE(waitUntil([&]() { return !failure().isEmpty(); }));
+    EXPECT_FALSE(showsProgress());
+    EXPECT_EQ(rootType(), "");
+    EXPECT_EQ(failure(), failureFor(big));
+    log.flush();
+    EXPECT_EQ(log->count("PreviewXml::Impl::load_xml, problems with <<<" +
+                         QFileInfo(big).absoluteFilePath() + ">>>"),
+              1);
 }
 
 TEST_F(PreviewXmlTest, ScreenshotsOfTreeAndProgress) {
@@ -291,7 +361,7 @@ TEST_F(PreviewXmlTest, ScreenshotsOfTreeAndProgress) {
 }
 
 // Every fuzz seed, as it is and padded past the threshold, gives the same answer as the parser
-// on its own: a document shown, or one refusal with the previous view kept.
+// on its own: a document shown, or one refusal that says the file could not be read.
 TEST_F(PreviewXmlTest, FuzzSeedsAreShownOrRefusedCleanly) {
     const QDir corpus(QStringLiteral(VEK_XML_CORPUS));
     const QStringList seeds = corpus.entryList(QDir::Files);
@@ -305,7 +375,8 @@ TEST_F(PreviewXmlTest, FuzzSeedsAreShownOrRefusedCleanly) {
             vek::XNode::parseFile(small, nullptr, nullptr, vek::XmlParseMode::Data));
         ASSERT_TRUE(preview->open_file(QFileInfo(keep)));
         EXPECT_EQ(preview->open_file(QFileInfo(small)), direct != nullptr);
-        EXPECT_EQ(rootType(), direct ? direct->getType() : QString("keep"));
+        EXPECT_EQ(rootType(), direct ? direct->getType() : QString());
+        EXPECT_EQ(failure(), direct ? QString() : failureFor(small));
 
         // Trailing spaces take the file to the pool.
         QByteArray padded = bytes;
@@ -320,7 +391,9 @@ TEST_F(PreviewXmlTest, FuzzSeedsAreShownOrRefusedCleanly) {
         if (directBig) {
             EXPECT_EQ(rootType(), directBig->getType());
         } else {
-            EXPECT_TRUE(showsProgress());  // a failed parse leaves the page up
+            EXPECT_FALSE(showsProgress());
+            EXPECT_EQ(rootType(), "");
+            EXPECT_EQ(failure(), failureFor(big));
         }
     }
 }

@@ -43,7 +43,8 @@ QString decodeView(QStringView text) {
 }
 
 // The attribute pairs of a start tag in the order written; keys through the table when there
-// is one.
+// is one. Departs from Part 5.103's "the next single or double quote (of either kind) ends the
+// value": files of other programs hold the other kind of quote inside a value.
 template <typename Add>
 void scanAttributes(QStringView text, NameTable* names, Add&& add) {
     const QStringView t = text.trimmed();
@@ -55,8 +56,10 @@ void scanAttributes(QStringView text, NameTable* names, Add&& add) {
         const char16_t c = chars[i].unicode();
         if (isQuote(c)) {
             if (keyEnd < 0) keyEnd = i;
+            // A value ends at the quote that opened it; the other kind is a character of the
+            // value (name="Abu'", value='say "hi"').
             int close = i + 1;
-            while (close < n && !isQuote(chars[close].unicode())) ++close;
+            while (close < n && chars[close].unicode() != c) ++close;
             if (close >= n) return;  // a value that never ends adds nothing
             const QStringView key = t.mid(keyStart, keyEnd - keyStart).trimmed();
             add(names != nullptr ? names->get(key) : key.toString(),

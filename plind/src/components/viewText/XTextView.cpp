@@ -255,7 +255,8 @@ void XTextView::afterLoad(XTextViewModel_File* fileModel, bool detectWrap, bool 
     }
     // Once: a second call would replace the re-wrap the first started.
     if (rewrap) reset_model();
-    if (scrollHome) scrollToRow(0);
+    // An empty file has no row to scroll to (scrollToRow would log an error).
+    if (scrollHome && fileModel->rowCount() > 0) scrollToRow(0);
     listenerLoaded.fire(this);
 }
 

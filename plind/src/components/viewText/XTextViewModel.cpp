@@ -4,6 +4,7 @@
 #include "vek/SharedLineIndex.h"
 #include "vek/inline/Logger_inline.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -141,6 +142,14 @@ XTextViewModel_File* XTextViewModel_File::fromBytes(const QByteArray& bytes) {
 }
 
 bool XTextViewModel_File::open(const QString& path) {
+    // An empty file is a text of no lines, not a failure. The line index maps no file of
+    // 0 bytes: the model reads its own (empty) bytes. Departs from Part 9.102, whose refusal
+    // left the previous file's text and line count in the views, with an ERROR line.
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() == 0) {
+        reader->setMemory(ownBytes, 0x10000);
+        return reader->re_load(0x10000);
+    }
     if (!reader->openFile(path, 0x10000, true)) {
         logErrorF("XTextViewModel_File::open, problems with '$'", path);
         return false;

@@ -114,10 +114,15 @@ public:
     XPanel* progressPage = nullptr;
     XProgressBar* progressBar = nullptr;
     XButton* cancelButton = nullptr;
+    // Shown instead of a tree when a file could not be read.
+    XPanel* failedPage = nullptr;
+    XLabel* failedLabel = nullptr;
     QFileInfo fileInfo;
 
 private:
     void show(XNode* doc, bool large);
+    // No tree, and the words that the file could not be read.
+    void showFailed();
     void startBackground();
     void onProgress(const std::shared_ptr<ParseJob>& j);
     // Cancels the running parse and drops its result; with wait, until its task has ended.
@@ -166,6 +171,16 @@ void PreviewXml::Impl::ini() {
     progressPage->createSpacer();
     progressPage->setBackground(Qt::green);
 
+    // Departs from Part 9.113, which keeps the previous view after a failed parse: that left
+    // the previous file's tree on screen under the new file's name.
+    failedPage = stacked->createPanelVertical(true);
+    failedPage->createSpacer();
+    failedLabel = failedPage->createLabel(QString(), false);
+    failedLabel->setObjectName(QStringLiteral("xml_read_failed"));
+    failedLabel->setAlignmentCenterHV();
+    failedLabel->setWordWrap(true);
+    failedPage->createSpacer();
+
     cancelId = cancelButton->listenerClicked += [this]() { cancel(); };
     auto* escape = new EscapeFilter(progressPage, [this]() { cancel(); });
     escapeFilter = escape;
@@ -184,6 +199,16 @@ void PreviewXml::Impl::show(XNode* doc, bool large) {
     releaseDocument(shown, shownLarge);
     shown = doc;
     shownLarge = large;
+}
+
+void PreviewXml::Impl::showFailed() {
+    tree->showXMLNode(nullptr);
+    releaseDocument(shown, shownLarge);
+    shown = nullptr;
+    shownLarge = false;
+    failedLabel->setText(xtLoaded(QStringLiteral("Cannot read file")) + QLatin1Char('\n') +
+                         fileInfo.fileName());
+    stacked->setCurrentWidget(failedPage);
 }
 
 void PreviewXml::Impl::abandonJob(bool wait) {
@@ -214,6 +239,7 @@ bool PreviewXml::Impl::openFile(const QFileInfo& info) {
         XNode* doc = XNode::parseFile(info, nullptr, nullptr, XmlParseMode::Data);
         if (doc == nullptr) {
             logErrorF("PreviewXml::Impl::load_xml, problems with <<<$>>>", info.absoluteFilePath());
+            showFailed();
             return false;
         }
         show(doc, false);
@@ -274,8 +300,15 @@ void PreviewXml::Impl::onProgress(const std::shared_ptr<ParseJob>& j) {
         return;
     }
     logDebugF("is done !");
-    if (!xpc.isOK() || j->cancelRequested.load()) {
+    if (j->cancelRequested.load() || xpc.cancel.load()) {
         logDebugF("Cancelled");
+        return;
+    }
+    if (!xpc.isOK()) {
+        // A failed parse, not a cancelled one: the progress page would stay up for ever.
+        logErrorF("PreviewXml::Impl::load_xml, problems with <<<$>>>", fileInfo.absoluteFilePath());
+        finishedJob = std::move(job);
+        showFailed();
         return;
     }
     logDebugF("OK, got the result");
