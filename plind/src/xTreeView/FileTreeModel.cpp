@@ -263,7 +263,7 @@ void FileTreeModel::listed(const QString& path, const std::shared_ptr<void>& tok
             added.push_back(std::move(entries[j++]));
         }
     }
-    removeRows(folder, keep);
+    dropRows(folder, keep);
     // Sizes and dates of the rows that stay may have changed: read again when shown.
     for (const auto& child : folder->children) {
         if (!child->details) continue;
@@ -355,7 +355,7 @@ void FileTreeModel::insertEntries(Node* folder, const Entry* first, const Entry*
     }
 }
 
-void FileTreeModel::removeRows(Node* folder, const std::vector<char>& keep) {
+void FileTreeModel::dropRows(Node* folder, const std::vector<char>& keep) {
     auto& children = folder->children;
     const QModelIndex parent = indexOf(folder);
     // From the end, so that the rows before a range keep their numbers.
@@ -490,7 +490,7 @@ bool FileTreeModel::setData(const QModelIndex& index, const QVariant& value, int
     if (!QDir(folderPath).rename(node->name, name)) return false;
     std::vector<char> keep(folder->children.size(), 1);
     keep[std::size_t(node->row)] = 0;
-    removeRows(folder, keep);
+    dropRows(folder, keep);
     nodeAt(QDir(folderPath).filePath(name), true);
     return true;
 }
