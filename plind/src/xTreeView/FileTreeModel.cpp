@@ -46,6 +46,8 @@ struct FileTreeModel::Node {
     bool dir = false;
     bool watched = false;
     State state = State::Unlisted;
+    // Changed on disk while its listing ran: listed again once this listing is in.
+    bool changedWhileListing = false;
     std::shared_ptr<std::atomic<bool>> cancel;  // of the listing running for the folder
     std::vector<Entry> pending;                 // sorted rows still to take in
     std::size_t pendingNext = 0;
@@ -201,6 +203,8 @@ void FileTreeModel::startListing(Node* folder) {
     folder->cancel = cancel;
     folder->state = Node::State::Listing;
     const QString path = pathOf(folder);
+    // Watched before it is read: a change between the read and the watch would be lost.
+    if (!folder->watched) folder->watched = watcher.addPath(path);
     const QDir::Filters wanted = filters;
     const std::weak_ptr<int> alive = life;
     XThreadPool::start_function_global([this, alive, cancel, path, wanted]() {
@@ -228,6 +232,7 @@ void FileTreeModel::startListing(Node* folder) {
 void FileTreeModel::stopListing(Node* folder) {
     if (folder->cancel) folder->cancel->store(true);
     folder->cancel.reset();
+    folder->changedWhileListing = false;
     folder->pending.clear();
     folder->pendingNext = 0;
     waiting.erase(std::remove(waiting.begin(), waiting.end(), folder), waiting.end());
@@ -274,9 +279,6 @@ void FileTreeModel::listed(const QString& path, const std::shared_ptr<void>& tok
     folder->pendingNext = 0;
     waiting.erase(std::remove(waiting.begin(), waiting.end(), folder), waiting.end());
     waiting.push_back(folder);
-    if (!folder->watched) {
-        folder->watched = watcher.addPath(path);
-    }
     // The first rows come with this turn, the rest in the next ones.
     takeSlices();
 }
@@ -300,7 +302,9 @@ void FileTreeModel::takeSlices() {
         folder->pendingNext = 0;
         folder->state = Node::State::Listed;
         waiting.erase(waiting.begin());
-        emit directoryLoaded(pathOf(folder));
+        const QString path = pathOf(folder);
+        if (std::exchange(folder->changedWhileListing, false)) changed(path);
+        emit directoryLoaded(path);
     }
     if (!waiting.empty()) sliceTimer.start(0);
 }
@@ -397,9 +401,20 @@ void FileTreeModel::changed(const QString& path) {
 
 void FileTreeModel::relistChanged() {
     const QSet<QString> folders = std::exchange(changedFolders, QSet<QString>());
+    // The watcher lets go of a folder that is removed: one made again under its name is a new
+    // folder to watch.
+    const QStringList watching = watcher.directories();
+    const QSet<QString> stillWatched(watching.begin(), watching.end());
     for (const QString& path : folders) {
         Node* folder = nodeAt(path, false);
-        if (folder != nullptr && folder->state != Node::State::Unlisted) startListing(folder);
+        if (folder == nullptr) continue;
+        if (!stillWatched.contains(path)) folder->watched = false;
+        // A listing started again at every change would never end in a busy folder: the one
+        // running finishes, and the next follows it.
+        if (folder->state == Node::State::Listing)
+            folder->changedWhileListing = true;
+        else if (folder->state == Node::State::Listed)
+            startListing(folder);
     }
 }
 
