@@ -1,8 +1,8 @@
 #include "vek/plind/FileTreeModel.h"
 
+#include "vek/GuiThread.h"
 #include "vek/XThreadPool.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -219,13 +219,13 @@ void FileTreeModel::startListing(Node* folder) {
             return compareEntries(a.dir, a.name, b.dir, b.name) < 0;
         });
         if (cancel->load()) return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        // The kernel's hand-over to the GUI thread, which the thread sanitizer is told of.
+        qt::run_in_Gui_Thread(
             [this, alive, cancel, path, entries]() {
                 if (alive.expired() || cancel->load()) return;
                 listed(path, cancel, *entries);
             },
-            Qt::QueuedConnection);
+            0);
     });
 }
 
