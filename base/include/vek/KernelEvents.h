@@ -32,6 +32,11 @@ struct VEK_BASE_EXPORT KernelEvents : public QEvent {
 
     static std::atomic<bool> atomicFlagDebug;
 
+protected:
+    // First step of every event's destructor. An event posted and never delivered is deleted by
+    // the toolkit in the GUI thread, past the mark a delivery makes: this marks the hand-over.
+    void received() const;
+
 private:
     bool delivered_ = false;
 };

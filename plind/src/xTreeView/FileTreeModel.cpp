@@ -1,8 +1,8 @@
 #include "vek/plind/FileTreeModel.h"
 
+#include "vek/GuiThread.h"
 #include "vek/XThreadPool.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -46,6 +46,8 @@ struct FileTreeModel::Node {
     bool dir = false;
     bool watched = false;
     State state = State::Unlisted;
+    // Changed on disk while its listing ran: listed again once this listing is in.
+    bool changedWhileListing = false;
     std::shared_ptr<std::atomic<bool>> cancel;  // of the listing running for the folder
     std::vector<Entry> pending;                 // sorted rows still to take in
     std::size_t pendingNext = 0;
@@ -201,6 +203,8 @@ void FileTreeModel::startListing(Node* folder) {
     folder->cancel = cancel;
     folder->state = Node::State::Listing;
     const QString path = pathOf(folder);
+    // Watched before it is read: a change between the read and the watch would be lost.
+    if (!folder->watched) folder->watched = watcher.addPath(path);
     const QDir::Filters wanted = filters;
     const std::weak_ptr<int> alive = life;
     XThreadPool::start_function_global([this, alive, cancel, path, wanted]() {
@@ -215,19 +219,20 @@ void FileTreeModel::startListing(Node* folder) {
             return compareEntries(a.dir, a.name, b.dir, b.name) < 0;
         });
         if (cancel->load()) return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        // The kernel's hand-over to the GUI thread, which the thread sanitizer is told of.
+        qt::run_in_Gui_Thread(
             [this, alive, cancel, path, entries]() {
                 if (alive.expired() || cancel->load()) return;
                 listed(path, cancel, *entries);
             },
-            Qt::QueuedConnection);
+            0);
     });
 }
 
 void FileTreeModel::stopListing(Node* folder) {
     if (folder->cancel) folder->cancel->store(true);
     folder->cancel.reset();
+    folder->changedWhileListing = false;
     folder->pending.clear();
     folder->pendingNext = 0;
     waiting.erase(std::remove(waiting.begin(), waiting.end(), folder), waiting.end());
@@ -263,7 +268,7 @@ void FileTreeModel::listed(const QString& path, const std::shared_ptr<void>& tok
             added.push_back(std::move(entries[j++]));
         }
     }
-    removeRows(folder, keep);
+    dropRows(folder, keep);
     // Sizes and dates of the rows that stay may have changed: read again when shown.
     for (const auto& child : folder->children) {
         if (!child->details) continue;
@@ -274,9 +279,6 @@ void FileTreeModel::listed(const QString& path, const std::shared_ptr<void>& tok
     folder->pendingNext = 0;
     waiting.erase(std::remove(waiting.begin(), waiting.end(), folder), waiting.end());
     waiting.push_back(folder);
-    if (!folder->watched) {
-        folder->watched = watcher.addPath(path);
-    }
     // The first rows come with this turn, the rest in the next ones.
     takeSlices();
 }
@@ -300,7 +302,9 @@ void FileTreeModel::takeSlices() {
         folder->pendingNext = 0;
         folder->state = Node::State::Listed;
         waiting.erase(waiting.begin());
-        emit directoryLoaded(pathOf(folder));
+        const QString path = pathOf(folder);
+        if (std::exchange(folder->changedWhileListing, false)) changed(path);
+        emit directoryLoaded(path);
     }
     if (!waiting.empty()) sliceTimer.start(0);
 }
@@ -355,7 +359,7 @@ void FileTreeModel::insertEntries(Node* folder, const Entry* first, const Entry*
     }
 }
 
-void FileTreeModel::removeRows(Node* folder, const std::vector<char>& keep) {
+void FileTreeModel::dropRows(Node* folder, const std::vector<char>& keep) {
     auto& children = folder->children;
     const QModelIndex parent = indexOf(folder);
     // From the end, so that the rows before a range keep their numbers.
@@ -397,9 +401,20 @@ void FileTreeModel::changed(const QString& path) {
 
 void FileTreeModel::relistChanged() {
     const QSet<QString> folders = std::exchange(changedFolders, QSet<QString>());
+    // The watcher lets go of a folder that is removed: one made again under its name is a new
+    // folder to watch.
+    const QStringList watching = watcher.directories();
+    const QSet<QString> stillWatched(watching.begin(), watching.end());
     for (const QString& path : folders) {
         Node* folder = nodeAt(path, false);
-        if (folder != nullptr && folder->state != Node::State::Unlisted) startListing(folder);
+        if (folder == nullptr) continue;
+        if (!stillWatched.contains(path)) folder->watched = false;
+        // A listing started again at every change would never end in a busy folder: the one
+        // running finishes, and the next follows it.
+        if (folder->state == Node::State::Listing)
+            folder->changedWhileListing = true;
+        else if (folder->state == Node::State::Listed)
+            startListing(folder);
     }
 }
 
@@ -490,7 +505,7 @@ bool FileTreeModel::setData(const QModelIndex& index, const QVariant& value, int
     if (!QDir(folderPath).rename(node->name, name)) return false;
     std::vector<char> keep(folder->children.size(), 1);
     keep[std::size_t(node->row)] = 0;
-    removeRows(folder, keep);
+    dropRows(folder, keep);
     nodeAt(QDir(folderPath).filePath(name), true);
     return true;
 }

@@ -25,7 +25,8 @@ public:
     }
     void destroy() {
         if (object_ == nullptr) return;
-        object_->~T();
+        // Built as exactly T: the call needs no virtual destructor.
+        object_->T::~T();
         object_ = nullptr;
     }
 

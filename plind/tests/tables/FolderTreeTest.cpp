@@ -1,11 +1,12 @@
 // The folder tree over real temporary folders: order, selection in folder-only mode, what is
 // expanded, hidden entries only after invalidation, the "/" root, middle and right button
-// releases, header sections and the stored header state.
+// releases, header sections and the stored header state; folders that change on disk.
 #include "CaptureAppender.h"
 #include "EventLoop.h"
 #include "Screens.h"
 #include "vek/XNode.h"
 #include "vek/XThreadPool.h"
+#include "vek/plind/FileTreeModel.h"
 #include "vek/plind/XTreeViewFiles.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -631,4 +633,63 @@ TEST(XTreeViewFiles, SelectingADeepFileBeforeItsFoldersAreListedSelectsIt) {
     EXPECT_EQ(rows, referenceOrder({QStringLiteral("sub")}, names));
     EXPECT_EQ(view.selectedFile().absoluteFilePath(), target);
     EXPECT_TRUE(view.isExpanded(view.indexFromDir(dir.filePath(QStringLiteral("p")))));
+}
+
+// A listed folder removed and made again under its name, faster than the tree hears of either
+// (rm -rf build && mkdir build): the watcher let go of the old folder, the new one is followed.
+TEST(XTreeViewFiles, FolderRemovedAndMadeAgainIsFollowed) {
+    FolderTree tree;
+    vek::FileTreeModel& model = tree.view.get_model_FS();
+    const QString folder = tree.path("a");
+    const auto names = [&]() { return rowNames(&model, model.index(folder)).join(','); };
+    model.fetchMore(model.index(folder));
+    tree.waitLoaded(folder);
+    ASSERT_EQ(names(), QStringLiteral("deep,inner.txt"));
+
+    const int loads = tree.loaded.count(folder);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QDir(tree.tmp.path()).mkdir(QStringLiteral("a")));
+    // The folder's own change lists it again: empty now.
+    ASSERT_TRUE(vektest::processUntil([&]() { return tree.loaded.count(folder) > loads; }));
+    EXPECT_EQ(names(), QString());
+
+    makeFile(QDir(folder).filePath(QStringLiteral("made.txt")));
+    EXPECT_TRUE(vektest::processUntil([&]() { return names() == QStringLiteral("made.txt"); }))
+        << names().toStdString();
+}
+
+// A folder that changes at every turn of the event loop, more often than a listing of it takes:
+// a listing still runs to its end, and its rows hold every file that stays.
+TEST(XTreeViewFiles, FolderChangingFasterThanItIsListedStillGetsAFinishedListing) {
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    QStringList stable;
+    for (int i = 0; i < 20000; ++i) {
+        stable << QStringLiteral("stable%1").arg(i);
+        makeFile(dir.filePath(stable.back()));
+    }
+    vek::FileTreeModel model;
+    int loads = 0;
+    QStringList rowsWhenLoaded;
+    QObject::connect(&model, &vek::FileTreeModel::directoryLoaded, [&](const QString& path) {
+        if (path != tmp.path()) return;
+        ++loads;
+        rowsWhenLoaded = rowNames(&model, model.index(path));
+    });
+    model.setRootPath(tmp.path());
+    ASSERT_TRUE(vektest::processUntil([&]() { return loads == 1; }, 60000));
+
+    const QString churnPath = dir.filePath(QStringLiteral("churn"));
+    QTimer churn;
+    QObject::connect(&churn, &QTimer::timeout, [&]() {
+        if (QFile::exists(churnPath))
+            QFile::remove(churnPath);
+        else
+            makeFile(churnPath);
+    });
+    churn.start(0);
+    ASSERT_TRUE(vektest::processUntil([&]() { return loads > 1; }, 60000));
+    churn.stop();
+    rowsWhenLoaded.removeAll(QStringLiteral("churn"));
+    EXPECT_TRUE(rowsWhenLoaded == referenceOrder({}, stable)) << rowsWhenLoaded.size();
 }

@@ -15,6 +15,7 @@ VekKernelEvent<T>::VekKernelEvent(T&& payload, std::function<void(T&&)> function
 
 template <typename T>
 VekKernelEvent<T>::~VekKernelEvent() {
+    received();
     if (isDebug()) logDebugF("VekKernelEvent::~VekKernelEvent");
 }
 

@@ -1,5 +1,6 @@
 #include "vek/KernelEvents.h"
 
+#include "tools/thread/SanitizerOrder.h"
 #include "vek/inline/Logger_inline.h"
 
 namespace vek {
@@ -13,6 +14,8 @@ KernelEvents& KernelEvents::operator=(const KernelEvents& other) {
     return *this;
 }
 KernelEvents::~KernelEvents() = default;
+
+void KernelEvents::received() const { sanitizer::taken(this); }
 
 void KernelEvents::deliver() {
     if (delivered_) return;
@@ -44,7 +47,7 @@ XLambda_GUI_Event& XLambda_GUI_Event::operator=(const XLambda_GUI_Event& other) 
     msWait = other.msWait;
     return *this;
 }
-XLambda_GUI_Event::~XLambda_GUI_Event() = default;
+XLambda_GUI_Event::~XLambda_GUI_Event() { received(); }
 
 void XLambda_GUI_Event::runMethod() {
     if (!functionGUI) {

@@ -81,7 +81,7 @@ private:
                 std::vector<Entry>& entries);
     void takeSlices();
     void insertEntries(Node* folder, const Entry* first, const Entry* last);
-    void removeRows(Node* folder, const std::vector<char>& keep);
+    void dropRows(Node* folder, const std::vector<char>& keep);
     void forget(Node* node);
     void changed(const QString& path);
     void relistChanged();
