@@ -18,7 +18,6 @@
 #include "vek/plind/XTools.h"
 #include "vek/plind/XTreeViewFiles.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace trovex {
@@ -66,10 +65,12 @@ bool WinFinder::on_config() {
         vek::xt(QStringLiteral(
             "Some options will work only after restart!\nDo you want to restart Trovex ?")));
     if (answer == vek::XBox::YES) {
+        // The restart ends the run as a quit does: the windows close first and write their
+        // histories and state into their nodes, or the session would be lost.
         vek::XTools::run_in_gui_thread(
             []() {
                 vek::Kernel::setRebootProgram(true);
-                QCoreApplication::exit(0);
+                quit_the_app();
             },
             1000);
     }

@@ -243,6 +243,62 @@ TEST_F(ProgramEditorTest, OkSavesCancelRestoresTheOpeningStateEscapeWritesNothin
     EXPECT_EQ(vektest::readFile(path()), before);
 }
 
+TEST_F(ProgramEditorTest, OkTakesTheEditsOfTheCurrentRowAndLeavesAnUntouchedRowAsStored) {
+    auto clickRow = [this](int row) {
+        const QRect at = win->listView->visualRect(win->model->index(row));
+        QTest::mouseClick(win->listView->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+    };
+    auto retype = [](QWidget* edit, const QString& text) {
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    };
+    qputenv("TROVEX_EDITOR_TEST", "from-env");
+    XApp placeholders = record("a", "Tool $(TROVEX_EDITOR_TEST)");
+    WinEditorApps* w = open({placeholders, record("b")});
+
+    // Row b edited, OK without Apply: in use, in the file, and shown when opened again.
+    clickRow(1);
+    ASSERT_EQ(w->panelProgram->editName->text(), "b");
+    retype(w->panelProgram->editPath, "/opt/new/b");
+    retype(w->panelProgram->editArguments, "--new $(G_PATH)");
+    click(w->checkEnabled);
+    click(w->btOk);
+    ASSERT_TRUE(waitUntil([&] { return win.isNull(); }));
+    auto expectEdited = [&] {
+        const std::vector<XApp*> used = XApp::programs();
+        ASSERT_EQ(used.size(), 2u);
+        EXPECT_EQ(used[1]->path(false), "/opt/new/b");
+        EXPECT_EQ(used[1]->arguments(false), "--new $(G_PATH)");
+        EXPECT_FALSE(used[1]->isEnabled());
+        EXPECT_EQ(used[0]->title(false), "Tool $(TROVEX_EDITOR_TEST)");
+    };
+    expectEdited();
+    XApp::set_program_tree(vek::XTree());
+    ASSERT_TRUE(XApp::load_programs());
+    expectEdited();
+    w = new WinEditorApps();
+    win = w;
+    w->setup(
+        app.kernel->getCreateNodeApplication()->getCreateNode("GUI", "")->getCreateNode("Apps", ""),
+        XApp::copy_programs());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    clickRow(1);
+    EXPECT_EQ(w->panelProgram->editPath->text(), "/opt/new/b");
+    EXPECT_EQ(w->panelProgram->editArguments->text(), "--new $(G_PATH)");
+    EXPECT_FALSE(w->checkEnabled->isChecked());
+
+    // The row with placeholders made current and left alone: OK keeps it as stored, not as
+    // the fields show it expanded.
+    clickRow(0);
+    EXPECT_EQ(w->panelProgram->editTitle->text(), "Tool from-env");
+    click(w->btOk);
+    ASSERT_TRUE(waitUntil([&] { return win.isNull(); }));
+    XApp::set_program_tree(vek::XTree());
+    ASSERT_TRUE(XApp::load_programs());
+    expectEdited();
+}
+
 TEST_F(ProgramEditorTest, FailedSaveIsLoggedAndShown) {
     // A folder where the file should be: the write must fail, and say so.
     ASSERT_TRUE(QDir().mkpath(path()));

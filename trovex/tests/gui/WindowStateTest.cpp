@@ -1,20 +1,30 @@
 // What a main window keeps in its configuration node: the three search histories with the
 // scope across a close and a reopen, the window closed last deciding, the hidden-files switch,
-// and damaged records giving the defaults.
+// damaged records giving the defaults, and the session kept when the run ends by a quit or a
+// restart after a settings change.
 #include "AppKernel.h"
 
 #include "dir/PreviewDir.h"
+#include "gui/config/DiaTrovexConfig.h"
 
 #include "LoggedTest.h"
+#include "ModalBoxes.h"
 #include "QtPrint.h"
 
+#include "vek/Kernel.h"
 #include "vek/XRecord.h"
+#include "vek/plind/XButton.h"
+#include "vek/plind/XCheckBox.h"
 #include "vek/plind/XComboBox.h"
 #include "vek/plind/XSplitter.h"
 #include "vek/plind/XTreeViewFiles.h"
 #include "vek/plind/XTypedComboBox.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
 
 using trovex::WinFinder;
 using trovextest::AppKernel;
@@ -50,6 +60,39 @@ protected:
         QPointer<WinFinder> guard(win);
         win->close();
         ASSERT_TRUE(waitUntil([&]() { return guard.isNull(); }));
+    }
+
+    // A session as a user has it: three rows filled by typing and one search run, the window
+    // full screen. Then the run ends the given way inside the event loop; its exit code.
+    int sessionEndedBy(const std::function<void(WinFinder*)>& end) {
+        app.kernel->setQuitOnLastWindowClosed(false);  // as the app context runs
+        trovextest::writeBytes(root + "/a.txt", "alpha\n");
+        WinFinder* win = app.openWindow(root);
+        EXPECT_TRUE(waitUntil([&]() { return win->currentFile().absoluteFilePath() == root; }));
+        win->bitsFilter.reset_flags(true);
+        const std::pair<Qt::Key, vek::XComboBox*> rows[] = {{Qt::Key_P, win->comboPattern},
+                                                            {Qt::Key_N, win->comboNotPattern},
+                                                            {Qt::Key_C, win->comboContent}};
+        const char* const texts[] = {"*.txt", "*.cpp", "alpha"};
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(win, rows[i].first, Qt::AltModifier);
+            QTest::keyClicks(rows[i].second->lineEdit(), QLatin1String(texts[i]));
+        }
+        QTest::keyClick(win->comboContent->lineEdit(), Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&]() { return !win->is_find_busy(); }));
+        QTest::mouseClick(win->btFullScreen, Qt::LeftButton);
+        EXPECT_TRUE(win->isFullScreen());
+
+        QTimer::singleShot(0, [win, end]() { end(win); });
+        QTimer::singleShot(20000, []() { QCoreApplication::exit(7); });  // a guard, not expected
+        return app.kernel->exec();
+    }
+    // What the ended session left in the window's node for the next start.
+    void expectTheSessionStored() {
+        EXPECT_EQ(record("PatternFile")->get_string_array("pattern"), QStringList({"*.txt"}));
+        EXPECT_EQ(record("NPatternFile")->get_string_array("pattern"), QStringList({"*.cpp"}));
+        EXPECT_EQ(record("Content")->get_string_array("pattern"), QStringList({"alpha"}));
+        EXPECT_TRUE(app.windowNode()->getBool("fullScreen", false));
     }
 
     QTemporaryDir dir;
@@ -225,4 +268,31 @@ TEST_F(WindowStateTest, AUsedTextEntersTheHistoryOnce) {
     closeWindow(win);
     WinFinder* again = app.openWindow(root);
     EXPECT_EQ(items(again->comboPattern), QStringList({"*.txt", "*.TXT", "*.cpp"}));
+}
+
+TEST_F(WindowStateTest, CtrlQWritesTheSession) {
+    EXPECT_EQ(sessionEndedBy(
+                  [](WinFinder* win) { QTest::keyClick(win, Qt::Key_Q, Qt::ControlModifier); }),
+              0);
+    expectTheSessionStored();
+}
+
+TEST_F(WindowStateTest, ARestartAfterASettingsChangeWritesTheSessionAsCtrlQDoes) {
+    const int result = sessionEndedBy([](WinFinder* win) {
+        vektest::endModalLater([](QWidget* w) {
+            vektest::endModalLater(QStringLiteral("Yes"));
+            // A setting that leaves the window's layout alone: a status bar shown on the small
+            // offscreen screen would resize the window out of full screen by itself.
+            QTest::keyClick(dynamic_cast<trovex::DiaTrovexConfig*>(w)->checkReadOnly,
+                            Qt::Key_Space);
+            QTest::mouseClick(vektest::findButton(w, vek::xt("OK")), Qt::LeftButton);
+        });
+        win->on_config();
+    });
+    const bool restart = vek::Kernel::isRebootProgram();
+    vek::Kernel::setRebootProgram(false);  // the test process is not replaced
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(restart);
+    EXPECT_FALSE(trovex::config.flag_trx_read_only);
+    expectTheSessionStored();
 }

@@ -85,7 +85,20 @@ void PanelProgram::set_app(const XApp& app) {
     checkTermWinOpen->setChecked(app.isFlagTermWinOpen());
     checkShowOutput->setChecked(app.isFlagShowOutput());
     btIcon->setIcon(QIcon(app.iconPath(true)));
+    shownValues = field_values();
 }
+
+QStringList PanelProgram::field_values() const {
+    QStringList values;
+    for (const vek::XLineEdit* e : {editName, editTitle, editPath, editIconPath, editWorkingDir,
+                                    editArguments, editEnviro, editToolTip})
+        values << e->text();
+    for (const vek::XCheckBox* c : {checkTerminal, checkTermWinOpen, checkShowOutput})
+        values << (c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    return values;
+}
+
+bool PanelProgram::is_edited() const { return field_values() != shownValues; }
 
 XApp PanelProgram::get_app() {
     XApp::set_file(QFileInfo(editPath->text()));

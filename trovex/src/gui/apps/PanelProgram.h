@@ -4,6 +4,8 @@
 
 #include "vek/plind/XPanel.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace vek {
@@ -24,6 +26,8 @@ public:
     void set_app(const XApp& app);
     // The record as typed; G_* now describe the program's own file. "flagEnabled" is left out.
     XApp get_app();
+    // True once a field or box differs from what set_app put there.
+    bool is_edited() const;
 
     void on_select_path();
     void on_select_icon();
@@ -46,8 +50,10 @@ public:
 
 private:
     vek::XPanel* row(const QString& label);
+    QStringList field_values() const;
 
     std::vector<vek::XLabel*> labels;
+    QStringList shownValues;
 };
 
 }  // namespace trovex

@@ -187,15 +187,19 @@ void WinEditorApps::on_delete_all() {
     model->delete_all();
 }
 
-void WinEditorApps::on_apply() {
+bool WinEditorApps::take_current_row() {
     const QModelIndex current = listView->currentIndex();
-    if (!current.isValid() || current.row() >= model->rowCount()) return;
+    if (!current.isValid() || current.row() >= model->rowCount()) return false;
     const int r = current.row();
     XApp app = panelProgram->get_app();
     app.setFlagEnabled(checkEnabled->isChecked());
     model->set_app_at(r, app);
     listView->select_row(r);
-    XApp::set_program_tree(model->create_tree());
+    return true;
+}
+
+void WinEditorApps::on_apply() {
+    if (take_current_row()) XApp::set_program_tree(model->create_tree());
 }
 
 void WinEditorApps::on_test_exec() {
@@ -231,6 +235,13 @@ void WinEditorApps::use_and_save(vek::XTree&& tree) {
 
 void WinEditorApps::on_ok() {
     vek::logDebugF("WinEditorApps::on_ok");
+    // Edits not yet applied are kept as Apply keeps them. A row left alone stays as stored:
+    // the fields show placeholders expanded, taking them would fix the values of this run.
+    const QModelIndex current = listView->currentIndex();
+    if (current.isValid() && current.row() < model->rowCount() &&
+        (panelProgram->is_edited() ||
+         checkEnabled->isChecked() != model->records[std::size_t(current.row())].isEnabled()))
+        take_current_row();
     vek::XTree tree = model->create_tree();
     tree.show(XType_App::instance(), 0, QStringLiteral("programs"), false, -1);
     use_and_save(std::move(tree));

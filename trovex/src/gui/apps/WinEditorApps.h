@@ -62,6 +62,8 @@ public:
     vek::XButton* btCancel = nullptr;
 
 private:
+    // The current row takes the fields as typed and the "Enabled" box; false without one.
+    bool take_current_row();
     // Puts the tree in use and writes it; a failed write is logged and shown.
     void use_and_save(vek::XTree&& tree);
 
