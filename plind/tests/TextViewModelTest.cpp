@@ -137,7 +137,7 @@ TEST(XTextViewModel, OpenFailuresAreLoggedAndGiveNoModel) {
     EXPECT_TRUE(log->contains("onFileLoad, problems with '" + missing + "'"));
 }
 
-// Departs from Part 9.102, which refused an empty file like one that cannot be opened.
+// An empty file opens; it is not refused like one that cannot be opened.
 TEST(XTextViewModel, AnEmptyFileOpensAsATextWithoutLines) {
     vektest::CaptureLogger log;
     QTemporaryDir dir;

@@ -114,7 +114,7 @@ TEST(XTextView, LoadFailuresAreLoggedAndKeepThePreviousModel) {
 }
 
 // An empty file is a text without lines: it replaces the previous one and reports its load,
-// with no ERROR line (Part 9.104 refused it and kept the previous model).
+// with no ERROR line.
 TEST(XTextView, AnEmptyFileLoadsAsNoLines) {
     vektest::CaptureLogger log;
     QTemporaryDir dir;

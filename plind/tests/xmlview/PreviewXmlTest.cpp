@@ -242,7 +242,7 @@ TEST_F(PreviewXmlTest, DeletingThePreviewDuringAParseIsClean) {
     QCoreApplication::processEvents();  // late notifications find no preview
 }
 
-// Departs from Part 9.113 ("previous view unchanged"): the previous file's tree stood under the
+// A file that cannot be read replaces the previous file's tree, which would stand under the
 // new file's name.
 TEST_F(PreviewXmlTest, BadFilesShowNoTreeAndSaySoAndDataStaysLiteral) {
     const QString good = write("good.xml", "<doc home='$(HOME)'><INCLUDE file='other.xml'/></doc>");
@@ -312,7 +312,7 @@ TEST_F(PreviewXmlTest, ADamagedFileAfterAGoodOneShowsItsFailure) {
 }
 
 // A large file whose background parse fails ends on the same words, not on a progress page
-// that waits for ever; a cancelled one keeps its progress page (Part 9.113).
+// that waits for ever; a cancelled one keeps its progress page.
 TEST_F(PreviewXmlTest, ABigDamagedFileShowsItsFailure) {
     const QString good = write("good.xml", "<doc><a/></doc>");
     QByteArray bytes = documentOfSize(PreviewXml::SYNC_PARSE_BYTES + 1000);

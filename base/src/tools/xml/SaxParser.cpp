@@ -43,8 +43,8 @@ QString decodeView(QStringView text) {
 }
 
 // The attribute pairs of a start tag in the order written; keys through the table when there
-// is one. Departs from Part 5.103's "the next single or double quote (of either kind) ends the
-// value": files of other programs hold the other kind of quote inside a value.
+// is one. A value ends at the quote that opened it: files of other programs hold the other
+// kind of quote inside a value.
 template <typename Add>
 void scanAttributes(QStringView text, NameTable* names, Add&& add) {
     const QStringView t = text.trimmed();

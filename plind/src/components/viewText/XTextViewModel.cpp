@@ -143,8 +143,8 @@ XTextViewModel_File* XTextViewModel_File::fromBytes(const QByteArray& bytes) {
 
 bool XTextViewModel_File::open(const QString& path) {
     // An empty file is a text of no lines, not a failure. The line index maps no file of
-    // 0 bytes: the model reads its own (empty) bytes. Departs from Part 9.102, whose refusal
-    // left the previous file's text and line count in the views, with an ERROR line.
+    // 0 bytes: the model reads its own (empty) bytes. A refusal would leave the previous file's
+    // text and line count in the views, with an ERROR line.
     const QFileInfo info(path);
     if (info.isFile() && info.size() == 0) {
         reader->setMemory(ownBytes, 0x10000);

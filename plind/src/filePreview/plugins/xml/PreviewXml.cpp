@@ -171,8 +171,8 @@ void PreviewXml::Impl::ini() {
     progressPage->createSpacer();
     progressPage->setBackground(Qt::green);
 
-    // Departs from Part 9.113, which keeps the previous view after a failed parse: that left
-    // the previous file's tree on screen under the new file's name.
+    // A failed parse shows this page: keeping the previous view would leave the previous
+    // file's tree on screen under the new file's name.
     failedPage = stacked->createPanelVertical(true);
     failedPage->createSpacer();
     failedLabel = failedPage->createLabel(QString(), false);
