@@ -245,6 +245,37 @@ TEST(ContentFind, TableOfScopesAndOperators) {
          P,
          65536,
          {{3, 4, 10}}},
+        // Word characters, word boundaries, digits and blanks of every script.
+        {"word boundaries around a Cyrillic word",
+         "\xD1\x81\xD0\xB5\xD0\xB9 \xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "
+         "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\xD1\x8B\n",
+         "\\b\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\\b",
+         true,
+         P,
+         65536,
+         {{7, 19, 10}}},
+        {"word characters before a Cyrillic ending",
+         "\xD1\x81\xD0\xB5\xD0\xB9 \xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "
+         "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\xD1\x8B\n",
+         "\\w+\xD0\xB5\xD1\x82\\b",
+         true,
+         F,
+         65536,
+         {{7, 19, 10}}},
+        {"a word character that is no ASCII letter",
+         "in M\xC3\xBCnchen\n",
+         "M\\wnchen",
+         true,
+         S,
+         65536,
+         {{3, 11, 10}}},
+        {"digits and blanks of other scripts",
+         "\xD9\xA3\xD9\xA4\xC2\xA0x 7\n",
+         "\\d+\\s",
+         true,
+         P,
+         65536,
+         {{0, 6, 10}}},
     };
     for (const Case& c : cases)
         for (bool prefilter : {true, false}) {
