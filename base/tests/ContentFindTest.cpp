@@ -288,6 +288,81 @@ TEST(ContentFind, TableOfScopesAndOperators) {
         }
 }
 
+// A UTF-8 byte-order mark at the start of a file is no part of the first line's text: words
+// and anchors see the text after it, marks stay file byte offsets. Elsewhere the bytes stay.
+TEST(ContentFind, ByteOrderMarkIsNoPartOfTheFirstLine) {
+    const auto P = XContentFilter::Paragraph;
+    const auto F = XContentFilter::File;
+    const auto S = XContentFilter::Sentence;
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray text = "hello world\nhello\n";
+    const std::vector<Case> cases = {
+        {"whole word", bom + text, "hello{w}", false, P, 65536, {{3, 8, 10}, {15, 20, 10}}},
+        {"whole word in File scope",
+         bom + text,
+         "hello{w}",
+         false,
+         F,
+         65536,
+         {{3, 8, 10}, {15, 20, 10}}},
+        {"whole word in Sentence scope",
+         bom + "hello. Hello\n",
+         "hello{w,i}",
+         false,
+         S,
+         65536,
+         {{3, 8, 10}, {10, 15, 10}}},
+        {"anchored regular expression",
+         bom + text,
+         "^hello",
+         true,
+         P,
+         65536,
+         {{3, 8, 10}, {15, 20, 10}}},
+        {"anchored regular expression in File scope",
+         bom + text,
+         "^hello",
+         true,
+         F,
+         65536,
+         {{3, 8, 10}, {15, 20, 10}}},
+        {"literal", bom + text, "hello", false, P, 65536, {{3, 8, 10}, {15, 20, 10}}},
+        {"not marks the text after it",
+         bom + "ab\ncd\n",
+         "~x",
+         false,
+         P,
+         65536,
+         {{3, 5, 11}, {6, 8, 11}}},
+        {"without the mark, whole word",
+         text,
+         "hello{w}",
+         false,
+         P,
+         65536,
+         {{0, 5, 10}, {12, 17, 10}}},
+        {"without the mark, anchored regular expression",
+         text,
+         "^hello",
+         true,
+         P,
+         65536,
+         {{0, 5, 10}, {12, 17, 10}}},
+        {"a mark alone leaves an empty file", bom, "~x", false, P, 65536, {}},
+        {"a mark alone, empty matches", bom + "\n", "x*", true, P, 65536, {}},
+        {"two bytes of a mark are text", "\xEF\xBB", ".", true, P, 65536, {{0, 1, 10}, {1, 2, 10}}},
+        {"two bytes of a mark are a line", "\xEF\xBB", "~x", false, P, 65536, {{0, 2, 11}}},
+        {"a mark on a later line stays", "x\n" + bom + "hello\n", "^hello", true, P, 65536, {}},
+    };
+    for (const Case& c : cases)
+        for (bool prefilter : {true, false}) {
+            QTemporaryDir dir;
+            const XRamLayer layer = run(dir, c.content, QString::fromUtf8(c.expression), c.regEx,
+                                        c.scope, c.maxLine, nullptr, prefilter);
+            EXPECT_EQ(marksOf(layer), c.expected) << c.name << (prefilter ? "" : ", no prefilter");
+        }
+}
+
 TEST(ContentFind, EmptyExpressionGivesNoMarks) {
     QTemporaryDir dir;
     XContentFilter f;
