@@ -1,6 +1,7 @@
 // The find engine end to end: folder scan (cache cleared), file filter, raw-byte screening,
 // line index and evaluation in Paragraph scope on N pool threads, beside `grep -rl` and
-// `rg -l`, for a literal, an ignore-case Cyrillic term, a whole word and a regular expression.
+// `rg -l`, for a literal, an ignore-case Cyrillic term, a whole word and two regular
+// expressions (one with word boundaries around a Cyrillic word).
 //
 //   bench_find_engine [MB] [threads]     (or VEK_BENCH_MB; default 1024 MB, ~20 files per MB)
 //   VEK_BENCH_PEERS=0 leaves the peers out (for profiling runs).
@@ -217,6 +218,12 @@ int main(int argc, char** argv) {
          true,
          {QStringLiteral("-rl"), QStringLiteral("-E"), QStringLiteral("fo+bar[0-9]"), root},
          rgBase + QStringList{QStringLiteral("fo+bar[0-9]"), root}},
+        {"regular expression, Cyrillic word",
+         QStringLiteral("\\b") + cyr + QStringLiteral("\\b"),
+         true,
+         {QStringLiteral("-rl"), QStringLiteral("-E"),
+          QStringLiteral("\\b") + cyr + QStringLiteral("\\b"), root},
+         rgBase + QStringList{QStringLiteral("\\b") + cyr + QStringLiteral("\\b"), root}},
     };
     int status = 0;
     for (const Search& s : searches) {

@@ -7,6 +7,7 @@
 
 #include "FindTestLog.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -133,9 +134,10 @@ TEST(ContentFilter, RegularExpressionMode) {
     EXPECT_TRUE(f.isEmpty());
     EXPECT_TRUE(f.hasContents());
     EXPECT_TRUE(f.isValid());
-    // Case-sensitive, no options.
+    // Case-sensitive; word characters of every script.
     EXPECT_TRUE(f.regEx.match(QStringLiteral("abbb")).hasMatch());
     EXPECT_FALSE(f.regEx.match(QStringLiteral("B")).hasMatch());
+    EXPECT_EQ(f.regEx.patternOptions(), QRegularExpression::UseUnicodePropertiesOption);
 
     // An empty expression is valid but has no contents.
     ASSERT_TRUE(f.createSymbols(QString(), true));

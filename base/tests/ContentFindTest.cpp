@@ -245,6 +245,37 @@ TEST(ContentFind, TableOfScopesAndOperators) {
          P,
          65536,
          {{3, 4, 10}}},
+        // Word characters, word boundaries, digits and blanks of every script.
+        {"word boundaries around a Cyrillic word",
+         "\xD1\x81\xD0\xB5\xD0\xB9 \xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "
+         "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\xD1\x8B\n",
+         "\\b\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\\b",
+         true,
+         P,
+         65536,
+         {{7, 19, 10}}},
+        {"word characters before a Cyrillic ending",
+         "\xD1\x81\xD0\xB5\xD0\xB9 \xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "
+         "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\xD1\x8B\n",
+         "\\w+\xD0\xB5\xD1\x82\\b",
+         true,
+         F,
+         65536,
+         {{7, 19, 10}}},
+        {"a word character that is no ASCII letter",
+         "in M\xC3\xBCnchen\n",
+         "M\\wnchen",
+         true,
+         S,
+         65536,
+         {{3, 11, 10}}},
+        {"digits and blanks of other scripts",
+         "\xD9\xA3\xD9\xA4\xC2\xA0x 7\n",
+         "\\d+\\s",
+         true,
+         P,
+         65536,
+         {{0, 6, 10}}},
     };
     for (const Case& c : cases)
         for (bool prefilter : {true, false}) {
@@ -254,6 +285,81 @@ TEST(ContentFind, TableOfScopesAndOperators) {
             EXPECT_EQ(marksOf(layer), c.expected) << c.name << (prefilter ? "" : ", no prefilter");
             EXPECT_EQ(layer.id, 0u) << c.name;
             EXPECT_TRUE(layer.enabled) << c.name;
+        }
+}
+
+// A UTF-8 byte-order mark at the start of a file is no part of the first line's text: words
+// and anchors see the text after it, marks stay file byte offsets. Elsewhere the bytes stay.
+TEST(ContentFind, ByteOrderMarkIsNoPartOfTheFirstLine) {
+    const auto P = XContentFilter::Paragraph;
+    const auto F = XContentFilter::File;
+    const auto S = XContentFilter::Sentence;
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray text = "hello world\nhello\n";
+    const std::vector<Case> cases = {
+        {"whole word", bom + text, "hello{w}", false, P, 65536, {{3, 8, 10}, {15, 20, 10}}},
+        {"whole word in File scope",
+         bom + text,
+         "hello{w}",
+         false,
+         F,
+         65536,
+         {{3, 8, 10}, {15, 20, 10}}},
+        {"whole word in Sentence scope",
+         bom + "hello. Hello\n",
+         "hello{w,i}",
+         false,
+         S,
+         65536,
+         {{3, 8, 10}, {10, 15, 10}}},
+        {"anchored regular expression",
+         bom + text,
+         "^hello",
+         true,
+         P,
+         65536,
+         {{3, 8, 10}, {15, 20, 10}}},
+        {"anchored regular expression in File scope",
+         bom + text,
+         "^hello",
+         true,
+         F,
+         65536,
+         {{3, 8, 10}, {15, 20, 10}}},
+        {"literal", bom + text, "hello", false, P, 65536, {{3, 8, 10}, {15, 20, 10}}},
+        {"not marks the text after it",
+         bom + "ab\ncd\n",
+         "~x",
+         false,
+         P,
+         65536,
+         {{3, 5, 11}, {6, 8, 11}}},
+        {"without the mark, whole word",
+         text,
+         "hello{w}",
+         false,
+         P,
+         65536,
+         {{0, 5, 10}, {12, 17, 10}}},
+        {"without the mark, anchored regular expression",
+         text,
+         "^hello",
+         true,
+         P,
+         65536,
+         {{0, 5, 10}, {12, 17, 10}}},
+        {"a mark alone leaves an empty file", bom, "~x", false, P, 65536, {}},
+        {"a mark alone, empty matches", bom + "\n", "x*", true, P, 65536, {}},
+        {"two bytes of a mark are text", "\xEF\xBB", ".", true, P, 65536, {{0, 1, 10}, {1, 2, 10}}},
+        {"two bytes of a mark are a line", "\xEF\xBB", "~x", false, P, 65536, {{0, 2, 11}}},
+        {"a mark on a later line stays", "x\n" + bom + "hello\n", "^hello", true, P, 65536, {}},
+    };
+    for (const Case& c : cases)
+        for (bool prefilter : {true, false}) {
+            QTemporaryDir dir;
+            const XRamLayer layer = run(dir, c.content, QString::fromUtf8(c.expression), c.regEx,
+                                        c.scope, c.maxLine, nullptr, prefilter);
+            EXPECT_EQ(marksOf(layer), c.expected) << c.name << (prefilter ? "" : ", no prefilter");
         }
 }
 

@@ -156,6 +156,15 @@ TEST(FindVsGrep, SameMatchingFilesAsGrep) {
          QStringLiteral("fo+bar[0-9]"),
          true,
          {QStringLiteral("-E"), QStringLiteral("fo+bar[0-9]")}},
+        // Word characters and boundaries know every script, as in the peers.
+        {"regular expression with Cyrillic word boundaries",
+         QStringLiteral("\\b") + cyr + QStringLiteral("\\b"),
+         true,
+         {QStringLiteral("-E"), QStringLiteral("\\b") + cyr + QStringLiteral("\\b")}},
+        {"regular expression with a word character",
+         QStringLiteral("caf\\w\\b"),
+         true,
+         {QStringLiteral("-E"), QStringLiteral("caf\\w\\b")}},
     };
     for (const Search& s : searches) {
         SCOPED_TRACE(s.label);

@@ -5,7 +5,9 @@
 #include "CaptureAppender.h"
 #include "Screens.h"
 #include "vek/LogLevel.h"
+#include "vek/XContentFilter.h"
 #include "vek/XRam.h"
+#include "vek/XRamLayer.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/viewText/XTextView.h"
 #include "vek/plind/viewText/XTextViewModel.h"
@@ -218,6 +220,63 @@ TEST(XTextView, MouseOverGivesCharacterWordLineSentenceAndParagraph) {
     EXPECT_EQ(shown.view.ram_pos_from_mouse(vek::XMouseEvent(&shown.view, &move), ch), 14);
     EXPECT_EQ(ch, QChar('N'));
     EXPECT_EQ(rowTexts.last(), text.section('\n', 0, 0));
+}
+
+// A file that starts with a UTF-8 byte-order mark: the row shows the text without it, and the
+// search's hits, the mouse and the selection still meet the characters of their bytes.
+TEST(XTextView, ByteOrderMarkKeepsHitsAndMouseOnTheirCharacters) {
+    QTemporaryDir dir;
+    ShownView shown(QSize(600, 200));
+    XTextView& view = shown.view;
+    view.set_standard_selection_behaviour(70);
+    ASSERT_TRUE(view.loadFile(
+        vektest::writeFileIn(dir, "bom.txt", "\xEF\xBB\xBFhello world. Next\nhello\n"), false));
+    QApplication::processEvents();
+    XTextViewModel* model = view.getTextViewModel();
+    ASSERT_EQ(model->stringAtRow(0), "hello world. Next");
+
+    vek::find::XContentFilter filter;
+    filter.scope = vek::find::XContentFilter::Paragraph;
+    ASSERT_TRUE(filter.createSymbols("world{w}", false));
+    const vek::find::XRamLayer hits = filter.find(0, model->lineReaderDA());
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits.arMarkRam[0].start, 9);
+    const QColor colour(120, 180, 255);
+    view.renderer.layersSearch.add_layer(1, false);
+    for (XRam m : hits) {
+        m.color = colour.rgba();
+        view.renderer.layersSearch.layer_by_ID(1).add_mark(m);
+    }
+    view.viewport()->update();
+    const QImage shot = view.grab().toImage();
+    // On the top pixel line of the row, where no glyph reaches.
+    const auto pixel = [&](int character) {
+        const QRect r = view.visualRect(view.model()->index(0, 0));
+        const QPoint p =
+            view.viewport()->mapTo(&view, QPoint(shown.at(0, character).x(), r.top() + 1));
+        return shot.pixelColor(p.x(), p.y());
+    };
+    EXPECT_EQ(pixel(6), colour);   // w
+    EXPECT_EQ(pixel(10), colour);  // d
+    EXPECT_EQ(pixel(4), QColor(Qt::white));
+    EXPECT_EQ(pixel(12), QColor(Qt::white));
+
+    QList<MouseOverMark> over;
+    view.listenerMouseOver += [&over](const MouseOverMark& m) { over << m; };
+    shown.send(QEvent::MouseMove, shown.at(0, 7), Qt::NoButton, Qt::NoButton);  // the o of world
+    ASSERT_EQ(over.size(), 1);
+    const auto range = [](const XRam& r) { return qMakePair(r.start, r.end); };
+    EXPECT_EQ(range(over.first().markChar), qMakePair(10, 11));
+    EXPECT_EQ(range(over.first().markWord), qMakePair(9, 14));
+    EXPECT_EQ(range(over.first().markSentence), qMakePair(3, 14));  // hello world
+    QChar ch;
+    QMouseEvent move(QEvent::MouseMove, shown.at(0, 0), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(view.ram_pos_from_mouse(vek::XMouseEvent(&view, &move), ch), 3);
+    EXPECT_EQ(ch, QChar('h'));
+
+    shown.send(QEvent::MouseButtonPress, shown.at(0, 6), Qt::LeftButton, Qt::LeftButton);
+    shown.send(QEvent::MouseButtonRelease, shown.at(0, 10), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(view.getSelectedText(0), "world");
 }
 
 TEST(XTextView, CjkTextOpensWrappedAndFollowsTheWidth) {

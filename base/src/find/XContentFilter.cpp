@@ -24,7 +24,8 @@ bool XContentFilter::createSymbols(const QString& text, bool regularExpression) 
     pattern = text;
     regExMode = regularExpression;
     if (regExMode) {
-        regEx = QRegularExpression(text);
+        // Case-sensitive; \w, \b, \d and \s follow Unicode, so words of every script count.
+        regEx = QRegularExpression(text, QRegularExpression::UseUnicodePropertiesOption);
         return regEx.isValid();
     }
 

@@ -196,6 +196,17 @@ void offsetsOfText(const QString& text, std::vector<qint32>& offs) {
     offs[text.size()] = b;
 }
 
+// A UTF-8 byte-order mark at the start of a file is no part of the first line's text: the
+// piece begins after it, so that word tests and anchors see the text as written. Marks stay
+// file byte offsets.
+void skipByteOrderMark(const char*& bytes, XLineInfo& piece) {
+    if (piece.posMemory != 0 || piece.len < 3 || std::memcmp(bytes, "\xEF\xBB\xBF", 3) != 0) return;
+    bytes += 3;
+    piece.posMemory = 3;
+    piece.len -= 3;
+    piece.lenWithLineEnd -= 3;
+}
+
 XRamLayer emptyLayer(XLineReaderDA* reader) {
     XRamLayer layer;
     layer.reader = reader;
@@ -634,6 +645,8 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
         }
         const char* bytes = reader.cStringAt(paragraph);
         if (reader.countLines() == 0) return emptyLayer(&reader);  // the file shrank; logged
+        skipByteOrderMark(bytes, paragraph);
+        if (paragraph.len == 0) continue;
         if (run.screen != nullptr && !prescreened && !run.screen->mayMatch(bytes, paragraph.len))
             continue;
         decodeUtf8(reinterpret_cast<const unsigned char*>(bytes),
@@ -665,12 +678,14 @@ void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
         }
         const XLineInfo& entry = reader.lineInfoAt(static_cast<unsigned int>(i));
         if (entry.len == 0) continue;
-        const XLineInfo copy = entry;
+        XLineInfo copy = entry;
         const char* bytes = reader.cStringAt(copy);
         if (reader.countLines() == 0) {  // the file shrank; logged
             run.stop = true;
             return;
         }
+        skipByteOrderMark(bytes, copy);
+        if (copy.len == 0) continue;
         if (run.screen != nullptr && !run.screen->mayMatch(bytes, copy.len)) continue;
         decodeUtf8(reinterpret_cast<const unsigned char*>(bytes), static_cast<qint32>(copy.len),
                    text, offs);

@@ -46,6 +46,8 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 using trovex::PanPreviewAsc;
 using trovex::PanelSearch;
@@ -403,6 +405,30 @@ TEST_F(DetailsWindowTest, ReturnSearchesTheFocusedRowAndBadExpressionsFlash) {
     search(plain, 0, QStringLiteral("al.ha"));
     EXPECT_EQ(layer(plain, 0).size(), 0);
     EXPECT_TRUE(logged(QStringLiteral("PanPreviewAsc::on_search, regEx:false")));
+}
+
+// Regular expressions of the rows know Cyrillic words; a byte-order mark at the start of the
+// file leaves the first line's anchors and whole words as written, the marks on its bytes.
+TEST_F(DetailsWindowTest, RowSearchKnowsCyrillicWordsAndSkipsAByteOrderMark) {
+    trovextest::writeBytes(root + "/bom.txt",
+                           "\xEF\xBB\xBFhello \xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n"
+                           "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\xD1\x8B hello\n");
+    WinDetails* w = open("bom.txt");
+    ASSERT_NE(w, nullptr);
+    const auto marks = [&]() {
+        std::vector<std::pair<int, int>> out;
+        for (const vek::find::XRam& m : layer(w, 0)) out.emplace_back(m.start, m.end);
+        return out;
+    };
+    using Marks = std::vector<std::pair<int, int>>;
+    w->panAsc->get_panel_search(0)->buttonRegEx->setChecked(true);
+    search(w, 0, QString::fromUtf8("\\b\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\\b"));
+    EXPECT_EQ(marks(), (Marks{{9, 21}}));
+    search(w, 0, QStringLiteral("^hello"));
+    EXPECT_EQ(marks(), (Marks{{3, 8}}));
+    w->panAsc->get_panel_search(0)->buttonRegEx->setChecked(false);
+    search(w, 0, QStringLiteral("hello{w}"));
+    EXPECT_EQ(marks(), (Marks{{3, 8}, {37, 42}}));
 }
 
 TEST_F(DetailsWindowTest, PatternSelectionMarksLayer1002) {

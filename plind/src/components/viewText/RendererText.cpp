@@ -163,7 +163,7 @@ void RendererText::draw_row(QPainter* painter, int row, const QRect& rect,
     painter->fillRect(rect, colorBackground);
     const QFontMetrics fm = painter->fontMetrics();
     const QString text = model->stringAtRow(row);
-    const XLineInfo& info = model->lineInfoAt(static_cast<unsigned int>(row));
+    const XLineInfo info = model->textEntry(model->lineInfoAt(static_cast<unsigned int>(row)));
     const int xScroll = listView != nullptr ? listView->translate_With_Scrollbars(0) : 0;
 
     if (mouseOverRow && layerMouseOver.contains_mark(find::XRam::LINE)) {

@@ -593,7 +593,8 @@ void XTextView::scrollToMark(const find::XRam& mark) {
     }
     scrollToRow(row);
     showContextOf(row);
-    const XLineInfo& info = textModel->lineInfoFromRamPos(static_cast<unsigned int>(mark.start));
+    const XLineInfo info =
+        textModel->textEntry(textModel->lineInfoFromRamPos(static_cast<unsigned int>(mark.start)));
     const QString text = textModel->stringAtRow(row);
     const qint64 P = static_cast<qint64>(info.posMemory);
     QScrollBar* bar = horizontalScrollBar();
@@ -660,8 +661,8 @@ int XTextView::ram_pos_from_mouse(const XMouseEvent& e, QChar& ch) {
     if (row < 0) return -1;
     renderer.rowMouseOver = row;
     const int x = translate_With_Scrollbars(e.pos().x());
-    const XLineInfo& info = textModel->lineInfoAt(static_cast<unsigned int>(row));
-    const std::uint64_t rowStart = info.posMemory;
+    const std::uint64_t rowStart =
+        textModel->textEntry(textModel->lineInfoAt(static_cast<unsigned int>(row))).posMemory;
     const QString text = textModel->stringAtRow(row);
     listenerRowText.fire(text);
     const int i = XLinesMetric::indexFromString(text, font(), x);
@@ -808,16 +809,17 @@ void XTextView::on_roll_over(const XMouseEvent& e) {
     }
     const int i = XLinesMetric::indexFromString(text, font(), x);
     if (i >= 0 && i < text.size()) {
+        const std::uint64_t textStart = textModel->textEntry(info).posMemory;
         const std::uint64_t b = static_cast<std::uint64_t>(std::max(utf8Length(text, i), 0));
         const int n = XLineInfo::countBytes(text[i]);
-        if (n > 0) m.markChar = rangeMark(m.markChar, info.posMemory + b, info.posMemory + b + n);
+        if (n > 0) m.markChar = rangeMark(m.markChar, textStart + b, textStart + b + n);
 
         const XStringRef word = XLinesMetric::getWordAt(text, i);
         if (word.isValid()) {
             const int before = std::max(utf8Length(text, static_cast<int>(word.posBegin())), 0);
             const int length = XLineInfo::countBytes(word.toString());
             if (length > 0) {
-                const std::uint64_t start = info.posMemory + static_cast<std::uint64_t>(before);
+                const std::uint64_t start = textStart + static_cast<std::uint64_t>(before);
                 m.markWord =
                     rangeMark(m.markWord, start, start + static_cast<std::uint64_t>(length));
             }
@@ -832,8 +834,8 @@ void XTextView::on_roll_over(const XMouseEvent& e) {
             const int before = std::max(utf8Length(para, static_cast<int>(sentence.posBegin())), 0);
             const int length = XLineInfo::countBytes(sentence.toString());
             if (length > 0) {
-                const std::uint64_t start =
-                    joined.front()->posMemory + static_cast<std::uint64_t>(before);
+                const std::uint64_t start = textModel->textEntry(*joined.front()).posMemory +
+                                            static_cast<std::uint64_t>(before);
                 m.markSentence =
                     rangeMark(m.markSentence, start, start + static_cast<std::uint64_t>(length));
             }

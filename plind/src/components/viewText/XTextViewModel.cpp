@@ -3,12 +3,14 @@
 #include "vek/FormatHelpers.h"
 #include "vek/SharedLineIndex.h"
 #include "vek/inline/Logger_inline.h"
+#include "vek/inline/MappedReadGuard_inline.h"
 
 #include <QFileInfo>
 #include <QTimer>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace vek {
 namespace viewText {
@@ -92,6 +94,22 @@ std::vector<const XLineInfo*> XTextViewModel::paragraphTextEntries(unsigned int 
         if (distance <= PARAGRAPH_TEXT_LIMIT) near.push_back(li);
     }
     return near;
+}
+
+XLineInfo XTextViewModel::textEntry(const XLineInfo& entry) const {
+    XLineInfo text = entry;
+    // Bytes shown one by one (a binary file) keep the mark as characters of their own.
+    if (entry.posMemory != 0 || entry.len < 3 || reader->isBinaryFile()) return text;
+    const char* bytes = reader->indexedBytes();
+    if (bytes == nullptr || reader->getMemorySize() < 3) return text;
+    bool mark = false;
+    if (!guardedRead(bytes, 3, [&] { mark = std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0; }))
+        return text;
+    if (!mark) return text;
+    text.posMemory = 3;
+    text.len -= 3;
+    text.lenWithLineEnd -= 3;
+    return text;
 }
 
 QString XTextViewModel::get_text(std::uint64_t limit) {
