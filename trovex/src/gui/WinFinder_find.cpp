@@ -290,7 +290,10 @@ void WinFinder::on_find_done() {
     vek::logDebugF(kStars);
     vek::logDebugF("*** DONE ********************************************");
     vek::logDebugF(kStars);
-    if (take_over_stopped_end(*this)) return;
+    if (take_over_stopped_end(*this)) {
+        scandor->results().clear();
+        return;
+    }
     btScopeShown->setText(vek::xt(filterCurrent.contentFilter.scope_as_string()));
     editPatternShown->setText(filterCurrent.contentFilter.pattern);
     mode = 4;

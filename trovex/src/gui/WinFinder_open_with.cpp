@@ -3,7 +3,6 @@
 #include "gui/WinFinder.h"
 
 #include "find/PanelResults.h"
-
 #include "gui/apps/WinEditorApps.h"
 #include "gui/apps/XApp.h"
 #include "gui/apps/XAppRunner.h"
@@ -150,7 +149,10 @@ void WinFinder::show_process_string(const QString& text) {
     ContextPreviews* shown = nullptr;
     if (!container.isNull()) {
         for (ContextPreviews* c : contexts) {
-            if (c->getContainer() == container.data()) shown = c;
+            if (c->getContainer() == container.data()) {
+                shown = c;
+                break;
+            }
         }
     }
     // A menu without a preview of its own, or a preview gone before the output came: the
