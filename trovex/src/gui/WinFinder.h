@@ -339,6 +339,10 @@ public:
     std::map<QString, QVariant> mapProgramOutput;
     bool flagScanBusy = false;       // from the scan's start to its end in the GUI thread
     bool flagFindCancelled = false;  // Escape since the last find click
+    // A find asked for while a stopped scan or search still ends: START runs it at that end;
+    // DROP (an Escape after it) lets that end pass without showing the stopped one's results.
+    enum class AfterStop { NONE, START, DROP };
+    AfterStop afterStop = AfterStop::NONE;
 
     QFileInfo fileCurrent;
     QColor colorRooted = Qt::white;

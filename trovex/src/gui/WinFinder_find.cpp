@@ -62,6 +62,35 @@ QString viewShortForm(vek::ArrayView<const QFileInfo*> view) {
     return s;
 }
 
+QString stopping_text() {
+    return vek::xt(QStringLiteral("Stopping the last search, the new one follows"));
+}
+
+// The status line goes back to the current file once nothing waits any more.
+void clear_stopping(WinFinder& win) {
+    if (win.statusLabel == nullptr || win.statusLabel->text() != stopping_text()) return;
+    const QFileInfo& file = win.fileCurrent;
+    win.statusLabel->setText(file.filePath().isEmpty() ? QString() : WinFinder::status_text(file));
+}
+
+// The stopped scan or search has ended. True when a find asked for meanwhile takes this end
+// over: the stopped one's results are not shown, and a waiting find starts now.
+bool take_over_stopped_end(WinFinder& win) {
+    const WinFinder::AfterStop after = win.afterStop;
+    if (after == WinFinder::AfterStop::NONE) return false;
+    win.afterStop = WinFinder::AfterStop::NONE;
+    clear_stopping(win);
+    if (after == WinFinder::AfterStop::DROP) {
+        vek::logDebugF("WinFinder_find - stopped search ended, its results dropped");
+        return true;
+    }
+    vek::logDebugF("WinFinder_find - stopped search ended, the waiting find starts");
+    win.on_find();
+    // A find that does not start (no folder, a faulty expression) leaves the waiting page.
+    if (!win.is_find_busy()) win.stackPages->setCurrentWidget(win.pageInput);
+    return true;
+}
+
 }  // namespace
 
 // ---- the scan task ---------------------------------------------------------------------------
@@ -115,6 +144,8 @@ bool WinFinder::is_find_busy() const { return flagScanBusy || (scandor && scando
 bool WinFinder::stop_find_work(int ms) {
     if (!thScanDir || !scandor) return true;
     flagFindCancelled = true;
+    // No find starts in a window that stops its work for good.
+    if (afterStop == AfterStop::START) afterStop = AfterStop::DROP;
     thScanDir->dirInfo.cancel.store(true);
     scandor->abort_search();
     if (progressTimer != nullptr) progressTimer->stop();
@@ -140,6 +171,16 @@ void WinFinder::on_find() {
     vek::logDebugF("*******************************");
     // A scan or search that has not reported its end still uses the listing.
     if (is_find_busy()) {
+        // Stopped, but a thread still reads its file: the input page is back, so the user
+        // sees the find wait and it starts at that end (without that end's results).
+        if (flagFindCancelled) {
+            vek::logDebugF("WinFinder::on_find - busy, starts when the stopped search has ended");
+            afterStop = AfterStop::START;
+            labelScanProgress->setText(stopping_text());
+            stackPages->setCurrentWidget(pageScanDir);
+            if (statusLabel != nullptr) statusLabel->setText(stopping_text());
+            return;
+        }
         vek::logDebugF("WinFinder::on_find - busy, refused");
         return;
     }
@@ -197,6 +238,7 @@ void WinFinder::on_find_dir_scanned() {
     // The scan clears its cancel flag when it starts: an Escape before that is our own mark.
     if (info.cancel.load() || flagFindCancelled) {
         vek::logDebugF("WinFinder_find::on_find_dir_scanned - CANCEL");
+        take_over_stopped_end(*this);
         return;
     }
     vek::logDebugF("WinFinder::on_find_dir_scanned within $ sec",
@@ -248,6 +290,10 @@ void WinFinder::on_find_done() {
     vek::logDebugF(kStars);
     vek::logDebugF("*** DONE ********************************************");
     vek::logDebugF(kStars);
+    if (take_over_stopped_end(*this)) {
+        scandor->results().clear();
+        return;
+    }
     btScopeShown->setText(vek::xt(filterCurrent.contentFilter.scope_as_string()));
     editPatternShown->setText(filterCurrent.contentFilter.pattern);
     mode = 4;
@@ -297,6 +343,13 @@ void WinFinder::on_escape_key() {
     mapProgramOutput.erase(QStringLiteral("file"));
     mapProgramOutput[QStringLiteral("contextPreview")] = QVariant::fromValue(QPointer<QObject>());
 
+    // A find that waits for the stopped one's end is given up, and so are that end's results.
+    if (afterStop == AfterStop::START) {
+        afterStop = AfterStop::DROP;
+        clear_stopping(*this);
+        mode = 0;
+        stackPages->setCurrentWidget(pageInput);
+    }
     QFileInfo file(path);
     if (!path.isEmpty()) {
         vek::logDebugF("WinFinder::on_escape_key, sFileToOpen: <<<$>>>", path);

@@ -2,6 +2,7 @@
 // editor, and what a started program sends back (a file to select, or text to show).
 #include "gui/WinFinder.h"
 
+#include "find/PanelResults.h"
 #include "gui/apps/WinEditorApps.h"
 #include "gui/apps/XApp.h"
 #include "gui/apps/XAppRunner.h"
@@ -15,6 +16,7 @@
 #include "vek/plind/Preview.h"
 #include "vek/plind/XAction.h"
 #include "vek/plind/XMenu.h"
+#include "vek/plind/XPanelStacked.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/XTreeViewFiles.h"
 
@@ -30,6 +32,10 @@ namespace {
 
 const QString keyContext = QStringLiteral("contextPreview");
 const QString keyFile = QStringLiteral("file");
+
+// The main window that started the last program: its output goes there when no main window
+// is the active one as it arrives.
+QPointer<WinFinder> lastStarter;
 
 }  // namespace
 
@@ -80,6 +86,7 @@ void WinFinder::open_with_app(const QFileInfo& file, const XApp* app) {
     // The file's G_* values go into the child's environment, never into this process's.
     XApp::set_file(file);
     mapProgramOutput[keyFile] = file.absoluteFilePath();
+    lastStarter = this;
     for (const QString& key : XApp::file_env().keys())
         vek::logDebugF(4, "$ = '$'", key, XApp::file_env().value(key));
     XApp copy = *app;
@@ -99,10 +106,21 @@ void WinFinder::connect_process_output() {
 }
 
 void WinFinder::show_process_output(const QString& text) {
-    for (vek::AbstractWindow* w : vek::XTools::getAbstractWindows(false, false)) {
-        auto* win = dynamic_cast<WinFinder*>(w);
-        if (win != nullptr && win->isActiveWindow()) win->show_process_string(text);
+    // The activation may rest elsewhere when the program ends (a dialog, another program):
+    // then the window that started it, else the first main window there is.
+    WinFinder* win = active_win_finder();
+    if (win == nullptr) win = lastStarter.data();
+    if (win == nullptr) {
+        for (vek::AbstractWindow* w : vek::XTools::getAbstractWindows(false, false)) {
+            win = dynamic_cast<WinFinder*>(w);
+            if (win != nullptr) break;
+        }
     }
+    if (win == nullptr) {
+        vek::logErrorF("WinFinder_open_with::show_process_output, no main window");
+        return;
+    }
+    win->show_process_string(text);
 }
 
 void WinFinder::show_process_string(const QString& text) {
@@ -128,15 +146,29 @@ void WinFinder::show_process_string(const QString& text) {
     QPointer<QObject> container;
     if (auto it = mapProgramOutput.find(keyContext); it != mapProgramOutput.end())
         container = it->second.value<QPointer<QObject>>();
+    ContextPreviews* shown = nullptr;
     if (!container.isNull()) {
         for (ContextPreviews* c : contexts) {
             if (c->getContainer() == container.data()) {
-                c->select_file(QFileInfo(file->fileName()));
-                return;
+                shown = c;
+                break;
             }
         }
     }
-    vek::logErrorF("WinFinder_open_with::show_process_string, NO CONTEXT");
+    // A menu without a preview of its own, or a preview gone before the output came: the
+    // window's own preview shows it.
+    if (shown == nullptr && contextMain.getContainer() != nullptr) {
+        vek::logDebugF("WinFinder_open_with::show_process_string, no context: main preview");
+        shown = &contextMain;
+    }
+    if (shown == nullptr) {
+        vek::logErrorF("WinFinder_open_with::show_process_string, NO CONTEXT");
+        return;
+    }
+    shown->select_file(QFileInfo(file->fileName()));
+    if (shown == &contextMain && panelResults != nullptr &&
+        stackRight->isCurrentWidget(panelResults))
+        stackRight->setCurrentWidget(containerPreview);
 }
 
 }  // namespace trovex

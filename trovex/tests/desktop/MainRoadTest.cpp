@@ -1,6 +1,7 @@
 // The main road as a user walks it on a real display: first start, typing a path, a content
-// search, the hits in the preview, the result table by keyboard, a stopped search, a faulty
-// expression, the folder page's views, quitting and starting again.
+// search, the hits in the preview, the result table by keyboard, a stopped search and a new
+// one asked for while it ends, a faulty expression, the folder page's views, quitting and
+// starting again.
 #include "Desktop.h"
 #include "QtPrint.h"
 
@@ -486,6 +487,53 @@ TEST(DesktopMainRoad, FolderPageViewsAndEscapeDuringALongSearch) {
     EXPECT_TRUE(summary.startsWith(QStringLiteral("Search cancelled, partial figures - ")))
         << summary.toStdString();
     desktop.shot(QStringLiteral("search_cancelled"));
+    desktop.keys({QStringLiteral("ctrl+q")});
+    EXPECT_EQ(program.waitForEnd(), 0) << program.log().toStdString();
+}
+
+TEST(DesktopMainRoad, ReturnWhileAStoppedSearchEndsStartsTheNewOneAtThatEnd) {
+    Desktop desktop;
+    ASSERT_TRUE(desktop.failure().isEmpty()) << desktop.failure().toStdString();
+    seedConfig(desktop);
+    // big.txt has a hit on every line (fewer lines than a file's mark limit): the thread that
+    // reads it evaluates every line, and an Escape lets it finish the file. Only small.txt
+    // holds "haystack".
+    const QString hay = desktop.root() + QStringLiteral("/hay");
+    QByteArray block;
+    while (block.size() < (32 << 20)) block += "a needle on every line of plain text\n";
+    writeFile(hay + QStringLiteral("/big.txt"), block);
+    writeFile(hay + QStringLiteral("/small.txt"), "haystack\n");
+    Program program(desktop, {QStringLiteral("--file"), hay});
+    ASSERT_TRUE(program.waitFor(kWindowUp)) << program.log().toStdString();
+    MainWindow win(desktop, program);
+    ASSERT_TRUE(win.open()) << win.frame.width() << "x" << win.frame.height();
+
+    const int from = program.mark();
+    ASSERT_TRUE(win.enter(QStringLiteral("needle"), {QStringLiteral("Return")}));
+    ASSERT_TRUE(program.waitFor(
+        QStringLiteral("WinFinder::on_find_dir_scanned, thScanDir.dirInfo.ar_filtered_files:2"),
+        from))
+        << program.log().mid(from).toStdString();
+    // Escape, then the new expression and Return as a user types them, while big.txt is read
+    // (the click lands beside the last one: xdotool's move stalls on a pointer already there).
+    ASSERT_TRUE(desktop.keys({QStringLiteral("Escape")}));
+    ASSERT_TRUE(desktop.click(win.at(kContentField + QPoint(40, 0))));
+    ASSERT_TRUE(desktop.keys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
+    ASSERT_TRUE(desktop.type(QStringLiteral("haystack")));
+    ASSERT_TRUE(desktop.keys({QStringLiteral("Return")}));
+
+    // At the stopped search's end the new one starts; the one summary is the new search's.
+    ASSERT_TRUE(program.waitFor(kDone, from, 120000)) << program.log().mid(from).toStdString();
+    const QString log = program.log();
+    const int at = log.indexOf(kDone, from) + kDone.size();
+    const QString summary = log.mid(at, log.indexOf(QLatin1Char('\n'), at) - at);
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("files-total:2 => "))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("files-match:1, match-total:1 - ")))
+        << summary.toStdString();
+    EXPECT_EQ(log.mid(from).count(QStringLiteral("ar_filtered_files:2")), 2)
+        << log.mid(from).toStdString();
+    EXPECT_EQ(log.mid(from).count(kDone), 1) << log.mid(from).toStdString();
+    desktop.shot(QStringLiteral("search_after_the_stopped_one"));
     desktop.keys({QStringLiteral("ctrl+q")});
     EXPECT_EQ(program.waitForEnd(), 0) << program.log().toStdString();
 }

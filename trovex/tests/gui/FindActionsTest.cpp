@@ -1,7 +1,8 @@
 // The find road of a real main window on real folders: a find click or Return scans the
 // selected folder on the pool, a content expression is searched by the driver, the result
 // page and the result panel fill, the first row opens with its hits; Escape stops scan and
-// search; the file-list road; the row menu.
+// search, and a find asked for before the stopped one has ended waits for that end; the
+// file-list road; the row menu.
 #include "AppKernel.h"
 #include "dialogs/WinDetails.h"
 #include "find/PanelResults.h"
@@ -332,7 +333,7 @@ TEST_F(FindActionsTest, ABrokenExpressionFlashesAndStartsNothing) {
     EXPECT_FALSE(win->is_find_busy());
 }
 
-TEST_F(FindActionsTest, ProgressEscapeAndRefusedRestart) {
+TEST_F(FindActionsTest, ProgressEscapeAndARestartAfterTheEnd) {
     // Enough files that a one-thread search is still running after the screenshot.
     writeBigTree(240);
     trovex::config.countThreads = 1;
@@ -354,11 +355,6 @@ TEST_F(FindActionsTest, ProgressEscapeAndRefusedRestart) {
     QTest::keyClick(win, Qt::Key_Escape);
     EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
     EXPECT_EQ(win->mode, 0);
-    // While the stopped search has not ended, a find is refused.
-    if (win->is_find_busy()) {
-        win->on_find();
-        EXPECT_TRUE(logged("WinFinder::on_find - busy, refused"));
-    }
     // Its end shows what it found so far, and says that the search was cut short.
     ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
     EXPECT_EQ(win->stackPages->currentWidget(), win->pageFindContentsResult);
@@ -732,4 +728,77 @@ TEST_F(FindActionsTest, EscapeInASearchThatFoundNothingSaysSo) {
     EXPECT_EQ(win->labelFindSummary->text(), "Search cancelled, partial figures - Nothing found");
     EXPECT_EQ(win->panelResults->resultModel().rowCount(), 0);
     EXPECT_FALSE(win->btContentResults->isEnabled());
+}
+
+TEST_F(FindActionsTest, ReturnWhileAStoppedSearchEndsWaitsForThatEnd) {
+    // The stopped search has a hit on every line of its files: its thread finishes the file it
+    // reads. The new one looks for a word that only small.txt holds.
+    QByteArray block;
+    while (block.size() < (1 << 20)) block += "a needle on every line of plain text\n";
+    for (int i = 0; i < 12; ++i) write(QString("hay/t%1.txt").arg(i, 2, 10, QChar('0')), block);
+    write("hay/small.txt", "haystack\n");
+    trovex::config.countThreads = 1;
+    trovex::config.flagStatusBar = true;
+    open(root + "/hay");
+    const QString stopping = "Stopping the last search, the new one follows";
+    struct Case {
+        const char* what;
+        bool duringScan;   // Escape before the scan has ended, else during the content search
+        bool escapeAgain;  // Escape after the Return: neither search shows results
+    } cases[] = {
+        {"search, then the new one", false, false},
+        {"scan, then the new one", true, false},
+        {"search, then Escape again", false, true},
+        {"scan, then Escape again", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        typeAndReturn("needle");
+        if (!c.duringScan) {
+            ASSERT_TRUE(
+                waitUntil([&]() { return win->mode == 3 && win->scandor->counters().lines > 0; }));
+        }
+        // Escape and Return come before the GUI thread hears of the stopped one's end: that
+        // end is an event of this thread.
+        pages.clear();
+        const int starts = loggedCount("WinFinder::on_find, <<<");
+        QTest::keyClick(win, Qt::Key_Escape);
+        ASSERT_EQ(win->stackPages->currentWidget(), win->pageInput);
+        ASSERT_TRUE(win->is_find_busy());
+        typeAndReturn("haystack");
+        // The find waits, and the page and the status line say why.
+        EXPECT_EQ(win->stackPages->currentWidget(), win->pageScanDir);
+        EXPECT_EQ(win->labelScanProgress->text(), stopping);
+        EXPECT_EQ(win->statusLabel->text(), stopping);
+        if (!c.duringScan && !c.escapeAgain) {
+            const QImage shot = vektest::grabScreen(win, "find_waits_for_the_stopped_search");
+            EXPECT_FALSE(vektest::isBlank(shot));
+        }
+        if (c.escapeAgain) {
+            QTest::keyClick(win, Qt::Key_Escape);
+            EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
+            EXPECT_NE(win->statusLabel->text(), stopping);
+            // The stopped one's end: nothing starts, nothing shows.
+            ASSERT_TRUE(waitUntil([&]() { return !win->is_find_busy(); }, 120000));
+            QApplication::processEvents();
+            EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
+            EXPECT_EQ(win->mode, 0);
+            EXPECT_EQ(std::count(pages.begin(), pages.end(), win->pageFindContentsResult), 0);
+            EXPECT_EQ(loggedCount("WinFinder::on_find, <<<"), starts);
+            continue;
+        }
+        // At the stopped one's end the new search runs; only its results show.
+        ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }, 120000));
+        EXPECT_EQ(loggedCount("WinFinder::on_find, <<<"), starts + 1);
+        EXPECT_EQ(names(), QStringList({"small.txt"}));
+        EXPECT_EQ(std::count(pages.begin(), pages.end(), win->pageFindContentsResult), 1);
+        EXPECT_EQ(pages.back(), win->pageFindContentsResult);
+        ASSERT_TRUE(
+            waitUntil([&]() { return win->labelFindSummary->text().contains("files-match:1"); }));
+        EXPECT_TRUE(win->labelFindSummary->text().startsWith("files-total:13 => "))
+            << qPrintable(win->labelFindSummary->text());
+        EXPECT_EQ(win->editPatternShown->text(), "haystack");
+        EXPECT_NE(win->statusLabel->text(), stopping);
+        QTest::keyClick(win, Qt::Key_Escape);
+    }
 }

@@ -1,6 +1,8 @@
 // Open with: the submenu built from the program list, a program started on a hostile file
 // name through the menu, the program editor entry, and what a program's output does in the
-// main window ("$OUTPUT=file" selects it, other text shows as a temporary file).
+// main window ("$OUTPUT=file" selects it, other text shows as a temporary file in the preview
+// the menu came from, else in the window's own).
+#include "find/PanelResults.h"
 #include "gui/WinFinder.h"
 #include "gui/apps/ListModelPrograms.h"
 #include "gui/apps/WinEditorApps.h"
@@ -9,13 +11,16 @@
 #include "gui/apps/XType_App.h"
 
 #include "AppKernel.h"
+#include "CaptureAppender.h"
 #include "LoggedTest.h"
 #include "QtPrint.h"
 #include "TestFiles.h"
 
+#include "vek/LogLevel.h"
 #include "vek/inline/XEventListener_inline.h"
 #include "vek/plind/XAction.h"
 #include "vek/plind/XMenu.h"
+#include "vek/plind/XPanelStacked.h"
 #include "vek/plind/XTreeViewFiles.h"
 
 #include <QDir>
@@ -269,22 +274,60 @@ TEST_F(OpenWithTest, OutputSelectsAnExistingFileOrShowsTheTextInTheRecordedPrevi
     EXPECT_FALSE(QFileInfo::exists(last));
 }
 
-TEST_F(OpenWithTest, OutputWithoutAKnownContainerIsNotShown) {
-    win->show_process_string("text before any menu");
-    log.flush();
-    EXPECT_TRUE(log->contains("WinFinder_open_with::show_process_string, NO CONTEXT"));
-
-    // A container that is gone counts as none.
-    auto* gone = new trovex::XContainerPreviews();
-    trovex::ContextPreviews context;
-    context.ini(gone, gone);
-    vek::XMenu menu;
-    win->create_open_with_app(&menu, QFileInfo(evil), &context);
-    delete gone;
-    log->clear();
-    win->show_process_string("late text");
-    log.flush();
-    EXPECT_TRUE(log->contains("WinFinder_open_with::show_process_string, NO CONTEXT"));
+// A real program with "Show program output", chosen in the submenu: a menu that recorded no
+// preview, a recorded preview gone before the output comes, or no main window active as it
+// comes; each time the output shows in the window's own preview, with no error.
+TEST_F(OpenWithTest, OutputWithoutAUsablePreviewShowsInTheWindowsOwnPreview) {
+    WinFinder::connect_process_output();
+    const QString counted = QDir(files).filePath("three lines.txt");
+    vektest::writeFile(counted, "1\n2\n3\n");
+    XApp wc = record("wc", "Count", "wc", "-l $(G_PATH)");
+    wc.setFlagShowOutput(true);
+    useList({wc});
+    QWidget other;
+    other.resize(200, 100);
+    struct Case {
+        const char* what;
+        bool gonePreview;
+        bool otherWindowActive;
+    } cases[] = {
+        {"menu without a preview", false, false},
+        {"preview gone before the output", true, false},
+        {"no main window active", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The result panel on the right: the output brings the preview back.
+        win->stackRight->setCurrentWidget(win->panelResults);
+        const QString before = win->contextMain.file().absoluteFilePath();
+        auto* gone = new trovex::XContainerPreviews();
+        trovex::ContextPreviews context;
+        context.ini(gone, gone);
+        vek::XMenu menu;
+        win->create_open_with_app(&menu, QFileInfo(counted), c.gonePreview ? &context : nullptr);
+        QMenu* sub = subMenuOf(&menu, vek::xt("Open with ..."));
+        ASSERT_NE(sub, nullptr);
+        QWidget* active = c.otherWindowActive ? &other : static_cast<QWidget*>(win);
+        active->show();
+        active->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(active));
+        log->clear();
+        entry(sub, "Count")->trigger();
+        delete gone;
+        ASSERT_TRUE(waitUntil([&] {
+            const QFileInfo f = win->contextMain.file();
+            return f.absoluteFilePath() != before &&
+                   f.absolutePath() == QDir::temp().absolutePath() && f.suffix() == "txt";
+        }));
+        EXPECT_EQ(vektest::readFile(win->contextMain.file().absoluteFilePath()),
+                  ("3 " + counted + "\n").toUtf8());
+        EXPECT_EQ(win->stackRight->currentWidget(), win->containerPreview);
+        log.flush();
+        EXPECT_FALSE(log->contains("NO CONTEXT"));
+        for (const vektest::CapturedLine& l : log->lines())
+            EXPECT_NE(l.level, unsigned(vek::LOG_ERROR)) << l.text.toStdString();
+        other.hide();
+    }
 }
 
 TEST_F(OpenWithTest, ProgramOutputReachesTheActiveMainWindow) {
