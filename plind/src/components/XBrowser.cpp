@@ -7,12 +7,12 @@
 #include "vek/XNode.h"
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/KernelGUI.h"
-#include "vek/plind/XDesktop.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/event/XMouseEvent.h"
 
 #include <QContextMenuEvent>
 #include <QDate>
+#include <QDesktopServices>
 #include <QFile>
 #include <QMap>
 #include <QTextBlock>
@@ -118,13 +118,17 @@ void XBrowser::anchorClicked(const QUrl& url) {
     }
     if (!text.startsWith(QLatin1String("qrc:"))) {
         logDebugF("XBrowser::anchorClicked, url:'$'", url.toString());
-        const QUrl target(text);
-        // Only web addresses go to the desktop; file:, mailto: and custom schemes do not.
-        if (!XDesktop::isWebAddress(target)) {
-            logWarningF("XBrowser::anchorClicked, not a web address, not opened:'$'", text);
+        // A relative link names a page beside the current one; the desktop would read it
+        // against the process's working folder instead.
+        if (url.isRelative()) {
+            logWarningF(
+                "XBrowser::anchorClicked, relative link without a page folder, not "
+                "opened:'$'",
+                url.toString());
             return;
         }
-        XDesktop::openUrl(target);
+        // Unchanged from the link: the desktop gets the toolkit's URL, not a re-read of its text.
+        QDesktopServices::openUrl(url);
         return;
     }
     if (urlSpecial && urlSpecial(text)) return;

@@ -2,9 +2,9 @@
 
 #include "vek/QtConversions.h"
 #include "vek/inline/Logger_inline.h"
-#include "vek/plind/XDesktop.h"
 #include "vek/plind/XTools.h"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QSaveFile>
 
@@ -40,7 +40,11 @@ QUrl XSearchMachine::createURL(const QString& phrase) const {
     return QUrl(text, QUrl::TolerantMode);
 }
 
-bool XSearchMachine::isOpenable(const QUrl& address) { return XDesktop::isWebAddress(address); }
+bool XSearchMachine::isOpenable(const QUrl& address) {
+    const QString scheme = address.scheme();
+    return address.isValid() && !address.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
 
 bool XSearchMachine::trigger_search_machine(const QString& phrase) const {
     logInfoF("XSearchMachines::trigger_search_machine, phrase : '$'", phrase);
@@ -57,7 +61,7 @@ bool XSearchMachine::trigger_search_machine(const QString& phrase) const {
                  *this);
         return false;
     }
-    return XDesktop::openUrl(address);
+    return QDesktopServices::openUrl(address);
 }
 
 QString XSearchMachines::resource_file() { return resourceFile; }

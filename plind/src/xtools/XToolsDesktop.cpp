@@ -1,10 +1,11 @@
 // Opening files and folders through the desktop, system icons and dragging files out.
 #include "vek/plind/XTools.h"
 
+#include "vek/DetachedProgram.h"
 #include "vek/Logger.h"
 #include "vek/inline/Logger_inline.h"
-#include "vek/plind/XDesktop.h"
 
+#include <QDesktopServices>
 #include <QDrag>
 #include <QFileIconProvider>
 #include <QIcon>
@@ -22,6 +23,16 @@ QFileIconProvider& iconProvider() {
     return provider;
 }
 
+// A file manager started detached with the path as its one argument: no shell reads it.
+bool startFileManager(const char* program, const QString& path) {
+    DetachedProgram start;
+    start.program = QString::fromLatin1(program);
+    start.arguments = QStringList{path};
+    qint64 pid = -1;
+    QString error;
+    return startDetachedProgram(start, pid, error);
+}
+
 }  // namespace
 
 bool XTools::open_file_with_default_program(const QFileInfo& file) {
@@ -31,7 +42,7 @@ bool XTools::open_file_with_default_program(const QFileInfo& file) {
 bool XTools::open_file_with_default_program(const QString& path) {
     RESOURCE_LOGGER_DEBUG scope(QStringLiteral("XTools::open_file_with_default_program"));
     logDebugF("XTools::open_file_with_default_program, <<<$>>>", path);
-    if (!XDesktop::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()))) {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()))) {
         logErrorF("XTools::open_file_with_default_program, <<<$>>> does not work!", path);
         return false;
     }
@@ -42,11 +53,12 @@ bool XTools::showFolderInFileManager(const QString& path) {
     const QFileInfo info(path);
     const QString absolute = info.absoluteFilePath();
     const QString folder = info.isDir() ? absolute : info.absolutePath();
-    // An absolute path begins with "/", so the programs cannot read it as an option.
-    QString error;
-    if (XDesktop::startWith(QStringLiteral("xdg-open"), folder, error)) return true;
+    // The file managers are the fallback: asked after the desktop took the folder, they would
+    // show it a second time. An absolute path begins with "/", so they cannot read it as an
+    // option.
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) return true;
     for (const char* program : {"nemo", "nautilus"}) {
-        if (XDesktop::startWith(QString::fromLatin1(program), absolute, error)) return true;
+        if (startFileManager(program, absolute)) return true;
     }
     logErrorF("XTools::showFolderInFileManager, problems to showInfo '$'", path);
     return false;

@@ -8,8 +8,8 @@
 #include "vek/plind/event/XMouseEvent.h"
 
 #include "CaptureAppender.h"
-#include "DesktopOpener.h"
 #include "ChildProcess.h"
+#include "DesktopUrls.h"
 #include "QtPrint.h"
 #include "Screens.h"
 
@@ -27,7 +27,7 @@
 
 using vek::XBrowser;
 using vektest::Desk;
-using vektest::DesktopOpener;
+using vektest::DesktopUrls;
 
 namespace {
 
@@ -179,41 +179,52 @@ TEST(XBrowser, ClickedResourceLinkLoadsThePageAndFiresTheLists) {
     EXPECT_EQ(s.surf.last(), aboutPage + " -> " + indexPage);
 }
 
-TEST(XBrowser, WebLinksGoToTheDesktopOthersAreNotOpened) {
+TEST(XBrowser, LinksOutsideTheResourcesGoToTheDesktop) {
     Desk desk;
-    DesktopOpener web;
+    DesktopUrls desktop;
     vektest::CaptureLogger log;
     Shown s;
     s.browser.setResourceHTML(indexPage, true);
     s.click("On the web");
-    ASSERT_TRUE(web.waitFor(1));
-    ASSERT_EQ(web.urls().size(), 1);
-    EXPECT_EQ(web.urls()[0], QUrl("https://example.org/help"));
+    ASSERT_EQ(desktop.urls().size(), 1);
+    EXPECT_EQ(desktop.urls()[0], QUrl("https://example.org/help"));
     EXPECT_EQ(s.browser.currentPage(), indexPage);
     EXPECT_EQ(s.browser.currentHtmlTitle(), "Index");
     EXPECT_TRUE(s.pages.isEmpty());
     EXPECT_TRUE(s.surf.isEmpty());
+    log.flush();
+    EXPECT_TRUE(log->contains("XBrowser::anchorClicked, url:'https://example.org/help'"));
 
     // The toolkit lowers the scheme of every URL, so an upper-case one is a web link too.
     s.click("Upper-case scheme");
-    ASSERT_TRUE(web.waitFor(2));
-    ASSERT_EQ(web.urls().size(), 2);
-    EXPECT_EQ(web.urls()[1], QUrl("https://example.org/upper"));
+    ASSERT_EQ(desktop.urls().size(), 2);
+    EXPECT_EQ(desktop.urls()[1], QUrl("https://example.org/upper"));
     EXPECT_TRUE(s.pages.isEmpty());
 
-    // On a page whose name has no "/", a file: link stays as it is and is not opened.
+    // On a page whose name has no "/", links of other schemes stay as they are and go to the
+    // desktop's handlers for them.
     s.browser.setResourceHTML("nofolder.html", false);
-    s.browser.setHtml("<p><a href=\"file:///etc/hostname\">A local file</a></p>");
+    s.browser.setHtml(
+        "<p><a href=\"file:///etc/hostname\">A local file</a></p>"
+        "<p><a href=\"mailto:help@example.org?subject=a%20b\">Write to us</a></p>");
     s.click("A local file");
+    s.click("Write to us");
+    ASSERT_EQ(desktop.urls().size(), 4);
+    EXPECT_EQ(desktop.urls()[2], QUrl::fromLocalFile("/etc/hostname"));
+    EXPECT_EQ(desktop.urls()[3].toEncoded(), "mailto:help@example.org?subject=a%20b");
+    EXPECT_TRUE(s.pages.isEmpty());
+    // A relative link there has no folder to be read against.
+    s.browser.setHtml("<p><a href=\"other.html\">Beside</a></p>");
+    s.click("Beside");
+    EXPECT_EQ(desktop.urls().size(), 4);
     log.flush();
-    EXPECT_EQ(web.urls().size(), 2);
-    EXPECT_TRUE(log->contains("not a web address, not opened:'file:///etc/hostname'"));
+    EXPECT_TRUE(log->contains("relative link without a page folder, not opened:'other.html'"));
     EXPECT_TRUE(s.pages.isEmpty());
 
-    // On a resource page the same link resolves into the resources: no file is opened.
+    // On a resource page the same link resolves into the resources: nothing goes out.
     s.browser.setResourceHTML(indexPage, true);
     s.click("A local file");
-    EXPECT_EQ(web.urls().size(), 2);
+    EXPECT_EQ(desktop.urls().size(), 4);
 }
 
 TEST(XBrowser, MissingResourceEndsOnThe404PageWhichCountsAsFollowed) {

@@ -1,6 +1,6 @@
 #pragma once
 // Support of the desktop suite: a GUI kernel whose configuration lives in a temporary folder
-// (DesktopOpener.h stands in for the desktop's programs).
+// (DesktopUrls.h and ProgramRecorder.h stand in for the desktop and its programs).
 #include "GuiKernel.h"
 
 #include <QList>

@@ -1,15 +1,15 @@
 // Desktop integration (default program, file manager, system icons, dragging out) and images
-// from files, resources and memory blocks. The desktop is replaced by URL handlers and by
-// recording scripts on PATH, so no test starts a real program.
+// from files, resources and memory blocks. The desktop is replaced by URL handlers and the file
+// managers by recording scripts on PATH, so no test starts a real program.
 #include "DeskSupport.h"
 
 #include "vek/LogLevel.h"
 #include "vek/XMemFile.h"
-#include "vek/plind/XDesktop.h"
 #include "vek/plind/XTools.h"
 
 #include "CaptureAppender.h"
-#include "DesktopOpener.h"
+#include "DesktopUrls.h"
+#include "ProgramRecorder.h"
 #include "QtPrint.h"
 
 #include <QBuffer>
@@ -29,10 +29,10 @@
 #include <thread>
 
 using vek::XMemFile;
-using vek::XDesktop;
 using vek::XTools;
 using vektest::Desk;
-using vektest::DesktopOpener;
+using vektest::DesktopUrls;
+using vektest::ProgramRecorder;
 
 namespace {
 
@@ -219,85 +219,62 @@ TEST(XToolsDesktop, OpenFileWithTheDefaultProgram) {
     Desk desk;
     const QString path = desk.configFile("notes.txt");
     writeFile(path, "notes\n");
-    ASSERT_TRUE(QDir(desk.dir.path()).mkpath("empty"));
     vektest::CaptureLogger log;
-    {
-        DesktopOpener opener;
-        EXPECT_TRUE(XTools::open_file_with_default_program(QFileInfo(path)));
-        ASSERT_TRUE(opener.waitFor(1));
-        EXPECT_EQ(opener.arguments(), QStringList{path});
-        // A relative path reaches the opener as the absolute one.
-        EXPECT_TRUE(XTools::open_file_with_default_program(QDir::current().relativeFilePath(path)));
-        ASSERT_TRUE(opener.waitFor(2));
-        EXPECT_EQ(opener.urls(),
-                  (QList<QUrl>{QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}));
-    }
-    // Without an opener to hand it to.
-    const QByteArray systemPath = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(desk.configFile("empty")));
+    DesktopUrls desktop;
+    EXPECT_TRUE(XTools::open_file_with_default_program(QFileInfo(path)));
+    // A relative path reaches the desktop as the absolute one.
+    EXPECT_TRUE(XTools::open_file_with_default_program(QDir::current().relativeFilePath(path)));
+    EXPECT_EQ(desktop.urls(), (QList<QUrl>{QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}));
+    log.flush();
+    EXPECT_EQ(log->count("XTools::open_file_with_default_program, <<<" + path + ">>>"), 1);
+    EXPECT_FALSE(log->contains("does not work!"));
+
+    // The desktop refuses it.
+    desktop.setRefusing(true);
     EXPECT_FALSE(XTools::open_file_with_default_program(path));
-    qputenv("PATH", systemPath);
     log.flush();
     EXPECT_TRUE(
         log->contains("XTools::open_file_with_default_program, <<<" + path + ">>> does not work!"));
-    EXPECT_TRUE(log->contains("XTools::open_file_with_default_program, <<<" + path + ">>>"));
-    EXPECT_TRUE(log->contains("XDesktop::openUrl, '" + path +
-                              "': cannot start 'xdg-open': not found on PATH"));
-}
-
-TEST(XToolsDesktop, OnlyLocalFilesAndWebAddressesGoToTheOpener) {
-    Desk desk;
-    DesktopOpener opener;
-    vektest::CaptureLogger log;
-    const char* refused[] = {"mailto:a@b.example", "myapp://s.example/x", "https:///nohost",
-                             "ftp://s.example/f"};
-    for (const char* url : refused) EXPECT_FALSE(XDesktop::openUrl(QUrl(url))) << url;
-    // The address goes in encoded, as one argument.
-    EXPECT_TRUE(XDesktop::openUrl(QUrl("https://s.example/?q=a b&c=$(x)")));
-    ASSERT_TRUE(opener.waitFor(1));
-    EXPECT_EQ(opener.arguments(), QStringList{"https://s.example/?q=a%20b&c=$(x)"});
-    log.flush();
-    EXPECT_EQ(log->count("XDesktop::openUrl, not a local file nor a web address:"), 4);
+    EXPECT_EQ(desktop.urls().size(), 2);
 }
 
 TEST(XToolsDesktop, ShowFolderInTheFileManager) {
     Desk desk;
     QDir root(desk.dir.path());
-    ASSERT_TRUE(root.mkpath("empty") && root.mkpath("docs"));
+    ASSERT_TRUE(root.mkpath("docs"));
     const QString file = root.filePath("docs/a file.txt");
     writeFile(file, "x\n");
     // Nothing of the system's programs: the recorders only.
-    qputenv("PATH", QFile::encodeName(root.filePath("empty")));
-    DesktopOpener opener;
-    opener.addProgram("nemo");
-    opener.addProgram("nautilus");
+    ProgramRecorder programs(true);
+    programs.addProgram("nemo");
+    programs.addProgram("nautilus");
+    DesktopUrls desktop;
 
-    // Through the desktop's opener: the file's folder, or the folder itself.
+    // Through the desktop: the file's folder, or the folder itself; no file manager starts.
     EXPECT_TRUE(XTools::showFolderInFileManager(file));
-    ASSERT_TRUE(opener.waitFor(1));
     EXPECT_TRUE(XTools::showFolderInFileManager(root.filePath("docs")));
-    ASSERT_TRUE(opener.waitFor(2));
-    EXPECT_EQ(opener.urls(), (QList<QUrl>{QUrl::fromLocalFile(root.filePath("docs")),
-                                          QUrl::fromLocalFile(root.filePath("docs"))}));
-    // Without one: nemo gets the absolute path as its only argument.
-    opener.removeProgram("xdg-open");
+    EXPECT_EQ(desktop.urls(), (QList<QUrl>{QUrl::fromLocalFile(root.filePath("docs")),
+                                           QUrl::fromLocalFile(root.filePath("docs"))}));
+    // When the desktop refuses it: nemo gets the absolute path as its only argument,
+    desktop.setRefusing(true);
     const QString relative = QDir::current().relativeFilePath(file);
     EXPECT_TRUE(XTools::showFolderInFileManager(relative));
-    ASSERT_TRUE(opener.waitFor(3));
-    EXPECT_EQ(opener.arguments().at(2), "nemo:<" + file + ">");
+    ASSERT_TRUE(programs.waitFor(1));
+    EXPECT_EQ(programs.starts(), QStringList{"nemo:<" + file + ">"});
     // then nautilus
-    opener.removeProgram("nemo");
+    programs.removeProgram("nemo");
     EXPECT_TRUE(XTools::showFolderInFileManager(file));
-    ASSERT_TRUE(opener.waitFor(4));
-    EXPECT_EQ(opener.arguments().at(3), "nautilus:<" + file + ">");
+    ASSERT_TRUE(programs.waitFor(2));
+    EXPECT_EQ(programs.starts().at(1), "nautilus:<" + file + ">");
     // and with nothing at all
-    opener.removeProgram("nautilus");
+    programs.removeProgram("nautilus");
     vektest::CaptureLogger log;
     EXPECT_FALSE(XTools::showFolderInFileManager(file));
     log.flush();
     EXPECT_TRUE(
         log->contains("XTools::showFolderInFileManager, problems to showInfo '" + file + "'"));
-    EXPECT_EQ(opener.arguments().size(), 4);
+    EXPECT_EQ(programs.starts().size(), 2);
+    EXPECT_EQ(desktop.urls().size(), 2);
 }
 
 TEST(XToolsDesktop, DraggingAFileOut) {

@@ -7,7 +7,7 @@
 #include "vek/plind/XTools.h"
 
 #include "CaptureAppender.h"
-#include "DesktopOpener.h"
+#include "DesktopUrls.h"
 #include "QtPrint.h"
 
 #include <QDir>
@@ -19,7 +19,7 @@
 using vek::XSearchMachine;
 using vek::XSearchMachines;
 using vektest::Desk;
-using vektest::DesktopOpener;
+using vektest::DesktopUrls;
 
 namespace {
 
@@ -91,12 +91,12 @@ TEST(XSearchMachines, LinesOfTheFile) {
     EXPECT_TRUE(log->contains("url:<https://g.example/search?q=$>"));
 
     // A title with an empty template cannot be opened.
-    DesktopOpener web;
+    DesktopUrls web;
     EXPECT_FALSE(machines[1].trigger_search_machine("cat"));
     EXPECT_EQ(errorsWith(log, "XSearchMachines::trigger_search_machine, URL not valid"), 1);
     EXPECT_EQ(errorsWith(log, "Title:'Title'"), 1);
     EXPECT_EQ(errorsWith(log, "URL  :''"), 1);
-    EXPECT_TRUE(web.arguments().isEmpty());
+    EXPECT_TRUE(web.urls().isEmpty());
 }
 
 TEST(XSearchMachines, PhraseGoesInEncodedAtTheFirstDollar) {
@@ -129,24 +129,31 @@ TEST(XSearchMachines, PhraseGoesInEncodedAtTheFirstDollar) {
 
 TEST(XSearchMachines, OnlyWebAddressesReachTheDesktop) {
     Desk desk;
-    DesktopOpener opener;
+    DesktopUrls desktop;
     vektest::CaptureLogger log;
     EXPECT_TRUE(XSearchMachine({"Web", "https://s.example/?q=$"}).trigger_search_machine("a b"));
-    ASSERT_TRUE(opener.waitFor(1));
     EXPECT_TRUE(XSearchMachine({"Plain", "http://s.example/?q=$"}).trigger_search_machine("c"));
-    ASSERT_TRUE(opener.waitFor(2));
-    EXPECT_EQ(opener.arguments(),
-              (QStringList{"https://s.example/?q=a%20b", "http://s.example/?q=c"}));
+    ASSERT_EQ(desktop.urls().size(), 2);
+    EXPECT_EQ(desktop.urls()[0].toEncoded(), "https://s.example/?q=a%20b");
+    EXPECT_EQ(desktop.urls()[1].toEncoded(), "http://s.example/?q=c");
     log.flush();
     EXPECT_TRUE(log->contains("XSearchMachines::trigger_search_machine, phrase : 'a b'"));
 
-    const char* refused[] = {"file:///etc/passwd?$", "myapp://s.example/?q=$", "https:///?q=$"};
+    // Whatever else the desktop would take (a local file, a mail address) stays here.
+    const char* refused[] = {"file:///etc/passwd?$", "mailto:a@s.example?body=$", "https:///?q=$"};
     for (const char* url : refused) {
         EXPECT_FALSE(XSearchMachine({"Odd", url}).trigger_search_machine("cat")) << url;
     }
-    EXPECT_EQ(opener.arguments().size(), 2);
+    EXPECT_EQ(desktop.urls().size(), 2);
+    // Schemes the recorder does not take are only asked about.
+    for (const char* url : {"myapp://s.example/?q=cat", "ftp://s.example/cat"}) {
+        EXPECT_FALSE(XSearchMachine::isOpenable(QUrl(url))) << url;
+    }
     EXPECT_EQ(errorsWith(log, "only http and https addresses with a host are opened"), 3);
     EXPECT_EQ(errorsWith(log, "URL  :'file:///etc/passwd?$'"), 1);
+    // The desktop's answer is the result.
+    desktop.setRefusing(true);
+    EXPECT_FALSE(XSearchMachine({"Web", "https://s.example/?q=$"}).trigger_search_machine("d"));
 }
 
 TEST(XSearchMachines, TheLibrarysListOpensEveryEngineOverHttps) {

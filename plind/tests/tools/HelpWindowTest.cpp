@@ -3,7 +3,7 @@
 #include "ToolsEnv.h"
 #include "WindowEnv.h"
 
-#include "DesktopOpener.h"
+#include "DesktopUrls.h"
 #include "EventLoop.h"
 #include "QtPrint.h"
 #include "Screens.h"
@@ -188,7 +188,7 @@ QStringList contextMenuAt(Help& h, const QPoint& point, const QString& choose = 
 
 TEST(XBrowserWindow, ContextMenuOffersWhatThePointAndSelectionAllow) {
     WindowEnv env;
-    vektest::DesktopOpener urls;
+    vektest::DesktopUrls urls;
     Help h;
     ASSERT_TRUE(h.window);
     // Over plain text without selection.
@@ -211,12 +211,12 @@ TEST(XBrowserWindow, ContextMenuOffersWhatThePointAndSelectionAllow) {
     QTest::mouseMove(h.browser()->viewport(), h.pointOf("secure web link"));
     contextMenuAt(h, h.pointOf("secure web link"), "Open URL");
     ASSERT_TRUE(urls.waitFor(1));
-    EXPECT_EQ(urls.urls().first().toString(), "https://example.org/docs");
+    EXPECT_EQ(urls.urls(), QList<QUrl>{QUrl("https://example.org/docs")});
 }
 
 TEST(XBrowserWindow, SelectedTextIsCopiedAndSearchedAsOneValue) {
     WindowEnv env;
-    vektest::DesktopOpener urls;
+    vektest::DesktopUrls urls;
     Help h;
     ASSERT_TRUE(h.window);
     const QString words = "a&b #c+d%";
@@ -227,6 +227,7 @@ TEST(XBrowserWindow, SelectedTextIsCopiedAndSearchedAsOneValue) {
     EXPECT_TRUE(vektest::processUntil([&] { return QApplication::clipboard()->text() == words; }));
     contextMenuAt(h, point, "Search Selected Text");
     ASSERT_TRUE(urls.waitFor(1));
+    ASSERT_EQ(urls.urls().size(), 1);
     const QUrl url = urls.urls().first();
     EXPECT_EQ(url.scheme(), "https");
     EXPECT_EQ(url.host(), QString::fromLatin1(XBrowserWindow::searchHost));

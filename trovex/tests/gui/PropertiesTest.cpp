@@ -6,8 +6,9 @@
 #include "gui/config/WinFinderConfig.h"
 
 #include "AppKernel.h"
-#include "DesktopOpener.h"
+#include "DesktopUrls.h"
 #include "LoggedTest.h"
+#include "ProgramRecorder.h"
 #include "QtPrint.h"
 #include "Screens.h"
 #include "TestFiles.h"
@@ -244,16 +245,17 @@ TEST_F(PropertiesTest, TheMainWindowOpensPlainFilesAndTheFileManagerGetsThePath)
     EXPECT_EQ(w->getNodeWin(), node());
     EXPECT_TRUE(w->isDeleteOnClose());
 
-    // Recording programs first on PATH stand in for the desktop's opener and the file
-    // managers: the opener gets the file's folder.
-    vektest::DesktopOpener opener;
-    opener.addProgram("nemo");
+    // A recording handler stands in for the desktop, a recording program first on PATH for
+    // the file manager: the desktop gets the file's folder.
+    vektest::DesktopUrls desktop;
+    vektest::ProgramRecorder programs;
+    programs.addProgram("nemo");
     QTest::mouseClick(button(w, vek::xt("File Manager")), Qt::LeftButton);
-    ASSERT_TRUE(opener.waitFor(1));
-    EXPECT_EQ(opener.arguments(), QStringList{dir.filePath("docs")});
-    // Without the opener the file manager gets the file's path.
-    opener.removeProgram("xdg-open");
+    ASSERT_TRUE(desktop.waitFor(1));
+    EXPECT_EQ(desktop.urls(), QList<QUrl>{QUrl::fromLocalFile(dir.filePath("docs"))});
+    // When the desktop refuses it the file manager gets the file's path.
+    desktop.setRefusing(true);
     QTest::mouseClick(button(w, vek::xt("File Manager")), Qt::LeftButton);
-    ASSERT_TRUE(opener.waitFor(2));
-    EXPECT_EQ(opener.arguments().at(1), "nemo:<" + file + ">");
+    ASSERT_TRUE(programs.waitFor(1));
+    EXPECT_EQ(programs.starts(), QStringList{"nemo:<" + file + ">"});
 }

@@ -4,7 +4,7 @@
 #include "find/PanelResults.h"
 #include "gui/Terminal.h"
 
-#include "DesktopOpener.h"
+#include "DesktopUrls.h"
 #include "LoggedTest.h"
 #include "QtPrint.h"
 
@@ -129,16 +129,16 @@ TEST_F(TerminalWebSearchTest, WebSearchEntriesFollowTheList) {
 
 TEST_F(TerminalWebSearchTest, ThePhraseArrivesEncodedInOneAddress) {
     writeMachines("Example, https://search.example/find?q=$&lang=en\n");
-    vektest::DesktopOpener opener;
+    vektest::DesktopUrls desktop;
     vek::XMenu menu;
     vek::XMenu* sub = webMenu(menu, "a&b c#d");
     ASSERT_NE(sub, nullptr);
     QAction* entry = sub->actions().back();
     ASSERT_EQ(entry->text(), "Example");
     entry->trigger();
-    ASSERT_TRUE(opener.waitFor(1));
-    ASSERT_EQ(opener.urls().size(), 1);
-    const QUrl url = opener.urls().front();
+    ASSERT_TRUE(desktop.waitFor(1));
+    ASSERT_EQ(desktop.urls().size(), 1);
+    const QUrl url = desktop.urls().front();
     EXPECT_EQ(url.host(), "search.example");
     EXPECT_EQ(url.path(), "/find");
     EXPECT_TRUE(url.fragment().isEmpty());

@@ -73,7 +73,9 @@ public:
     XEventListener<std::function<void(SurfItem)>> listenerSurf;
 
 protected:
-    // Called by the toolkit's link signal.
+    // Called by the toolkit's link signal. Resource links, and relative ones on a resource page,
+    // are followed here; a link with a scheme goes to the desktop services (QDesktopServices),
+    // a relative one on a page without a folder nowhere (WARNING).
     void anchorClicked(const QUrl& url);
 
     bool event(QEvent* event) override;

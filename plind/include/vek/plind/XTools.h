@@ -265,12 +265,13 @@ public:
     static QString widgetInfo(const QWidget* widget);
 
     // ---- Desktop integration, images and small dialogs ----
-    // Through the desktop's default program ("xdg-open" with the absolute path, see
-    // XDesktop.h); false (ERROR) when it cannot be started.
+    // The local-file URL of the absolute path goes to the desktop services
+    // (QDesktopServices::openUrl); false (ERROR) when they refuse it.
     static bool open_file_with_default_program(const QFileInfo& file);
     static bool open_file_with_default_program(const QString& path);
-    // The folder (the path itself or the file's folder) through "xdg-open", else "nemo", else
-    // "nautilus" started with the absolute path; false (ERROR) when none can be started.
+    // The folder (the path itself or the file's folder) through the desktop services; when
+    // they refuse it, "nemo", else "nautilus" started detached with the absolute path; false
+    // (ERROR) when none takes it.
     static bool showFolderInFileManager(const QString& path);
     static QIcon get_file_icon_association(const QFileInfo& file);
     static QIcon get_file_icon_association(const QString& path);

@@ -11,12 +11,12 @@
 #include "vek/plind/XButton.h"
 #include "vek/plind/XMainPanel.h"
 #include "vek/plind/XMenu.h"
-#include "vek/plind/XDesktop.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/event/XMouseEvent.h"
 #include "vek/plind/helper/XClipboard.h"
 
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QPointer>
 #include <QTextDocument>
 #include <QUrl>
@@ -36,7 +36,7 @@ void openSearch(const QString& text) {
     const QUrl url = XBrowserWindow::searchUrl(text);
     if (XBrowserWindow::atomicFlagDebug)
         logDebugF("XHelpWindow::context_menu, strURL:'$'", url.toString());
-    XDesktop::openUrl(url);
+    QDesktopServices::openUrl(url);
 }
 
 }  // namespace
@@ -269,7 +269,7 @@ void XBrowserWindow::context_menu(const QContextMenuEvent* event) {
         *open += [url]() {
             if (atomicFlagDebug)
                 logDebugF("XHelpWindow::context_menu, open url:'$'", url.toString());
-            XDesktop::openUrl(url);
+            QDesktopServices::openUrl(url);
         };
         XAction* copyUrl = menu.createAction(QStringLiteral("Copy URL"), false, false, true, 200);
         *copyUrl += [url]() {
