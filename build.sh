@@ -16,8 +16,11 @@ packages=(build-essential cmake ninja-build ccache qtbase5-dev libqt5svg5-dev li
           fonts-dejavu-core fonts-wqy-microhei locales openssl libqt5serialport5-dev libgl-dev
           libgl1-mesa-dri xvfb xauth socat)
 # The desktop tests (label "desktop") drive the program on a virtual display with a window
-# manager, key and mouse input and screenshots.
-if [ "$mode" = test ]; then packages+=(openbox xdotool imagemagick x11-utils); fi
+# manager, key and mouse input and screenshots. The menu built over the toolkit's private menu
+# data is tested with the toolkit's private headers (elsewhere that case is skipped).
+if [ "$mode" = test ]; then
+  packages+=(openbox xdotool imagemagick x11-utils qtbase5-private-dev)
+fi
 # The benchmarks show rg and xmllint beside our figures.
 if [ "$mode" = bench ]; then packages+=(ripgrep libxml2-utils); fi
 

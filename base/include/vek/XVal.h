@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vek {
@@ -64,14 +65,25 @@ public:
     static void setDebug(bool on) { flagDebug = on; }
 
 private:
+    // The tests reach the count word through it.
+    friend struct XValTestAccess;
+
+    // The payload's first unsigned 32-bit word. Only a payload of plain bytes (no object with
+    // pointers of its own inside: not a text, tree, array or link) of at least 4 bytes has
+    // one; any other value logs an ERROR and reads 0 or is left as it is.
+    std::uint32_t countElements() const;
+    void setCountElements(std::uint32_t n);
+
     void _release(const char* traceLine);
-    void _adopt(void* payload, bool isObject, XDestructor* destroyer, const QString& type);
+    void _adopt(void* payload, bool isObject, XDestructor* destroyer, const QString& type,
+                std::size_t plainBytes);
 
     QString type_;
     void* val_ = nullptr;
     std::uint8_t category_ = CAT_SIMPLE;
     XDestructor* destruct_ = nullptr;
-    bool object_ = false;  // the payload derives from XObject (stored as XObject*)
+    bool object_ = false;         // the payload derives from XObject (stored as XObject*)
+    std::size_t plainBytes_ = 0;  // the payload's size when it is plain bytes, else 0
 };
 
 }  // namespace vek

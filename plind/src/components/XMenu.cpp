@@ -43,6 +43,8 @@ XMenu::XMenu(QWidget* parent) : QMenu(parent) {}
 
 XMenu::XMenu(const QString& title, QWidget* parent) : QMenu(title, parent) {}
 
+XMenu::XMenu(QMenuPrivate& dd, QWidget* parent) : QMenu(dd, parent) {}
+
 XMenu::~XMenu() = default;
 
 XAction* XMenu::createAction(const QString& text, bool checkable, bool checked, bool enabled,

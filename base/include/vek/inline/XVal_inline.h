@@ -6,6 +6,7 @@
 #include "vek/inline/Logger_inline.h"
 #include "vek/inline/XTypeName_inline.h"
 
+#include <cstddef>
 #include <type_traits>
 #include <utility>
 
@@ -27,6 +28,14 @@ XDestructor* XDestructor::forArray(T* elements) {
     });
 }
 
+namespace detail {
+// The size of a T payload when its bytes may be read and written as plain data, else 0.
+template <typename T>
+constexpr std::size_t plainPayloadBytes() {
+    return std::is_trivially_copyable_v<T> ? sizeof(T) : 0;
+}
+}  // namespace detail
+
 template <typename T>
 T* XVal::as() const {
     if constexpr (std::is_base_of_v<XObject, T>) {
@@ -44,9 +53,9 @@ void XVal::setValMove(T&& object) {
     _release("XVal::setValMove, destruc ????");
     V* p = new V(std::move(object));
     if constexpr (std::is_base_of_v<XObject, V>) {
-        _adopt(static_cast<XObject*>(p), true, XDestructor::forObject(p), xTypeName<V>());
+        _adopt(static_cast<XObject*>(p), true, XDestructor::forObject(p), xTypeName<V>(), 0);
     } else {
-        _adopt(p, false, XDestructor::forObject(p), xTypeName<V>());
+        _adopt(p, false, XDestructor::forObject(p), xTypeName<V>(), detail::plainPayloadBytes<V>());
     }
 }
 
@@ -55,9 +64,9 @@ void XVal::setObject(const T& object) {
     _release("XVal::setObject, destruc ????");
     T* p = new T(object);
     if constexpr (std::is_base_of_v<XObject, T>) {
-        _adopt(static_cast<XObject*>(p), true, XDestructor::forObject(p), xTypeName<T>());
+        _adopt(static_cast<XObject*>(p), true, XDestructor::forObject(p), xTypeName<T>(), 0);
     } else {
-        _adopt(p, false, XDestructor::forObject(p), xTypeName<T>());
+        _adopt(p, false, XDestructor::forObject(p), xTypeName<T>(), detail::plainPayloadBytes<T>());
     }
 }
 

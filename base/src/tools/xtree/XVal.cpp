@@ -4,6 +4,7 @@
 #include "vek/XDestructor.h"
 #include "vek/inline/Logger_inline.h"
 
+#include <cstring>
 #include <utility>
 
 namespace vek {
@@ -17,7 +18,8 @@ XVal::XVal(XVal&& other) noexcept
       val_(std::exchange(other.val_, nullptr)),
       category_(other.category_),
       destruct_(std::exchange(other.destruct_, nullptr)),
-      object_(std::exchange(other.object_, false)) {}
+      object_(std::exchange(other.object_, false)),
+      plainBytes_(std::exchange(other.plainBytes_, 0)) {}
 
 XVal& XVal::operator=(XVal&& other) noexcept {
     if (this == &other) return *this;
@@ -32,6 +34,7 @@ XVal& XVal::operator=(XVal&& other) noexcept {
     val_ = std::exchange(other.val_, nullptr);
     destruct_ = std::exchange(other.destruct_, nullptr);
     object_ = std::exchange(other.object_, false);
+    plainBytes_ = std::exchange(other.plainBytes_, 0);
     return *this;
 }
 
@@ -62,6 +65,26 @@ QString XVal::categoryToString(std::uint8_t category) {
     }
 }
 
+// A word read from or written over anything else would run past a small payload or into the
+// pointers of an object (a text's data, an array's own count and elements).
+std::uint32_t XVal::countElements() const {
+    std::uint32_t n = 0;
+    if (val_ == nullptr || plainBytes_ < sizeof(n)) {
+        logErrorF("XVal::countElements, pVal == nullptr");
+        return 0;
+    }
+    std::memcpy(&n, val_, sizeof(n));
+    return n;
+}
+
+void XVal::setCountElements(std::uint32_t n) {
+    if (val_ == nullptr || plainBytes_ < sizeof(n)) {
+        logErrorF("XVal::setCountElements, pVal == nullptr");
+        return;
+    }
+    std::memcpy(val_, &n, sizeof(n));
+}
+
 void XVal::_release(const char* traceLine) {
     if (destruct_ != nullptr) {
         if (flagDebug) logErrorF(traceLine);
@@ -71,10 +94,13 @@ void XVal::_release(const char* traceLine) {
     }
     val_ = nullptr;
     object_ = false;
+    plainBytes_ = 0;
 }
 
-void XVal::_adopt(void* payload, bool isObject, XDestructor* destroyer, const QString& type) {
+void XVal::_adopt(void* payload, bool isObject, XDestructor* destroyer, const QString& type,
+                  std::size_t plainBytes) {
     val_ = payload;
+    plainBytes_ = plainBytes;
     object_ = isObject;
     destruct_ = destroyer;
     type_ = type;

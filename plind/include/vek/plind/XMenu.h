@@ -7,6 +7,7 @@
 #include <QMenuBar>
 
 class QIcon;
+class QMenuPrivate;
 
 namespace vek {
 
@@ -48,6 +49,10 @@ public:
     XAction* exec_at_mouse_Pos();
 
 protected:
+    // Over the toolkit's private menu data, for a menu class that brings its own (built with
+    // the toolkit's private headers; this one needs none).
+    XMenu(QMenuPrivate& dd, QWidget* parent);
+
     bool event(QEvent* e) override;
 
 private:
