@@ -26,6 +26,7 @@
 #include "vek/plind/XMenu.h"
 #include "vek/plind/XPanelStacked.h"
 #include "vek/plind/XProgressBar.h"
+#include "vek/plind/XSplitter.h"
 #include "vek/plind/XTableViewClassic.h"
 #include "vek/plind/XTreeViewFiles.h"
 #include "vek/plind/viewText/XTextView.h"
