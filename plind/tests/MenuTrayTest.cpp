@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QHelpEvent>
@@ -119,19 +118,14 @@ TEST(XMenu, DelayedEntryRunsOnceAfterTheMenuIsGone) {
     auto* menu = new XMenu("Menu", owner.get());
     vek::XAction* later = menu->createAction("Later", false, false, true, 200);
     int ran = 0;
-    qint64 after = -1;
-    QElapsedTimer clock;
-    *later += [&] {
-        ++ran;
-        after = clock.elapsed();
-    };
+    *later += [&] { ++ran; };
     answerPopup(true);
-    QTimer::singleShot(150, [&clock] { clock.start(); });  // just before the entry is chosen
     EXPECT_EQ(menu->exec_at_mouse_Pos(), later);
+    // The order shows the delay: not yet run when the menu is gone, run once afterwards. A
+    // measured interval depended on the load (a timer started "just before" the choice).
     delete menu;
     EXPECT_EQ(ran, 0);
     QTRY_COMPARE_WITH_TIMEOUT(ran, 1, 3000);
-    EXPECT_GE(after, 200);
     QTest::qWait(300);
     EXPECT_EQ(ran, 1);
 }
