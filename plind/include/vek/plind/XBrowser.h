@@ -74,8 +74,8 @@ public:
 
 protected:
     // Called by the toolkit's link signal. Resource links, and relative ones on a resource page,
-    // are followed here; a link with a scheme goes to the desktop services (QDesktopServices),
-    // a relative one on a page without a folder nowhere (WARNING).
+    // are followed here; any other link with a scheme goes to the desktop services
+    // (QDesktopServices). A relative link on a page without a folder is not opened (WARNING).
     void anchorClicked(const QUrl& url);
 
     bool event(QEvent* event) override;
