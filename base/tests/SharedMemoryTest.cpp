@@ -7,7 +7,9 @@
 #include "vek/XSharedMemory.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,30 @@ QString uniqueKey(const char* what) {
         .arg(QCoreApplication::applicationPid())
         .arg(QRandomGenerator::system()->generate64(), 0, 16)
         .arg(QLatin1String(what));
+}
+
+// System V keys hold only 16 bits of the key file's inode, so a block that a killed program
+// left behind can own the key of a fresh name. Such a name is passed over for the next one;
+// every other failure is the test's. The key files of taken names (the toolkit keeps them) go
+// at the end: removed at once, their inodes could come back for the next name.
+::testing::AssertionResult createUnderAFreeKey(XSharedMemory& segment, const char* what,
+                                               const QByteArray& bytes) {
+    QStringList taken;
+    ::testing::AssertionResult result = ::testing::AssertionFailure() << "no free key in 20 names";
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        segment.setKey(uniqueKey(what));
+        if (segment.writeCreateMem(vektest::memOf(bytes))) {
+            result = ::testing::AssertionSuccess();
+            break;
+        }
+        if (segment.error() != QSharedMemory::AlreadyExists) {
+            result = ::testing::AssertionFailure() << segment.toString().toStdString();
+            break;
+        }
+        taken << segment.nativeKey();
+    }
+    for (const QString& file : taken) QFile::remove(file);
+    return result;
 }
 
 QByteArray bytesOf(const XSharedMemory& segment) {
@@ -44,10 +70,10 @@ TEST(SharedMemory, EmptySourceCreatesNothing) {
 
 TEST(SharedMemory, SecondObjectAttachesAndReadsTheBytes) {
     vektest::CaptureLogger log;
-    const QString key = uniqueKey("share");
     const QByteArray payload = QByteArrayLiteral("shared \x00 bytes \xff end");
-    XSharedMemory writer(key, nullptr);
-    ASSERT_TRUE(writer.writeCreateMem(vektest::memOf(payload))) << writer.toString().toStdString();
+    XSharedMemory writer;
+    ASSERT_TRUE(createUnderAFreeKey(writer, "share", payload));
+    const QString key = writer.key();
     EXPECT_TRUE(writer.isAttached());
     EXPECT_EQ(writer.toString(), QStringLiteral("attached, size:%1").arg(writer.size()));
     EXPECT_TRUE(log->waitFor(
@@ -75,10 +101,9 @@ TEST(SharedMemory, SecondObjectAttachesAndReadsTheBytes) {
 
 TEST(SharedMemory, SecondCreatorOfTheKeyFails) {
     vektest::CaptureLogger log;
-    const QString key = uniqueKey("twice");
-    XSharedMemory first(key, nullptr);
-    ASSERT_TRUE(first.writeCreateMem(vektest::memOf("first")));
-    XSharedMemory second(key, nullptr);
+    XSharedMemory first;
+    ASSERT_TRUE(createUnderAFreeKey(first, "twice", "first"));
+    XSharedMemory second(first.key(), nullptr);
     EXPECT_FALSE(second.writeCreateMem(vektest::memOf("second")));
     EXPECT_FALSE(second.isAttached());
     EXPECT_NE(second.error(), QSharedMemory::NoError);
@@ -92,8 +117,8 @@ TEST(SharedMemory, SecondCreatorOfTheKeyFails) {
 
 TEST(SharedMemory, WriteMemLongerAndShorterSources) {
     vektest::CaptureLogger log;
-    XSharedMemory segment(uniqueKey("write"), nullptr);
-    ASSERT_TRUE(segment.writeCreateMem(vektest::memOf("0123456789")));
+    XSharedMemory segment;
+    ASSERT_TRUE(createUnderAFreeKey(segment, "write", "0123456789"));
     const int size = segment.size();
     const QByteArray before = bytesOf(segment);
 
@@ -130,7 +155,7 @@ TEST(SharedMemory, DetachedObjectRefusesEveryCopy) {
     EXPECT_EQ(log->count(QStringLiteral("XSharedMemory::writeMem, NOT ATTACHED !")), 1);
 
     // After a detach the same holds, and a failed attach shows its error text.
-    ASSERT_TRUE(segment.writeCreateMem(vektest::memOf("data")));
+    ASSERT_TRUE(createUnderAFreeKey(segment, "detached", "data"));
     ASSERT_TRUE(segment.detach());
     EXPECT_FALSE(segment.readMem(target));
     EXPECT_TRUE(segment.toString().startsWith(QStringLiteral("not attached")));
@@ -140,8 +165,8 @@ TEST(SharedMemory, DetachedObjectRefusesEveryCopy) {
 
 TEST(SharedMemory, ReadIntoATooSmallFixedBlockIsNoSuccess) {
     vektest::CaptureLogger log;
-    XSharedMemory segment(uniqueKey("small"), nullptr);
-    ASSERT_TRUE(segment.writeCreateMem(vektest::memOf("0123456789")));
+    XSharedMemory segment;
+    ASSERT_TRUE(createUnderAFreeKey(segment, "small", "0123456789"));
     // A byte array does not grow through setMem: the read must say it failed.
     XByteArray small(2, 'a');
     EXPECT_FALSE(segment.readMem(small));

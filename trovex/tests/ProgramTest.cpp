@@ -52,12 +52,7 @@ public:
         process.setProcessEnvironment(e);
         process.start(QStringLiteral(TROVEX_PROGRAM), args);
     }
-    ~Running() {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(10000);
-        }
-    }
+    ~Running() { vektest::endProcess(process); }
 
     // Waits until the output holds the text.
     bool waitFor(const QString& text, int timeoutMs = 30000) {

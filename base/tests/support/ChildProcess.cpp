@@ -52,6 +52,14 @@ ChildResult runProcess(const QString& program, const QStringList& args,
     return result;
 }
 
+void endProcess(QProcess& process, int politeMs) {
+    if (process.state() == QProcess::NotRunning) return;
+    process.terminate();
+    if (process.waitForFinished(politeMs)) return;
+    process.kill();
+    process.waitForFinished(10000);
+}
+
 ChildResult runChild(const char* name, const QStringList& args, const QProcessEnvironment& extraEnv,
                      int timeoutMs) {
     QStringList all{QString::fromLatin1(kChildFlag) + QString::fromUtf8(name)};

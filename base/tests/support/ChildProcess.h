@@ -2,6 +2,7 @@
 // Runs code that ends the process (fatal paths, exit codes, restarts) in a child process and
 // reports its exit code and output.
 #include <QByteArray>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,11 @@ ChildResult runProcess(const QString& program, const QStringList& args,
 ChildResult runChild(const char* name, const QStringList& args = {},
                      const QProcessEnvironment& extraEnv = QProcessEnvironment(),
                      int timeoutMs = 60000);
+
+// Ends a running child as a session's end would: SIGTERM first, so that it gives back what it
+// holds beyond its life (System V blocks and semaphores outlive a SIGKILL), SIGKILL only when
+// it has not ended after politeMs.
+void endProcess(QProcess& process, int politeMs = 10000);
 
 using ChildFunction = int (*)(int argc, char** argv);
 

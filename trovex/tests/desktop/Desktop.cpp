@@ -1,5 +1,6 @@
 #include "Desktop.h"
 
+#include "ChildProcess.h"
 #include "Screens.h"
 
 #include <QColor>
@@ -16,16 +17,6 @@
 namespace desktoptest {
 
 namespace {
-
-// Ends a child: politely first, then for sure.
-void stop(QProcess& p) {
-    if (p.state() == QProcess::NotRunning) return;
-    p.terminate();
-    if (!p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished(10000);
-    }
-}
 
 // Waits until the file exists (a child writes it when it is ready) or the child ended.
 bool waitForFile(const QString& path, const QProcess& child, int timeoutMs) {
@@ -104,8 +95,8 @@ Desktop::Desktop() : dir(QDir::tempPath() + QStringLiteral("/trovex-desktop-XXXX
 }
 
 Desktop::~Desktop() {
-    if (manager) stop(*manager);
-    if (server) stop(*server);
+    if (manager) vektest::endProcess(*manager);
+    if (server) vektest::endProcess(*server);
 }
 
 QString Desktop::configDir() const {
@@ -118,7 +109,7 @@ QString Desktop::tool(const QString& program, const QStringList& args, bool* ok,
     p.setProcessEnvironment(env);
     p.start(program, args);
     const bool ended = p.waitForFinished(timeoutMs);
-    if (!ended) stop(p);
+    if (!ended) vektest::endProcess(p);
     if (ok != nullptr) *ok = ended && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
@@ -149,7 +140,7 @@ QImage Desktop::grab() const {
     p.start(QStringLiteral("import"),
             {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
     if (!p.waitForFinished(60000)) {
-        stop(p);
+        vektest::endProcess(p);
         return QImage();
     }
     return QImage::fromData(p.readAllStandardOutput(), "PNG");
@@ -206,12 +197,7 @@ Program::Program(Desktop& d, const QStringList& args) : desktop(d) {
     process.start(QStringLiteral(TROVEX_PROGRAM), args);
 }
 
-Program::~Program() {
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(10000);
-    }
-}
+Program::~Program() { vektest::endProcess(process); }
 
 QString Program::log() {
     collected += process.readAll();
