@@ -107,7 +107,9 @@ void XBrowser::showFileNotFound(const QString& name) { setHtml(fileNotFoundFunct
 void XBrowser::anchorClicked(const QUrl& url) {
     QString text = url.toString();
     if (XTools::isDebug()) logTestF("XBrowser::XBrowser, anchorClicked, url:$", text);
-    if (!text.startsWith(QLatin1String("qrc:")) && !text.startsWith(QLatin1String("http"))) {
+    // A link with a scheme of its own (mailto:, file:, ftp:) is no page beside this one.
+    if (!text.startsWith(QLatin1String("qrc:")) && !text.startsWith(QLatin1String("http")) &&
+        url.scheme().isEmpty()) {
         const int slash = pageCurrent.lastIndexOf(QLatin1Char('/'));
         if (slash >= 0) {
             text = pageCurrent.mid(1, slash) + text;

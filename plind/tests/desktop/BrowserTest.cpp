@@ -221,10 +221,25 @@ TEST(XBrowser, LinksOutsideTheResourcesGoToTheDesktop) {
     EXPECT_TRUE(log->contains("relative link without a page folder, not opened:'other.html'"));
     EXPECT_TRUE(s.pages.isEmpty());
 
-    // On a resource page the same link resolves into the resources: nothing goes out.
+    // On a resource page too, a link with a scheme of its own is no page beside it: it goes
+    // out unchanged instead of ending on the 404 page; one without a scheme is read there.
     s.browser.setResourceHTML(indexPage, true);
+    s.browser.setHtml(
+        "<p><a href=\"file:///etc/hostname\">A local file</a></p>"
+        "<p><a href=\"mailto:help@example.org?subject=a%20b\">Write to us</a></p>"
+        "<p><a href=\"about.html\">Beside</a></p>");
+    s.click("Write to us");
     s.click("A local file");
-    EXPECT_EQ(desktop.urls().size(), 4);
+    ASSERT_EQ(desktop.urls().size(), 6);
+    EXPECT_EQ(desktop.urls()[4].toEncoded(), "mailto:help@example.org?subject=a%20b");
+    EXPECT_EQ(desktop.urls()[5], QUrl::fromLocalFile("/etc/hostname"));
+    EXPECT_TRUE(s.pages.isEmpty());
+    EXPECT_EQ(s.browser.currentPage(), indexPage);
+    s.click("Beside");
+    EXPECT_EQ(desktop.urls().size(), 6);
+    EXPECT_EQ(s.pages, QStringList{aboutPage});
+    log.flush();
+    EXPECT_FALSE(log->contains("sContents.isEmpty()"));
 }
 
 TEST(XBrowser, MissingResourceEndsOnThe404PageWhichCountsAsFollowed) {

@@ -73,9 +73,10 @@ public:
     XEventListener<std::function<void(SurfItem)>> listenerSurf;
 
 protected:
-    // Called by the toolkit's link signal. Resource links, and relative ones on a resource page,
-    // are followed here; any other link with a scheme goes to the desktop services
-    // (QDesktopServices). A relative link on a page without a folder is not opened (WARNING).
+    // Called by the toolkit's link signal. Resource links, and links without a scheme on a
+    // resource page, are followed here; any other link with a scheme goes to the desktop
+    // services (QDesktopServices). A link without a scheme on a page without a folder is not
+    // opened (WARNING).
     void anchorClicked(const QUrl& url);
 
     bool event(QEvent* event) override;
