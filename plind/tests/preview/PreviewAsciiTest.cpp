@@ -132,22 +132,31 @@ TEST(PreviewAscii, LineCountLabelTopRightAlsoAfterBackgroundLoad) {
     shown.preview.close_preview();
 }
 
+// After a good file, one that vanished before it was read: refused and logged, and neither the
+// previous text nor its line count stays on screen under the new name.
 TEST(PreviewAscii, VanishedOrMissingFileIsRefusedAndLogged) {
     vektest::CaptureLogger log;
     ASSERT_TRUE(log.ok());
     QTemporaryDir dir;
     ShownPreview shown;
+    shown.preview.set_line_info_pos(PreviewAscii::LINE_INFO_TOP_RIGHT);
+    const QString good = vektest::writeFileIn(dir, QStringLiteral("good.txt"), "a\nb\nc\n");
+    ASSERT_TRUE(shown.preview.open_file(QFileInfo(good)));
+    ASSERT_TRUE(vektest::processUntil([&]() { return shown.label()->text() == "3"; }, 5000));
     const QString path = vektest::writeFileIn(dir, QStringLiteral("gone.txt"), "one\ntwo\n");
     ASSERT_TRUE(shown.preview.can_handle_file(QFileInfo(path)));
     QFile::remove(path);
     EXPECT_FALSE(shown.preview.open_file(QFileInfo(path)));
     log.flush();
     EXPECT_TRUE(log->contains(QStringLiteral("PreviewAscii::Impl::open_file, problems loading")));
+    QApplication::processEvents();
+    EXPECT_EQ(shown.view().count_lines(), 0);
+    EXPECT_FALSE(shown.label()->isVisible());
     shown.preview.close_preview();
 }
 
 // A 4-line file, then an empty one: the badge says 0, not the 4 of the file before, and no
-// ERROR line is logged (Parts 9.102 and 9.104 refused an empty file).
+// ERROR line is logged (the view and its model once refused an empty file).
 TEST(PreviewAscii, AnEmptyFileShowsZeroLinesWithoutAnError) {
     vektest::CaptureLogger log;
     ASSERT_TRUE(log.ok());

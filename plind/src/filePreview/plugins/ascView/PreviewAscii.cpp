@@ -181,6 +181,8 @@ bool PreviewAscii::Impl::load(const QString& file) {
     path = file;
     if (!view().loadFile(path, autoWrap)) {
         logErrorF("PreviewAscii::Impl::open_file, problems loading <<<$>>>", path);
+        // The file before would stand under this one's name.
+        close_preview();
         return false;
     }
     // A large file is indexed in the background: no count until it is ready.
