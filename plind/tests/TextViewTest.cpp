@@ -488,6 +488,15 @@ TEST(XTextView, StringsAndTextRanges) {
     view.close_file();
     EXPECT_EQ(view.count_lines(), 0);
     EXPECT_FALSE(view.getTextViewModel()->isFileModel());
+    {
+        // An empty text is a text of no lines, not an error.
+        vektest::CaptureLogger log;
+        view.set_string(QString());
+        EXPECT_EQ(view.count_lines(), 0);
+        log.flush();
+        for (const vektest::CapturedLine& line : log->lines())
+            EXPECT_EQ(line.level & vek::LOG_ERROR, 0u) << line.text.toStdString();
+    }
     EXPECT_EQ(vek::viewText::XActiveMark().toString(), "active-mark-not-valid");
     EXPECT_EQ((vek::viewText::XActiveMark{2, 5}).toString(), "layer:2, index:5");
     EXPECT_EQ(vek::viewText::SearchParameter().toString(), "sSearch:'', Scope:File");

@@ -433,7 +433,7 @@ void XTextView::setText(const QString& text, bool deleteOld) {
     XTextViewModel_File* textModel = XTextViewModel_File::fromString(text);
     setModelTextView(textModel, deleteOld);
     ownModel = textModel;
-    scrollToRow(0);
+    if (textModel->rowCount() > 0) scrollToRow(0);
 }
 
 void XTextView::set_string(const QString& text) { setText(text, true); }
