@@ -299,6 +299,34 @@ TEST_F(ProgramEditorTest, OkTakesTheEditsOfTheCurrentRowAndLeavesAnUntouchedRowA
     expectEdited();
 }
 
+// The editor opens with the first program in the fields: edits made there before any click in
+// the list are that program's, for OK as for Apply.
+TEST_F(ProgramEditorTest, EditsOfTheProgramShownAtOpeningAreKept) {
+    auto retype = [](QWidget* edit, const QString& text) {
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    };
+    // OK right after the edit.
+    WinEditorApps* w = open({record("a"), record("b")});
+    ASSERT_EQ(w->panelProgram->editName->text(), "a");
+    EXPECT_EQ(w->listView->get_selected_row(), -1);
+    retype(w->panelProgram->editPath, "/opt/first/a");
+    click(w->btOk);
+    ASSERT_TRUE(waitUntil([&] { return win.isNull(); }));
+    XApp::set_program_tree(vek::XTree());
+    ASSERT_TRUE(XApp::load_programs());
+    ASSERT_EQ(XApp::programs().size(), 2u);
+    EXPECT_EQ(XApp::programs()[0]->path(false), "/opt/first/a");
+    EXPECT_EQ(XApp::programs()[1]->path(false), "/usr/bin/b");
+
+    // Apply: in use at once.
+    w = open({record("a"), record("b")});
+    retype(w->panelProgram->editArguments, "--first");
+    click(w->btApply);
+    EXPECT_EQ(XApp::programs().at(0)->arguments(false), "--first");
+    EXPECT_EQ(w->listView->get_selected_row(), 0);
+}
+
 TEST_F(ProgramEditorTest, FailedSaveIsLoggedAndShown) {
     // A folder where the file should be: the write must fail, and say so.
     ASSERT_TRUE(QDir().mkpath(path()));

@@ -99,6 +99,7 @@ void WinEditorApps::setup(vek::XNode* node, const vek::XTree& tree) {
         panelProgram->set_app(model->app_at(0));
         on_enabled(model->records.front().isEnabled());
         checkEnabled->setChecked(model->records.front().isEnabled());
+        fieldsShowFirstRecord = true;
     }
     connect(listView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
@@ -187,10 +188,15 @@ void WinEditorApps::on_delete_all() {
     model->delete_all();
 }
 
-bool WinEditorApps::take_current_row() {
+int WinEditorApps::row_of_the_fields() const {
     const QModelIndex current = listView->currentIndex();
-    if (!current.isValid() || current.row() >= model->rowCount()) return false;
-    const int r = current.row();
+    const int r = current.isValid() ? current.row() : (fieldsShowFirstRecord ? 0 : -1);
+    return r < model->rowCount() ? r : -1;
+}
+
+bool WinEditorApps::take_current_row() {
+    const int r = row_of_the_fields();
+    if (r < 0) return false;
     XApp app = panelProgram->get_app();
     app.setFlagEnabled(checkEnabled->isChecked());
     model->set_app_at(r, app);
@@ -217,6 +223,7 @@ void WinEditorApps::on_enabled(bool on) {
 
 void WinEditorApps::on_current_row_changed(int row) {
     if (row < 0) return;
+    fieldsShowFirstRecord = false;
     const XApp app = model->app_at(row);
     panelProgram->set_app(app);
     checkEnabled->setChecked(app.isEnabled());
@@ -237,10 +244,9 @@ void WinEditorApps::on_ok() {
     vek::logDebugF("WinEditorApps::on_ok");
     // Edits not yet applied are kept as Apply keeps them. A row left alone stays as stored:
     // the fields show placeholders expanded, taking them would fix the values of this run.
-    const QModelIndex current = listView->currentIndex();
-    if (current.isValid() && current.row() < model->rowCount() &&
-        (panelProgram->is_edited() ||
-         checkEnabled->isChecked() != model->records[std::size_t(current.row())].isEnabled()))
+    const int r = row_of_the_fields();
+    if (r >= 0 && (panelProgram->is_edited() ||
+                   checkEnabled->isChecked() != model->records[std::size_t(r)].isEnabled()))
         take_current_row();
     vek::XTree tree = model->create_tree();
     tree.show(XType_App::instance(), 0, QStringLiteral("programs"), false, -1);

@@ -62,12 +62,16 @@ public:
     vek::XButton* btCancel = nullptr;
 
 private:
-    // The current row takes the fields as typed and the "Enabled" box; false without one.
+    // The row whose record the fields show: the current row, or at opening, before any row
+    // is current, the first record; -1 when none.
+    int row_of_the_fields() const;
+    // That row takes the fields as typed and the "Enabled" box; false without one.
     bool take_current_row();
     // Puts the tree in use and writes it; a failed write is logged and shown.
     void use_and_save(vek::XTree&& tree);
 
     bool flagSetUp = false;
+    bool fieldsShowFirstRecord = false;  // at opening, until a row is current
     static bool flagOpen;
 };
 
