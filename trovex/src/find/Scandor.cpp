@@ -255,11 +255,17 @@ size_t Scandor::count_capped() const {
 std::vector<FileResult>& Scandor::results() { return controller->arResults; }
 
 const QFileInfo* Scandor::next_file() {
-    QMutexLocker lock(&mutexList);
-    const quint32 i = indexNextFile.load();
-    if (i >= arTextFiles.size()) return nullptr;
-    indexNextFile.store(i + 1);
-    return arTextFiles[i];
+    quint32 i = 0;
+    const QFileInfo* file = nullptr;
+    {
+        QMutexLocker lock(&mutexList);
+        i = indexNextFile.load();
+        if (i >= arTextFiles.size()) return nullptr;
+        indexNextFile.store(i + 1);
+        file = arTextFiles[i];
+    }
+    if (onFileTaken) onFileTaken(i);
+    return file;
 }
 
 FileResult Scandor::find(const QFileInfo& file, const vek::find::XContentFilter& filter,

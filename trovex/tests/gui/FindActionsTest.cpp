@@ -40,6 +40,11 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 #include <sys/stat.h>
 
 using trovex::FileResultModel;
@@ -49,6 +54,31 @@ using trovextest::AppKernel;
 using trovextest::waitUntil;
 
 namespace {
+
+// Holds a search thread until the test opens it (at most 30 s, so that a failed test ends).
+class SearchGate {
+public:
+    void wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
+    }
+    void open() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+};
+
+// A test that stops early still lets the held thread go before the window waits for it.
+struct SearchGateOpener {
+    std::shared_ptr<SearchGate> gate;
+    ~SearchGateOpener() { gate->open(); }
+};
 
 class FindActionsTest : public vektest::LoggedTest {
 protected:
@@ -335,10 +365,16 @@ TEST_F(FindActionsTest, ABrokenExpressionFlashesAndStartsNothing) {
 }
 
 TEST_F(FindActionsTest, ProgressEscapeAndARestartAfterTheEnd) {
-    // Enough files that a one-thread search is still running after the screenshot.
     writeBigTree(240);
     trovex::config.countThreads = 1;
     open(root + "/big");
+    // The one search thread waits at the 121st file until the Escape: however fast it reads,
+    // half the files are read at the screenshot and the rest are left.
+    auto gate = std::make_shared<SearchGate>();
+    win->scandor->onFileTaken = [gate](std::size_t i) {
+        if (i == 120) gate->wait();
+    };
+    const SearchGateOpener opener{gate};
     win->bitsFilter.set_flags(WinFinder::F_CONTENT, true);
     win->comboContent->setEditText("needle");
     win->on_find();
@@ -351,20 +387,24 @@ TEST_F(FindActionsTest, ProgressEscapeAndARestartAfterTheEnd) {
     const QImage shot = vektest::grabScreen(win, "progress");
     EXPECT_FALSE(vektest::isBlank(shot));
 
-    // Early enough that files are left.
     ASSERT_LT(win->scandor->bytes_read() + 2000000, win->scandor->bytes_to_read());
+    // Escape is a shortcut of the window: it acts in the active window only.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
     QTest::keyClick(win, Qt::Key_Escape);
     EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
     EXPECT_EQ(win->mode, 0);
+    // The file taken before the Escape is read to its end; no further one is taken.
+    gate->open();
     // Its end shows what it found so far, and says that the search was cut short.
     ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
     EXPECT_EQ(win->stackPages->currentWidget(), win->pageFindContentsResult);
-    EXPECT_LT(win->panelResults->resultModel().rowCount(), 240);
+    EXPECT_EQ(win->panelResults->resultModel().rowCount(), 121);
     ASSERT_TRUE(waitUntil([&]() { return win->labelFindSummary->text().contains("files-"); }));
     EXPECT_TRUE(win->labelFindSummary->text().startsWith("Search cancelled, partial figures - "))
         << qPrintable(win->labelFindSummary->text());
 
     // After its end a find works again and finds every file, and that is a finished search.
+    win->scandor->onFileTaken = nullptr;
     QTest::keyClick(win, Qt::Key_Escape);
     win->labelFindSummary->clear();
     win->on_find();
