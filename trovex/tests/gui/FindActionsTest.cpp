@@ -60,7 +60,13 @@ class SearchGate {
 public:
     void wait() {
         std::unique_lock<std::mutex> lock(mutex_);
+        reached_ = true;
         changed_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
+    }
+    // Whether a thread has come to the gate.
+    bool reached() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return reached_;
     }
     void open() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -72,6 +78,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool open_ = false;
+    bool reached_ = false;
 };
 
 // A test that stops early still lets the held thread go before the window waits for it.
@@ -387,6 +394,9 @@ TEST_F(FindActionsTest, ProgressEscapeAndARestartAfterTheEnd) {
     const QImage shot = vektest::grabScreen(win, "progress");
     EXPECT_FALSE(vektest::isBlank(shot));
 
+    // The Escape comes once the thread waits at the gate, not while it still reads the files
+    // before it.
+    ASSERT_TRUE(waitUntil([&]() { return gate->reached(); }));
     ASSERT_LT(win->scandor->bytes_read() + 2000000, win->scandor->bytes_to_read());
     // Escape is a shortcut of the window: it acts in the active window only.
     ASSERT_TRUE(QTest::qWaitForWindowActive(win));
