@@ -192,16 +192,23 @@ TEST(TrovexProgramTest, TruncatedConfigurationIsKeptAsideAndReplaced) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(truncated);
     }
-    Running a;
-    // The defaults have no answer to the first-start message yet: the program waits there.
-    ASSERT_TRUE(a.waitFor(QStringLiteral("FindApplication::show_first_message, waiting")))
-        << a.output().toStdString();
-    EXPECT_EQ(a.terminate(), 0) << a.output().toStdString();
+    // The start tells of it in a box before the first-start page; the runner's close switch
+    // answers both and closes the window, which quits.
+    const vektest::ChildResult r =
+        trovex({}, {{QStringLiteral("VEK_TEST_CLOSE_MS"), QStringLiteral("500")}});
+    ASSERT_EQ(r.exitCode, 0) << show(r);
     const QFileInfo info(configPath());
     const QStringList copies =
         info.absoluteDir().entryList({info.fileName() + ".damaged-*"}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
-    EXPECT_EQ(readAll(info.absoluteDir().filePath(copies[0])), truncated);
+    const QString copy = info.absoluteDir().filePath(copies[0]);
+    EXPECT_EQ(readAll(copy), truncated);
+    const QString told = QStringLiteral("told of the damaged configuration <<<%1>>>, copy <<<%2>>>")
+                             .arg(configPath(), copy);
+    EXPECT_EQ(r.all().count(told), 1) << show(r);
+    EXPECT_LT(r.all().indexOf(told),
+              r.all().indexOf(QStringLiteral("FindApplication::show_first_message, waiting")))
+        << show(r);
     // The program went on with defaults and wrote them back at its end.
     EXPECT_TRUE(QString::fromUtf8(readAll(configPath())).contains(QStringLiteral("<Config ")));
 }

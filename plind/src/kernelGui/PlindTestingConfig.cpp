@@ -56,6 +56,12 @@ bool copyAside(const QString& path, QString& copy) {
     return QFile::copy(path, copy);
 }
 
+// The reads run before the window that tells of them exists.
+std::vector<PlindTesting::DamagedConfig>& damagedConfigs() {
+    static std::vector<PlindTesting::DamagedConfig> replaced;
+    return replaced;
+}
+
 }  // namespace
 
 QString PlindTesting::getAppPath() {
@@ -188,6 +194,7 @@ Vekron* PlindTesting::getCreateNodeConfig(const QString& path, const QString&) {
                 "PlindTesting::getCreateNodeConfig, damaged configuration <<<$>>> kept as "
                 "<<<$>>>, rebuilt from the defaults",
                 path, copy);
+            damagedConfigs().push_back({path, copy});
         }
     }
 
@@ -203,6 +210,12 @@ Vekron* PlindTesting::getCreateNodeConfig(const QString& path, const QString&) {
     }
     config->setFile(path);
     return config;
+}
+
+std::vector<PlindTesting::DamagedConfig> PlindTesting::takeDamagedConfigs() {
+    std::vector<DamagedConfig> taken;
+    taken.swap(damagedConfigs());
+    return taken;
 }
 
 bool PlindTesting::saveConfig() {

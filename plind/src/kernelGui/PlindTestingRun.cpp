@@ -83,6 +83,23 @@ bool askConfigInfoDefault() {
     return XBox::ask_yes_no(nullptr, QStringLiteral("Configuration Info"), text) == XBox::YES;
 }
 
+// A file the start replaced by the defaults is said on screen, not only in the log: the user
+// would otherwise find the settings gone without a word. The next start reads the good file.
+void tellDamagedConfigs() {
+    for (const PlindTesting::DamagedConfig& damaged : PlindTesting::takeDamagedConfigs()) {
+        logWarningF(
+            "PlindTesting::mainTest, the user is told of the damaged configuration "
+            "<<<$>>>, copy <<<$>>>",
+            damaged.file, damaged.copy);
+        const QString text =
+            QStringLiteral(
+                "The configuration file\n\n%1\n\nis damaged. The program starts with "
+                "the default settings.\nThe damaged file is kept as\n\n%2")
+                .arg(damaged.file, damaged.copy);
+        XBox::warn(nullptr, QStringLiteral("Configuration damaged"), text);
+    }
+}
+
 }  // namespace
 
 PlindTesting::PlindTesting(KernelGUI& guiKernel) : VekTestFramework(guiKernel) {}
@@ -195,9 +212,10 @@ int PlindTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
         KernelGUIConfig::askShowConfigInfo)
         root->setBool(QStringLiteral("flagReadConfigInfo"), KernelGUIConfig::askShowConfigInfo());
 
+    std::unique_ptr<TestCloseSwitch> closer = TestCloseSwitch::fromEnvironment();
+    tellDamagedConfigs();
     kernel.startTools();
     const std::uint64_t t0 = getMicroseconds();
-    std::unique_ptr<TestCloseSwitch> closer = TestCloseSwitch::fromEnvironment();
     const int result = framework.execTest();
     closer.reset();
 

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using vek::PlindTesting;
 using vek::Vekron;
@@ -260,6 +261,16 @@ TEST(Config, DamagedFilesAreKeptAsideByteForByteAndRebuilt) {
         for (const QString& copy : copies)
             found = found || readBytes(QFileInfo(path).absoluteDir().filePath(copy)) == c.bytes;
         EXPECT_TRUE(found) << c.what;
+        // Handed out once, naming the file and its copy, for the start to tell the user.
+        const std::vector<PlindTesting::DamagedConfig> told = PlindTesting::takeDamagedConfigs();
+        ASSERT_EQ(told.size(), 1u) << c.what;
+        EXPECT_EQ(told[0].file, path);
+        EXPECT_EQ(readBytes(told[0].copy), c.bytes) << c.what;
+        EXPECT_TRUE(PlindTesting::takeDamagedConfigs().empty()) << c.what;
+        // The rebuilt file is good: its read has nothing to tell.
+        std::unique_ptr<Vekron> again(PlindTesting::getCreateNodeConfig(path));
+        ASSERT_NE(again, nullptr) << c.what;
+        EXPECT_TRUE(PlindTesting::takeDamagedConfigs().empty()) << c.what;
     }
     log.flush();
     int errors = 0;

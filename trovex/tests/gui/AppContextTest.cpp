@@ -6,6 +6,7 @@
 #include "ChildProcess.h"
 #include "gui/dia/DiaFirstMessage.h"
 #include "QtPrint.h"
+#include "Screens.h"
 
 #include "vek/Logger.h"
 #include "vek/plind/KernelGUIConfig.h"
@@ -13,6 +14,7 @@
 #include "vek/plind/XTreeViewFiles.h"
 
 #include <QAbstractButton>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
@@ -64,6 +66,28 @@ VEK_TEST_CHILD_NOAPP(runApp) {
             }
         });
         answer->start();
+        // A message box prints its title and text (one line), is grabbed once and answered
+        // with its first button.
+        auto* boxes = new QTimer(qApp);
+        boxes->setInterval(50);
+        QObject::connect(boxes, &QTimer::timeout, boxes, []() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible() || box->buttons().isEmpty()) return;
+            QString text = box->text();
+            text.replace(QLatin1Char('\n'), QLatin1String(" | "));
+            std::printf("BOX:<%s>\nBOX_TEXT:<%s>\n", box->windowTitle().toUtf8().constData(),
+                        text.toUtf8().constData());
+            static bool grabbed = false;
+            if (!grabbed) {
+                grabbed = true;
+                const QImage shot = vektest::grabScreen(box, QStringLiteral("startDamagedConfig"));
+                std::printf("BOX_SHOT:%dx%d colours:%d\n", shot.width(), shot.height(),
+                            vektest::colourCount(shot, 50));
+            }
+            std::fflush(stdout);
+            box->buttons().first()->click();
+        });
+        boxes->start();
         // Reports once the main window is up (and, when WAIT_SHOWN names a file, shows it), never
         // on a fixed time: a busy machine may still be switching the language or opening the
         // start folder. After 60 s it reports what it has.
@@ -181,4 +205,55 @@ TEST(AppContextTest, FirstStartHintUntilItIsSaved) {
             root->hasAttribute("flagSeeIniMessage") && !root->getBool("flagSeeIniMessage", true),
             s.hintOff);
     }
+}
+
+TEST(AppContextTest, ADamagedConfigurationIsToldOnceAtTheStartThatReplacedIt) {
+    trovextest::AppKernel parent;
+    QFile::remove(configPath());
+    QProcessEnvironment env;
+    env.insert("vekShowState", "2");
+    env.insert("FIRST_MESSAGE", "save");
+    QDir folder = QFileInfo(configPath()).absoluteDir();
+    const auto copies = [&folder]() {
+        return folder.entryList({"trovex-config.xml.damaged-*"}, QDir::Files);
+    };
+    for (const QString& old : copies()) folder.remove(old);
+    const auto boxLines = [](const vektest::ChildResult& r, const char* tag) {
+        return r.all().split(QLatin1Char('\n')).filter(QLatin1String(tag));
+    };
+
+    // A good file, written by a first run: no message.
+    vektest::ChildResult r = vektest::runChild("runApp", {"app"}, env);
+    ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
+    EXPECT_TRUE(boxLines(r, "BOX:<").isEmpty()) << r.all().toStdString();
+
+    // Cut in half: one message before the first-start page, with both paths.
+    QFile file(configPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray whole = file.readAll();
+    ASSERT_TRUE(file.resize(whole.size() / 2));
+    file.close();
+    r = vektest::runChild("runApp", {"app"}, env);
+    ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
+    ASSERT_EQ(copies().size(), 1);
+    const QString copy = folder.filePath(copies().first());
+    const QStringList titles = boxLines(r, "BOX:<");
+    const QStringList texts = boxLines(r, "BOX_TEXT:<");
+    ASSERT_EQ(titles, QStringList({"BOX:<Configuration damaged>"})) << r.all().toStdString();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(" | " + configPath() + " | ")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(" | " + copy + ">")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains("default settings")) << texts[0].toStdString();
+    EXPECT_LT(r.all().indexOf("BOX:<"), r.all().indexOf("FIRST_MESSAGE_SHOWN"));
+    // What the user saw: a box of some size, its icon and text drawn.
+    const QStringList shot = boxLines(r, "BOX_SHOT:");
+    ASSERT_EQ(shot.size(), 1) << r.all().toStdString();
+    EXPECT_GT(shot[0].section("colours:", 1).toInt(), 10) << shot[0].toStdString();
+
+    // The next start reads the good file the damaged one was replaced by: no message again.
+    r = vektest::runChild("runApp", {"app"}, env);
+    ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
+    EXPECT_TRUE(boxLines(r, "BOX:<").isEmpty()) << r.all().toStdString();
+    EXPECT_EQ(copies().size(), 1);
+    folder.remove(copies().first());
 }

@@ -10,6 +10,7 @@
 #include "vek/Kernel.h"
 #include "vek/XTimer.h"
 #include "vek/plind/XAction.h"
+#include "vek/plind/PlindTesting.h"
 #include "vek/plind/XBrowserWindow.h"
 #include "vek/plind/XMenu.h"
 
@@ -155,6 +156,18 @@ TEST_F(WindowBaseTest, ResetAnsweredYesRestartsOnDefaults) {
     EXPECT_TRUE(app.root->is_initial_state());
     EXPECT_TRUE(vek::Kernel::isRebootProgram());
     vek::Kernel::setRebootProgram(false);
+    // The window closed as on a quit, yet the file the runner writes starts the next run on
+    // the defaults, nothing of the session.
+    log.flush();
+    EXPECT_EQ(log->count("WinFinder::saveSearchHistory"), 1);
+    const QString file = root + "/config.xml";
+    ASSERT_TRUE(app.root->saveNodeToXml(file, QString()));
+    std::unique_ptr<vek::Vekron> next(vek::PlindTesting::getCreateNodeConfig(file));
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next->is_initial_state());
+    EXPECT_FALSE(next->allAsString(0).contains("SearchHistory"))
+        << next->allAsString(0).toStdString();
+    EXPECT_TRUE(QDir(root).entryList({"config.xml.damaged-*"}).isEmpty());
 }
 
 TEST_F(WindowBaseTest, WatchTimerEndsTheLoopWhenNoWindowIsLeft) {

@@ -1,7 +1,7 @@
 // What a main window keeps in its configuration node: the three search histories with the
 // scope across a close and a reopen, the window closed last deciding, the hidden-files switch,
 // damaged records giving the defaults, and the session kept when the run ends by a quit or a
-// restart after a settings change.
+// restart (after a settings change, from the control dialog, or asked by the program).
 #include "AppKernel.h"
 
 #include "dir/PreviewDir.h"
@@ -13,9 +13,11 @@
 
 #include "vek/Kernel.h"
 #include "vek/XRecord.h"
+#include "vek/plind/KernelGUI.h"
 #include "vek/plind/XButton.h"
 #include "vek/plind/XCheckBox.h"
 #include "vek/plind/XComboBox.h"
+#include "vek/plind/XDiaVekControl.h"
 #include "vek/plind/XSplitter.h"
 #include "vek/plind/XTreeViewFiles.h"
 #include "vek/plind/XTypedComboBox.h"
@@ -87,8 +89,11 @@ protected:
         QTimer::singleShot(20000, []() { QCoreApplication::exit(7); });  // a guard, not expected
         return app.kernel->exec();
     }
-    // What the ended session left in the window's node for the next start.
+    // What the ended session left in the window's node for the next start, written by one
+    // final close.
     void expectTheSessionStored() {
+        log.flush();
+        EXPECT_EQ(log->count("WinFinder::saveSearchHistory"), 1);
         EXPECT_EQ(record("PatternFile")->get_string_array("pattern"), QStringList({"*.txt"}));
         EXPECT_EQ(record("NPatternFile")->get_string_array("pattern"), QStringList({"*.cpp"}));
         EXPECT_EQ(record("Content")->get_string_array("pattern"), QStringList({"alpha"}));
@@ -294,5 +299,41 @@ TEST_F(WindowStateTest, ARestartAfterASettingsChangeWritesTheSessionAsCtrlQDoes)
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(restart);
     EXPECT_FALSE(trovex::config.flag_trx_read_only);
+    expectTheSessionStored();
+}
+
+TEST_F(WindowStateTest, ARestartFromTheControlDialogWritesTheSessionAsCtrlQDoes) {
+    app.app->getCreateNode("Logger", "");  // the dialog's OK writes the logger's mask there
+    const QString styleBefore = vek::KernelGUI::vekStyleNew();
+    std::shared_ptr<vektest::ModalSeen> question;
+    const int result = sessionEndedBy([&question](WinFinder* win) {
+        vektest::endModalLater([&question](QWidget* w) {
+            question = vektest::endModalLater(QStringLiteral("Yes"));
+            // The other style, by keys.
+            auto* dialog = dynamic_cast<vek::XDiaVekControl*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->comboStyle->setFocus();
+            QTest::keyClick(dialog->comboStyle, Qt::Key_Down);
+            EXPECT_EQ(dialog->comboStyle->currentText(), "dark");
+            QTest::mouseClick(vektest::findButton(w, "OK"), Qt::LeftButton);
+        });
+        QTest::keyClick(win, Qt::Key_F1, Qt::ControlModifier);
+    });
+    const bool restart = vek::Kernel::isRebootProgram();
+    vek::Kernel::setRebootProgram(false);  // the test process is not replaced
+    vek::KernelGUI::setVekStyleNew(styleBefore);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(restart);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->title, "Style");
+    expectTheSessionStored();
+}
+
+TEST_F(WindowStateTest, ARestartAskedByTheProgramWritesTheSessionAsCtrlQDoes) {
+    const int result = sessionEndedBy([](WinFinder*) { vek::XTools::reboot_program(); });
+    const bool restart = vek::Kernel::isRebootProgram();
+    vek::Kernel::setRebootProgram(false);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(restart);
     expectTheSessionStored();
 }

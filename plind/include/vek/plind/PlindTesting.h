@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace vek {
 
@@ -45,6 +46,14 @@ public:
     // <file>.damaged-<UTC stamp>; null when that copy fails or the path is no regular file.
     // The second argument is not read.
     static Vekron* getCreateNodeConfig(const QString& path, const QString& unused = QString());
+    // A damaged file that a read replaced by the defaults, and the copy of its bytes.
+    struct DamagedConfig {
+        QString file;
+        QString copy;
+    };
+    // The damaged files replaced since the last call, each handed out once: the start tells
+    // the user of them.
+    static std::vector<DamagedConfig> takeDamagedConfigs();
     // The default tree, owned by the caller.
     static Vekron* createDefaultConfig();
     static void setActionsMapperGlobal(ActionsMapper mapper);
