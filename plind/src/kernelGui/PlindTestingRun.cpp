@@ -212,6 +212,7 @@ int PlindTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
         KernelGUIConfig::askShowConfigInfo)
         root->setBool(QStringLiteral("flagReadConfigInfo"), KernelGUIConfig::askShowConfigInfo());
 
+    // Made before the box: a test run's switch answers it as any dialog.
     std::unique_ptr<TestCloseSwitch> closer = TestCloseSwitch::fromEnvironment();
     tellDamagedConfigs();
     kernel.startTools();
