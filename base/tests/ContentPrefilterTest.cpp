@@ -414,6 +414,37 @@ TEST(ContentPrefilter, InactiveWithoutSafeNeedles) {
     EXPECT_FALSE(XContentPrefilter(blind).isActive());
 }
 
+// An expression with more ways to marks than are worth following is screened by any of its
+// terms, as long as only found terms give marks; a NOT that can give a paragraph its own mark
+// leaves it unscreened.
+TEST(ContentPrefilter, ManyWaysFallBackToAnyTerm) {
+    std::string many;
+    for (int i = 0; i < 20; ++i)
+        many += (i > 0 ? " & (a" : "(a") + std::to_string(i) + " | b" + std::to_string(i) + ")";
+    struct ManyRow {
+        std::string expression;
+        XContentFilter::Scope scope;
+        bool active;
+    };
+    const std::vector<ManyRow> rows = {
+        {many, XContentFilter::Paragraph, true},
+        {many, XContentFilter::File, true},
+        {many + " & ~c", XContentFilter::File, true},
+        {many + " & ~c", XContentFilter::Paragraph, false},
+    };
+    const QByteArray none = "a b 20 a_1 b-2\n";
+    const QByteArray one = "x b19 y\n";
+    for (const ManyRow& row : rows) {
+        SCOPED_TRACE(row.expression + ", " +
+                     XContentFilter::scope_to_string(row.scope).toStdString());
+        const XContentFilter f = compile(row.expression.c_str(), false, row.scope);
+        EXPECT_EQ(XContentPrefilter(f).isActive(), row.active);
+        EXPECT_EQ(f.may_match(none.constData(), static_cast<std::uint64_t>(none.size())),
+                  !row.active);
+        EXPECT_TRUE(f.may_match(one.constData(), static_cast<std::uint64_t>(one.size())));
+    }
+}
+
 // A needle whose anchor byte turns up often in a buffer is searched on by a pair of byte
 // positions, 32 or 16 bytes at a time with a byte-wise tail: a match at any offset, the buffer's
 // last bytes included, is still found, and a near miss is not taken for one.

@@ -281,8 +281,15 @@ XContentPrefilter::XContentPrefilter(const XContentFilter& filter) {
     Ways walk(filter.arSymbol, needleOf, filter.scope == XContentFilter::File);
     std::vector<std::uint64_t> all;
     if (!walk.collect(all)) {
-        clear();
-        return;
+        // Too many ways to follow. Marks then still need some term found, unless a NOT can
+        // give one of its own: any needle keeps a unit.
+        bool anyNot = false;
+        for (const XSymbol& s : filter.arSymbol) anyNot = anyNot || s.is_op_NOT();
+        if (!everyTermScreened || (anyNot && filter.scope != XContentFilter::File)) {
+            clear();
+            return;
+        }
+        for (std::size_t k = 0; k < terms.size(); ++k) all.push_back(std::uint64_t(1) << k);
     }
     // Only the smallest ways count; a way that needs nothing lets every unit through.
     std::sort(all.begin(), all.end(), [](std::uint64_t a, std::uint64_t b) {
