@@ -219,8 +219,11 @@ int main(int argc, char** argv) {
     const QString rg = peers ? QStandardPaths::findExecutable(QStringLiteral("rg")) : QString();
     const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
     const QString n = QString::number(threads);
-    const QStringList rgBase = {QStringLiteral("-l"), QStringLiteral("-j"), n,
-                                QStringLiteral("--no-ignore"), QStringLiteral("--hidden")};
+    QStringList rgBase = {QStringLiteral("-l"), QStringLiteral("-j"), n,
+                          QStringLiteral("--no-ignore"), QStringLiteral("--hidden")};
+    // A folder of one's own may hold links, which the folder scan follows.
+    if (ownFolder) rgBase << QStringLiteral("--follow");
+    const QString grepAll = QLatin1String(ownFolder ? "-Rl" : "-rl");
     const QString cyr = QString::fromUtf8("\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
     const std::vector<Search> searches = {
         {"literal",
@@ -268,10 +271,10 @@ int main(int argc, char** argv) {
         s.pipeline = true;
         const QString then = QStringLiteral(" | xargs -0 -r ");
         const QString found = QStringLiteral(" || [ $? -eq 123 ]");
-        s.grepArgs =
-            QStringList{QStringLiteral("-c"),
-                        QStringLiteral("grep -rlZ -F ") + a + QLatin1Char(' ') + root + then +
-                            QLatin1String(with ? "grep -F -l " : "grep -F -L ") + b + found};
+        s.grepArgs = QStringList{
+            QStringLiteral("-c"),
+            QStringLiteral("grep ") + grepAll + QStringLiteral("Z -F ") + a + QLatin1Char(' ') +
+                root + then + QLatin1String(with ? "grep -F -l " : "grep -F -L ") + b + found};
         s.rgArgs =
             QStringList{QStringLiteral("-c"),
                         QStringLiteral("rg -0 ") + rgBase.join(QLatin1Char(' ')) +
@@ -283,8 +286,7 @@ int main(int argc, char** argv) {
     };
     std::vector<Search> rows;
     if (ownFolder)
-        rows.push_back({"one term", a, false,
-                        QStringList{QStringLiteral("-rl"), QStringLiteral("-F"), a, root},
+        rows.push_back({"one term", a, false, QStringList{grepAll, QStringLiteral("-F"), a, root},
                         rgBase + QStringList{QStringLiteral("-F"), a, root}});
     else
         rows = searches;
