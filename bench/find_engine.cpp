@@ -1,9 +1,14 @@
 // The find engine end to end: folder scan (cache cleared), file filter, raw-byte screening,
 // line index and evaluation in Paragraph scope on N pool threads, beside `grep -rl` and
 // `rg -l`, for a literal, an ignore-case Cyrillic term, a whole word and two regular
-// expressions (one with word boundaries around a Cyrillic word).
+// expressions (one with word boundaries around a Cyrillic word); then, in File scope, two
+// terms joined by AND and the same with AND NOT in Paragraph scope and in File scope, the
+// latter beside the peers' two-step pipelines (the files of the first term, searched for the
+// second with -l or -L).
 //
 //   bench_find_engine [MB] [threads]     (or VEK_BENCH_MB; default 1024 MB, ~20 files per MB)
+//   VEK_BENCH_DIR=/usr/include searches that folder instead, for one term and the two-term rows;
+//   VEK_BENCH_TERMS=A,B names their terms (default uint32_t,uint64_t there, else zqxjkv,fooobar7).
 //   VEK_BENCH_PEERS=0 leaves the peers out (for profiling runs).
 //
 // It reports figures; it exits non-zero only when a matching-file set differs from a peer's.
@@ -21,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -50,6 +56,8 @@ struct Search {
     bool regEx;
     QStringList grepArgs;
     QStringList rgArgs;
+    vek::find::XContentFilter::Scope scope = vek::find::XContentFilter::Paragraph;
+    bool pipeline = false;  // the peers' arguments are a shell command line
 };
 
 struct EngineRun {
@@ -78,7 +86,7 @@ EngineRun runEngine(const QString& root, const Search& s, int threads) {
     t.restart();
     vek::find::XContentFilter proto;
     proto.createSymbols(s.ours, s.regEx);
-    proto.scope = vek::find::XContentFilter::Paragraph;
+    proto.scope = s.scope;
     std::atomic<std::size_t> next{0};
     QMutex lock;
     {
@@ -177,25 +185,45 @@ int main(int argc, char** argv) {
     const unsigned cores = static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
     int threads = static_cast<int>(std::min(8u, cores));
     if (argc > 2) threads = std::max(1, std::atoi(argv[2]));
-    const int files = static_cast<int>(std::max<std::uint64_t>(50, mb * 20));
+    int files = static_cast<int>(std::max<std::uint64_t>(50, mb * 20));
 
+    // A folder of one's own (VEK_BENCH_DIR) is searched in place for two terms only.
+    const char* folderEnv = std::getenv("VEK_BENCH_DIR");
+    const bool ownFolder = folderEnv != nullptr && *folderEnv != '\0';
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
-    const QString root = QDir::cleanPath(dir.path() + QStringLiteral("/tree"));
+    const QString root = ownFolder ? QDir::cleanPath(QString::fromLocal8Bit(folderEnv))
+                                   : QDir::cleanPath(dir.path() + QStringLiteral("/tree"));
     std::uint64_t written = 0;
-    std::printf("bench_find_engine: %d files, about %llu MB in %s, %d threads (%u cores)\n", files,
-                static_cast<unsigned long long>(mb), qPrintable(root), threads, cores);
-    if (!generate(root, mb * 1000000ull, files, written)) return 1;
+    if (ownFolder) {
+        vek::XDirInfo info;
+        info.setHiddenFiles(true);
+        info.scan_dir(root);
+        info.setup_filtered_files(vek::XFileFilter(), false);
+        files = static_cast<int>(info.arFiltered.size());
+        for (const QFileInfo* fi : info.arFiltered)
+            written += static_cast<std::uint64_t>(fi->size());
+        std::printf("bench_find_engine: %d files, %.0f MB in %s, %d threads (%u cores)\n", files,
+                    static_cast<double>(written) / 1e6, qPrintable(root), threads, cores);
+    } else {
+        std::printf("bench_find_engine: %d files, about %llu MB in %s, %d threads (%u cores)\n",
+                    files, static_cast<unsigned long long>(mb), qPrintable(root), threads, cores);
+        if (!generate(root, mb * 1000000ull, files, written)) return 1;
+        std::printf("written: %.0f MB\n", static_cast<double>(written) / 1e6);
+    }
     const double totalMb = static_cast<double>(written) / 1e6;
-    std::printf("written: %.0f MB\n", totalMb);
 
     const char* peersEnv = std::getenv("VEK_BENCH_PEERS");
     const bool peers = peersEnv == nullptr || std::strcmp(peersEnv, "0") != 0;
     const QString grep = peers ? QStandardPaths::findExecutable(QStringLiteral("grep")) : QString();
     const QString rg = peers ? QStandardPaths::findExecutable(QStringLiteral("rg")) : QString();
+    const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
     const QString n = QString::number(threads);
-    const QStringList rgBase = {QStringLiteral("-l"), QStringLiteral("-j"), n,
-                                QStringLiteral("--no-ignore"), QStringLiteral("--hidden")};
+    QStringList rgBase = {QStringLiteral("-l"), QStringLiteral("-j"), n,
+                          QStringLiteral("--no-ignore"), QStringLiteral("--hidden")};
+    // A folder of one's own may hold links, which the folder scan follows.
+    if (ownFolder) rgBase << QStringLiteral("--follow");
+    const QString grepAll = QLatin1String(ownFolder ? "-Rl" : "-rl");
     const QString cyr = QString::fromUtf8("\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
     const std::vector<Search> searches = {
         {"literal",
@@ -225,18 +253,61 @@ int main(int argc, char** argv) {
           QStringLiteral("\\b") + cyr + QStringLiteral("\\b"), root},
          rgBase + QStringList{QStringLiteral("\\b") + cyr + QStringLiteral("\\b"), root}},
     };
+    // Two terms joined by AND and by AND NOT, in Paragraph scope (no peer) and in File scope
+    // beside the peers' two steps: the files with the first term, then those of them with or
+    // without the second (xargs answers 123 when a search found nothing in its files).
+    const QStringList terms =
+        QString::fromLocal8Bit(std::getenv("VEK_BENCH_TERMS") != nullptr
+                                   ? std::getenv("VEK_BENCH_TERMS")
+                                   : (ownFolder ? "uint32_t,uint64_t" : "zqxjkv,fooobar7"))
+            .split(QLatin1Char(','));
+    if (terms.size() != 2) return 1;
+    const QString& a = terms[0];
+    const QString& b = terms[1];
+    auto twoTerms = [&](const char* label, bool with, bool fileScope) {
+        Search s{label, a + QLatin1String(with ? " & " : " & ~") + b, false, {}, {}};
+        if (!fileScope) return s;
+        s.scope = vek::find::XContentFilter::File;
+        s.pipeline = true;
+        const QString then = QStringLiteral(" | xargs -0 -r ");
+        const QString found = QStringLiteral(" || [ $? -eq 123 ]");
+        s.grepArgs = QStringList{
+            QStringLiteral("-c"),
+            QStringLiteral("grep ") + grepAll + QStringLiteral("Z -F ") + a + QLatin1Char(' ') +
+                root + then + QLatin1String(with ? "grep -F -l " : "grep -F -L ") + b + found};
+        s.rgArgs =
+            QStringList{QStringLiteral("-c"),
+                        QStringLiteral("rg -0 ") + rgBase.join(QLatin1Char(' ')) +
+                            QStringLiteral(" -F ") + a + QLatin1Char(' ') + root + then +
+                            QLatin1String(with ? "rg -F --no-ignore -l "
+                                               : "rg -F --no-ignore --files-without-match ") +
+                            b + found};
+        return s;
+    };
+    std::vector<Search> rows;
+    if (ownFolder)
+        rows.push_back({"one term", a, false, QStringList{grepAll, QStringLiteral("-F"), a, root},
+                        rgBase + QStringList{QStringLiteral("-F"), a, root}});
+    else
+        rows = searches;
+    rows.push_back(twoTerms("and", true, false));
+    rows.push_back(twoTerms("and not", false, false));
+    rows.push_back(twoTerms("and, File scope", true, true));
+    rows.push_back(twoTerms("and not, File scope", false, true));
     int status = 0;
-    for (const Search& s : searches) {
+    for (const Search& s : rows) {
         runEngine(root, s, threads);  // warm-up
         std::vector<EngineRun> ours;
         std::vector<PeerRun> greps, rgs;
         for (int i = 0; i < 3; ++i) {
             ours.push_back(runEngine(root, s, threads));
-            if (!grep.isEmpty()) greps.push_back(runPeer(grep, s.grepArgs));
-            if (!rg.isEmpty()) rgs.push_back(runPeer(rg, s.rgArgs));
+            if (!grep.isEmpty() && !s.grepArgs.isEmpty())
+                greps.push_back(runPeer(s.pipeline ? sh : grep, s.grepArgs));
+            if (!rg.isEmpty() && !s.rgArgs.isEmpty())
+                rgs.push_back(runPeer(s.pipeline ? sh : rg, s.rgArgs));
         }
         const EngineRun e = medianOf3(ours, &EngineRun::total);
-        std::printf("%s\n", s.label);
+        std::printf("%s: %s\n", s.label, qPrintable(s.ours));
         std::printf(
             "  trovex  %.3f s  %.0f files/s  %.0f MB/s  (scan %.3f, filter %.3f, "
             "files %.3f s: thread-seconds screen %.3f, open+index %.3f, find %.3f; "
@@ -258,7 +329,9 @@ int main(int argc, char** argv) {
         };
         peer("grep", greps);
         peer("rg", rgs);
-        if (!rgs.empty())
+        if (!rgs.empty() && s.pipeline)
+            std::printf("  (%s)\n", qPrintable(s.rgArgs.last()));
+        else if (!rgs.empty())
             std::printf("  (rg %s)\n",
                         qPrintable(QStringList(s.rgArgs.mid(0, s.rgArgs.size() - 1)).join(' ')));
     }

@@ -7,12 +7,16 @@
 #include "vek/XLineReaderDA.h"
 #include "vek/XRamLayer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -342,7 +346,7 @@ TEST(ContentPrefilter, SkipsOnlyFilesWithoutTheNeededBytes) {
         {"fo+bar[0-9]", true, "foobar fobar\n", false},
         {"fo+bar[0-9]", true, "foobar7\n", true},
         {"a | b", false, "xyz\n", false},
-        // Not provably safe: always "may match".
+        // A NOT alone gives a mark in a paragraph without its term: always "may match".
         {"~zzz", false, "abc\n", true},
         {"cat|dog", true, "xyz\n", true},
         {"(?i)zzz", true, "xyz\n", true},
@@ -398,7 +402,8 @@ TEST(ContentPrefilter, TermsAcrossBlockSeamsAreFound) {
 TEST(ContentPrefilter, InactiveWithoutSafeNeedles) {
     const auto P = XContentFilter::Paragraph;
     EXPECT_TRUE(XContentPrefilter(compile("abc", false, P)).isActive());
-    EXPECT_FALSE(XContentPrefilter(compile("abc & ~d", false, P)).isActive());
+    EXPECT_TRUE(XContentPrefilter(compile("abc & ~d", false, P)).isActive());
+    EXPECT_FALSE(XContentPrefilter(compile("abc | ~d", false, P)).isActive());
     EXPECT_FALSE(XContentPrefilter(compile("", false, P)).isActive());
     EXPECT_FALSE(XContentPrefilter(compile("a(b|c)", true, P)).isActive());
     EXPECT_FALSE(XContentPrefilter(compile(".*", true, P)).isActive());
@@ -407,6 +412,37 @@ TEST(ContentPrefilter, InactiveWithoutSafeNeedles) {
     ASSERT_TRUE(blind.createSymbols(QStringLiteral("abc"), true));
     blind.regEx.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
     EXPECT_FALSE(XContentPrefilter(blind).isActive());
+}
+
+// An expression with more ways to marks than are worth following is screened by any of its
+// terms, as long as only found terms give marks; a NOT that can give a paragraph its own mark
+// leaves it unscreened.
+TEST(ContentPrefilter, ManyWaysFallBackToAnyTerm) {
+    std::string many;
+    for (int i = 0; i < 20; ++i)
+        many += (i > 0 ? " & (a" : "(a") + std::to_string(i) + " | b" + std::to_string(i) + ")";
+    struct ManyRow {
+        std::string expression;
+        XContentFilter::Scope scope;
+        bool active;
+    };
+    const std::vector<ManyRow> rows = {
+        {many, XContentFilter::Paragraph, true},
+        {many, XContentFilter::File, true},
+        {many + " & ~c", XContentFilter::File, true},
+        {many + " & ~c", XContentFilter::Paragraph, false},
+    };
+    const QByteArray none = "a b 20 a_1 b-2\n";
+    const QByteArray one = "x b19 y\n";
+    for (const ManyRow& row : rows) {
+        SCOPED_TRACE(row.expression + ", " +
+                     XContentFilter::scope_to_string(row.scope).toStdString());
+        const XContentFilter f = compile(row.expression.c_str(), false, row.scope);
+        EXPECT_EQ(XContentPrefilter(f).isActive(), row.active);
+        EXPECT_EQ(f.may_match(none.constData(), static_cast<std::uint64_t>(none.size())),
+                  !row.active);
+        EXPECT_TRUE(f.may_match(one.constData(), static_cast<std::uint64_t>(one.size())));
+    }
 }
 
 // A needle whose anchor byte turns up often in a buffer is searched on by a pair of byte
@@ -468,4 +504,214 @@ TEST(ContentPrefilter, CommonAnchorBytesKeepEveryMatch) {
         expectSameMarks(dir, base, c.expression, c.regEx, XContentFilter::Paragraph, 65536,
                         "filler only");
     }
+}
+
+namespace {
+
+// Bytes for the NOT table, in the order of its answers.
+const std::vector<std::pair<const char*, QByteArray>>& notContents() {
+    static const std::vector<std::pair<const char*, QByteArray>> contents = {
+        {"neither term", "int x;\nchar y;\n"},
+        {"only the negated term", "uint64_t y;\n"},
+        {"only the positive term", "uint32_t x;\n"},
+        {"both, on two lines", "uint32_t x;\nuint64_t y;\n"},
+        {"only a third term", "size_t n;\n"},
+        {"the positive term inside a word", "xuint32_t x;\n"},
+    };
+    return contents;
+}
+
+}  // namespace
+
+// An expression with NOT is screened by the terms it needs to give marks: a file lacking them
+// is skipped, a NOT term never makes one needed, and an expression a NOT alone can satisfy
+// keeps everything. Each answer is checked against the marks with and without screening.
+TEST(ContentPrefilter, NotTermsScreenByWhatTheExpressionNeeds) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto P = XContentFilter::Paragraph;
+    const auto F = XContentFilter::File;
+    struct NotRow {
+        const char* expression;
+        XContentFilter::Scope scope;
+        const char* mayMatch;  // per content of notContents(): T may match, F skipped
+    };
+    const std::vector<NotRow> table = {
+        {"uint32_t & ~uint64_t", P, "FFTTFT"},
+        {"uint32_t & ~uint64_t", F, "FFTTFT"},
+        {"~uint64_t & uint32_t", P, "FFTTFT"},
+        // In the File scope a NOT gives no mark of its own, so the AND after it never holds.
+        {"~uint64_t & uint32_t", F, "FFFFFF"},
+        {"(uint32_t & ~uint64_t) | size_t", P, "FFTTTT"},
+        {"(uint32_t & ~uint64_t) | size_t", F, "FFTTTT"},
+        {"size_t | uint32_t & ~uint64_t", P, "FFTTTT"},
+        {"uint32_t{w} & ~uint64_t{i}", P, "FFTTFF"},
+        // Whole words are not screened in the File scope (wrapped pieces).
+        {"uint32_t{w} & ~uint64_t{i}", F, "FFTTFT"},
+        {"UINT32_T{i} & ~uint64_t{w}", P, "FFTTFT"},
+        {"uint32_t{2} & ~uint64_t", P, "FFTTFT"},
+        // A NOT alone gives a mark where its term is missing: nothing can be skipped.
+        {"uint32_t | ~uint64_t", P, "TTTTTT"},
+        {"~uint64_t", P, "TTTTTT"},
+        {"(~uint64_t) & (~size_t)", P, "TTTTTT"},
+        // ... but not in the File scope, where only the positive terms give marks.
+        {"uint32_t | ~uint64_t", F, "FFTTFT"},
+        {"~uint64_t", F, "FFFFFF"},
+        // The walk never looks back: a failed AND ends the level before "| ~int".
+        {"uint32_t & (~uint64_t | ~size_t) | ~int", P, "FFTTFT"},
+        // Twice negated, the term is needed again.
+        {"~(~uint32_t)", P, "FFTTFT"},
+        // Without NOT, every term of an AND is needed.
+        {"uint32_t & uint64_t", P, "FFFTFF"},
+        {"uint32_t & uint64_t", F, "FFFTFF"},
+    };
+    std::vector<char> buffer;
+    for (const NotRow& row : table) {
+        const XContentFilter f = compile(row.expression, false, row.scope);
+        const auto& contents = notContents();
+        ASSERT_EQ(std::strlen(row.mayMatch), contents.size());
+        for (std::size_t i = 0; i < contents.size(); ++i) {
+            const std::string label = std::string(row.expression) + ", " +
+                                      XContentFilter::scope_to_string(row.scope).toStdString() +
+                                      ", " + contents[i].first;
+            SCOPED_TRACE(label);
+            const QByteArray& bytes = contents[i].second;
+            const bool expected = row.mayMatch[i] == 'T';
+            EXPECT_EQ(f.may_match(bytes.constData(), static_cast<std::uint64_t>(bytes.size())),
+                      expected);
+            EXPECT_EQ(f.may_match_file(writeFile(dir, bytes), buffer), expected);
+            expectSameMarks(dir, bytes, row.expression, false, row.scope, 65536, label);
+        }
+    }
+}
+
+namespace {
+
+// The header fixtures (real-world shapes: a byte-order mark with CRLF, a very long line, an
+// empty file, no last line end) and the library's own headers.
+std::vector<QString> headerFiles() {
+    std::vector<QString> files;
+    for (const char* folder :
+         {VEK_BASE_FIXTURES "/headers", VEK_BASE_FIXTURES "/../../include/vek"}) {
+        const QDir d(QString::fromUtf8(folder));
+        for (const QString& name : d.entryList(QDir::Files, QDir::Name))
+            files.push_back(d.filePath(name));
+    }
+    return files;
+}
+
+}  // namespace
+
+// Over real header files, every scope: expressions with NOT give the same marks with and
+// without screening, a file the screening skips has none, and files are skipped.
+TEST(ContentPrefilter, HeadersGiveTheSameMarksWithNot) {
+    const std::vector<QString> files = headerFiles();
+    ASSERT_GT(files.size(), 100u);
+    const char* const expressions[] = {"uint32_t & ~uint64_t",
+                                       "~uint64_t & uint32_t",
+                                       "(uint32_t & ~uint64_t) | size_t",
+                                       "uint32_t{w} & ~uint64_t{i}",
+                                       "uint32_t | ~uint64_t",
+                                       "~uint64_t",
+                                       "~(~uint32_t)",
+                                       "uint32_t{2} & ~uint64_t{w}",
+                                       "QString & ~(std{w} | qint64) & include"};
+    std::vector<char> buffer;
+    for (const char* e : expressions) {
+        for (auto scope :
+             {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence}) {
+            const XContentFilter f = compile(e, false, scope);
+            const std::string label =
+                std::string(e) + ", " + XContentFilter::scope_to_string(scope).toStdString();
+            SCOPED_TRACE(label);
+            int skipped = 0;
+            int withMarks = 0;
+            for (const QString& path : files) {
+                SCOPED_TRACE(path.toStdString());
+                const std::vector<Mark> reference = findInFile(f, path, 65536, false);
+                EXPECT_EQ(findInFile(f, path, 65536, true), reference);
+                if (!reference.empty()) ++withMarks;
+                if (!f.may_match_file(path, buffer)) {
+                    ++skipped;
+                    EXPECT_TRUE(reference.empty());
+                }
+            }
+            // Where a NOT alone can give a paragraph its mark, nothing is skipped.
+            const bool keepsAll =
+                scope != XContentFilter::File &&
+                (std::strcmp(e, "uint32_t | ~uint64_t") == 0 || std::strcmp(e, "~uint64_t") == 0);
+            EXPECT_EQ(skipped == 0, keepsAll) << skipped << " skipped";
+            EXPECT_GT(withMarks + skipped, 0);
+        }
+    }
+}
+
+// Random small expressions over random lines: NOT, brackets, options and an operator at the
+// end in any mix. Whatever the screening skips gives no marks.
+TEST(ContentPrefilter, RandomExpressionsKeepEveryMark) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const char* const terms[] = {"ab", "cd", "ef", "AB{i}", "cd{w}", "ab{2}", "e", "\"d e\""};
+    const char* const words[] = {"ab", "cd", "ef", "AB", "abcd", "e", "d e", "x", ". ", "\n"};
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&](int n) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<int>(state % static_cast<std::uint64_t>(n));
+    };
+    // An operand: a term or a bracket, perhaps negated; operands joined by & and |.
+    std::function<std::string(int)> expression = [&](int depth) {
+        std::string out;
+        const int operands = 1 + next(3);
+        for (int i = 0; i < operands; ++i) {
+            if (i > 0) out += next(2) == 0 ? " & " : " | ";
+            if (next(3) == 0) out += "~";
+            if (depth < 2 && next(4) == 0)
+                out += "(" + expression(depth + 1) + ")";
+            else
+                out += terms[next(static_cast<int>(sizeof(terms) / sizeof(terms[0])))];
+        }
+        return out;
+    };
+    std::vector<QByteArray> texts;
+    for (int t = 0; t < 12; ++t) {
+        QByteArray text;
+        const int count = next(40);
+        for (int i = 0; i < count; ++i) {
+            text += words[next(static_cast<int>(sizeof(words) / sizeof(words[0])))];
+            text += ' ';
+        }
+        texts.push_back(text);
+    }
+    std::vector<QString> paths;
+    for (std::size_t t = 0; t < texts.size(); ++t)
+        paths.push_back(writeFile(dir, texts[t], ("r" + std::to_string(t) + ".txt").c_str()));
+    std::vector<char> buffer;
+    int skips = 0;
+    for (int round = 0; round < 150; ++round) {
+        std::string e = expression(0);
+        if (next(10) == 0) e += " &";
+        for (auto scope :
+             {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence}) {
+            XContentFilter f;
+            if (!f.createSymbols(QString::fromStdString(e), false)) continue;
+            f.scope = scope;
+            for (std::size_t t = 0; t < texts.size(); ++t) {
+                SCOPED_TRACE(e + ", " + XContentFilter::scope_to_string(scope).toStdString() +
+                             ", text " + std::to_string(t));
+                const std::vector<Mark> reference = findInMemory(f, texts[t], 6, false);
+                EXPECT_EQ(findInMemory(f, texts[t], 6, true), reference);
+                const bool may =
+                    f.may_match(texts[t].constData(), static_cast<std::uint64_t>(texts[t].size()));
+                EXPECT_EQ(f.may_match_file(paths[t], buffer), may);
+                if (!may) {
+                    ++skips;
+                    EXPECT_TRUE(reference.empty());
+                }
+            }
+        }
+    }
+    // The rounds reach the screening's "no", not only its "maybe".
+    EXPECT_GT(skips, 100);
 }

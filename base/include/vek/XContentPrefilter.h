@@ -1,9 +1,12 @@
 #pragma once
 // A quick look at a file's raw bytes before its line index is built: a file (or paragraph)
-// that holds none of the byte sequences an expression needs gives no marks, so it can be
-// skipped. Built from a compiled content filter; only where skipping provably changes nothing
-// (no NOT, no empty term, no term or regular expression that could match bytes other than its
-// own, see the source) is it active. An inactive prefilter answers "may match" for everything.
+// that lacks the byte sequences an expression needs gives no marks, so it can be skipped.
+// Built from a compiled content filter by walking its expression for every way it can give
+// marks: each way needs the terms it finds (never a NOT term, whose absence is what it asks
+// for), and a unit is kept when the needles of one way all occur in it. A term that could
+// match bytes other than its own (an empty one, say) needs nothing. Where a way needs nothing
+// at all (a NOT that alone gives a mark), or a regular expression has no safe literal run, the
+// prefilter is inactive and answers "may match" for everything.
 #include "vek/BaseExport.h"
 
 #include <QByteArray>
@@ -22,10 +25,28 @@ public:
     XContentPrefilter() = default;
     explicit XContentPrefilter(const XContentFilter& filter);
 
-    bool isActive() const { return !needles.empty(); }
-    // False only when no needle occurs in the bytes. The bytes are read as they stand: a
-    // caller reading a mapped file guards the call.
+    bool isActive() const { return active; }
+    // False only when every way the expression gives marks lacks a needle in the bytes. The
+    // bytes are read as they stand: a caller reading a mapped file guards the call.
     bool mayMatch(const char* bytes, std::uint64_t size) const;
+    // False when the bytes hold no term of the expression at all, NOT terms included: the File
+    // scope gathers every term's hits line by line and may skip such lines.
+    bool mayHoldTerm(const char* bytes, std::uint64_t size) const;
+    // False when no unit can give marks whatever its bytes (a NOT alone in the File scope).
+    bool canMatch() const { return !active || !ways.empty(); }
+
+    // The answer of mayMatch for bytes that come in blocks, each overlapping the one before by
+    // overlap() bytes: true once the blocks so far hold the needles of one way.
+    class Blocks {
+    public:
+        explicit Blocks(const XContentPrefilter& of) : screen(of) {}
+        bool feed(const char* bytes, std::uint64_t size);
+
+    private:
+        const XContentPrefilter& screen;
+        std::uint64_t found = 0;  // needles seen so far
+    };
+
     // Bytes a search must keep from the end of one block to the start of the next so that
     // no needle is missed across the seam.
     std::uint64_t overlap() const { return longest + 1; }
@@ -63,7 +84,10 @@ private:
         bool paired = false;
     };
 
+    static constexpr std::size_t kMaxNeedles = 64;  // a way is a bit set of needles
+
     bool addTerm(const QString& text, bool ignoreCase, bool word);
+    void clear();
     bool addRegularExpression(const QString& pattern, int options);
     void addNeedle(Needle needle);
     bool find(const Needle& n, const unsigned char* p, std::uint64_t size) const;
@@ -71,7 +95,11 @@ private:
                     std::uint64_t from) const;
 
     std::vector<Needle> needles;
-    std::uint64_t longest = 0;  // bytes of the longest needle form
+    // The smallest sets of needles (bit k: needles[k]) with which the expression can give marks.
+    std::vector<std::uint64_t> ways;
+    bool active = false;
+    bool everyTermScreened = false;  // every term has a needle (mayHoldTerm may say no)
+    std::uint64_t longest = 0;       // bytes of the longest needle form
 };
 
 }  // namespace find

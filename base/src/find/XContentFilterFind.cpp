@@ -534,8 +534,13 @@ bool XContentFilter::may_match_file(const QString& path, std::vector<char>& buff
         platform::closeDescriptor(fd);
         return true;
     }
+    if (!screen.canMatch()) {
+        platform::closeDescriptor(fd);
+        return false;
+    }
     constexpr std::size_t block = 1u << 20;
     const auto overlap = static_cast<std::size_t>(screen.overlap());
+    XContentPrefilter::Blocks blocks(screen);
     if (buffer.size() < block + overlap) buffer.resize(block + overlap);
     // The tail of one block is kept before the next, so nothing is missed at the seam.
     std::size_t kept = 0;
@@ -550,7 +555,7 @@ bool XContentFilter::may_match_file(const QString& path, std::vector<char>& buff
         if (n == 0) break;
         done += n;
         const std::size_t total = kept + static_cast<std::size_t>(n);
-        if (screen.mayMatch(buffer.data(), total)) {
+        if (blocks.feed(buffer.data(), total)) {
             // A short first read up to the size seen at opening is the whole file.
             if (whole != nullptr && done == n && done >= size &&
                 static_cast<std::size_t>(n) < block)
@@ -686,7 +691,8 @@ void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
         }
         skipByteOrderMark(bytes, copy);
         if (copy.len == 0) continue;
-        if (run.screen != nullptr && !run.screen->mayMatch(bytes, copy.len)) continue;
+        // Every term's hits are gathered here, those of NOT terms too.
+        if (run.screen != nullptr && !run.screen->mayHoldTerm(bytes, copy.len)) continue;
         decodeUtf8(reinterpret_cast<const unsigned char*>(bytes), static_cast<qint32>(copy.len),
                    text, offs);
         const FindPiece piece{&text, offs.data(), static_cast<qint64>(copy.posMemory),

@@ -8,7 +8,8 @@
 // compares). A whole-word hit has a delimiter, a piece start or a piece end on either side;
 // none of these is an ASCII byte outside the delimiters, except where a wrapped line piece
 // begins, which only the File scope searches by itself. A regular expression is screened by
-// a literal run it cannot match without.
+// a literal run it cannot match without. A term absent from a unit is not found there, so a
+// unit that lacks a term of every way the expression gives marks gives none.
 #include "vek/XContentPrefilter.h"
 
 #include "vek/XContentFilter.h"
@@ -90,28 +91,228 @@ const WordBytes& wordBytes() {
 
 }  // namespace
 
-XContentPrefilter::XContentPrefilter(const XContentFilter& filter) {
-    bool ok = true;
-    if (filter.is_reg_ex()) {
-        ok = filter.regEx.isValid() &&
-             addRegularExpression(filter.regEx.pattern(),
-                                  static_cast<int>(filter.regEx.patternOptions()));
-    } else {
-        bool anyTerm = false;
-        for (const XSymbol& s : filter.arSymbol) {
-            if (s.is_op_NOT()) ok = false;
-            if (!ok) break;
-            if (!s.isFind()) continue;
-            anyTerm = true;
-            // Whole words rely on piece starts, which wrapped pieces break in the File scope.
-            ok = addTerm(s.text, s.ignoreCase, s.word && filter.scope != XContentFilter::File);
+namespace {
+
+// The ways an expression can give marks, found by walking its symbols as the evaluation does
+// (XContentFilter::walk: left to right, a failed AND or a NOT that meets its term returns at
+// once, an OR with marks skips the rest of its level) for every choice of found and not found
+// terms. A way is the set of needles of the terms it found: a unit lacking one of them cannot
+// go that way. A term not found needs nothing, so a NOT term never makes a unit needed.
+class Ways {
+public:
+    Ways(const std::vector<XSymbol>& expression, const std::vector<int>& needles, bool file)
+        : symbols(expression), needleOf(needles), fileScope(file) {}
+
+    // False when the walk has more paths than are worth following.
+    bool collect(std::vector<std::uint64_t>& ways) {
+        std::vector<End> ends;
+        if (!walk(0, 0, ends)) return false;
+        for (const End& e : ends)
+            if (e.marks) ways.push_back(e.needs);
+        return true;
+    }
+
+private:
+    struct End {
+        int at;               // the read position after the level
+        std::uint64_t needs;  // needles of the terms found on the way
+        bool marks;
+    };
+    struct State {
+        int at;
+        std::uint64_t needs;
+        bool acc, first, andPending, notPending;
+    };
+
+    static constexpr int kMaxSteps = 1 << 16;
+
+    const std::vector<XSymbol>& symbols;
+    const std::vector<int>& needleOf;  // by symbol: the needle of a term, -1 for none
+    const bool fileScope;              // a NOT gives no mark of its own
+    int steps = 0;
+
+    int size() const { return static_cast<int>(symbols.size()); }
+
+    // Past the rest of the level and its ")", as the evaluation skips it.
+    int skipLevel(int at) const {
+        int depth = 0;
+        while (at < size()) {
+            const XSymbol& s = symbols[static_cast<std::size_t>(at++)];
+            if (s.isBracketOpen()) {
+                ++depth;
+            } else if (s.isBracketClose()) {
+                if (depth == 0) break;
+                --depth;
+            }
         }
-        ok = ok && anyTerm;
+        return at;
     }
-    if (!ok) {
-        needles.clear();
-        longest = 0;
+
+    // An operand found or not, as the evaluation combines it.
+    void combine(State s, bool found, std::vector<State>& todo, std::vector<End>& ends) const {
+        if (s.notPending) {
+            if (found && s.andPending) {
+                ends.push_back({s.at, s.needs, false});
+                return;
+            }
+            if (!found) s.acc = s.acc || !fileScope;
+        } else if (found) {
+            s.acc = true;
+        } else if (!s.first && s.andPending) {
+            ends.push_back({s.at, s.needs, false});
+            return;
+        }
+        s.first = s.andPending = s.notPending = false;
+        todo.push_back(s);
     }
+
+    bool walk(int at, std::uint64_t needs, std::vector<End>& ends) {
+        std::vector<State> todo = {{at, needs, false, true, false, false}};
+        while (!todo.empty()) {
+            if (++steps > kMaxSteps) return false;
+            State s = todo.back();
+            todo.pop_back();
+            if (s.at >= size()) {
+                ends.push_back({s.at, s.needs, s.acc});
+                continue;
+            }
+            const std::size_t index = static_cast<std::size_t>(s.at);
+            const XSymbol& symbol = symbols[index];
+            ++s.at;
+            switch (symbol.type) {
+            case XSymbol::BRACKET_OPEN: {
+                std::vector<End> inner;
+                if (!walk(s.at, s.needs, inner)) return false;
+                for (const End& e : inner) {
+                    State t = s;
+                    t.at = e.at;
+                    t.needs = e.needs;
+                    combine(t, e.marks, todo, ends);
+                }
+                break;
+            }
+            case XSymbol::BRACKET_CLOSE: ends.push_back({s.at, s.needs, s.acc}); break;
+            case XSymbol::FIND: {
+                State found = s;
+                if (needleOf[index] >= 0) found.needs |= std::uint64_t(1) << needleOf[index];
+                combine(found, true, todo, ends);
+                combine(s, false, todo, ends);
+                break;
+            }
+            case XSymbol::OR:
+                s.first = false;
+                s.andPending = false;
+                if (s.acc) {
+                    ends.push_back({skipLevel(s.at), s.needs, true});
+                } else {
+                    s.first = true;
+                    todo.push_back(s);
+                }
+                break;
+            case XSymbol::AND:
+                s.first = false;
+                s.andPending = true;
+                if (!s.acc)
+                    ends.push_back({skipLevel(s.at), s.needs, false});
+                else
+                    todo.push_back(s);
+                break;
+            case XSymbol::NOT:
+                s.first = false;
+                s.notPending = true;
+                todo.push_back(s);
+                break;
+            default: ends.push_back({s.at, s.needs, s.acc}); break;
+            }
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+XContentPrefilter::XContentPrefilter(const XContentFilter& filter) {
+    if (filter.is_reg_ex()) {
+        if (filter.regEx.isValid() &&
+            addRegularExpression(filter.regEx.pattern(),
+                                 static_cast<int>(filter.regEx.patternOptions()))) {
+            ways = {1};
+            active = true;
+        }
+        return;
+    }
+    // One needle per distinct term; a term without one (empty, or text the raw bytes need not
+    // hold) may be found anywhere.
+    std::vector<int> needleOf(filter.arSymbol.size(), -1);
+    std::vector<const XSymbol*> terms;
+    bool anyTerm = false;
+    int depth = 0;
+    int deepest = 0;
+    everyTermScreened = true;
+    for (std::size_t i = 0; i < filter.arSymbol.size(); ++i) {
+        const XSymbol& s = filter.arSymbol[i];
+        if (s.isBracketOpen()) deepest = std::max(deepest, ++depth);
+        if (s.isBracketClose()) --depth;
+        if (!s.isFind()) continue;
+        anyTerm = true;
+        // Whole words rely on piece starts, which wrapped pieces break in the File scope.
+        const bool word = s.word && filter.scope != XContentFilter::File;
+        for (std::size_t k = 0; k < terms.size() && needleOf[i] < 0; ++k)
+            if (terms[k]->text == s.text && terms[k]->ignoreCase == s.ignoreCase &&
+                (terms[k]->word && filter.scope != XContentFilter::File) == word)
+                needleOf[i] = static_cast<int>(k);
+        if (needleOf[i] >= 0) continue;
+        if (terms.size() == kMaxNeedles) {
+            clear();
+            return;
+        }
+        if (addTerm(s.text, s.ignoreCase, word)) {
+            needleOf[i] = static_cast<int>(terms.size());
+            terms.push_back(&s);
+        } else {
+            everyTermScreened = false;
+        }
+    }
+    // Deeper brackets stop the evaluation with an error, which it logs itself.
+    if (!anyTerm || deepest > filter.limits.maxNesting) {
+        clear();
+        return;
+    }
+    Ways walk(filter.arSymbol, needleOf, filter.scope == XContentFilter::File);
+    std::vector<std::uint64_t> all;
+    if (!walk.collect(all)) {
+        // Too many ways to follow. Marks then still need some term found, unless a NOT can
+        // give one of its own: any needle keeps a unit.
+        bool anyNot = false;
+        for (const XSymbol& s : filter.arSymbol) anyNot = anyNot || s.is_op_NOT();
+        if (!everyTermScreened || (anyNot && filter.scope != XContentFilter::File)) {
+            clear();
+            return;
+        }
+        for (std::size_t k = 0; k < terms.size(); ++k) all.push_back(std::uint64_t(1) << k);
+    }
+    // Only the smallest ways count; a way that needs nothing lets every unit through.
+    std::sort(all.begin(), all.end(), [](std::uint64_t a, std::uint64_t b) {
+        return __builtin_popcountll(a) < __builtin_popcountll(b);
+    });
+    for (const std::uint64_t w : all) {
+        if (w == 0) {
+            clear();
+            return;
+        }
+        bool covered = false;
+        for (const std::uint64_t kept : ways) covered = covered || (kept & w) == kept;
+        if (!covered) ways.push_back(w);
+    }
+    active = true;
+}
+
+void XContentPrefilter::clear() {
+    needles.clear();
+    ways.clear();
+    longest = 0;
+    active = false;
+    everyTermScreened = false;
 }
 
 bool XContentPrefilter::addTerm(const QString& text, bool ignoreCase, bool word) {
@@ -683,10 +884,50 @@ bool XContentPrefilter::find(const Needle& n, const unsigned char* p, std::uint6
 }
 
 bool XContentPrefilter::mayMatch(const char* bytes, std::uint64_t size) const {
-    if (needles.empty()) return true;
+    if (!active) return true;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    // Needles are looked for one at a time, only as long as some way is still open.
+    std::uint64_t present = 0;
+    std::uint64_t absent = 0;
+    for (;;) {
+        std::uint64_t next = 0;
+        for (const std::uint64_t w : ways) {
+            if ((w & absent) != 0) continue;
+            const std::uint64_t missing = w & ~present;
+            if (missing == 0) return true;
+            if (next == 0) next = missing & (~missing + 1);
+        }
+        if (next == 0) return false;
+        const auto k = static_cast<std::size_t>(__builtin_ctzll(next));
+        (find(needles[k], p, size) ? present : absent) |= next;
+    }
+}
+
+bool XContentPrefilter::mayHoldTerm(const char* bytes, std::uint64_t size) const {
+    if (!active || !everyTermScreened) return true;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     for (const Needle& n : needles)
         if (find(n, p, size)) return true;
+    return false;
+}
+
+bool XContentPrefilter::Blocks::feed(const char* bytes, std::uint64_t size) {
+    if (!screen.active) return true;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    const auto open = [&] {
+        for (const std::uint64_t w : screen.ways)
+            if ((w & ~found) == 0) return true;
+        return false;
+    };
+    std::uint64_t wanted = 0;
+    for (const std::uint64_t w : screen.ways) wanted |= w;
+    for (std::size_t k = 0; k < screen.needles.size(); ++k) {
+        const std::uint64_t bit = std::uint64_t(1) << k;
+        if ((wanted & bit) == 0 || (found & bit) != 0) continue;
+        if (!screen.find(screen.needles[k], p, size)) continue;
+        found |= bit;
+        if (open()) return true;
+    }
     return false;
 }
 
