@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
 #include <cstring>
@@ -678,6 +677,9 @@ TEST(SharedLineIndex, AReplacementOfTheSameSizeAndTimeGetsAnIndexOfItsOwn) {
         ASSERT_TRUE(index->openFile(path, 65536, true));
         const SharedLineIndex::Key old = SharedLineIndex::keyOf(path, 65536);
         SharedLineIndex::add(old, index);
+        // Read here, not from the key under test: a key without it would wait forever.
+        const qint64 changed = vektest::statusChangeNs(path);
+        ASSERT_NE(changed, -1);
 
         if (r.renamedOver) {
             const QString fresh = dir.filePath(QStringLiteral("fresh.txt"));
@@ -689,11 +691,8 @@ TEST(SharedLineIndex, AReplacementOfTheSameSizeAndTimeGetsAnIndexOfItsOwn) {
         } else {
             vektest::writeFile(path, after);
             ASSERT_TRUE(setModified(path));
-            // The status-change time moves in the file system's ticks: touched until it did.
-            while (SharedLineIndex::keyOf(path, 65536).changed == old.changed) {
-                QThread::msleep(1);
-                ASSERT_TRUE(setModified(path));
-            }
+            ASSERT_TRUE(
+                vektest::touchUntilStatusChanges(path, changed, [&] { return setModified(path); }));
         }
         const SharedLineIndex::Key now = SharedLineIndex::keyOf(path, 65536);
         ASSERT_TRUE(now.isValid());
