@@ -353,6 +353,21 @@ TEST(ContentFind, ByteOrderMarkIsNoPartOfTheFirstLine) {
         {"two bytes of a mark are text", "\xEF\xBB", ".", true, P, 65536, {{0, 1, 10}, {1, 2, 10}}},
         {"two bytes of a mark are a line", "\xEF\xBB", "~x", false, P, 65536, {{0, 2, 11}}},
         {"a mark on a later line stays", "x\n" + bom + "hello\n", "^hello", true, P, 65536, {}},
+        // Taken for binary by the escape byte: the mark still opens no line.
+        {"binary file, whole word",
+         bom + "hello world\x1B\nhello\n",
+         "hello{w}",
+         false,
+         P,
+         65536,
+         {{3, 8, 10}, {16, 21, 10}}},
+        {"binary file, anchored regular expression in File scope",
+         bom + "hello world\x1B\nhello\n",
+         "^hello",
+         true,
+         F,
+         65536,
+         {{3, 8, 10}, {16, 21, 10}}},
     };
     for (const Case& c : cases)
         for (bool prefilter : {true, false}) {
@@ -360,6 +375,7 @@ TEST(ContentFind, ByteOrderMarkIsNoPartOfTheFirstLine) {
             const XRamLayer layer = run(dir, c.content, QString::fromUtf8(c.expression), c.regEx,
                                         c.scope, c.maxLine, nullptr, prefilter);
             EXPECT_EQ(marksOf(layer), c.expected) << c.name << (prefilter ? "" : ", no prefilter");
+            EXPECT_TRUE(layer.binaryFile || !c.content.contains('\x1B')) << c.name;
         }
 }
 

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
 #include <cstring>
@@ -233,6 +232,48 @@ TEST(LineIndex, BinaryFileShowsDotsAndNonBinaryTextStaysUtf8) {
     // The entry form always decodes UTF-8.
     EXPECT_EQ(reader.lineAt(reader.lineInfoAt(0)), QString::fromUtf8("ab\x1B\xC3\xA4"
                                                                      "c\x7F"));
+}
+
+// A byte-order mark that opens the file is no part of the first row, in a binary file too;
+// anywhere else it is a character of its row (U+FEFF), as the search takes it.
+TEST(LineIndex, ByteOrderMarkOpensNoRowElsewhereItIsText) {
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QString feff(QChar(0xFEFF));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        unsigned int row;
+        QString shown;    // lineAt(row)
+        QString decoded;  // lineAt(entry)
+    };
+    const Case cases[] = {
+        {"text file", mark + "ab\n", 0, "ab", "ab"},
+        {"binary file",
+         mark + "a\x1B"
+                "b\n",
+         0, "a.b",
+         QString::fromLatin1("a\x1B"
+                             "b")},
+        {"two marks", mark + mark + "ab\n", 0, feff + "ab", feff + "ab"},
+        {"a mark alone", mark + "\n", 0, "", ""},
+        {"on a later line", "x\n" + mark + "ab\n", 1, feff + "ab", feff + "ab"},
+        {"on a later line, binary file", "\x1B\n" + mark + "ab\n", 1, "...ab", feff + "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mark.txt"));
+        writeFile(path, c.bytes);
+        XLineReaderDA reader;
+        ASSERT_TRUE(reader.openFile(path, 65536, true));
+        ASSERT_GT(reader.countLines(), c.row);
+        EXPECT_EQ(reader.lineAt(c.row), c.shown);
+        EXPECT_EQ(reader.lineAt(reader.lineInfoAt(c.row)), c.decoded);
+    }
+    // Bytes of a text to its characters: a mark that is text counts as one.
+    const QString text = feff + "ab";
+    EXPECT_EQ(XLineInfo::get_UTF8_Chars_CountFromBytes(text, 4), 2);
+    EXPECT_EQ(XLineInfo::get_UTF8_Chars_CountFromBytes(mark.constData(), 3), 1);
 }
 
 TEST(LineIndex, LookupsBeyondTheEntries) {
@@ -678,6 +719,9 @@ TEST(SharedLineIndex, AReplacementOfTheSameSizeAndTimeGetsAnIndexOfItsOwn) {
         ASSERT_TRUE(index->openFile(path, 65536, true));
         const SharedLineIndex::Key old = SharedLineIndex::keyOf(path, 65536);
         SharedLineIndex::add(old, index);
+        // Read here, not from the key under test: a key without it would wait forever.
+        const qint64 changed = vektest::statusChangeNs(path);
+        ASSERT_NE(changed, -1);
 
         if (r.renamedOver) {
             const QString fresh = dir.filePath(QStringLiteral("fresh.txt"));
@@ -689,11 +733,8 @@ TEST(SharedLineIndex, AReplacementOfTheSameSizeAndTimeGetsAnIndexOfItsOwn) {
         } else {
             vektest::writeFile(path, after);
             ASSERT_TRUE(setModified(path));
-            // The status-change time moves in the file system's ticks: touched until it did.
-            while (SharedLineIndex::keyOf(path, 65536).changed == old.changed) {
-                QThread::msleep(1);
-                ASSERT_TRUE(setModified(path));
-            }
+            ASSERT_TRUE(
+                vektest::touchUntilStatusChanges(path, changed, [&] { return setModified(path); }));
         }
         const SharedLineIndex::Key now = SharedLineIndex::keyOf(path, 65536);
         ASSERT_TRUE(now.isValid());

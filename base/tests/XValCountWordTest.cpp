@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -27,26 +28,37 @@ using vek::XVal;
 using vek::XValTestAccess;
 
 TEST(XVal, CountWordOnlyInPlainPayloadsOfFourBytesOrMore) {
-    const QString readError = "XVal::countElements, pVal == nullptr";
-    const QString writeError = "XVal::setCountElements, pVal == nullptr";
+    const QString none = "pVal == nullptr";
+    const QString object = "payload of type '%1' is no plain bytes";
+    const QString small = "payload of type '%1' has %2 bytes, less than a 32-bit count";
     struct Case {
         const char* what;
         std::function<void(XVal&)> fill;
         std::uint32_t read;  // 0 with the ERROR line where there is no word
         bool hasWord;
+        QString cause;  // the ERROR line's cause where there is no word
         // The payload after writing 77: the word replaced, or the payload as it was.
         std::function<bool(const XVal&)> afterWrite;
     };
     const QList<Case> cases = {
-        {"no payload", [](XVal&) {}, 0, false, [](const XVal& v) { return !v.hasPayload(); }},
+        {"no payload", [](XVal&) {}, 0, false, none, [](const XVal& v) { return !v.hasPayload(); }},
         {"one byte", [](XVal& v) { v.setValMove(true); }, 0, false,
-         [](const XVal& v) { return *v.as<bool>(); }},
+         small.arg(vek::xTypeName<bool>()).arg(1), [](const XVal& v) { return *v.as<bool>(); }},
         {"two bytes", [](XVal& v) { v.setValMove(std::int16_t(-2)); }, 0, false,
+         small.arg(vek::xTypeName<std::int16_t>()).arg(2),
          [](const XVal& v) { return *v.as<std::int16_t>() == -2; }},
-        {"uint32", [](XVal& v) { v.setValMove(std::uint32_t(5)); }, 5, true,
+        {"uint32",
+         [](XVal& v) { v.setValMove(std::uint32_t(5)); },
+         5,
+         true,
+         {},
          [](const XVal& v) { return *v.as<std::uint32_t>() == 77; }},
         // Only the first word: the second coordinate stays.
-        {"point", [](XVal& v) { v.setObject(QPoint(6, -9)); }, 6, true,
+        {"point",
+         [](XVal& v) { v.setObject(QPoint(6, -9)); },
+         6,
+         true,
+         {},
          [](const XVal& v) { return *v.as<QPoint>() == QPoint(77, -9); }},
         {"moved in",
          [](XVal& v) {
@@ -54,7 +66,10 @@ TEST(XVal, CountWordOnlyInPlainPayloadsOfFourBytesOrMore) {
              other.setValMove(std::uint32_t(8));
              v = std::move(other);
          },
-         8, true, [](const XVal& v) { return *v.as<std::uint32_t>() == 77; }},
+         8,
+         true,
+         {},
+         [](const XVal& v) { return *v.as<std::uint32_t>() == 77; }},
         // The start of an array object is its own bookkeeping, not its count.
         {"array",
          [](XVal& v) {
@@ -64,7 +79,7 @@ TEST(XVal, CountWordOnlyInPlainPayloadsOfFourBytesOrMore) {
              v.setValMove(std::move(array));
              v.setCategory(vek::CAT_ARRAY);
          },
-         0, false,
+         0, false, object.arg(vek::xTypeName<XTreeArray>()),
          [](const XVal& v) {
              const auto* array = v.as<XTreeArray>();
              const auto* elements = static_cast<const std::int32_t*>(array->getArray());
@@ -73,17 +88,24 @@ TEST(XVal, CountWordOnlyInPlainPayloadsOfFourBytesOrMore) {
          }},
         // A text's first bytes point at its characters.
         {"text", [](XVal& v) { v.setValMove(QString("abcd")); }, 0, false,
+         object.arg(vek::xTypeName<QString>()),
          [](const XVal& v) { return *v.as<QString>() == "abcd"; }},
     };
     LogWatch log;
     for (const Case& c : cases) {
         XVal value;
         c.fill(value);
+        // Each cause its own line, under the function's name; a word logs nothing.
+        const QStringList read =
+            c.hasWord ? QStringList() : QStringList{"XVal::countElements, " + c.cause};
+        const QStringList written =
+            c.hasWord ? QStringList() : QStringList{"XVal::setCountElements, " + c.cause};
         Lines lines = log.run([&] { EXPECT_EQ(XValTestAccess::count(value), c.read) << c.what; });
-        EXPECT_EQ(lines.count(ERR, readError), c.hasWord ? 0 : 1) << c.what << "\n" << lines.dump();
+        EXPECT_EQ(lines.texts(), read) << c.what;
+        EXPECT_TRUE(c.hasWord || lines.has(ERR, read.value(0))) << c.what;
         lines = log.run([&] { XValTestAccess::setCount(value, 77); });
-        EXPECT_EQ(lines.count(ERR, writeError), c.hasWord ? 0 : 1) << c.what << "\n"
-                                                                   << lines.dump();
+        EXPECT_EQ(lines.texts(), written) << c.what;
+        EXPECT_TRUE(c.hasWord || lines.has(ERR, written.value(0))) << c.what;
         EXPECT_TRUE(c.afterWrite(value)) << c.what;
         log.run([&] { EXPECT_EQ(XValTestAccess::count(value), c.hasWord ? 77u : 0u) << c.what; });
     }

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QHelpEvent>
@@ -81,13 +82,15 @@ TEST(XMenu, ParentlessMenuTakesItsActionsAlong) {
     EXPECT_TRUE(a.isNull());
 }
 
-// Closes the next popup after a short while: with Esc, or by choosing its first entry.
-void answerPopup(bool choose) {
-    QTimer::singleShot(150, [choose] {
+// Closes the next popup after a short while: with Esc, or by choosing its first entry
+// (beforeChoice runs just before the key that chooses it).
+void answerPopup(bool choose, const std::function<void()>& beforeChoice = {}) {
+    QTimer::singleShot(150, [choose, beforeChoice] {
         QWidget* popup = QApplication::activePopupWidget();
         if (popup == nullptr) return;
         if (choose) {
             QTest::keyClick(popup, Qt::Key_Down);
+            if (beforeChoice) beforeChoice();
             QTest::keyClick(popup, Qt::Key_Return);
         } else {
             QTest::keyClick(popup, Qt::Key_Escape);
@@ -117,15 +120,27 @@ TEST(XMenu, DelayedEntryRunsOnceAfterTheMenuIsGone) {
     auto owner = std::make_unique<QWidget>();
     auto* menu = new XMenu("Menu", owner.get());
     vek::XAction* later = menu->createAction("Later", false, false, true, 200);
+    // The clock starts in the key press that chooses the entry, before the entry arms its
+    // timer (a slot of triggered runs after the entry's own, which arms it): load only makes
+    // the run later than measured.
+    QElapsedTimer clock;
+    qint64 triggered = -1;
+    qint64 after = -1;
+    const auto elapsed = [&clock] { return clock.isValid() ? clock.elapsed() : -1; };
+    QObject::connect(later, &QAction::triggered, [&] { triggered = elapsed(); });
     int ran = 0;
-    *later += [&] { ++ran; };
-    answerPopup(true);
+    *later += [&] {
+        ++ran;
+        after = elapsed();
+    };
+    answerPopup(true, [&clock] { clock.start(); });
     EXPECT_EQ(menu->exec_at_mouse_Pos(), later);
-    // The order shows the delay: not yet run when the menu is gone, run once afterwards. A
-    // measured interval depended on the load (a timer started "just before" the choice).
+    // Not yet run when the menu is gone, run once afterwards.
     delete menu;
     EXPECT_EQ(ran, 0);
     QTRY_COMPARE_WITH_TIMEOUT(ran, 1, 3000);
+    EXPECT_GE(triggered, 0);  // chosen by that key, not before it
+    EXPECT_GE(after, 190);    // a coarse timer may fire up to 5 % early
     QTest::qWait(300);
     EXPECT_EQ(ran, 1);
 }

@@ -4,7 +4,7 @@
 // file share its index; re-wraps of large files run the same way; a sparse file past 2 GiB is
 // shown without wrapped positions.
 #include "CaptureAppender.h"
-#include "vek/SharedLineIndex.h"
+#include "TestFiles.h"
 #include "vek/XRam.h"
 #include "vek/XThreadPool.h"
 #include "vek/plind/XTools.h"
@@ -213,7 +213,9 @@ TEST(XTextViewLoading, ViewsOfAnUnchangedFileShareItsIndexAChangedFileGetsItsOwn
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
         {
-            const qint64 changed = vek::SharedLineIndex::keyOf(path, 1).changed;
+            // Read here, not from the key under test: a key without it would wait forever.
+            const qint64 changed = vektest::statusChangeNs(path);
+            ASSERT_NE(changed, -1);
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
             const QDateTime modified = f.fileTime(QFileDevice::FileModificationTime);
@@ -222,12 +224,10 @@ TEST(XTextViewLoading, ViewsOfAnUnchangedFileShareItsIndexAChangedFileGetsItsOwn
             ASSERT_TRUE(f.flush());
             ASSERT_TRUE(
                 f.setFileTime(modified.addSecs(c.secondsLater), QFileDevice::FileModificationTime));
-            // The status-change time moves in the file system's ticks: touched until it did.
-            while (vek::SharedLineIndex::keyOf(path, 1).changed == changed) {
-                QThread::msleep(1);
-                ASSERT_TRUE(f.setFileTime(modified.addSecs(c.secondsLater),
-                                          QFileDevice::FileModificationTime));
-            }
+            ASSERT_TRUE(vektest::touchUntilStatusChanges(path, changed, [&] {
+                return f.setFileTime(modified.addSecs(c.secondsLater),
+                                     QFileDevice::FileModificationTime);
+            }));
         }
         LoadingView other;
         ASSERT_TRUE(other.view.loadFile(path, false));

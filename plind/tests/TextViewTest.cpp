@@ -279,6 +279,71 @@ TEST(XTextView, ByteOrderMarkKeepsHitsAndMouseOnTheirCharacters) {
     EXPECT_EQ(view.getSelectedText(0), "world");
 }
 
+// A search and the view follow one rule for the mark: it opens no row when it opens the
+// file, binary file (an escape byte) or not, and is a character of its row elsewhere. An
+// anchored hit starts the row; every hit covers its word on screen, and the mouse over the
+// word gives the hit's bytes.
+TEST(XTextView, SearchAndViewAgreeOnAByteOrderMark) {
+    const QByteArray mark = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int row;
+        QString rowText;
+        bool anchored;  // "^say" finds the row's start
+    };
+    const Case cases[] = {
+        {"text file", mark + "say world.\n", 0, "say world.", true},
+        {"binary file", mark + "say world.\x1B\n", 0, "say world..", true},
+        {"on a later line", "x\n" + mark + "say world.\n", 1, QChar(0xFEFF) + QString("say world."),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ShownView shown;
+        ASSERT_TRUE(shown.view.loadFile(vektest::writeFileIn(dir, "mark.txt", c.bytes), false));
+        QApplication::processEvents();
+        XTextViewModel* model = shown.view.getTextViewModel();
+        ASSERT_EQ(model->stringAtRow(c.row), c.rowText);
+        const qint64 rowStart = static_cast<qint64>(
+            model->textEntry(model->lineInfoAt(static_cast<unsigned int>(c.row))).posMemory);
+        // The characters of the row under a hit, mapped as the renderer maps them.
+        const auto shownUnder = [&](const XRam& hit) {
+            const QString text = model->stringAtRow(c.row);
+            const int c0 = XLineInfo::get_UTF8_Chars_CountFromBytes(
+                text, static_cast<unsigned int>(hit.start - rowStart));
+            const int c1 = XLineInfo::get_UTF8_Chars_CountFromBytes(
+                text, static_cast<unsigned int>(hit.end - rowStart));
+            return qMakePair(c0, text.mid(c0, c1 - c0));
+        };
+        const auto find = [&](const char* expression, bool regEx) {
+            vek::find::XContentFilter filter;
+            filter.scope = vek::find::XContentFilter::Paragraph;
+            EXPECT_TRUE(filter.createSymbols(expression, regEx));
+            return filter.find(0, model->lineReaderDA());
+        };
+
+        const vek::find::XRamLayer words = find("world{w}", false);
+        ASSERT_EQ(words.size(), 1);
+        const XRam world = words.arMarkRam[0];
+        const QPair<int, QString> under = shownUnder(world);
+        EXPECT_EQ(under.second, "world");
+        QChar ch;
+        QMouseEvent move(QEvent::MouseMove, shown.at(c.row, under.first), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        EXPECT_EQ(shown.view.ram_pos_from_mouse(vek::XMouseEvent(&shown.view, &move), ch),
+                  world.start);
+        EXPECT_EQ(ch, QChar('w'));
+
+        const vek::find::XRamLayer starts = find("^say", true);
+        ASSERT_EQ(starts.size(), c.anchored ? 1 : 0);
+        if (c.anchored) {
+            EXPECT_EQ(shownUnder(starts.arMarkRam[0]), qMakePair(0, QString("say")));
+        }
+    }
+}
+
 TEST(XTextView, CjkTextOpensWrappedAndFollowsTheWidth) {
     QTemporaryDir dir;
     QByteArray cjk;

@@ -1,6 +1,7 @@
 // Evaluation of a compiled content expression over a line-indexed file, by scope.
 #include "vek/XContentFilter.h"
 
+#include "vek/ByteOrderMark.h"
 #include "vek/XContentPrefilter.h"
 #include "vek/XDelimiter.h"
 #include "vek/XLineInfo.h"
@@ -194,17 +195,6 @@ void offsetsOfText(const QString& text, std::vector<qint32>& offs) {
         }
     }
     offs[text.size()] = b;
-}
-
-// A UTF-8 byte-order mark at the start of a file is no part of the first line's text: the
-// piece begins after it, so that word tests and anchors see the text as written. Marks stay
-// file byte offsets.
-void skipByteOrderMark(const char*& bytes, XLineInfo& piece) {
-    if (piece.posMemory != 0 || piece.len < 3 || std::memcmp(bytes, "\xEF\xBB\xBF", 3) != 0) return;
-    bytes += 3;
-    piece.posMemory = 3;
-    piece.len -= 3;
-    piece.lenWithLineEnd -= 3;
 }
 
 XRamLayer emptyLayer(XLineReaderDA* reader) {

@@ -4,12 +4,16 @@
 
 #include "vek/XMem.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace vektest {
 
@@ -28,6 +32,23 @@ QString writeFileIn(const QTemporaryDir& dir, const QString& name, const QByteAr
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+qint64 statusChangeNs(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return qint64(st.st_ctim.tv_sec) * 1000000000 + qint64(st.st_ctim.tv_nsec);
+}
+
+bool touchUntilStatusChanges(const QString& path, qint64 before,
+                             const std::function<bool()>& touch) {
+    const QDeadlineTimer deadline(5000);
+    while (statusChangeNs(path) == before) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(1);
+        if (!touch()) return false;
+    }
+    return true;
 }
 
 bool makeFifo(const QString& path) {

@@ -65,23 +65,38 @@ QString XVal::categoryToString(std::uint8_t category) {
     }
 }
 
+namespace {
 // A word read from or written over anything else would run past a small payload or into the
-// pointers of an object (a text's data, an array's own count and elements).
+// pointers of an object (a text's data, an array's own count and elements). Else the ERROR
+// line names the cause.
+bool hasCountWord(const void* val, std::size_t plainBytes, const QString& type,
+                  const char* caller) {
+    if (val == nullptr) {
+        logErrorF("$, pVal == nullptr", caller);
+        return false;
+    }
+    if (plainBytes == 0) {
+        logErrorF("$, payload of type '$' is no plain bytes", caller, type);
+        return false;
+    }
+    if (plainBytes < sizeof(std::uint32_t)) {
+        logErrorF("$, payload of type '$' has $ bytes, less than a 32-bit count", caller, type,
+                  plainBytes);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 std::uint32_t XVal::countElements() const {
     std::uint32_t n = 0;
-    if (val_ == nullptr || plainBytes_ < sizeof(n)) {
-        logErrorF("XVal::countElements, pVal == nullptr");
-        return 0;
-    }
+    if (!hasCountWord(val_, plainBytes_, type_, "XVal::countElements")) return 0;
     std::memcpy(&n, val_, sizeof(n));
     return n;
 }
 
 void XVal::setCountElements(std::uint32_t n) {
-    if (val_ == nullptr || plainBytes_ < sizeof(n)) {
-        logErrorF("XVal::setCountElements, pVal == nullptr");
-        return;
-    }
+    if (!hasCountWord(val_, plainBytes_, type_, "XVal::setCountElements")) return;
     std::memcpy(val_, &n, sizeof(n));
 }
 

@@ -1,5 +1,6 @@
 #include "vek/plind/viewText/XTextViewModel.h"
 
+#include "vek/ByteOrderMark.h"
 #include "vek/FormatHelpers.h"
 #include "vek/SharedLineIndex.h"
 #include "vek/inline/Logger_inline.h"
@@ -98,17 +99,13 @@ std::vector<const XLineInfo*> XTextViewModel::paragraphTextEntries(unsigned int 
 
 XLineInfo XTextViewModel::textEntry(const XLineInfo& entry) const {
     XLineInfo text = entry;
-    // Bytes shown one by one (a binary file) keep the mark as characters of their own.
-    if (entry.posMemory != 0 || entry.len < 3 || reader->isBinaryFile()) return text;
+    if (entry.posMemory != 0 || entry.len < 3) return text;
     const char* bytes = reader->indexedBytes();
     if (bytes == nullptr || reader->getMemorySize() < 3) return text;
-    bool mark = false;
-    if (!guardedRead(bytes, 3, [&] { mark = std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0; }))
-        return text;
-    if (!mark) return text;
-    text.posMemory = 3;
-    text.len -= 3;
-    text.lenWithLineEnd -= 3;
+    char head[3];
+    if (!guardedRead(bytes, 3, [&] { std::memcpy(head, bytes, 3); })) return text;
+    const char* at = head;
+    skipByteOrderMark(at, text);
     return text;
 }
 

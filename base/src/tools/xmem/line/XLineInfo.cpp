@@ -1,5 +1,6 @@
 #include "vek/XLineInfo.h"
 
+#include "vek/ByteOrderMark.h"
 #include "vek/ExitHandling.h"
 #include "vek/FormatHelpers.h"
 #include "vek/inline/Logger_inline.h"
@@ -57,13 +58,13 @@ int XLineInfo::get_UTF8_Chars_CountFromBytes(const QStringRef& s, unsigned int c
             countBytes, bytes.length());
         return -1;
     }
-    return QString::fromUtf8(bytes.constData(), static_cast<int>(countBytes)).length();
+    return fromUtf8KeepingMark(bytes.constData(), static_cast<int>(countBytes)).length();
 }
 
 int XLineInfo::get_UTF8_Chars_CountFromBytes(const char* p, unsigned int n) {
     if (p == nullptr)
         nullPointerHandling("tools/xmem/line/XLineInfo", __LINE__, QStringLiteral("pMem == NULL"));
-    return QString::fromUtf8(p, static_cast<int>(n)).length();
+    return fromUtf8KeepingMark(p, static_cast<int>(n)).length();
 }
 
 QString XLineInfo::elidedText(const QString& s, unsigned int max) {

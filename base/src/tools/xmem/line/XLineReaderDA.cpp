@@ -1,6 +1,7 @@
 #include "vek/XLineReaderDA.h"
 
 #include "vek/AbstractMemory.h"
+#include "vek/ByteOrderMark.h"
 #include "vek/FormatHelpers.h"
 #include "vek/XDelimiter.h"
 #include "vek/XThreadPool.h"
@@ -838,15 +839,24 @@ const char* XLineReaderDA::copyOut(const XLineInfo& li, bool intoLineBuffer, con
     return target;
 }
 
+namespace {
+// The entry's text by the one rule for a leading byte-order mark.
+QString utf8Text(XLineInfo li, const char* bytes) {
+    skipByteOrderMark(bytes, li);
+    return fromUtf8KeepingMark(bytes, static_cast<int>(li.len));
+}
+}  // namespace
+
 QString XLineReaderDA::lineAt(unsigned int index) {
     if (index >= arLines.size()) {
         logErrorF("XLineReaderDA::lineAt, index:$, allowed range:0-$", index, arLines.size());
         return QString();
     }
-    const XLineInfo li = arLines[index];
+    XLineInfo li = arLines[index];
     const char* bytes = checkedLineBytes(li, false);
     if (bytes == nullptr) return QString();
-    if (!binaryFile) return QString::fromUtf8(bytes, static_cast<int>(li.len));
+    if (!binaryFile) return utf8Text(li, bytes);
+    skipByteOrderMark(bytes, li);
     QString text(static_cast<int>(li.len), Qt::Uninitialized);
     QChar* out = text.data();
     for (unsigned int i = 0; i < li.len; ++i) {
@@ -858,7 +868,7 @@ QString XLineReaderDA::lineAt(unsigned int index) {
 
 QString XLineReaderDA::lineAt(const XLineInfo& li) {
     const char* bytes = checkedLineBytes(li, true);
-    return bytes == nullptr ? QString() : QString::fromUtf8(bytes, static_cast<int>(li.len));
+    return bytes == nullptr ? QString() : utf8Text(li, bytes);
 }
 
 // Both ends of the entry inside the memory; a failing end is logged under the caller's name

@@ -48,9 +48,9 @@ public:
     // The entries paragraphAtRow joins: the whole physical line, or within a very long one
     // only the rows near the given row.
     std::vector<const XLineInfo*> paragraphTextEntries(unsigned int row) const;
-    // The bytes of an entry's text: a UTF-8 byte-order mark at the start of the text, which
-    // the row's string leaves out, is left out here too, so that characters of the string
-    // and bytes of the text line up.
+    // The bytes of an entry's text: a byte-order mark that opens the file (vek/ByteOrderMark.h),
+    // which the row's string leaves out, binary file or not, is left out here too, so that
+    // characters of the string and bytes of the text line up.
     XLineInfo textEntry(const XLineInfo& entry) const;
 
     void begin_Reset_Model() { beginResetModel(); }
