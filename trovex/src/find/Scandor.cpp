@@ -23,6 +23,21 @@ namespace {
 
 constexpr std::uint64_t MAX_LINE_LENGTH = 0x10000;
 
+// Test switch: with TROVEX_TEST_HOLD_SEARCH=PATH, a search thread that has taken a file waits
+// while the file PATH exists (at most a minute), so a test driving the program from outside
+// knows the search still runs until it removes that file. Unset, there is no hook.
+std::function<void(std::size_t)> holdFromEnvironment() {
+    const QString path = qEnvironmentVariable("TROVEX_TEST_HOLD_SEARCH");
+    if (path.isEmpty()) return nullptr;
+    return [path](std::size_t i) {
+        if (!QFileInfo::exists(path)) return;
+        vek::logInfoF("Scandor, test hold at file $ while <<<$>>> exists", i, path);
+        const std::uint64_t end = vek::getMicroseconds() + 60000000;
+        while (QFileInfo::exists(path) && vek::getMicroseconds() < end) vek::xSleep(10);
+        vek::logInfoF("Scandor, test hold at file $ ended", i);
+    };
+}
+
 }  // namespace
 
 struct Scandor::Alive {
@@ -140,7 +155,9 @@ void ThreadControllerFind::runCustom() {
 // ---------------------------------------------------------------------------------------------
 
 Scandor::Scandor()
-    : controller(std::make_unique<ThreadControllerFind>()), alive(std::make_shared<Alive>()) {
+    : onFileTaken(holdFromEnvironment()),
+      controller(std::make_unique<ThreadControllerFind>()),
+      alive(std::make_shared<Alive>()) {
     alive->driver = this;
 }
 

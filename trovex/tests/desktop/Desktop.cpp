@@ -48,8 +48,9 @@ Desktop::Desktop() : dir(QDir::tempPath() + QStringLiteral("/trovex-desktop-XXXX
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY",
-                             "VEKTESTING", "CONSOLEONLY", "VEKTEST_KEEP_HOME", "VEK_TEST_CHILD"})
+    for (const char* name :
+         {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY", "VEKTESTING",
+          "CONSOLEONLY", "VEKTEST_KEEP_HOME", "VEK_TEST_CHILD", "TROVEX_TEST_HOLD_SEARCH"})
         env.remove(QLatin1String(name));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
@@ -185,8 +186,10 @@ QRect Desktop::geometry(const QString& windowId) const {
 
 // ---- the program -----------------------------------------------------------------------------
 
-Program::Program(Desktop& d, const QStringList& args) : desktop(d) {
+Program::Program(Desktop& d, const QStringList& args, const QProcessEnvironment& extra)
+    : desktop(d) {
     QProcessEnvironment e = desktop.environment();
+    e.insert(extra);
     e.insert(QStringLiteral("vekShowState"), QStringLiteral("2"));
     // As in every test of the project: the toolkit's platform plugin keeps a few objects to
     // the end of the process.

@@ -72,7 +72,9 @@ private:
 // The program on a desktop, its log collected.
 class Program {
 public:
-    Program(Desktop& desktop, const QStringList& args = {});
+    // extra: variables added to the desktop's environment (test switches of the program).
+    Program(Desktop& desktop, const QStringList& args = {},
+            const QProcessEnvironment& extra = QProcessEnvironment());
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

@@ -495,32 +495,40 @@ TEST(DesktopMainRoad, ReturnWhileAStoppedSearchEndsStartsTheNewOneAtThatEnd) {
     Desktop desktop;
     ASSERT_TRUE(desktop.failure().isEmpty()) << desktop.failure().toStdString();
     seedConfig(desktop);
-    // big.txt has a hit on every line (fewer lines than a file's mark limit): the thread that
-    // reads it evaluates every line, and an Escape lets it finish the file. Only small.txt
-    // holds "haystack".
+    // The stopped search finds "needle" in needle.txt; only small.txt holds "haystack".
     const QString hay = desktop.root() + QStringLiteral("/hay");
-    QByteArray block;
-    while (block.size() < (32 << 20)) block += "a needle on every line of plain text\n";
-    writeFile(hay + QStringLiteral("/big.txt"), block);
+    QByteArray needles;
+    for (int line = 0; line < 100; ++line) needles += "a needle on every line of plain text\n";
+    writeFile(hay + QStringLiteral("/needle.txt"), needles);
     writeFile(hay + QStringLiteral("/small.txt"), "haystack\n");
-    Program program(desktop, {QStringLiteral("--file"), hay});
+    // The search threads wait at their files while the hold file exists: the stopped search
+    // cannot end before the new one is asked for, however fast the machine reads.
+    const QString hold = desktop.root() + QStringLiteral("/search-hold");
+    writeFile(hold, QByteArray());
+    QProcessEnvironment holding;
+    holding.insert(QStringLiteral("TROVEX_TEST_HOLD_SEARCH"), hold);
+    Program program(desktop, {QStringLiteral("--file"), hay}, holding);
     ASSERT_TRUE(program.waitFor(kWindowUp)) << program.log().toStdString();
     MainWindow win(desktop, program);
     ASSERT_TRUE(win.open()) << win.frame.width() << "x" << win.frame.height();
 
     const int from = program.mark();
     ASSERT_TRUE(win.enter(QStringLiteral("needle"), {QStringLiteral("Return")}));
-    ASSERT_TRUE(program.waitFor(
-        QStringLiteral("WinFinder::on_find_dir_scanned, thScanDir.dirInfo.ar_filtered_files:2"),
-        from))
+    ASSERT_TRUE(program.waitFor(QStringLiteral("Scandor, test hold at file "), from))
         << program.log().mid(from).toStdString();
-    // Escape, then the new expression and Return as a user types them, while big.txt is read
-    // (the click lands beside the last one: xdotool's move stalls on a pointer already there).
+    // Escape, then the new expression and Return as a user types them (the click lands beside
+    // the last one: xdotool's move stalls on a pointer already there).
     ASSERT_TRUE(desktop.keys({QStringLiteral("Escape")}));
     ASSERT_TRUE(desktop.click(win.at(kContentField + QPoint(40, 0))));
     ASSERT_TRUE(desktop.keys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
     ASSERT_TRUE(desktop.type(QStringLiteral("haystack")));
     ASSERT_TRUE(desktop.keys({QStringLiteral("Return")}));
+    // The window took the Return while the stopped search still runs; now it may end.
+    ASSERT_TRUE(program.waitFor(
+        QStringLiteral("WinFinder::on_find - busy, starts when the stopped search has ended"),
+        from))
+        << program.log().mid(from).toStdString();
+    ASSERT_TRUE(QFile::remove(hold));
 
     // At the stopped search's end the new one starts; the one summary is the new search's.
     ASSERT_TRUE(program.waitFor(kDone, from, 120000)) << program.log().mid(from).toStdString();
