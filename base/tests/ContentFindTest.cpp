@@ -7,6 +7,7 @@
 #include "vek/XRamLayer.h"
 
 #include "CaptureAppender.h"
+#include "FindTestLog.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using vek::XLineInfo;
@@ -122,6 +124,120 @@ TEST(ContentFind, TableOfScopesAndOperators) {
          65536,
          {{0, 1, 10}, {2, 3, 10}}},
         {"brackets group", "a c\n", "a & (b | c)", false, P, 65536, {{0, 1, 10}, {2, 3, 10}}},
+        // A bracket left early (a failed AND, a NOT that meets its term) is skipped through its
+        // ")", so the level around it goes on after the bracket.
+        {"bracket with a failed and, then or",
+         "a c\n",
+         "(a & b) | c",
+         false,
+         P,
+         65536,
+         {{2, 3, 10}}},
+        {"bracket with a failed and, only the alternative",
+         "c\n",
+         "(a & b) | c",
+         false,
+         P,
+         65536,
+         {{0, 1, 10}}},
+        {"bracket with a met and, then or",
+         "a b c\n",
+         "(a & b) | c",
+         false,
+         P,
+         65536,
+         {{0, 1, 10}, {2, 3, 10}}},
+        {"bracket with a met not, then or",
+         "a b c\n",
+         "(a & ~b) | c",
+         false,
+         P,
+         65536,
+         {{4, 5, 10}}},
+        {"failed bracket between alternatives",
+         "a d\n",
+         "c | (a & b) | d",
+         false,
+         P,
+         65536,
+         {{2, 3, 10}}},
+        {"bracket as the right alternative",
+         "a b\n",
+         "c | (a & b)",
+         false,
+         P,
+         65536,
+         {{0, 1, 10}, {2, 3, 10}}},
+        {"failed inner bracket, then and",
+         "a c d\n",
+         "((a & b) | c) & d",
+         false,
+         P,
+         65536,
+         {{2, 3, 10}, {4, 5, 10}}},
+        {"failed bracket inside a failed bracket",
+         "a b d\n",
+         "(a & (b & c)) | d",
+         false,
+         P,
+         65536,
+         {{4, 5, 10}}},
+        {"bracket with a failed and in File scope",
+         "a\nc\n",
+         "(a & b) | c",
+         false,
+         F,
+         65536,
+         {{2, 3, 10}}},
+        {"bracket with a met not in File scope",
+         "a\nb\nc\n",
+         "(a & ~b) | c",
+         false,
+         F,
+         65536,
+         {{4, 5, 10}}},
+        {"failed inner bracket in File scope",
+         "a c\nd\n",
+         "((a & b) | c) & d",
+         false,
+         F,
+         65536,
+         {{2, 3, 10}, {4, 5, 10}}},
+        {"failed bracket inside a failed bracket in File scope",
+         "a\nb\nd\n",
+         "(a & (b & c)) | d",
+         false,
+         F,
+         65536,
+         {{4, 5, 10}}},
+        {"bracket with a failed and per sentence",
+         "a c. a b\n",
+         "(a & b) | c",
+         false,
+         S,
+         65536,
+         {{2, 3, 10}, {5, 6, 10}, {7, 8, 10}}},
+        {"bracket with a met not per sentence",
+         "a b c. x\n",
+         "(a & ~b) | c",
+         false,
+         S,
+         65536,
+         {{4, 5, 10}}},
+        {"failed inner bracket per sentence",
+         "a c d. a b\n",
+         "((a & b) | c) & d",
+         false,
+         S,
+         65536,
+         {{2, 3, 10}, {4, 5, 10}}},
+        {"failed bracket inside a failed bracket per sentence",
+         "a b d.\n",
+         "(a & (b & c)) | d",
+         false,
+         S,
+         65536,
+         {{4, 5, 10}}},
         {"overlapping hits", "aaaa\n", "aa", false, P, 65536, {{0, 2, 10}, {1, 3, 10}, {2, 4, 10}}},
         {"minimum not reached in a paragraph",
          "a a\na a a\n",
@@ -488,6 +604,31 @@ TEST_F(ContentFindLogged, DeepBracketsGiveAnEmptyLayerAndOneError) {
         false));
     g.scope = XContentFilter::Paragraph;
     EXPECT_EQ(g.find(0, reader).size(), 2);
+}
+
+// A level left early skips its rest; only an operator that ends the expression makes that
+// skip read past the end, which logs one ERROR. A level settled at its last symbol logs none.
+TEST_F(ContentFindLogged, SkipReadsPastTheEndOnlyAfterAFinalOperator) {
+    const std::vector<std::pair<const char*, const char*>> settledAtTheEnd = {
+        {"a & b", "a\n"}, {"a & ~b", "a b\n"}, {"(a & b)", "a\n"}, {"(a & ~b)", "a b\n"}};
+    for (const auto& c : settledAtTheEnd) {
+        QTemporaryDir dir;
+        EXPECT_EQ(run(dir, c.second, QString::fromUtf8(c.first), false, XContentFilter::Paragraph,
+                      65536, nullptr, false)
+                      .size(),
+                  0)
+            << c.first;
+    }
+    QTemporaryDir dir;
+    EXPECT_EQ(run(dir, "a\n", QStringLiteral("(a & b) &"), false, XContentFilter::Paragraph, 65536,
+                  nullptr, false)
+                  .size(),
+              0);
+    const auto lines = findtest::loggedLines(log);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].level, vek::LOG_ERROR);
+    EXPECT_EQ(lines[0].text,
+              QStringLiteral("Group::next_symbol, index:6, index+offset: 6, must be 0 ... 5"));
 }
 
 TEST_F(ContentFindLogged, PresetCancelGivesAnEmptyLayer) {

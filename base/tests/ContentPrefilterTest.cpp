@@ -194,6 +194,13 @@ TEST(ContentPrefilter, ScreeningNeverChangesTheMarks) {
         {"count minimum", "ab ab\nab\n", "ab{2}", false, P, 65536},
         {"NOT turns the screening off", "abc\nxyz\n", "~abc", false, P, 65536},
         {"bracket", "a c\nb c\n", "(a | b) & c", false, P, 65536},
+        // A bracket left early is skipped through its ")"; the NOT mark makes the failed AND
+        // the only way out of the bracket when y is absent.
+        {"bracket left after a NOT mark", "c\nn c\ny c\n", "(~n & y) | c", false, P, 65536},
+        {"bracket left after a NOT mark, per sentence", "c.\nn c. y c.\n", "(~n & y) | c", false, S,
+         65536},
+        {"bracket left at a met NOT", "a b c\nc\n", "(a & ~b) | c", false, P, 65536},
+        {"inner bracket left early, File scope", "a c\nd\n", "((a & b) | c) & d", false, F, 65536},
         {"regex with a literal run", "foobar1 fobar fooooobar9x\n", "fo+bar[0-9]", true, P, 65536},
         {"regex without the run", "foobar fobaz\n", "fo+bar[0-9]", true, P, 65536},
         {"regex optional part", "colr color colour\n", "colou?r", true, P, 65536},
@@ -667,7 +674,7 @@ TEST(ContentPrefilter, RandomExpressionsKeepEveryMark) {
         for (int i = 0; i < operands; ++i) {
             if (i > 0) out += next(2) == 0 ? " & " : " | ";
             if (next(3) == 0) out += "~";
-            if (depth < 2 && next(4) == 0)
+            if (depth < 2 && next(2) == 0)
                 out += "(" + expression(depth + 1) + ")";
             else
                 out += terms[next(static_cast<int>(sizeof(terms) / sizeof(terms[0])))];

@@ -293,8 +293,12 @@ XRamLayer XContentFilter::termInPiece(const XSymbol& symbol, int symbolIndex, Fi
 }
 
 void XContentFilter::skipLevel() const {
-    // Reading the symbol logs the ERROR when an operator ended the expression.
-    if (!current_symbol(0).isValid()) return;
+    if (!has_more_symbols()) {
+        // An operator that ends the expression: reading past it logs the ERROR.
+        if (indexSymbol > 0 && arSymbol[static_cast<std::size_t>(indexSymbol - 1)].isOperator())
+            current_symbol(0);
+        return;
+    }
     // Inner brackets are counted: stopping at their ")" would let the enclosing level go on
     // with the symbols meant for this one.
     int depth = 0;
@@ -315,7 +319,9 @@ XRamLayer XContentFilter::walk(int level, FindRun& run, const FindPiece* piece) 
     bool andPending = false;
     bool notPending = false;
     bool first = true;
-    while (has_more_symbols() && !run.stop) {
+    bool closed = false;  // the level's ")" is read
+    bool left = false;    // the level's result is settled before its end
+    while (!closed && !left && has_more_symbols() && !run.stop) {
         const int index = indexSymbol;
         const XSymbol& symbol = next_symbol();
         XRamLayer operand;
@@ -326,47 +332,44 @@ XRamLayer XContentFilter::walk(int level, FindRun& run, const FindPiece* piece) 
                           limits.maxNesting, run.fileName);
                 run.stop = true;
                 run.failed = true;
-                return XRamLayer();
+                continue;
             }
             operand = walk(level + 1, run, piece);
-            if (run.stop) return XRamLayer();
             break;
-        case XSymbol::BRACKET_CLOSE: return acc;
+        case XSymbol::BRACKET_CLOSE: closed = true; continue;
         case XSymbol::FIND:
             if (piece != nullptr)
                 operand = termInPiece(symbol, index, run, *piece);
             else
                 operand = run.fileOperand[static_cast<std::size_t>(index)];
-            if (run.stop) return XRamLayer();
             break;
         case XSymbol::OR:
             first = false;
             andPending = false;
             if (acc.size() > 0) {
-                skipLevel();
-                return acc;
+                left = true;
+                continue;
             }
             first = true;
             continue;
         case XSymbol::AND:
             first = false;
             andPending = true;
-            if (acc.size() == 0) {
-                skipLevel();
-                return acc;
-            }
+            if (acc.size() == 0) left = true;
             continue;
         case XSymbol::NOT:
             first = false;
             notPending = true;
             continue;
-        default: return acc;
+        default: closed = true; continue;
         }
+        if (run.stop) continue;
         const bool found = operand.size() > 0;
         if (notPending) {
             if (found && andPending) {
                 acc.clear();
-                return acc;
+                left = true;
+                continue;
             }
             if (!found && piece != nullptr)
                 acc.add_mark(
@@ -376,15 +379,20 @@ XRamLayer XContentFilter::walk(int level, FindRun& run, const FindPiece* piece) 
                 acc.arMarkRam = std::move(operand.arMarkRam);
             else
                 acc.merge_ramLayer(operand);
-            if (stopAtMarkLimit(run, run.marks + acc.size(), limits.maxMarks)) return XRamLayer();
+            if (stopAtMarkLimit(run, run.marks + acc.size(), limits.maxMarks)) continue;
         } else if (!first && andPending) {
             acc.clear();
-            return acc;
+            left = true;
+            continue;
         }
         first = false;
         andPending = false;
         notPending = false;
     }
+    if (run.stop) return XRamLayer();
+    // Every way out before the end reads the rest of the level through its ")": the level
+    // around a bracket goes on after it, never in its middle.
+    if (left) skipLevel();
     return acc;
 }
 

@@ -94,10 +94,11 @@ const WordBytes& wordBytes() {
 namespace {
 
 // The ways an expression can give marks, found by walking its symbols as the evaluation does
-// (XContentFilter::walk: left to right, a failed AND or a NOT that meets its term returns at
-// once, an OR with marks skips the rest of its level) for every choice of found and not found
-// terms. A way is the set of needles of the terms it found: a unit lacking one of them cannot
-// go that way. A term not found needs nothing, so a NOT term never makes a unit needed.
+// (XContentFilter::walk: left to right; a failed AND, a NOT that meets its term after an AND
+// and an OR with marks settle their level and skip the rest of it through its ")") for every
+// choice of found and not found terms. A way is the set of needles of the terms it found: a
+// unit lacking one of them cannot go that way. A term not found needs nothing, so a NOT term
+// never makes a unit needed.
 class Ways {
 public:
     Ways(const std::vector<XSymbol>& expression, const std::vector<int>& needles, bool file)
@@ -152,14 +153,14 @@ private:
     void combine(State s, bool found, std::vector<State>& todo, std::vector<End>& ends) const {
         if (s.notPending) {
             if (found && s.andPending) {
-                ends.push_back({s.at, s.needs, false});
+                ends.push_back({skipLevel(s.at), s.needs, false});
                 return;
             }
             if (!found) s.acc = s.acc || !fileScope;
         } else if (found) {
             s.acc = true;
         } else if (!s.first && s.andPending) {
-            ends.push_back({s.at, s.needs, false});
+            ends.push_back({skipLevel(s.at), s.needs, false});
             return;
         }
         s.first = s.andPending = s.notPending = false;
