@@ -118,9 +118,10 @@ bool KernelGUI::watchKeys(QObject* receiver, QEvent* event) {
 void KernelGUI::on_quit() {
     // Every way out of the loop passes here (a quit, a restart, the last window, a signal):
     // the windows still open close as a quit closes them, so their state is in their nodes
-    // before the quit listeners and the runner write the configuration. A window closed
-    // already is hidden and does not close twice; the log window keeps its own handling.
-    XTools::closeAllAbstractWindows(true, true);
+    // before the quit listeners and the runner write the configuration. A window hidden to the
+    // tray is open too; one closed already does not close twice. The log window keeps its own
+    // handling.
+    XTools::closeOpenAbstractWindows(true);
     listenerQuit.fire();
     // A visible log window closes through its own handling.
     XLogWindow* logWindow = XLogWindow::get_LogWindow();

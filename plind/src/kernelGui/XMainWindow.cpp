@@ -126,6 +126,7 @@ void XMainWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void XMainWindow::showEvent(QShowEvent* e) {
+    flagOpen = true;
     QWidget::showEvent(e);
     afterShownEvent();
 }
@@ -153,6 +154,7 @@ void XMainWindow::closeEvent(QCloseEvent* e) {
     }
     cleanupBeforeFinalClose();
     e->accept();
+    flagOpen = false;
 }
 
 void XMainWindow::cleanupBeforeFinalClose() {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -26,6 +27,17 @@ std::vector<AbstractWindow*> XTools::getAbstractWindows(bool onlyVisible, bool w
 void XTools::closeAllAbstractWindows(bool onlyVisible, bool withoutLogWindow) {
     for (AbstractWindow* window : getAbstractWindows(onlyVisible, withoutLogWindow))
         window->closeAbstractWindow();
+}
+
+void XTools::closeOpenAbstractWindows(bool withoutLogWindow) {
+    // Guarded: a box asked in a close runs the deferred deletions of windows closed before.
+    std::vector<QPointer<XMainWindow>> windows;
+    for (AbstractWindow* window : getAbstractWindows(false, withoutLogWindow))
+        windows.emplace_back(static_cast<XMainWindow*>(window));
+    for (const QPointer<XMainWindow>& window : windows) {
+        // A closed window is hidden and stays so; close() does not show a hidden one.
+        if (window && (window->isVisible() || window->isOpen())) window->close();
+    }
 }
 
 void XTools::centerOnScreen(QWidget* widget) {

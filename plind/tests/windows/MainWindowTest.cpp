@@ -20,10 +20,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -228,6 +230,62 @@ TEST(XTools, AbstractWindowsByFlags) {
     EXPECT_FALSE(shown.isVisible());
     EXPECT_TRUE(log.isVisible());
     EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(XMainWindow, TheLoopsEndClosesTheWindowsStillOpenHiddenOnesWithoutShowingThem) {
+    WindowEnv env;
+    struct Window {
+        const char* name;
+        std::unique_ptr<vek::XMainWindow> widget;
+        vek::XNode* node;
+        int shows = 0;
+        int closes = 0;
+        bool visibleAtClose = false;
+    };
+    std::vector<Window> windows;
+    for (const char* name : {"visible", "hiddenToTray", "closedBefore", "neverShown"})
+        windows.push_back(
+            {name, std::make_unique<vek::XMainWindow>(), env.app->createNode("Window", name)});
+    for (Window& w : windows) {
+        w.widget->setNodeWin(w.node);
+        w.widget->resize(300, 200);
+        w.widget->listenerShown += [&w] { ++w.shows; };
+        w.widget->listenerClosed += [&w] {
+            ++w.closes;
+            w.visibleAtClose = w.widget->isVisible();
+        };
+    }
+    Window& visible = windows[0];
+    Window& hidden = windows[1];
+    Window& closed = windows[2];
+    Window& never = windows[3];
+    visible.widget->show();
+    hidden.widget->showFullScreen();
+    hidden.widget->hide();
+    closed.widget->show();
+    ASSERT_TRUE(closed.widget->close());
+    closed.node->removeAttrib("bounds");  // a second close would write it again
+    EXPECT_TRUE(hidden.widget->isOpen());
+    EXPECT_FALSE(closed.widget->isOpen());
+    EXPECT_FALSE(never.widget->isOpen());
+
+    QTimer::singleShot(0, env.gui.kernel.get(), &QCoreApplication::quit);
+    EXPECT_EQ(env.gui.kernel->execute(), 0);
+
+    for (const Window& w : windows) EXPECT_FALSE(w.widget->isVisible()) << w.name;
+    EXPECT_EQ(visible.closes, 1);
+    EXPECT_TRUE(visible.node->hasAttribute("bounds"));
+    // The hidden window wrote its state as it was, full screen, and was not shown for it.
+    EXPECT_EQ(hidden.closes, 1);
+    EXPECT_FALSE(hidden.visibleAtClose);
+    EXPECT_EQ(hidden.shows, 1);
+    EXPECT_EQ(hidden.node->getString("fullScreen", ""), "true");
+    EXPECT_FALSE(hidden.widget->isOpen());
+    EXPECT_EQ(closed.closes, 1);
+    EXPECT_FALSE(closed.node->hasAttribute("bounds"));
+    EXPECT_EQ(never.closes, 0);
+    EXPECT_FALSE(never.node->hasAttribute("bounds"));
+    EXPECT_FALSE(never.node->hasAttribute("fullScreen"));
 }
 
 TEST(XTools, CenterOnScreen) {

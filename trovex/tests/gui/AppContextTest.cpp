@@ -8,20 +8,30 @@
 #include "QtPrint.h"
 #include "Screens.h"
 
+#include "vek/Kernel.h"
 #include "vek/Logger.h"
 #include "vek/plind/KernelGUIConfig.h"
 #include "vek/plind/XRuntime.h"
+#include "vek/plind/XComboBox.h"
+#include "vek/plind/XMenu.h"
 #include "vek/plind/XTreeViewFiles.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPoint>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sys/types.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,6 +39,80 @@ namespace {
 QString configPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/vekron/trovex/trovex-config.xml");
+}
+
+}  // namespace
+
+namespace {
+
+QString historyText(trovex::WinFinder* win) {
+    QStringList rows;
+    for (vek::XComboBox* c : {win->comboPattern, win->comboNotPattern, win->comboContent}) {
+        QStringList items;
+        for (const QString& text : c->get_string_items()) items << text;
+        rows << items.join(QLatin1Char(','));
+    }
+    return rows.join(QLatin1Char('|'));
+}
+
+// Prints the window's search histories. Empty (a first run): a session typed with keys, a
+// search, Alt+H, and the run ended as HIDDEN_SESSION says ("tray": the tray menu's Quit by
+// keys, "signal": SIGTERM, "restart": a restart asked by the program) while the window is
+// hidden. Otherwise (the next run) it quits.
+void hiddenSession(trovex::WinFinder* win) {
+    std::printf("HISTORY:<%s>\n", historyText(win).toUtf8().constData());
+    std::fflush(stdout);
+    if (win->comboPattern->count() > 0) {
+        trovex::WinFinder::quit_the_app();
+        return;
+    }
+    win->activateWindow();
+    auto* step = new QTimer(qApp);
+    step->setInterval(50);
+    auto stage = std::make_shared<int>(0);
+    QObject::connect(step, &QTimer::timeout, step, [step, stage, win]() {
+        if (*stage == 0) {
+            // Shortcuts reach the active window only.
+            if (QApplication::activeWindow() != win) return;
+            win->bitsFilter.reset_flags(true);
+            const std::pair<Qt::Key, vek::XComboBox*> rows[] = {{Qt::Key_P, win->comboPattern},
+                                                                {Qt::Key_N, win->comboNotPattern},
+                                                                {Qt::Key_C, win->comboContent}};
+            const char* const texts[] = {"*.txt", "*.cpp", "alpha"};
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(win, rows[i].first, Qt::AltModifier);
+                QTest::keyClicks(rows[i].second->lineEdit(), QLatin1String(texts[i]));
+            }
+            QTest::keyClick(win->comboContent->lineEdit(), Qt::Key_Return);
+            *stage = 1;
+        } else if (*stage == 1) {
+            if (win->is_find_busy() || win->comboContent->count() == 0) return;
+            QTest::keyClick(win, Qt::Key_H, Qt::AltModifier);
+            *stage = 2;
+        } else if (*stage == 2) {
+            if (win->isVisible()) return;
+            step->stop();
+            std::printf("HIDDEN_WITH:<%s>\n", historyText(win).toUtf8().constData());
+            std::fflush(stdout);
+            const QByteArray end = qgetenv("HIDDEN_SESSION");
+            if (end == "tray") {
+                vek::XMenu* menu = trovex::WinTray::instance()->getMenu();
+                menu->popup(QPoint(10, 10));
+                QTest::keyClick(menu, Qt::Key_Down);
+                std::printf("TRAY_ITEM:<%s>\n",
+                            menu->activeAction() != nullptr
+                                ? menu->activeAction()->text().toUtf8().constData()
+                                : "");
+                std::fflush(stdout);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else if (end == "signal") {
+                ::kill(::getpid(), SIGTERM);
+            } else if (end == "restart") {
+                vek::XTools::reboot_program();
+            }
+        }
+    });
+    step->start();
 }
 
 }  // namespace
@@ -111,9 +195,21 @@ VEK_TEST_CHILD_NOAPP(runApp) {
                             win->currentFile().filePath().isEmpty() ? 1 : 0);
             }
             std::fflush(stdout);
+            if (win != nullptr && qEnvironmentVariableIsSet("HIDDEN_SESSION")) {
+                hiddenSession(win);
+                return;
+            }
             trovex::WinFinder::quit_the_app();
         });
         report->start();
+        if (qgetenv("HIDDEN_SESSION") == "restart") {
+            // The test process is not replaced: the test's next run is the restart.
+            kernel.listenerQuit += []() {
+                std::printf("RESTART_ASKED:%d\n", vek::Kernel::isRebootProgram() ? 1 : 0);
+                std::fflush(stdout);
+                vek::Kernel::setRebootProgram(false);
+            };
+        }
         return true;
     };
     // The program's name, so the configuration is the program's own.
@@ -256,4 +352,38 @@ TEST(AppContextTest, ADamagedConfigurationIsToldOnceAtTheStartThatReplacedIt) {
     EXPECT_TRUE(boxLines(r, "BOX:<").isEmpty()) << r.all().toStdString();
     EXPECT_EQ(copies().size(), 1);
     folder.remove(copies().first());
+}
+
+TEST(AppContextTest, AWindowHiddenToTheTrayKeepsItsSessionHoweverTheRunEnds) {
+    trovextest::AppKernel parent;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    trovextest::writeBytes(folder + "/a.txt", "alpha\n");
+    QProcessEnvironment env;
+    env.insert("vekShowState", "2");
+    env.insert("FIRST_MESSAGE", "save");
+    env.insert("WAIT_SHOWN", folder);
+    const QString typed = "HISTORY:<*.txt|*.cpp|alpha>";
+    for (const char* end : {"tray", "signal", "restart"}) {
+        SCOPED_TRACE(end);
+        QFile::remove(configPath());
+        env.insert("HIDDEN_SESSION", end);
+        vektest::ChildResult r = vektest::runChild("runApp", {"app", "--file", folder}, env);
+        ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
+        EXPECT_TRUE(r.all().contains("HISTORY:<||>")) << r.all().toStdString();
+        // The session was in the window when it went to the tray.
+        ASSERT_TRUE(r.all().contains("HIDDEN_WITH:<*.txt|*.cpp|alpha>")) << r.all().toStdString();
+        if (QLatin1String(end) == QLatin1String("tray")) {
+            EXPECT_TRUE(r.all().contains("TRAY_ITEM:<Quit>")) << r.all().toStdString();
+        }
+        if (QLatin1String(end) == QLatin1String("restart")) {
+            EXPECT_TRUE(r.all().contains("RESTART_ASKED:1")) << r.all().toStdString();
+        }
+
+        // The next start has it back.
+        r = vektest::runChild("runApp", {"app", "--file", folder}, env);
+        ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
+        EXPECT_TRUE(r.all().contains(typed)) << r.all().toStdString();
+    }
 }

@@ -1,7 +1,8 @@
 // What a main window keeps in its configuration node: the three search histories with the
 // scope across a close and a reopen, the window closed last deciding, the hidden-files switch,
 // damaged records giving the defaults, and the session kept when the run ends by a quit or a
-// restart (after a settings change, from the control dialog, or asked by the program).
+// restart (after a settings change, from the control dialog, or asked by the program), also
+// while the window is hidden to the tray.
 #include "AppKernel.h"
 
 #include "dir/PreviewDir.h"
@@ -18,15 +19,18 @@
 #include "vek/plind/XCheckBox.h"
 #include "vek/plind/XComboBox.h"
 #include "vek/plind/XDiaVekControl.h"
+#include "vek/plind/XMenu.h"
 #include "vek/plind/XSplitter.h"
 #include "vek/plind/XTreeViewFiles.h"
 #include "vek/plind/XTypedComboBox.h"
 
 #include <QLineEdit>
+#include <QPoint>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 using trovex::WinFinder;
 using trovextest::AppKernel;
@@ -88,6 +92,19 @@ protected:
         QTimer::singleShot(0, [win, end]() { end(win); });
         QTimer::singleShot(20000, []() { QCoreApplication::exit(7); });  // a guard, not expected
         return app.kernel->exec();
+    }
+    // The same session hidden to the tray (Alt+H) before the run ends the given way. Its
+    // close at the end does not show the window.
+    int hiddenSessionEndedBy(const std::function<void()>& end) {
+        auto shown = std::make_shared<int>(0);
+        const int result = sessionEndedBy([&end, shown](WinFinder* win) {
+            QTest::keyClick(win, Qt::Key_H, Qt::AltModifier);
+            EXPECT_FALSE(win->isVisible());
+            win->listenerShown += [shown]() { ++*shown; };
+            end();
+        });
+        EXPECT_EQ(*shown, 0);
+        return result;
     }
     // What the ended session left in the window's node for the next start, written by one
     // final close.
@@ -331,6 +348,29 @@ TEST_F(WindowStateTest, ARestartFromTheControlDialogWritesTheSessionAsCtrlQDoes)
 
 TEST_F(WindowStateTest, ARestartAskedByTheProgramWritesTheSessionAsCtrlQDoes) {
     const int result = sessionEndedBy([](WinFinder*) { vek::XTools::reboot_program(); });
+    const bool restart = vek::Kernel::isRebootProgram();
+    vek::Kernel::setRebootProgram(false);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(restart);
+    expectTheSessionStored();
+}
+
+TEST_F(WindowStateTest, HiddenToTheTrayTheTraysQuitWritesTheSession) {
+    EXPECT_EQ(hiddenSessionEndedBy([]() {
+                  vek::XMenu* menu = trovex::WinTray::instance()->getMenu();
+                  menu->popup(QPoint(10, 10));
+                  QTest::keyClick(menu, Qt::Key_Down);
+                  ASSERT_NE(menu->activeAction(), nullptr);
+                  EXPECT_EQ(menu->activeAction()->text(), "Quit");
+                  QTest::keyClick(menu, Qt::Key_Return);
+              }),
+              0);
+    EXPECT_FALSE(vek::Kernel::isRebootProgram());
+    expectTheSessionStored();
+}
+
+TEST_F(WindowStateTest, HiddenToTheTrayARestartWritesTheSession) {
+    const int result = hiddenSessionEndedBy([]() { vek::XTools::reboot_program(); });
     const bool restart = vek::Kernel::isRebootProgram();
     vek::Kernel::setRebootProgram(false);
     EXPECT_EQ(result, 0);

@@ -39,6 +39,8 @@ public:
     XMenuBar* getCreateMenuBar();
     XStatusBar* get_status_bar();
     bool isGoingToBeDeleted() const { return flagGoingToBeDeleted; }
+    // Shown and not closed since: visible, or hidden (to the tray) with its session going on.
+    bool isOpen() const { return flagOpen; }
     // True for the log window: window lists may leave it out without knowing its class.
     virtual bool isLogWindow() const { return false; }
     // Asked with the window before it closes; false keeps it open. Empty removes it.
@@ -61,6 +63,7 @@ protected:
 private:
     std::function<bool(QWidget*)> funcCloseDialog;
     bool flagGoingToBeDeleted = false;
+    bool flagOpen = false;
 };
 
 }  // namespace vek

@@ -309,6 +309,9 @@ public:
     // The top-level framework main windows in the toolkit's order; dialogs are not among them.
     static std::vector<AbstractWindow*> getAbstractWindows(bool onlyVisible, bool withoutLogWindow);
     static void closeAllAbstractWindows(bool onlyVisible, bool withoutLogWindow);
+    // Closes the windows a user still has open, those hidden to the tray among them, without
+    // showing them; windows closed already or never shown are left alone.
+    static void closeOpenAbstractWindows(bool withoutLogWindow);
     // A framework window is placed through its setBounds; another widget is only moved.
     static void centerOnScreen(QWidget* widget);
     static void centerOnScreen(QWidget* widget, const QSize& size);
