@@ -21,6 +21,7 @@
 #include "vek/plind/viewText/XTextView.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHeaderView>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 
 using trovex::FileResult;
 using trovex::FileResultModel;
@@ -562,4 +564,60 @@ TEST_F(ResultPanelTest, TheFirstHitShowsWithLinesOfTheFileBelowIt) {
     const int step = int(row.height() * ratio);
     EXPECT_GT(inkInRows(top, bottom, QColor(Qt::green).rgb(), true), 20);
     EXPECT_GT(inkInRows(bottom + 1, bottom + 3 * step, 0, false), 50);
+}
+
+TEST_F(ResultPanelTest, KeysTakeTheCurrentCellAndTheMouseMarkAlongWithTheSelection) {
+    // Enough rows for Page Down and End to scroll.
+    std::vector<QFileInfo> files;
+    for (int i = 0; i < 80; ++i) {
+        const QString path = QString("%1/rows/r%2.txt").arg(root).arg(i, 2, 10, QChar('0'));
+        trovextest::writeBytes(path, "x\n");
+        files.emplace_back(path);
+    }
+    panel->setFileResultsSimple(std::move(files));
+    win->stackRight->setCurrentWidget(panel);
+    QTest::qWait(20);
+    vek::XTableViewClassic* table = panel->table();
+    const FileResultModel& model = panel->resultModel();
+    const QColor hover("#D3F1FC");
+    // The rows of the viewport that carry the light-blue mouse mark.
+    const auto markedRows = [&](const QString& shotName) {
+        const QImage shot = vektest::grabScreen(win, shotName);
+        const QPoint origin = table->viewport()->mapTo(win, QPoint(0, 0));
+        std::set<int> rows;
+        for (int y = 0; y < table->viewport()->height(); ++y)
+            for (int x = 0; x < table->viewport()->width(); x += 4)
+                if (vektest::colourNear(shot, origin.x() + x, origin.y() + y, hover, 2))
+                    rows.insert(table->rowAt(y));
+        return rows;
+    };
+    // The user clicks row 2 and leaves the mouse on its name.
+    const QPoint onRow2 = table->visualRect(model.index(2, FileResultModel::NAME)).center();
+    QCursor::setPos(table->viewport()->mapToGlobal(onRow2));
+    QTest::qWait(20);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, onRow2);
+    EXPECT_EQ(markedRows("result_keys_mouse"), std::set<int>({2}));
+
+    struct Step {
+        Qt::Key key;
+        const char* name;
+    };
+    for (const Step& step :
+         {Step{Qt::Key_Down, "down"}, Step{Qt::Key_PageDown, "page_down"}, Step{Qt::Key_End, "end"},
+          Step{Qt::Key_Home, "home"}, Step{Qt::Key_Down, "down_again"}}) {
+        QTest::keyClick(table, step.key);
+        const QModelIndexList selected = table->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1) << step.name;
+        const int row = selected.first().row();
+        EXPECT_EQ(table->currentIndex().row(), row) << step.name;
+        // No light-blue cell on a row the keys did not move to.
+        for (int marked : markedRows(QString("result_keys_%1").arg(step.name)))
+            EXPECT_EQ(marked, row) << step.name;
+    }
+    EXPECT_EQ(table->currentIndex().row(), 1);
+    // The mouse moved again: its mark is back under it.
+    const QPoint onRow4 = table->visualRect(model.index(4, FileResultModel::NAME)).center();
+    QCursor::setPos(table->viewport()->mapToGlobal(onRow4));
+    QTest::qWait(20);
+    EXPECT_EQ(markedRows("result_keys_mouse_again"), std::set<int>({4}));
 }

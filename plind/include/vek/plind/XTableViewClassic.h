@@ -40,6 +40,8 @@ public:
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // A current row the mouse did not choose takes the mouse's mark off its old row.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     unsigned int rowHeightPx = 20;

@@ -6,7 +6,9 @@
 #include "vek/plind/KernelGUI.h"
 
 #include <QColor>
+#include <QCursor>
 #include <QHeaderView>
+#include <QHoverEvent>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -116,6 +118,18 @@ const XHeaderView* XTableViewClassic::header() const {
     logErrorF("XTableViewClassic::header, empty header !");
     static const XHeaderView* fallback = new XHeaderView(nullptr);
     return fallback;
+}
+
+void XTableViewClassic::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // The base scrolls to the row first, which puts the mark on the row now under the mouse.
+    XTableView::currentChanged(current, previous);
+    if (!current.isValid()) return;
+    // The mark would stay on a row the keys left and pass for the current one; it comes back
+    // when the mouse moves.
+    const QPoint mouse = viewport()->mapFromGlobal(QCursor::pos());
+    if (indexAt(mouse).row() == current.row()) return;
+    QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(mouse));
+    viewportEvent(&leave);
 }
 
 bool XTableViewClassic::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
