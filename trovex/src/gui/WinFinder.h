@@ -3,6 +3,7 @@
 // navigation bar above, the search panel with its pages and the status bar below. Its members
 // are spread over one source file per concern (layout, search panel, status bar, shift
 // control).
+#include "gui/FigureLabel.h"
 #include "gui/History.h"
 #include "gui/WindowBase.h"
 #include "gui/panPreview/XContainerPreviews.h"
@@ -310,17 +311,17 @@ public:
     vek::XLineEdit* size1 = nullptr;
     vek::XLineEdit* size2 = nullptr;
     vek::XButton* btFullScreen = nullptr;
-    vek::XLabel* labelScanProgress = nullptr;
+    FigureLabel* labelScanProgress = nullptr;
     vek::XLabel* labelScanCount = nullptr;
-    vek::XLabel* labelScanFilter = nullptr;
+    FigureLabel* labelScanFilter = nullptr;
     vek::XProgressBar* progressBar = nullptr;
-    vek::XLabel* labelFindSummary = nullptr;
+    FigureLabel* labelFindSummary = nullptr;
     vek::XButton* btFind = nullptr;
     vek::XButton* btContentResults = nullptr;
     vek::XButton* btScopeShown = nullptr;
     vek::XLineEdit* editPatternShown = nullptr;
     vek::XStatusBar* statusBar = nullptr;
-    vek::XLabel* statusLabel = nullptr;
+    FigureLabel* statusLabel = nullptr;
     int idShiftKeyPress = -1;
     int idShiftKeyRelease = -1;
     vek::XPropBool propRegEx;

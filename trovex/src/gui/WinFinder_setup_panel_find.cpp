@@ -290,7 +290,7 @@ void WinFinder::setup_panel_content(vek::XPanel* parent) {
 void WinFinder::setup_panel_scanDir() {
     pageScanDir->createButton(vek::xt(QStringLiteral("Cancel")), QString())->listenerClicked +=
         [this]() { on_escape_key(); };
-    labelScanProgress = pageScanDir->createLabel(QString(), false);
+    labelScanProgress = pageScanDir->add(new FigureLabel(), false);
     pageScanDir->createSpacer();
 }
 
@@ -304,7 +304,7 @@ void WinFinder::setup_panel_scanDir_result() {
     };
     labelScanCount = pageScanDirResult->createLabel(QString(), false);
     pageScanDirResult->createSpacer();
-    labelScanFilter = pageScanDirResult->createLabel(QString(), false);
+    labelScanFilter = pageScanDirResult->add(new FigureLabel(), false);
     labelScanFilter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -325,7 +325,7 @@ void WinFinder::setup_panel_findContents_result() {
         vek::logDebugF("WinFinder::setup_panel_findContents_result, Content Find Results");
         stackRight->setCurrentWidget(panelResults);
     };
-    labelFindSummary = page->createLabel(QString(), false);
+    labelFindSummary = page->add(new FigureLabel(), false);
     page->createSpacer();
     btScopeShown =
         page->createButton(vek::xt(QStringLiteral("Paragraph")), vek::xt(QStringLiteral("Scope")));

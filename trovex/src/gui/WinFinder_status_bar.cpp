@@ -22,7 +22,7 @@ void WinFinder::setup_status_bar() {
         vek::logDebugF("WinFinder_status_bar::setup_status_bar, already set !");
         return;
     }
-    statusLabel = new vek::XLabel();
+    statusLabel = new FigureLabel();
     statusLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     statusBar->addWidget(statusLabel, 1);
     statusBar->setVisible(config.flagStatusBar);

@@ -35,6 +35,14 @@ HistoryRecords historyRecords(vek::XNode* nWin) {
             history->getCreateNode(QStringLiteral("Content"), QString())};
 }
 
+// The item the field shows. The toolkit moves its current index only when an item is chosen
+// from the list, not when a search records a typed text, so after searching an older text
+// again and then a new one the index still points at the older one.
+int shownIndex(const vek::XComboBox* combo) {
+    const int shown = combo->item_index(combo->currentText().trimmed());
+    return shown >= 0 ? shown : combo->currentIndex();
+}
+
 }  // namespace
 
 void WinFinder::restoreSearchHistory() {
@@ -64,7 +72,7 @@ void WinFinder::saveSearchHistory() {
         QStringList items;
         for (const QString& text : box.second->get_string_items()) items << text;
         box.first->set_string_array(QStringLiteral("pattern"), items);
-        box.first->setInt(QStringLiteral("currIndex"), box.second->currentIndex());
+        box.first->setInt(QStringLiteral("currIndex"), shownIndex(box.second));
     }
     r.content->setInt(QStringLiteral("scopeIndex"), comboScope->currentIndex());
 }

@@ -272,3 +272,69 @@ TEST_F(MainWindowTest, TypedPathWithReturnAndTheFirstStartPageOnF3) {
     }));
     EXPECT_EQ(page->vekType(), "XBrowserWindow");
 }
+
+// A long path in the status bar, a long typed filter on the file-list page and a summary of
+// several hundred characters are cut to the room their labels have: the window keeps the width
+// it was given (a wider minimum would resize it, and the width would be stored), and each
+// label still shows the beginning of its text.
+TEST_F(MainWindowTest, LongFiguresAndPathsNeverWidenTheWindow) {
+    QString deep = root;
+    for (const char c : {'p', 'q', 'r'}) deep += QLatin1Char('/') + QString(120, QLatin1Char(c));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    QString patterns;
+    for (int i = 0; i < 50; ++i) patterns += QStringLiteral("*.ext%1 ").arg(i, 2, 10, QChar('0'));
+    patterns = patterns.trimmed();
+
+    WinFinder* win = app.openWindow(root);
+    ASSERT_TRUE(waitUntil([&]() { return win->currentFile().absoluteFilePath() == root; }));
+    const int width = win->width();
+    auto expectCut = [&](trovex::FigureLabel* label, const QString& name) {
+        SCOPED_TRACE(name.toStdString());
+        // The layouts settle one level per pass.
+        for (int i = 0; i < 8; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(win->width(), width);
+        EXPECT_LE(win->minimumSizeHint().width(), width);
+        EXPECT_GE(label->text().size(), 300);
+        const QString shown = label->shownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << qPrintable(shown);
+        EXPECT_GT(shown.size(), 20) << qPrintable(shown);
+        EXPECT_TRUE(label->text().startsWith(shown.chopped(1))) << qPrintable(shown);
+        const QImage shot = vektest::grabScreen(win, name);
+        const QRect area(label->mapTo(win, QPoint(0, 0)), label->size());
+        EXPECT_GT(vektest::colourCount(shot.copy(area)), 2);  // text drawn, not a bare field
+    };
+
+    select(win, deep);
+    ASSERT_EQ(win->statusLabel->text(), "[" + deep + "]");
+    expectCut(win->statusLabel, "main_window_long_path");
+
+    win->bitsFilter.reset_flags(true);
+    QTest::keyClick(win, Qt::Key_P, Qt::AltModifier);
+    QTest::keyClicks(win->comboPattern->lineEdit(), patterns);
+    QTest::keyClick(win->comboPattern->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&]() {
+        return win->stackPages->currentWidget() == win->pageScanDirResult &&
+               !win->labelScanFilter->text().isEmpty();
+    }));
+    EXPECT_TRUE(win->labelScanFilter->text().contains("*.ext49"));
+    expectCut(win->labelScanFilter, "main_window_long_filter");
+
+    QTest::keyClick(win, Qt::Key_Escape);
+    QTest::keyClick(win, Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(win, Qt::Key_C, Qt::AltModifier);
+    select(win, root + "/A");
+    QTest::keyClicks(win->comboContent->lineEdit(), QStringLiteral("alpha"));
+    QTest::keyClick(win->comboContent->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&]() {
+        return win->stackPages->currentWidget() == win->pageFindContentsResult &&
+               win->labelFindSummary->text().startsWith("files-total:1 => ");
+    })) << qPrintable(win->labelFindSummary->text());
+    // The figures of a large search, stopped: several hundred characters.
+    QStringList figures;
+    for (int i = 0; i < 6; ++i) figures << win->labelFindSummary->text();
+    win->labelFindSummary->setText("Search cancelled, partial figures - " + figures.join(", "));
+    expectCut(win->labelFindSummary, "main_window_long_summary");
+}

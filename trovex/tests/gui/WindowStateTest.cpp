@@ -1,8 +1,8 @@
 // What a main window keeps in its configuration node: the three search histories with the
-// scope across a close and a reopen, the window closed last deciding, the hidden-files switch,
-// damaged records giving the defaults, and the session kept when the run ends by a quit or a
-// restart (after a settings change, from the control dialog, or asked by the program), also
-// while the window is hidden to the tray.
+// scope across a close and a reopen (each field showing what it showed), the window closed
+// last deciding, the hidden-files switch, damaged records giving the defaults, and the session
+// kept when the run ends by a quit or a restart (after a settings change, from the control
+// dialog, or asked by the program), also while the window is hidden to the tray.
 #include "AppKernel.h"
 
 #include "dir/PreviewDir.h"
@@ -20,6 +20,7 @@
 #include "vek/plind/XComboBox.h"
 #include "vek/plind/XDiaVekControl.h"
 #include "vek/plind/XMenu.h"
+#include "vek/plind/XPanelStacked.h"
 #include "vek/plind/XSplitter.h"
 #include "vek/plind/XTreeViewFiles.h"
 #include "vek/plind/XTypedComboBox.h"
@@ -290,6 +291,40 @@ TEST_F(WindowStateTest, AUsedTextEntersTheHistoryOnce) {
     closeWindow(win);
     WinFinder* again = app.openWindow(root);
     EXPECT_EQ(items(again->comboPattern), QStringList({"*.txt", "*.TXT", "*.cpp"}));
+}
+
+// Searches typed over the field's text and run with Return, each seen to its end and left with
+// Escape, as a user walks through them; then Ctrl+Q and a new start on the written node.
+TEST_F(WindowStateTest, AfterARestartTheFieldShowsTheExpressionSearchedLast) {
+    app.kernel->setQuitOnLastWindowClosed(false);  // as the app context runs
+    trovextest::writeBytes(root + "/a.txt", "a b c\n");
+    WinFinder* win = app.openWindow(root);
+    ASSERT_TRUE(waitUntil([&]() { return win->currentFile().absoluteFilePath() == root; }));
+    win->bitsFilter.reset_flags(true);
+    QTest::keyClick(win, Qt::Key_C, Qt::AltModifier);
+    QLineEdit* field = win->comboContent->lineEdit();
+    for (const char* text : {"a", "b", "a", "c"}) {
+        SCOPED_TRACE(text);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QLatin1String(text));
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&]() {
+            return !win->is_find_busy() &&
+                   win->stackPages->currentWidget() == win->pageFindContentsResult;
+        }));
+        QTest::keyClick(field, Qt::Key_Escape);
+        ASSERT_EQ(win->stackPages->currentWidget(), win->pageInput);
+    }
+    EXPECT_EQ(field->text(), "c");
+
+    QTimer::singleShot(0, [win]() { QTest::keyClick(win, Qt::Key_Q, Qt::ControlModifier); });
+    QTimer::singleShot(20000, []() { QCoreApplication::exit(7); });  // a guard, not expected
+    ASSERT_EQ(app.kernel->exec(), 0);
+    EXPECT_EQ(record("Content")->getInt("currIndex", -1), 2);
+
+    WinFinder* again = app.openWindow(root);
+    EXPECT_EQ(items(again->comboContent), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(again->comboContent->currentText(), "c");
 }
 
 TEST_F(WindowStateTest, CtrlQWritesTheSession) {

@@ -1,0 +1,47 @@
+#include "gui/FigureLabel.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace trovex {
+
+namespace {
+
+const QString kEllipsis = QString(QChar(0x2026));
+
+}  // namespace
+
+FigureLabel::FigureLabel(const QString& text) : vek::XLabel(text, QString()) {
+    // Paths and patterns may look like markup; the label shows them as they are.
+    setTextFormat(Qt::PlainText);
+}
+
+QSize FigureLabel::minimumSizeHint() const {
+    QSize size = vek::XLabel::minimumSizeHint();
+    // Room for the ellipsis alone; the height stays that of one line of text. The contents
+    // margins hold the frame.
+    const QMargins around = contentsMargins();
+    const int least =
+        fontMetrics().horizontalAdvance(kEllipsis) + 2 * margin() + around.left() + around.right();
+    size.setWidth(std::min(size.width(), least));
+    return size;
+}
+
+QString FigureLabel::shownText() const {
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    return fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+}
+
+void FigureLabel::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    style()->drawItemText(&painter, area,
+                          static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment())),
+                          palette(), isEnabled(), shownText(), foregroundRole());
+}
+
+}  // namespace trovex
