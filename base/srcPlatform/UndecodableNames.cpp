@@ -1,4 +1,4 @@
-#include "vek/Platform.h"
+#include "vek/UndecodableNames.h"
 
 #include "vek/inline/Logger_inline.h"
 

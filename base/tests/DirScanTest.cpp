@@ -256,6 +256,8 @@ TEST_F(DirScanLogged, NamesTheToolkitCannotTakeAreCountedAndNamed) {
     info.rescan = true;
     info.scan_dir(t.root);
     EXPECT_EQ(info.arLeftOut, std::vector<QString>{leftOut[0]});
+    ::unlink((root + "/.h\xe4").constData());
+    ::rmdir((root + "/sub/d\xe4r").constData());
 }
 
 TEST(DirScan, HiddenFilesAreNotServedFromACacheMadeWithout) {

@@ -4,6 +4,7 @@
 #include "vek/Logger.h"
 #include "vek/FileTime.h"
 #include "vek/Platform.h"
+#include "vek/UndecodableNames.h"
 
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
@@ -222,6 +223,9 @@ TEST(Platform, UndecodableNamesAreFoundByWhatTheListingWouldShow) {
     EXPECT_TRUE(
         vek::undecodableEntries(dir.path() + QStringLiteral("/missing"), QDir::Files).empty());
     EXPECT_TRUE(vek::undecodableEntries(QString(), QDir::Files).empty());
+    for (const char* name : {"bad\xe4name.txt", ".h\xe4", "l\xe4nk"})
+        ::unlink((base + name).constData());
+    ::rmdir((base + "f\xe4r").constData());
 }
 
 TEST(Platform, EscapedNameShowsEveryByte) {

@@ -3,7 +3,7 @@
 #include "PlatformFile.h"
 #include "vek/FileTools.h"
 #include "vek/FormatHelpers.h"
-#include "vek/Platform.h"
+#include "vek/UndecodableNames.h"
 #include "vek/QtConversions.h"
 #include "vek/XCacheDirInfo.h"
 #include "vek/XFileFilter.h"
