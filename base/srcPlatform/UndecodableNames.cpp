@@ -43,6 +43,11 @@ std::vector<UndecodableEntry> undecodableEntries(const QString& folder, QDir::Fi
     if (dir == nullptr) return found;
     if (!base.endsWith('/')) base += '/';
     while (const dirent* entry = ::readdir(dir)) {
+        // ASCII always decodes: most names need no more than this look.
+        bool ascii = true;
+        for (const char* c = entry->d_name; *c != '\0' && ascii; ++c)
+            ascii = static_cast<unsigned char>(*c) < 0x80;
+        if (ascii) continue;
         const QByteArray name(entry->d_name, int(std::strlen(entry->d_name)));
         // The toolkit keeps a name only when its decoded form gives the same bytes back.
         if (QFile::encodeName(QFile::decodeName(name)) == name) continue;
