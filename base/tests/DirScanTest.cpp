@@ -1,5 +1,6 @@
 // Folder scan, listing cache and search counters on real folders.
 #include "LoggedTest.h"
+#include "vek/LogLevel.h"
 #include "vek/XCacheDirInfo.h"
 #include "vek/XDirInfo.h"
 #include "vek/XFileFilter.h"
@@ -13,6 +14,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -199,6 +204,60 @@ TEST_F(DirScanLogged, FirstScanWalksSecondComesFromCacheWithZeroCounters) {
     auto view = second.get_view_filtered_files();
     ASSERT_EQ(view.size(), 2u);
     EXPECT_EQ(view.data(), const_cast<const QFileInfo* const*>(second.arFiltered.data()));
+}
+
+TEST_F(DirScanLogged, NamesTheToolkitCannotTakeAreCountedAndNamed) {
+    Tree t;
+    // Latin-1 names beside the UTF-8 ones: a file holding the word, a folder, a hidden file.
+    const QByteArray root = QFile::encodeName(t.root);
+    for (const QByteArray& name : {QByteArray("/bad\xe4name.txt"), QByteArray("/.h\xe4")}) {
+        const int fd = ::open((root + name).constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "hello word\n", 11), 11);
+        ::close(fd);
+    }
+    ASSERT_EQ(::mkdir((root + "/sub/d\xe4r").constData(), 0755), 0);
+    XDirInfo::cacheDir.clear();
+
+    XDirInfo info;
+    info.scan_dir(t.root);
+    EXPECT_EQ(names(info.arFile), (std::multiset<QString>{"a.txt", "b.log", "c.txt"}));
+    const std::vector<QString> leftOut{t.root + QStringLiteral("/sub/d\\xE4r"),
+                                       t.root + QStringLiteral("/bad\\xE4name.txt")};
+    EXPECT_EQ(info.arLeftOut, leftOut);
+    log.flush();
+    int warnings = 0;
+    for (const vektest::CapturedLine& line : log->lines())
+        if (line.level == vek::LOG_WARN) ++warnings;
+    EXPECT_EQ(warnings, 2);
+    EXPECT_TRUE(log->contains(
+        QStringLiteral("Name not readable as text, left out: 'bad\\xE4name.txt' in '%1'")
+            .arg(t.root)));
+    EXPECT_TRUE(log->contains(QStringLiteral("left out: 'd\\xE4r' in '%1/sub'").arg(t.root)));
+
+    // The count reaches the search figures, whatever the file filter passes.
+    vek::XFileFilter txt;
+    txt.setPattern(QStringLiteral("*.txt"), false);
+    EXPECT_EQ(info.setup_filtered_files(txt, false).namesLeftOut.load(), 2);
+
+    // A listing from the cache still knows them.
+    XDirInfo cached;
+    cached.scan_dir(t.root);
+    EXPECT_EQ(cached.countFiles.load(), 0);
+    EXPECT_EQ(cached.arLeftOut, leftOut);
+    EXPECT_EQ(XDirInfo(cached).arLeftOut, leftOut);
+
+    cached.setHiddenFiles(true);
+    cached.scan_dir(t.root);
+    EXPECT_EQ(cached.arLeftOut.size(), 3u);
+
+    // Gone from the disk, gone from the next walk.
+    ASSERT_EQ(::unlink((root + "/bad\xe4name.txt").constData()), 0);
+    info.rescan = true;
+    info.scan_dir(t.root);
+    EXPECT_EQ(info.arLeftOut, std::vector<QString>{leftOut[0]});
+    ::unlink((root + "/.h\xe4").constData());
+    ::rmdir((root + "/sub/d\xe4r").constData());
 }
 
 TEST(DirScan, HiddenFilesAreNotServedFromACacheMadeWithout) {

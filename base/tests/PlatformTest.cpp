@@ -4,6 +4,7 @@
 #include "vek/Logger.h"
 #include "vek/FileTime.h"
 #include "vek/Platform.h"
+#include "vek/UndecodableNames.h"
 
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
@@ -20,8 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -159,6 +163,86 @@ TEST(Platform, DeleteFileRemovesFilesOnly) {
     EXPECT_TRUE(out.contains(QStringLiteral("errno:%1 => ").arg(ENOENT))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("errno:%1 => ").arg(EISDIR))) << out.toStdString();
     EXPECT_EQ(out.count(QStringLiteral("[ERROR]")), 4);
+}
+
+namespace {
+
+// A file whose name is given as raw bytes, as an archive or an old disk leaves it.
+bool makeRawFile(const QString& folder, const QByteArray& name, const QByteArray& content) {
+    const QByteArray path = QFile::encodeName(folder) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, content.constData(), size_t(content.size())) == content.size();
+    return ::close(fd) == 0 && written;
+}
+
+}  // namespace
+
+TEST(Platform, UndecodableNamesAreFoundByWhatTheListingWouldShow) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray base = QFile::encodeName(dir.path()) + '/';
+    ASSERT_TRUE(makeRawFile(dir.path(), "bad\xe4name.txt", "hello word\n"));
+    ASSERT_TRUE(makeRawFile(dir.path(), ".h\xe4", "x"));
+    ASSERT_TRUE(makeRawFile(dir.path(), "good.txt", "word\n"));
+    ASSERT_TRUE(makeRawFile(dir.path(), "\xc3\xa4-utf8.txt", "x"));  // a valid name stays out
+    ASSERT_EQ(::mkdir((base + "f\xe4r").constData(), 0755), 0);
+    ASSERT_EQ(::symlink("nowhere", (base + "l\xe4nk").constData()), 0);
+
+    // What the toolkit itself makes of the folder: the bad names are simply not there.
+    const QStringList shown =
+        QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(shown.size(), 2) << shown.join(',').toStdString();
+
+    struct Row {
+        QDir::Filters filters;
+        std::vector<QByteArray> names;  // sorted
+        std::vector<bool> folders;
+    };
+    const Row rows[] = {
+        {QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot,
+         {"bad\xe4name.txt", "f\xe4r"},
+         {false, true}},
+        {QDir::Files | QDir::Hidden, {".h\xe4", "bad\xe4name.txt"}, {false, false}},
+        {QDir::Dirs, {"f\xe4r"}, {true}},
+        {QDir::System, {"l\xe4nk"}, {false}},
+    };
+    for (const Row& row : rows) {
+        std::vector<vek::UndecodableEntry> found = vek::undecodableEntries(dir.path(), row.filters);
+        std::sort(found.begin(), found.end(),
+                  [](const vek::UndecodableEntry& a, const vek::UndecodableEntry& b) {
+                      return a.name < b.name;
+                  });
+        ASSERT_EQ(found.size(), row.names.size()) << vektest::rowLabel(rows, row);
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].name, row.names[i]) << vektest::rowLabel(rows, row);
+            EXPECT_EQ(found[i].folder, row.folders[i]) << vektest::rowLabel(rows, row);
+        }
+    }
+    EXPECT_TRUE(
+        vek::undecodableEntries(dir.path() + QStringLiteral("/missing"), QDir::Files).empty());
+    EXPECT_TRUE(vek::undecodableEntries(QString(), QDir::Files).empty());
+    for (const char* name : {"bad\xe4name.txt", ".h\xe4", "l\xe4nk"})
+        ::unlink((base + name).constData());
+    ::rmdir((base + "f\xe4r").constData());
+}
+
+TEST(Platform, EscapedNameShowsEveryByte) {
+    struct Row {
+        QByteArray name;
+        QString shown;
+    };
+    const Row rows[] = {
+        {"plain name.txt", QStringLiteral("plain name.txt")},
+        {"bad\xe4name.txt", QStringLiteral("bad\\xE4name.txt")},
+        {"a\\xE4", QStringLiteral("a\\x5CxE4")},  // a real backslash cannot pass for an escape
+        {"\x01\x7f\xff", QStringLiteral("\\x01\\x7F\\xFF")},
+        {"\xc3\xa4", QStringLiteral("\\xC3\\xA4")},
+        {"", QString()},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(vek::escapedName(row.name), row.shown) << vektest::rowLabel(rows, row);
 }
 
 TEST(Platform, FileModifiedTimeInUtcWithoutZone) {

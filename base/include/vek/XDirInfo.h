@@ -30,9 +30,12 @@ public:
     std::atomic<qint64> bytes{0};
     std::atomic<qint64> bytesTextFiles{0};
     std::atomic<bool> rescan{false};
-    std::vector<QFileInfo> arFile;                            // files only, depth first
-    std::vector<QFileInfo*> arFiltered;                       // into arFile
-    std::vector<QFileInfo*> arTextFiles;                      // into arFile
+    std::vector<QFileInfo> arFile;        // files only, depth first
+    std::vector<QFileInfo*> arFiltered;   // into arFile
+    std::vector<QFileInfo*> arTextFiles;  // into arFile
+    // Entries the listing had to leave out for their names (see undecodableEntries), as
+    // their folder's path, "/" and the escaped name.
+    std::vector<QString> arLeftOut;
     std::unordered_set<QString, QHashString> textExtensions;  // lower case, no dot
     std::atomic<bool> cancel{false};
     bool hiddenFiles = false;

@@ -15,6 +15,8 @@ public:
     std::atomic<qint64> bytes{0};
     std::atomic<qint64> hits{0};
     std::atomic<qint64> files{0};
+    // Entries of the scanned tree left out for names the toolkit cannot take.
+    std::atomic<qint64> namesLeftOut{0};
 
     XFindStats() = default;
     XFindStats(const XFindStats& other) { copyFrom(other); }
@@ -39,6 +41,7 @@ private:
         bytes.store(other.bytes.load());
         hits.store(other.hits.load());
         files.store(other.files.load());
+        namesLeftOut.store(other.namesLeftOut.load());
     }
 };
 

@@ -5,9 +5,14 @@
 
 namespace vek {
 
-void XCacheDirInfo::put(const QString& key, const std::vector<QFileInfo>& files, bool hidden) {
+void XCacheDirInfo::put(const QString& key, const std::vector<QFileInfo>& files, bool hidden,
+                        const std::vector<QString>& leftOut) {
     XMutexLocker lock(&mutex);
     mapDir[key] = files;
+    if (leftOut.empty())
+        mapLeftOut.erase(key);
+    else
+        mapLeftOut[key] = leftOut;
     if (hidden)
         setHidden.insert(key);
     else
@@ -26,12 +31,17 @@ std::vector<QFileInfo> XCacheDirInfo::get(const QString& key) const {
     return it == mapDir.end() ? std::vector<QFileInfo>() : it->second;
 }
 
-bool XCacheDirInfo::tryGet(const QString& key, bool hidden, std::vector<QFileInfo>& files) const {
+bool XCacheDirInfo::tryGet(const QString& key, bool hidden, std::vector<QFileInfo>& files,
+                           std::vector<QString>* leftOut) const {
     XMutexLocker lock(&mutex);
     auto it = mapDir.find(key);
     if (it == mapDir.end()) return false;
     if ((setHidden.count(key) != 0) != hidden) return false;
     files = it->second;
+    if (leftOut != nullptr) {
+        const auto names = mapLeftOut.find(key);
+        *leftOut = names == mapLeftOut.end() ? std::vector<QString>() : names->second;
+    }
     return true;
 }
 
@@ -53,12 +63,14 @@ void XCacheDirInfo::deleteEntry(const QString& key) {
     XMutexLocker lock(&mutex);
     mapDir.erase(key);
     setHidden.erase(key);
+    mapLeftOut.erase(key);
 }
 
 void XCacheDirInfo::clear() {
     XMutexLocker lock(&mutex);
     mapDir.clear();
     setHidden.clear();
+    mapLeftOut.clear();
 }
 
 void XCacheDirInfo::show(unsigned indent) const {

@@ -3,6 +3,7 @@
 #include "PlatformFile.h"
 #include "vek/FileTools.h"
 #include "vek/FormatHelpers.h"
+#include "vek/UndecodableNames.h"
 #include "vek/QtConversions.h"
 #include "vek/XCacheDirInfo.h"
 #include "vek/XFileFilter.h"
@@ -56,6 +57,7 @@ void XDirInfo::copyFrom(const XDirInfo& other) {
     bytes.store(other.bytes.load());
     bytesTextFiles.store(other.bytesTextFiles.load());
     arFile = other.arFile;
+    arLeftOut = other.arLeftOut;
     textExtensions = other.textExtensions;
     setupTextFiles();
     arFiltered.clear();
@@ -69,6 +71,7 @@ void XDirInfo::scan_dir(const QString& path) {
     arFile.clear();
     arFiltered.clear();
     arTextFiles.clear();
+    arLeftOut.clear();
     countFiles.store(0);
     countDirs.store(0);
     bytes.store(0);
@@ -79,12 +82,12 @@ void XDirInfo::scan_dir(const QString& path) {
         cacheDir.deleteEntry(path);
     }
     // One locked lookup: an entry deleted by another thread means a walk, never an empty list.
-    if (cacheDir.tryGet(path, hiddenFiles, arFile)) {
+    if (cacheDir.tryGet(path, hiddenFiles, arFile, &arLeftOut)) {
         logDebugF("XDirInfo::scan_dir, <<<$>>> from cache", path);
         return;
     }
     recursiveDirLoop(QDir(path), true);
-    if (!cancel.load()) cacheDir.put(path, arFile, hiddenFiles);
+    if (!cancel.load()) cacheDir.put(path, arFile, hiddenFiles, arLeftOut);
 }
 
 // One folder of a walk: its own files, and the subfolders to enter with the position in
@@ -96,6 +99,7 @@ struct XDirInfo::ScanNode {
     quint64 device = 0;
     quint64 inode = 0;
     std::vector<QFileInfo> files;
+    std::vector<QString> leftOut;  // see arLeftOut
     std::vector<std::pair<std::size_t, ScanNode*>> children;
 };
 
@@ -137,8 +141,9 @@ public:
     }
 
     // Moves every listed file into out, depth first, each folder's own files interleaved with
-    // its subfolders' listings in listing order.
-    void join(std::vector<QFileInfo>& out) {
+    // its subfolders' listings in listing order; the left-out names into leftOut, a folder's
+    // after its subfolders'.
+    void join(std::vector<QFileInfo>& out, std::vector<QString>& leftOut) {
         std::size_t total = 0;
         for (const auto& node : nodes) total += node->files.size();
         out.reserve(out.size() + total);
@@ -155,6 +160,7 @@ public:
                                                                      : node->files.size();
             for (; f.pos < upTo; ++f.pos) out.push_back(std::move(node->files[f.pos]));
             if (f.child == node->children.size()) {
+                for (QString& name : node->leftOut) leftOut.push_back(std::move(name));
                 stack.pop_back();
                 continue;
             }
@@ -208,13 +214,16 @@ void XDirInfo::recursiveDirLoop(const QDir& folder, bool recurse) {
                                          &root->inode);
     ScanWalk walk(*this, recurse);
     walk.run(root);
-    walk.join(arFile);
+    walk.join(arFile, arLeftOut);
 }
 
 void XDirInfo::listFolder(ScanNode& node, bool recurse) {
     QDir::Filters filters = QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot;
     if (hiddenFiles) filters |= QDir::Hidden;
     const QFileInfoList list = QDir(node.path).entryInfoList(filters, QDir::NoSort);
+    // The toolkit drops what it cannot name: those are counted and named in the log instead.
+    for (const UndecodableEntry& e : undecodableEntries(node.path, filters))
+        node.leftOut.push_back(node.path + QLatin1Char('/') + escapedName(e.name));
     node.files.reserve(static_cast<std::size_t>(list.size()));
     for (const QFileInfo& entry : list) {
         if (cancel.load()) return;
@@ -253,6 +262,7 @@ XFindStats XDirInfo::setup_filtered_files(const XFileFilter& filter, bool shuffl
     result.bytes.store(sum);
     result.filesTotal.store(static_cast<qint64>(arFile.size()));
     result.files.store(static_cast<qint64>(arFiltered.size()));
+    result.namesLeftOut.store(static_cast<qint64>(arLeftOut.size()));
     if (shuffle) shuffle_filtered_files();
     return result;
 }
@@ -287,8 +297,9 @@ bool XDirInfo::isTextFile(const QString& fileName) const {
 }
 
 std::vector<QFileInfo> XDirInfo::get_flat_directory_info(const QString& path) {
-    const QFileInfoList list = QDir(path).entryInfoList(
-        QDir::Files | QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::DirsFirst);
+    const QDir::Filters filters = QDir::Files | QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QFileInfoList list = QDir(path).entryInfoList(filters, QDir::DirsFirst);
+    undecodableEntries(path, filters);  // no entry can name them: the log does
     return std::vector<QFileInfo>(list.begin(), list.end());
 }
 

@@ -10,6 +10,7 @@ void XFindStats::reset() {
     bytes.store(0);
     hits.store(0);
     files.store(0);
+    namesLeftOut.store(0);
 }
 
 QString XFindStats::toString() const {

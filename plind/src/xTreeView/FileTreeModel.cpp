@@ -1,6 +1,7 @@
 #include "vek/plind/FileTreeModel.h"
 
 #include "vek/GuiThread.h"
+#include "vek/UndecodableNames.h"
 #include "vek/XThreadPool.h"
 
 #include <QDateTime>
@@ -215,6 +216,8 @@ void FileTreeModel::startListing(Node* folder) {
             it.next();
             entries->push_back(Entry{it.fileName(), it.fileInfo().isDir()});
         }
+        // No row can name what the toolkit cannot: the log does.
+        undecodableEntries(path, wanted);
         std::sort(entries->begin(), entries->end(), [](const Entry& a, const Entry& b) {
             return compareEntries(a.dir, a.name, b.dir, b.name) < 0;
         });

@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 #include <functional>
 #include <vector>
 
@@ -196,6 +198,26 @@ TEST(XTreeViewFiles, BadPathsAreLoggedAndChangeNothing) {
                           .arg(tree.path("missing"))));
     EXPECT_TRUE(log->contains(QStringLiteral("XTreeViewFiles::async_scrollToPath, dir == ''")));
     EXPECT_FALSE(tree.view.selected_ModelIndex().isValid());
+}
+
+TEST(XTreeViewFiles, NamesTheToolkitCannotTakeAreNamedInTheLog) {
+    vektest::CaptureLogger log;
+    FolderTree tree;
+    // A Latin-1 name, as an archive leaves it: no row can name it, the log does.
+    const int fd = ::open((QFile::encodeName(tree.path("a")) + "/bad\xe4name.txt").constData(),
+                          O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    tree.view.openDir(tree.path("a"));
+    const QString warning =
+        QStringLiteral("Name not readable as text, left out: 'bad\\xE4name.txt' in '%1'")
+            .arg(tree.path("a"));
+    // Listed on expansion, or again for the change when it was listed already.
+    EXPECT_TRUE(vektest::processUntil([&]() { return log->contains(warning); }))
+        << log->texts().join('\n').toStdString();
+    EXPECT_TRUE(vektest::processUntil(
+        [&]() { return tree.view.model()->rowCount(tree.indexOf("a")) == 2; }));
+    ::unlink((QFile::encodeName(tree.path("a")) + "/bad\xe4name.txt").constData());
 }
 
 TEST(XTreeViewFiles, HiddenSetActsOnlyAfterInvalidationAndMatchesTheExactPath) {

@@ -8,6 +8,7 @@
 #include "vek/FileTools.h"
 #include "vek/FormatHelpers.h"
 #include "vek/Logger.h"
+#include "vek/UndecodableNames.h"
 #include "vek/XThreadPool.h"
 #include "vek/inline/Logger_inline.h"
 
@@ -56,6 +57,9 @@ void PDirInfo::scan_dir(const QString& folder) {
 
 void PDirInfo::scan_dir_recursive(const QDir& dir, std::vector<QString>& descent) {
     const QFileInfoList entries = dir.entryInfoList(kAll, QDir::NoSort);
+    // Entries the toolkit cannot name are counted (their size and content stay unknown).
+    for (const vek::UndecodableEntry& e : vek::undecodableEntries(dir.path(), kAll))
+        (e.folder ? folders : files).fetch_add(1);
     for (const QFileInfo& entry : entries) {
         if (!running.load()) return;
         if (entry.isDir()) {
@@ -208,6 +212,10 @@ bool PreviewDirSimple::open_file(const QFileInfo& file) {
         qint64 dirs = 0;
         qint64 others = 0;
         for (const QFileInfo& e : entries) (e.isDir() ? dirs : others) += 1;
+        // Entries the toolkit cannot name are still there: counted, and named in the log.
+        if (!folder.isEmpty())
+            for (const vek::UndecodableEntry& e : vek::undecodableEntries(folder, kAll))
+                (e.folder ? dirs : others) += 1;
         const QDateTime modified = info.lastModified();
         vek::XTools::run_in_gui_thread(
             [this, alive, generation, folder, modified, dirs, others]() {

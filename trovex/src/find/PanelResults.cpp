@@ -371,6 +371,9 @@ void PanelResults::writeSummary(quint64 microsStart, const vek::XFindStats& coun
                  .arg(total, vek::format1000(counters.files.load()));
     else
         s += QStringLiteral("Files total:%1").arg(total);
+    if (counters.namesLeftOut.load() != 0)
+        s += QStringLiteral(", names left out:%1")
+                 .arg(vek::format1000(counters.namesLeftOut.load()));
     s += QStringLiteral("</p></body>\n</html>\n");
     summaryText = s;
     browserSummary->setText(s);

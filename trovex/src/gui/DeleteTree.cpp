@@ -1,5 +1,6 @@
 #include "gui/DeleteTree.h"
 
+#include "vek/UndecodableNames.h"
 #include "vek/XThreadPool.h"
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/XTools.h"
@@ -24,8 +25,11 @@ struct Walk {
 
     // False ends the walk (cancelled or failed).
     bool removeFolder(const QString& path) {
-        const QFileInfoList entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::System |
-                                                               QDir::Hidden | QDir::NoDotAndDotDot);
+        const QDir::Filters all =
+            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+        const QFileInfoList entries = QDir(path).entryInfoList(all);
+        // What the toolkit cannot name stays, and so does its folder: the log says why.
+        vek::undecodableEntries(path, all);
         for (const QFileInfo& entry : entries) {
             if (cancel.load()) {
                 result.cancelled = true;

@@ -62,6 +62,16 @@ QString viewShortForm(vek::ArrayView<const QFileInfo*> view) {
     return s;
 }
 
+// The entries of the scanned tree whose names the listing could not take (named in the log as
+// WARNINGs): said in the summaries, as nothing else shows them.
+QString names_left_out(const vek::XFindStats& counts) {
+    const qint64 n = counts.namesLeftOut.load();
+    if (n == 0) return QString();
+    return QStringLiteral(", ") +
+           vek::xprintF(vek::xt(QStringLiteral("names-left-out:$")).toUtf8().constData(),
+                        vek::format1000(n));
+}
+
 QString stopping_text() {
     return vek::xt(QStringLiteral("Stopping the last search, the new one follows"));
 }
@@ -276,8 +286,9 @@ void WinFinder::on_find_dir_scanned() {
     panelResults->show_right_side(0);
     panelResults->setFileResultsSimple(std::move(files));
     postLabelText(labelScanCount, QStringLiteral("files: total:%1, files match:%2")
-                                      .arg(vek::format1000(counts.filesTotal.load()),
-                                           vek::format1000(counts.files.load())));
+                                          .arg(vek::format1000(counts.filesTotal.load()),
+                                               vek::format1000(counts.files.load())) +
+                                      names_left_out(counts));
     postLabelText(labelScanFilter, filterCurrent.toString());
     stackRight->setCurrentWidget(panelResults);
     stackPages->setCurrentWidget(pageScanDirResult);
@@ -306,7 +317,8 @@ void WinFinder::on_find_done() {
         // The last search's rows, selection and marked preview are no answer to this one.
         panelResults->clear_results();
         stackPages->setCurrentWidget(pageFindContentsResult);
-        labelFindSummary->setText(cancelled + vek::xt(QStringLiteral("Nothing found")));
+        labelFindSummary->setText(cancelled + vek::xt(QStringLiteral("Nothing found")) +
+                                  names_left_out(thScanDir->filterCounts));
         vek::logInfoF("WinFinder::on_find_done, $", labelFindSummary->text());
         btContentResults->setEnabled(false);
         return;
@@ -322,7 +334,8 @@ void WinFinder::on_find_done() {
                      vek::formatBytes(static_cast<double>(scandor->bytes_to_read())),
                      vek::format1000(static_cast<qint64>(scandor->count_file_hits())),
                      FileResult::countText(scandor->count_hits(), capped != 0),
-                     vek::formatMicrosecond_as_Sec(vek::getMicroseconds() - microsStart));
+                     vek::formatMicrosecond_as_Sec(vek::getMicroseconds() - microsStart)) +
+        names_left_out(thScanDir->filterCounts);
     postLabelText(labelFindSummary, summary);
     panelResults->setFileResults(std::move(scandor->results()));
     scandor->results().clear();

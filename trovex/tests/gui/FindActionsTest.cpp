@@ -45,7 +45,9 @@
 #include <memory>
 #include <mutex>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using trovex::FileResultModel;
 using trovex::PanelResults;
@@ -549,6 +551,53 @@ TEST_F(FindActionsTest, FifosAndDevicesInTheFolderAreLeftOut) {
     typeAndReturn("alpha");
     ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
     EXPECT_EQ(names(), QStringList({"a.txt", "e.txt", "b.txt"}));
+}
+
+TEST_F(FindActionsTest, NamesTheToolkitCannotTakeAreCountedInEverySummary) {
+    write("good.txt", "hello word\n");
+    // A Latin-1 name, as an archive leaves it: no text names it, so no row can show it.
+    const int fd = ::open((QFile::encodeName(root) + "/bad\xe4name.txt").constData(),
+                          O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "hello word\n", 11), 11);
+    ::close(fd);
+    open(root);
+    win->resize(1400, 800);
+    typeAndReturn("word");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
+    ASSERT_TRUE(waitUntil([&]() {
+        return win->labelFindSummary->text().contains("files-match:1");
+    })) << qPrintable(win->labelFindSummary->text());
+    const QString summary = win->labelFindSummary->text();
+    EXPECT_TRUE(summary.startsWith("files-total:1 => ")) << qPrintable(summary);
+    EXPECT_TRUE(summary.endsWith(" sec, names-left-out:1")) << qPrintable(summary);
+    EXPECT_EQ(names(), QStringList({"good.txt"}));
+    EXPECT_TRUE(
+        logged("Name not readable as text, left out: 'bad\\xE4name.txt' in '" + root + "'"));
+    const QImage shot = vektest::grabScreen(win, "find_names_left_out");
+    EXPECT_FALSE(vektest::isBlank(shot));
+    QTest::keyClick(win, Qt::Key_Escape);
+
+    // Nothing found still says what could not be searched.
+    typeAndReturn("absent");
+    ASSERT_TRUE(waitUntil([&]() {
+        return win->mode == 4 && win->stackPages->currentWidget() == win->pageFindContentsResult;
+    }));
+    EXPECT_EQ(win->labelFindSummary->text(), "Nothing found, names-left-out:1");
+    QTest::keyClick(win, Qt::Key_Escape);
+
+    // The file-list road: its count line and its summary page.
+    QTest::keyClick(win, Qt::Key_C, Qt::AltModifier);
+    ASSERT_FALSE(win->rowContent->isVisibleTo(win));
+    win->btFind->click();
+    ASSERT_TRUE(
+        waitUntil([&]() { return win->stackPages->currentWidget() == win->pageScanDirResult; }));
+    ASSERT_TRUE(waitUntil([&]() { return !win->labelScanCount->text().isEmpty(); }));
+    EXPECT_EQ(win->labelScanCount->text(), "files: total:1, files match:1, names-left-out:1");
+    EXPECT_TRUE(win->panelResults->summaryHtml().contains(
+        "Files total:1, found in files:1, names left out:1"))
+        << qPrintable(win->panelResults->summaryHtml());
+    ::unlink((QFile::encodeName(root) + "/bad\xe4name.txt").constData());
 }
 
 TEST_F(FindActionsTest, QuitDuringASearchEndsTheLoopWithZero) {

@@ -21,6 +21,9 @@
 #include <QProgressDialog>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using trovex::WinFinder;
 using trovextest::AppKernel;
 using trovextest::waitUntil;
@@ -204,6 +207,29 @@ TEST(DeleteTreeWalk, NeverFollowsLinksAndCountsEntries) {
     EXPECT_FALSE(stopped.ok);
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_TRUE(QFileInfo(root + "/x").isDir());
+}
+
+TEST(DeleteTreeWalk, ANameTheToolkitCannotTakeKeepsItsFolderAndIsNamed) {
+    vektest::CaptureLogger log;
+    QTemporaryDir dir;
+    const QString root = dir.filePath("root");
+    QDir().mkpath(root);
+    vektest::writeFile(root + "/good.txt", "g");
+    const int fd = ::open((QFile::encodeName(root) + "/bad\xe4name.txt").constData(),
+                          O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    std::atomic<bool> cancel{false};
+    std::atomic<int> removed{0};
+    const trovex::DeleteTreeResult result = trovex::DeleteTree::remove(root, cancel, removed);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failedPath, root);
+    EXPECT_TRUE(QFileInfo(root).isDir());
+    ::unlink((QFile::encodeName(root) + "/bad\xe4name.txt").constData());
+    log.flush();
+    EXPECT_TRUE(log->contains(
+        QStringLiteral("Name not readable as text, left out: 'bad\\xE4name.txt' in '%1'")
+            .arg(root)));
 }
 
 TEST_F(ModifyTest, RenameUsesTheTypedNameInTheSameFolder) {

@@ -16,6 +16,10 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using trovex::PreviewDirSimple;
 using trovextest::AppKernel;
 using trovextest::waitUntil;
@@ -103,6 +107,34 @@ TEST_F(PreviewDirSimpleTest, OneLevelPageCountsFoldersAndFilesHiddenIncluded) {
     log.flush();
     EXPECT_EQ(log->count("PreviewDirSimple::ini, done"), 1);
     EXPECT_EQ(log->count("PDirInfo::~scan_dir, di:{dirs:2, files:4,"), 1);
+}
+
+TEST_F(PreviewDirSimpleTest, NamesTheToolkitCannotTakeAreCountedAndLogged) {
+    const QString top = root + "/top";
+    QDir(top).mkpath("one");
+    trovextest::writeBytes(top + "/a.txt", "word");
+    const QByteArray raw = QFile::encodeName(top);
+    const int fd = ::open((raw + "/bad\xe4name.txt").constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_EQ(::mkdir((raw + "/f\xe4r").constData(), 0755), 0);
+    PreviewDirSimple* p = preview();
+    open(p, top);
+    const QString page = p->html();
+    EXPECT_TRUE(page.contains(row("Subdirs", "2"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(row("Files", "2"))) << page.toStdString();
+    log.flush();
+    EXPECT_TRUE(
+        log->contains("Name not readable as text, left out: 'bad\\xE4name.txt' in '" + top + "'"));
+    EXPECT_TRUE(log->contains("left out: 'f\\xE4r' in '" + top + "'"));
+
+    p->onDeepInfo();
+    ASSERT_TRUE(deepInfoDone(p));
+    const QString deep = p->html();
+    EXPECT_TRUE(deep.contains(row("Subdirectories", "2"))) << deep.toStdString();
+    EXPECT_TRUE(deep.contains(row("Files", "2"))) << deep.toStdString();
+    ::unlink((raw + "/bad\xe4name.txt").constData());
+    ::rmdir((raw + "/f\xe4r").constData());
 }
 
 TEST_F(PreviewDirSimpleTest, AnEmptyFolderShowsZeroOnBothPages) {

@@ -17,6 +17,7 @@
 #include "vek/ExitHandling.h"
 #include "vek/FormatHelpers.h"
 #include "vek/Logger.h"
+#include "vek/UndecodableNames.h"
 #include "vek/XThreadPool.h"
 #include "vek/inline/Logger_inline.h"
 
@@ -195,6 +196,8 @@ void PreviewDir::Impl::setFilepath(QWidget* parent, const QString& folder) {
     const QDir::SortFlags sort = listing_sort();
     vek::XThreadPool::start_function_global([this, alive, fill, folder, filters, sort]() {
         const QFileInfoList entries = QDir(folder).entryInfoList(filters, sort);
+        // No row can name what the toolkit cannot: the log does.
+        vek::undecodableEntries(folder, filters);
         auto rows = std::make_shared<std::vector<QFileInfo>>(entries.begin(), entries.end());
         // The file system is asked here, not in the GUI thread: each entry keeps what it read.
         for (const QFileInfo& e : *rows) {
