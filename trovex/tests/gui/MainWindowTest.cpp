@@ -10,6 +10,7 @@
 
 #include "vek/AtomicBits.h"
 #include "vek/plind/XButton.h"
+#include "vek/plind/XComboBox.h"
 #include "vek/plind/XLabel.h"
 #include "vek/plind/XLineEdit.h"
 #include "vek/plind/XMenu.h"
