@@ -40,6 +40,16 @@ namespace {
 
 const QSize kIcon(16, 16);
 
+// A field with a history takes its width from its row, never from its longest entry: a long
+// expression searched once would otherwise raise the window's minimum width at every start.
+vek::XComboBox* historyField(vek::XPanel* row) {
+    vek::XComboBox* combo = row->add(new vek::XComboBox(), true);
+    combo->setEditable(true);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
+    return combo;
+}
+
 void setup_date(vek::XDateEdit* edit) {
     edit->setTimePattern(QStringLiteral("MMMM dd yyyy"), true);
     edit->setDate(QDate::currentDate());
@@ -117,14 +127,12 @@ void WinFinder::setup_pattern_row() {
                                                 vek::xt(QStringLiteral("Filter [ Alt+F ]")), kIcon);
     btFilter->listenerClicked += [this]() { show_filter_menu(); };
 
-    comboPattern = rowFilter->add(new vek::XComboBox(), true);
-    comboPattern->setEditable(true);
+    comboPattern = historyField(rowFilter);
     comboPattern->setInsertPolicy(QComboBox::NoInsert);
     comboPattern->setToolTip(vek::xt(QStringLiteral("Filter: File Pattern")));
     comboPattern->setVisible(false);
 
-    comboNotPattern = rowFilter->add(new vek::XComboBox(), true);
-    comboNotPattern->setEditable(true);
+    comboNotPattern = historyField(rowFilter);
     comboNotPattern->setInsertPolicy(QComboBox::NoInsert);
     // Tinted, so an exclusion is not taken for an inclusion.
     comboNotPattern->setStyleSheet(QStringLiteral("QComboBox { background-color: %1; }")
@@ -256,8 +264,7 @@ void WinFinder::setup_combo_menus() {
 void WinFinder::setup_panel_content(vek::XPanel* parent) {
     rowContent = parent->createPanelHorizontal(true);
     rowContent->setMargins(0, 5, 0, 0);
-    comboContent = rowContent->add(new vek::XComboBox(), true);
-    comboContent->setEditable(true);
+    comboContent = historyField(rowContent);
     btRegEx =
         rowContent->createButtonImageIcon(icon_path(QStringLiteral("brackets.svg")),
                                           vek::xt(QStringLiteral("Regular Expressions")), kIcon);

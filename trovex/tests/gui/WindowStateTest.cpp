@@ -11,6 +11,7 @@
 #include "LoggedTest.h"
 #include "ModalBoxes.h"
 #include "QtPrint.h"
+#include "Screens.h"
 
 #include "vek/Kernel.h"
 #include "vek/XRecord.h"
@@ -25,6 +26,9 @@
 #include "vek/plind/XTreeViewFiles.h"
 #include "vek/plind/XTypedComboBox.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QPoint>
 #include <QTemporaryDir>
@@ -411,4 +415,34 @@ TEST_F(WindowStateTest, HiddenToTheTrayARestartWritesTheSession) {
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(restart);
     expectTheSessionStored();
+}
+
+TEST_F(WindowStateTest, LongExpressionsInTheHistoriesLeaveTheNextWindowsWidth) {
+    QString pattern;
+    for (int i = 0; i < 50; ++i) pattern += QStringLiteral("*.ext%1 ").arg(i, 2, 10, QChar('0'));
+    QString expression;
+    for (int i = 0; i < 40; ++i) expression += QStringLiteral("alpha%1 | ").arg(i);
+    expression += QStringLiteral("omega");
+    WinFinder* win = app.openWindow(root);
+    const int width = win->width();
+    fill(win->comboPattern, {pattern.trimmed()}, 0);
+    fill(win->comboNotPattern, {pattern.trimmed()}, 0);
+    fill(win->comboContent, {expression}, 0);
+    win->bitsFilter.set_flags(
+        WinFinder::F_PATTERN | WinFinder::F_NOT_PATTERN | WinFinder::F_CONTENT, true);
+    closeWindow(win);
+
+    // The fields come back holding the long texts when the window is first shown.
+    WinFinder* again = app.openWindow(root);
+    for (int i = 0; i < 8; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(again->comboContent->isVisible());
+    EXPECT_EQ(again->comboContent->currentText(), expression);
+    EXPECT_EQ(again->comboPattern->currentText(), pattern.trimmed());
+    EXPECT_EQ(again->width(), width);
+    EXPECT_LE(again->minimumSizeHint().width(), width);
+    const QImage shot = vektest::grabScreen(again, "main_window_long_history");
+    EXPECT_EQ(shot.width(), width);
 }
