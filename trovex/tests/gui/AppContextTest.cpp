@@ -74,16 +74,7 @@ void hiddenSession(trovex::WinFinder* win) {
         if (*stage == 0) {
             // Shortcuts reach the active window only.
             if (QApplication::activeWindow() != win) return;
-            win->bitsFilter.reset_flags(true);
-            const std::pair<Qt::Key, vek::XComboBox*> rows[] = {{Qt::Key_P, win->comboPattern},
-                                                                {Qt::Key_N, win->comboNotPattern},
-                                                                {Qt::Key_C, win->comboContent}};
-            const char* const texts[] = {"*.txt", "*.cpp", "alpha"};
-            for (int i = 0; i < 3; ++i) {
-                QTest::keyClick(win, rows[i].first, Qt::AltModifier);
-                QTest::keyClicks(rows[i].second->lineEdit(), QLatin1String(texts[i]));
-            }
-            QTest::keyClick(win->comboContent->lineEdit(), Qt::Key_Return);
+            trovextest::typeSession(win);
             *stage = 1;
         } else if (*stage == 1) {
             if (win->is_find_busy() || win->comboContent->count() == 0) return;

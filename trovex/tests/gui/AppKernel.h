@@ -10,11 +10,13 @@
 #include "vek/XNode.h"
 #include "vek/plind/KernelGUI.h"
 #include "vek/plind/Vekron.h"
+#include "vek/plind/XComboBox.h"
 #include "vek/plind/XTools.h"
 
 #include "TestKernel.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QPointer>
 #include <QStringList>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace trovextest {
@@ -93,6 +96,21 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+// A session as a user types it: the three search rows shown with their keys and filled
+// ("*.txt", "*.cpp", "alpha"), then Return starts the search. Shortcuts reach the active window.
+inline void typeSession(trovex::WinFinder* win) {
+    win->bitsFilter.reset_flags(true);
+    const std::pair<Qt::Key, vek::XComboBox*> rows[] = {{Qt::Key_P, win->comboPattern},
+                                                        {Qt::Key_N, win->comboNotPattern},
+                                                        {Qt::Key_C, win->comboContent}};
+    const char* const texts[] = {"*.txt", "*.cpp", "alpha"};
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(win, rows[i].first, Qt::AltModifier);
+        QTest::keyClicks(rows[i].second->lineEdit(), QLatin1String(texts[i]));
+    }
+    QTest::keyClick(win->comboContent->lineEdit(), Qt::Key_Return);
 }
 
 }  // namespace trovextest

@@ -80,16 +80,7 @@ protected:
         trovextest::writeBytes(root + "/a.txt", "alpha\n");
         WinFinder* win = app.openWindow(root);
         EXPECT_TRUE(waitUntil([&]() { return win->currentFile().absoluteFilePath() == root; }));
-        win->bitsFilter.reset_flags(true);
-        const std::pair<Qt::Key, vek::XComboBox*> rows[] = {{Qt::Key_P, win->comboPattern},
-                                                            {Qt::Key_N, win->comboNotPattern},
-                                                            {Qt::Key_C, win->comboContent}};
-        const char* const texts[] = {"*.txt", "*.cpp", "alpha"};
-        for (int i = 0; i < 3; ++i) {
-            QTest::keyClick(win, rows[i].first, Qt::AltModifier);
-            QTest::keyClicks(rows[i].second->lineEdit(), QLatin1String(texts[i]));
-        }
-        QTest::keyClick(win->comboContent->lineEdit(), Qt::Key_Return);
+        trovextest::typeSession(win);
         EXPECT_TRUE(waitUntil([&]() { return !win->is_find_busy(); }));
         QTest::mouseClick(win->btFullScreen, Qt::LeftButton);
         EXPECT_TRUE(win->isFullScreen());
@@ -113,6 +104,12 @@ protected:
     }
     // What the ended session left in the window's node for the next start, written by one
     // final close.
+    // Whether the run asked for a restart, taken back: the test process is not replaced.
+    static bool restartTaken() {
+        const bool restart = vek::Kernel::isRebootProgram();
+        vek::Kernel::setRebootProgram(false);
+        return restart;
+    }
     void expectTheSessionStored() {
         log.flush();
         EXPECT_EQ(log->count("WinFinder::saveSearchHistory"), 1);
@@ -350,8 +347,7 @@ TEST_F(WindowStateTest, ARestartAfterASettingsChangeWritesTheSessionAsCtrlQDoes)
         });
         win->on_config();
     });
-    const bool restart = vek::Kernel::isRebootProgram();
-    vek::Kernel::setRebootProgram(false);  // the test process is not replaced
+    const bool restart = restartTaken();
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(restart);
     EXPECT_FALSE(trovex::config.flag_trx_read_only);
@@ -375,8 +371,7 @@ TEST_F(WindowStateTest, ARestartFromTheControlDialogWritesTheSessionAsCtrlQDoes)
         });
         QTest::keyClick(win, Qt::Key_F1, Qt::ControlModifier);
     });
-    const bool restart = vek::Kernel::isRebootProgram();
-    vek::Kernel::setRebootProgram(false);  // the test process is not replaced
+    const bool restart = restartTaken();
     vek::KernelGUI::setVekStyleNew(styleBefore);
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(restart);
@@ -387,8 +382,7 @@ TEST_F(WindowStateTest, ARestartFromTheControlDialogWritesTheSessionAsCtrlQDoes)
 
 TEST_F(WindowStateTest, ARestartAskedByTheProgramWritesTheSessionAsCtrlQDoes) {
     const int result = sessionEndedBy([](WinFinder*) { vek::XTools::reboot_program(); });
-    const bool restart = vek::Kernel::isRebootProgram();
-    vek::Kernel::setRebootProgram(false);
+    const bool restart = restartTaken();
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(restart);
     expectTheSessionStored();
@@ -410,8 +404,7 @@ TEST_F(WindowStateTest, HiddenToTheTrayTheTraysQuitWritesTheSession) {
 
 TEST_F(WindowStateTest, HiddenToTheTrayARestartWritesTheSession) {
     const int result = hiddenSessionEndedBy([]() { vek::XTools::reboot_program(); });
-    const bool restart = vek::Kernel::isRebootProgram();
-    vek::Kernel::setRebootProgram(false);
+    const bool restart = restartTaken();
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(restart);
     expectTheSessionStored();
