@@ -4,7 +4,7 @@
 // posted to the event queue; the event loop runs from there until the sorted rows are in place,
 // then the table is painted. For each click: the CPU time the GUI thread spent on it (the click,
 // the rows put in place with the reset, the paint), the longest time it did not return to the
-// event loop, and when the sorted rows showed.
+// event loop, and when the sorted rows showed. Also what taking the rows' times costs the scan.
 //
 //   bench_result_table [rows]      (default 100000)
 //
@@ -13,6 +13,7 @@
 // figures; it does not pass or fail. Goal: no sort over 100 ms of GUI-thread time.
 #include "StallProbe.h"
 #include "find/FileResultModel.h"
+#include "find/Scandor.h"
 
 #include "vek/plind/XHeaderView.h"
 #include "vek/plind/XTableViewClassic.h"
@@ -56,7 +57,7 @@ private:
 };
 
 void fill(trovex::FileResultModel& model, vek::XTableViewClassic& view, bool content,
-          std::vector<trovex::FileResult> results, std::vector<QFileInfo> files) {
+          std::vector<trovex::FileResult> results, std::vector<trovex::ListedFile> files) {
     model.clear();
     if (content) {
         model.setRowCount(static_cast<int>(results.size()));
@@ -107,14 +108,23 @@ int main(int argc, char** argv) {
                       QFileDevice::FileModificationTime);
         f.close();
         files.emplace_back(path);
-        files.back().lastModified();  // the scan leaves its attributes read
+        files.back().size();  // the scan leaves its attributes read
     }
     std::printf("rows %zu, files made in %.0f ms\n", files.size(), bench::ms(clock));
+    // The rows take their times as the scan and the search threads do.
+    std::vector<const QFileInfo*> scanned;
+    for (const QFileInfo& f : files) scanned.push_back(&f);
+    clock.start();
+    const std::vector<trovex::ListedFile> listed =
+        trovex::Scandor::files_from_view({scanned.data(), scanned.size()});
+    std::printf("the scan's rows with their times in %.1f ms (off the GUI thread)\n",
+                bench::ms(clock));
     std::vector<trovex::FileResult> results;
     results.reserve(files.size());
-    for (const QFileInfo& f : files) {
+    for (const trovex::ListedFile& f : listed) {
         trovex::FileResult r;
-        r.file = f;
+        r.file = f.file;
+        r.modified = f.modified;
         const int hits = 1 + static_cast<int>(random() % 20);
         for (int h = 0; h < hits; ++h) {
             vek::find::XRam mark;
@@ -155,7 +165,7 @@ int main(int argc, char** argv) {
         const double before = residentMiB();
         clock.start();
         fill(model, view, content, content ? results : std::vector<trovex::FileResult>(),
-             content ? std::vector<QFileInfo>() : files);
+             content ? std::vector<trovex::ListedFile>() : listed);
         const double fillMs = bench::ms(clock);
         clock.start();
         view.repaint();

@@ -257,23 +257,24 @@ TEST(Platform, FileModifiedTimeInUtcWithoutZone) {
     struct Case {
         qint64 ms;  // set on the file
     };
-    // Before 1970, a winter and a summer instant, far ahead: the same instant comes back,
-    // whatever the zone of the process.
-    for (const Case& c : {Case{-86400000LL * 400}, Case{1702548123456LL}, Case{1719835200000LL},
-                          Case{4102444800000LL}}) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::fromMSecsSinceEpoch(c.ms, Qt::UTC),
-                                  QFileDevice::FileModificationTime));
-        f.close();
+    // Before 1970 (the last millisecond before it too, which is no "none"), a winter and a
+    // summer instant, far ahead: the same instant comes back, whatever the zone of the process.
+    for (const Case& c : {Case{-86400000LL * 400}, Case{-1}, Case{1702548123456LL},
+                          Case{1719835200000LL}, Case{4102444800000LL}}) {
+        // Set with the system call: the toolkit cannot set a time with a part second before 1970.
+        const qint64 secs = c.ms >= 0 ? c.ms / 1000 : -((-c.ms + 999) / 1000);
+        const timespec times[2] = {{0, UTIME_OMIT},
+                                   {static_cast<time_t>(secs), (c.ms - secs * 1000) * 1000000}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0)
+            << c.ms << " " << std::strerror(errno);
         EXPECT_EQ(vek::fileModifiedMSecsUtc(path), c.ms);
         EXPECT_EQ(vek::fileModifiedMSecsUtc(path),
                   QFileInfo(path).lastModified().toMSecsSinceEpoch());
     }
-    // A folder has its time too; nothing at the path gives -1.
+    // A folder has its time too; nothing at the path gives no time.
     EXPECT_GT(vek::fileModifiedMSecsUtc(dir.path()), 0);
-    EXPECT_EQ(vek::fileModifiedMSecsUtc(dir.path() + QStringLiteral("/missing")), -1);
-    EXPECT_EQ(vek::fileModifiedMSecsUtc(QString()), -1);
+    EXPECT_EQ(vek::fileModifiedMSecsUtc(dir.path() + QStringLiteral("/missing")), vek::kNoFileTime);
+    EXPECT_EQ(vek::fileModifiedMSecsUtc(QString()), vek::kNoFileTime);
 }
 
 // Detached starts: what the program receives (arguments without a shell, folder, environment,

@@ -5,10 +5,15 @@
 
 #include <QString>
 
+#include <limits>
+
 namespace vek {
 
+// No time: every other value, negative ones included, is an instant (before 1970 for those).
+constexpr qint64 kNoFileTime = std::numeric_limits<qint64>::min();
+
 // The file's last modification in milliseconds since 1970 (UTC), symbolic links followed;
-// -1 when it cannot be read.
+// kNoFileTime when it cannot be read.
 VEK_BASE_EXPORT qint64 fileModifiedMSecsUtc(const QString& path);
 
 }  // namespace vek

@@ -1,5 +1,6 @@
 #include "find/FileResult.h"
 
+#include "vek/FileTime.h"
 #include "vek/FormatHelpers.h"
 
 namespace trovex {
@@ -14,6 +15,11 @@ QString FileResult::countText(quint64 count, bool lowerBound) {
 QString FileResult::toString() const {
     if (!hits.isValid()) return QStringLiteral("not-valid");
     return QString::number(countHits());
+}
+
+qint64 modifiedNow(const QFileInfo& file) {
+    // The path as given: a relative one is taken from the working folder, as the toolkit does.
+    return vek::fileModifiedMSecsUtc(file.filePath());
 }
 
 }  // namespace trovex

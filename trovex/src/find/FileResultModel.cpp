@@ -4,6 +4,7 @@
 
 #include "vek/plind/XTools.h"
 
+#include "vek/FileTime.h"
 #include "vek/FormatHelpers.h"
 #include "vek/Logger.h"
 #include "vek/XThreadPool.h"
@@ -23,7 +24,7 @@ namespace trovex {
 namespace {
 
 // The row's file in either mode.
-const QFileInfo& fileOf(const QFileInfo& f) { return f; }
+const QFileInfo& fileOf(const ListedFile& f) { return f.file; }
 const QFileInfo& fileOf(const FileResult& r) { return r.file; }
 
 // The absolute path of a file: a path that is absolute and clean already is its own, and at hand
@@ -56,10 +57,9 @@ bool takeFileOrder(const std::vector<T>& rows, int column, ResultOrder& order) {
         order = ResultOrder::numbers(valuesOf(rows, [](const T& r) { return fileOf(r).size(); }));
         return true;
     case FileResultModel::DATE:
-        // The instant in UTC orders as the local date does; the toolkit's date would convert
-        // each time to local time, which costs far more than reading it.
-        order = ResultOrder::fileDates(
-            valuesOf(rows, [](const T& r) { return absolutePathOf(fileOf(r)); }));
+        // The time the row shows, taken by the search: the instant in UTC orders as the local
+        // date does.
+        order = ResultOrder::numbers(valuesOf(rows, [](const T& r) { return r.modified; }));
         return true;
     case FileResultModel::PATH:
         order = ResultOrder::texts(
@@ -85,7 +85,7 @@ void FileResultModel::set_results(std::vector<FileResult>&& results) {
     filled();
 }
 
-void FileResultModel::set_results_simple(std::vector<QFileInfo>&& files) {
+void FileResultModel::set_results_simple(std::vector<ListedFile>&& files) {
     arFileInfos = std::move(files);
     files.clear();
     flagBasicMode = true;
@@ -113,7 +113,7 @@ QVariant FileResultModel::data(const QModelIndex& index, int role) const {
     if (flagBasicMode) return data_simple(stored, index, role);
     const FileResult& result = arFileResults[stored];
     if (role == Qt::DisplayRole && index.column() == HITS) return result.countText();
-    return common_data(result.file, index.row(), index.column(), role);
+    return common_data(result.file, result.modified, index.row(), index.column(), role);
 }
 
 QVariant FileResultModel::data_simple(size_t stored, const QModelIndex& index, int role) const {
@@ -121,16 +121,22 @@ QVariant FileResultModel::data_simple(size_t stored, const QModelIndex& index, i
         vek::logErrorF("FileResultModel::data_simple, SHOULD NOT BE HERE");
         return QStringLiteral("0");
     }
-    return common_data(arFileInfos[stored], index.row(), index.column(), role);
+    const ListedFile& listed = arFileInfos[stored];
+    return common_data(listed.file, listed.modified, index.row(), index.column(), role);
 }
 
-QVariant FileResultModel::common_data(const QFileInfo& file, int row, int column, int role) const {
+QVariant FileResultModel::common_data(const QFileInfo& file, qint64 modified, int row, int column,
+                                      int role) const {
     switch (role) {
     case Qt::DisplayRole:
         switch (column) {
         case NAME: return file.fileName();
         case SIZE: return vek::format1000(file.size());
-        case DATE: return file.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
+        case DATE:
+            // The time the search took; none when the file could not be read then.
+            if (modified == vek::kNoFileTime) return QString();
+            return QDateTime::fromMSecsSinceEpoch(modified).toString(
+                QStringLiteral("yyyy/MM/dd - hh:mm"));
         case PATH: return file.absolutePath();
         default: return {};
         }
@@ -167,7 +173,7 @@ QFileInfo FileResultModel::fromRow(int row) const {
         vek::logErrorF("FileResultModel::fromRow, row:$, but rowCount():$", row, rowCount());
         return QFileInfo();
     }
-    return flagBasicMode ? arFileInfos[stored] : arFileResults[stored].file;
+    return flagBasicMode ? arFileInfos[stored].file : arFileResults[stored].file;
 }
 
 quint64 FileResultModel::hits() const {
@@ -198,14 +204,6 @@ bool FileResultModel::takeOrder(int column, ResultOrder& order) const {
     return takeFileOrder(arFileResults, column, order);
 }
 
-void FileResultModel::fillUndated(ResultOrder& order) const {
-    for (size_t row : order.undated()) {
-        if (row >= rows()) continue;
-        const QFileInfo& f = flagBasicMode ? arFileInfos[row] : arFileResults[row].file;
-        order.setNumber(row, f.lastModified().toMSecsSinceEpoch());
-    }
-}
-
 unsigned int FileResultModel::nextSort() {
     const unsigned int generation = latestSort->load() + 1;
     latestSort->store(generation);
@@ -220,7 +218,6 @@ void FileResultModel::sort_by_column(int column, bool ascending) {
         auto order = std::make_shared<ResultOrder>();
         if (!takeOrder(column, *order)) return;
         order->makeKeys();
-        fillUndated(*order);
         keys[static_cast<size_t>(column)] = std::move(order);
     }
     shown = keys[static_cast<size_t>(column)]->order(ascending, std::move(shown));
@@ -259,18 +256,6 @@ void FileResultModel::sortOnPool(int column, std::shared_ptr<ResultOrder> unmade
             std::shared_ptr<const ResultOrder> order = made;
             if (unmade) {
                 unmade->makeKeys();
-                if (!unmade->undated().empty()) {
-                    // Only the row's own file information knows a date for them, and it belongs
-                    // to the GUI thread.
-                    vek::XTools::run_in_gui_thread(
-                        [this, alive, latest, unmade, column, ascending, generation]() {
-                            if (alive.expired() || latest->load() != generation) return;
-                            fillUndated(*unmade);
-                            sortOnPool(column, nullptr, unmade, ascending, generation);
-                        },
-                        0);
-                    return;
-                }
                 order = unmade;
             }
             if (latest->load() != generation) return;

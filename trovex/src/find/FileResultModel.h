@@ -27,7 +27,7 @@ public:
 
     // Both take the vector over; the owner sets the row count before and resets views after.
     void set_results(std::vector<FileResult>&& results);
-    void set_results_simple(std::vector<QFileInfo>&& files);
+    void set_results_simple(std::vector<ListedFile>&& files);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
@@ -60,8 +60,6 @@ private:
     void filled();
     // The rows' values for a sort by the column; false for a column the mode does not sort.
     bool takeOrder(int column, ResultOrder& order) const;
-    // A file that gives no date any more sorts by the date its row knew.
-    void fillUndated(ResultOrder& order) const;
     // The sort about to start is the one that counts.
     unsigned int nextSort();
     // Makes the keys first when they are not made yet.
@@ -69,10 +67,11 @@ private:
                     std::shared_ptr<const ResultOrder> made, bool ascending,
                     unsigned int generation);
     QVariant data_simple(size_t stored, const QModelIndex& index, int role) const;
-    QVariant common_data(const QFileInfo& file, int row, int column, int role) const;
+    QVariant common_data(const QFileInfo& file, qint64 modified, int row, int column,
+                         int role) const;
 
     bool flagBasicMode = false;
-    std::vector<QFileInfo> arFileInfos;
+    std::vector<ListedFile> arFileInfos;
     std::vector<FileResult> arFileResults;
     // The stored row of each row of the table.
     std::vector<size_t> shown;

@@ -309,7 +309,7 @@ void PanelResults::setFileResults(std::vector<FileResult>&& results) {
     fillHeader(true, FileResultModel::HITS);
 }
 
-void PanelResults::setFileResultsSimple(std::vector<QFileInfo>&& files) {
+void PanelResults::setFileResultsSimple(std::vector<ListedFile>&& files) {
     flagShowHits = false;
     vek::logDebugF("PanelResults::setFileResultsSimple, ar.size():$", files.size());
     model.clear();

@@ -39,7 +39,7 @@ public:
 
     void setup();
     void setFileResults(std::vector<FileResult>&& results);
-    void setFileResultsSimple(std::vector<QFileInfo>&& files);
+    void setFileResultsSimple(std::vector<ListedFile>&& files);
     // No rows, no selection, nothing in the previews: a search that found nothing.
     void clear_results();
     void show_summary(quint64 microsStart, const vek::XFindStats& counters,

@@ -1,7 +1,5 @@
 #include "find/ResultOrder.h"
 
-#include "vek/FileTime.h"
-
 #include <algorithm>
 #include <numeric>
 #include <utility>
@@ -28,17 +26,7 @@ ResultOrder ResultOrder::numbers(std::vector<qint64> values) {
     return o;
 }
 
-ResultOrder ResultOrder::fileDates(std::vector<QString> paths) {
-    ResultOrder o;
-    o.datesToRead = true;
-    o.paths = std::move(paths);
-    return o;
-}
-
-size_t ResultOrder::size() const {
-    if (byText) return textKeys.size();
-    return datesToRead ? paths.size() : numberKeys.size();
-}
+size_t ResultOrder::size() const { return byText ? textKeys.size() : numberKeys.size(); }
 
 bool ResultOrder::fold(const QString& text, QString& folded) {
     const int length = text.size();
@@ -61,30 +49,13 @@ bool ResultOrder::fold(const QString& text, QString& folded) {
 }
 
 void ResultOrder::makeKeys() {
-    if (byText) {
-        for (Text& t : textKeys) {
-            // The toolkit's file name is what follows the path's last separator.
-            if (namesToTake) t.value = t.value.mid(t.value.lastIndexOf(QLatin1Char('/')) + 1);
-            t.plain = fold(t.value, t.folded);
-        }
-        namesToTake = false;
-        return;
+    if (!byText) return;
+    for (Text& t : textKeys) {
+        // The toolkit's file name is what follows the path's last separator.
+        if (namesToTake) t.value = t.value.mid(t.value.lastIndexOf(QLatin1Char('/')) + 1);
+        t.plain = fold(t.value, t.folded);
     }
-    if (!datesToRead) return;
-    numberKeys.resize(paths.size());
-    rowsUndated.clear();
-    for (size_t i = 0; i < paths.size(); ++i) {
-        const qint64 ms = vek::fileModifiedMSecsUtc(paths[i]);
-        numberKeys[i] = ms;
-        if (ms < 0) rowsUndated.push_back(i);
-    }
-    datesToRead = false;
-    paths.clear();
-    paths.shrink_to_fit();
-}
-
-void ResultOrder::setNumber(size_t row, qint64 value) {
-    if (row < numberKeys.size()) numberKeys[row] = value;
+    namesToTake = false;
 }
 
 bool ResultOrder::less(const Text& a, const Text& b) {

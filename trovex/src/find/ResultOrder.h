@@ -19,17 +19,12 @@ public:
     // copied out of it on the GUI thread.
     static ResultOrder fileNames(std::vector<QString> paths);
     static ResultOrder numbers(std::vector<qint64> values);
-    // Paths of files ordered by their modification instant, read from the file system.
-    static ResultOrder fileDates(std::vector<QString> paths);
 
     ResultOrder() = default;
 
     size_t size() const;
-    // Folds the texts, reads the dates. Rows whose file gives no date are listed in `undated`
-    // for the owner, who knows a date of its own for them, to fill in with `setNumber`.
+    // Folds the texts (numbers are their own keys).
     void makeKeys();
-    const std::vector<size_t>& undated() const { return rowsUndated; }
-    void setNumber(size_t row, qint64 value);
     // The rows in sorted order: an unstable sort without a second key, so rows with equal keys
     // end as the sort leaves them.
     std::vector<size_t> order(bool ascending) const;
@@ -53,11 +48,8 @@ private:
 
     bool byText = false;
     bool namesToTake = false;
-    bool datesToRead = false;
     std::vector<Text> textKeys;
-    std::vector<QString> paths;
     std::vector<qint64> numberKeys;
-    std::vector<size_t> rowsUndated;
 };
 
 }  // namespace trovex

@@ -125,7 +125,10 @@ public:
     static std::vector<FileResult> find_in_files(vek::ArrayView<const QFileInfo*> files,
                                                  const vek::find::XContentFilter& filter,
                                                  const std::atomic<bool>* cancel = nullptr);
-    static std::vector<QFileInfo> files_from_view(vek::ArrayView<const QFileInfo*> files);
+    // The files with their times, read now (a stat each): for the thread of the scan. A set
+    // cancel flag gives no files.
+    static std::vector<ListedFile> files_from_view(vek::ArrayView<const QFileInfo*> files,
+                                                   const std::atomic<bool>* cancel = nullptr);
 
     vek::XEventListener<std::function<void()>> listenerDone;
     quint32 countThreads = 8;

@@ -1,12 +1,15 @@
 #pragma once
 // The folder scan of a main window: lists the chosen folder (through the listing cache) and
 // keeps the files that pass the file filter of the window's current search, in shuffled order.
+#include "find/FileResult.h"
 #include "gui/WinFinder.h"
 
 #include "vek/XDirInfo.h"
 #include "vek/XFilter.h"
 #include "vek/XFindStats.h"
 #include "vek/XLightweightThread.h"
+
+#include <vector>
 
 namespace trovex {
 
@@ -24,6 +27,8 @@ public:
 
     vek::XDirInfo dirInfo;
     vek::XFindStats filterCounts;
+    // Without a content expression: the filtered files with their times, for the result table.
+    std::vector<ListedFile> listed;
     const vek::find::XFilter* pFilterCurrent = nullptr;  // the window's, not owned
 
 protected:

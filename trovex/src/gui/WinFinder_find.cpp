@@ -123,6 +123,10 @@ void WinFinder::ThreadScanDir::runCustom() {
     if (pFilterCurrent == nullptr) VEK_NULL_FATAL("pFilterCurrent == NULL");
     dirInfo.scan_dir(dirInfo.dir);
     filterCounts = dirInfo.setup_filtered_files(pFilterCurrent->fileFilter, true);
+    // A plain listing is the result: its rows take their times here, off the GUI thread.
+    listed.clear();
+    if (!pFilterCurrent->has_content_filter() && !dirInfo.cancel.load())
+        listed = Scandor::files_from_view(dirInfo.get_view_filtered_files(), &dirInfo.cancel);
 }
 
 // ---- set-up ----------------------------------------------------------------------------------
@@ -248,6 +252,7 @@ void WinFinder::on_find_dir_scanned() {
     // The scan clears its cancel flag when it starts: an Escape before that is our own mark.
     if (info.cancel.load() || flagFindCancelled) {
         vek::logDebugF("WinFinder_find::on_find_dir_scanned - CANCEL");
+        thScanDir->listed.clear();
         take_over_stopped_end(*this);
         return;
     }
@@ -276,9 +281,9 @@ void WinFinder::on_find_dir_scanned() {
     }
     progressTimer->stop();
     const vek::XFindStats counts = thScanDir->filterCounts;
-    const vek::ArrayView<const QFileInfo*> view = info.get_view_filtered_files();
-    vek::logDebugF("view:$", viewShortForm(view));
-    std::vector<QFileInfo> files = Scandor::files_from_view(view);
+    vek::logDebugF("view:$", viewShortForm(info.get_view_filtered_files()));
+    std::vector<ListedFile> files = std::move(thScanDir->listed);
+    thScanDir->listed.clear();
     // A plain scan has no expression: the summary must not show the last search's one.
     parameters.contentFilter = vek::find::XContentFilter();
     parameters.findText.clear();

@@ -42,7 +42,7 @@ void ScanSearchTask::State::run() {
             result.results = trovex::Scandor::find_in_files(view, request.contentFilter, &cancel);
         } else {
             vek::logDebugF("view:$", view.toString(5, 5));
-            result.files = trovex::Scandor::files_from_view(view);
+            result.files = trovex::Scandor::files_from_view(view, &cancel);
         }
     }
     QMutexLocker lock(&mutex);

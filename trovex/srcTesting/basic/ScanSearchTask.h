@@ -30,7 +30,7 @@ public:
     struct Result {
         vek::XFindStats counters;                 // of the file filter
         std::vector<trovex::FileResult> results;  // search: the files with hits
-        std::vector<QFileInfo> files;             // listing: the files that passed
+        std::vector<trovex::ListedFile> files;    // listing: the files that passed
     };
     using Done = std::function<void(Result&&)>;
 

@@ -1,6 +1,7 @@
 #pragma once
 // A GUI kernel built inside a test case with a configuration root and the program's
 // application node, as the runtime entry builds them for "app"; and a main window on it.
+#include "find/Scandor.h"
 #include "gui/WinFinder.h"
 #include "gui/WinTray.h"
 #include "gui/config/WinFinderConfig.h"
@@ -89,6 +90,13 @@ struct AppKernel {
 template <typename P>
 bool waitUntil(P predicate, int timeoutMs = 15000) {
     return QTest::qWaitFor(predicate, timeoutMs);
+}
+
+// The rows of a plain listing, each with its time read now, as the scan takes them.
+inline std::vector<trovex::ListedFile> listed(const std::vector<QFileInfo>& files) {
+    std::vector<const QFileInfo*> view;
+    for (const QFileInfo& f : files) view.push_back(&f);
+    return trovex::Scandor::files_from_view({view.data(), view.size()});
 }
 
 inline void writeBytes(const QString& path, const QByteArray& bytes) {

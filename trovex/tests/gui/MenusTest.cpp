@@ -407,7 +407,7 @@ TEST_F(MenusTest, ResultRowMenuOpensWithTheResultPanelsContext) {
 
 TEST_F(MenusTest, ARightClickOnARowOfANameOnlySearchOpensTheFileMenu) {
     trovex::config.flag_trx_read_only = false;
-    win->panelResults->setFileResultsSimple({QFileInfo(file)});
+    win->panelResults->setFileResultsSimple(trovextest::listed({QFileInfo(file)}));
     vek::XTableViewClassic* table = win->panelResults->table();
     table->setCurrentIndex(table->model()->index(0, 0));
     auto seen = nextPopup();

@@ -246,7 +246,7 @@ TEST_F(PreviewContainersTest, ClosingOneWindowLeavesTheOtherSound) {
 
 TEST_F(PreviewContainersTest, SelectPreviewFromTheResultTable) {
     std::vector<QFileInfo> files = {QFileInfo(root + "/a.txt")};
-    win->panelResults->setFileResultsSimple(std::move(files));
+    win->panelResults->setFileResultsSimple(trovextest::listed(files));
     win->stackRight->setCurrentWidget(win->panelResults);
     win->panelResults->table()->selectRow(0);
     XContainerPreviews* results = win->panelResults->container();

@@ -51,6 +51,7 @@ protected:
     static FileResult result(const QFileInfo& file, int marks) {
         FileResult r;
         r.file = file;
+        r.modified = trovex::modifiedNow(file);
         for (int i = 0; i < marks; ++i) {
             vek::find::XRam mark;
             mark.start = i * 10;
@@ -64,7 +65,7 @@ protected:
         model.clear();
         model.setColumnCount(5);
         model.setRowCount(static_cast<int>(files.size()));
-        model.set_results_simple(std::move(files));
+        model.set_results_simple(trovextest::listed(files));
     }
     void fillResults(std::vector<FileResult> results) {
         model.clear();
@@ -164,6 +165,19 @@ TEST_F(ResultModelTest, PathSortsTheFullPathAndShowsTheFolder) {
     model.sort_by_column(FileResultModel::PATH, true);
     EXPECT_EQ(column(FileResultModel::PATH), QStringList({root + "/A", root + "/A", root + "/b"}));
     EXPECT_EQ(column(FileResultModel::NAME), QStringList({"W.txt", "x.txt", "x.txt"}));
+}
+
+TEST_F(ResultModelTest, ADateBefore1970ShowsAndAFileWithoutATimeShowsNoneAndSortsFirst) {
+    const QFileInfo old = make("old.txt", 1, -86400 * 400);
+    const QFileInfo recent = make("recent.txt", 1, 1700000000);
+    FileResult gone = result(make("gone.txt", 1), 1);
+    QFile::remove(gone.file.filePath());
+    gone.modified = trovex::modifiedNow(gone.file);  // taken after the file went
+    fillResults({result(recent, 1), gone, result(old, 1)});
+    model.sort_by_column(FileResultModel::DATE, true);
+    EXPECT_EQ(column(FileResultModel::NAME), QStringList({"gone.txt", "old.txt", "recent.txt"}));
+    EXPECT_EQ(column(FileResultModel::DATE),
+              QStringList({"", "1968/11/27 - 00:00", "2023/11/14 - 22:13"}));
 }
 
 TEST_F(ResultModelTest, CellsSizeDateAlignmentIconAndRowColours) {

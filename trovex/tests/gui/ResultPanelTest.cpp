@@ -22,6 +22,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDateTime>
+#include <QFile>
 #include <QHeaderView>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -195,7 +197,7 @@ TEST_F(ResultPanelTest, BinaryResultOpensHexAndPlainListHidesHits) {
 
     std::vector<QFileInfo> files;
     for (const auto& f : listing) files.push_back(*f);
-    panel->setFileResultsSimple(std::move(files));
+    panel->setFileResultsSimple(trovextest::listed(files));
     EXPECT_TRUE(panel->table()->isColumnHidden(FileResultModel::HITS));
     EXPECT_EQ(names(), QStringList({"a.txt", "b.txt", "c.txt", "e.txt"}));
     clickHeader(FileResultModel::PATH);
@@ -226,7 +228,7 @@ TEST_F(ResultPanelTest, DoubleClicksAndContextRequestsReportTheRow) {
     QApplication::sendEvent(panel->table()->viewport(), &menu);
     std::vector<QFileInfo> files;
     for (const auto& f : listing) files.push_back(*f);
-    panel->setFileResultsSimple(std::move(files));
+    panel->setFileResultsSimple(trovextest::listed(files));
     QTest::mouseClick(panel->table()->viewport(), Qt::LeftButton, Qt::NoModifier, row0);
     QTest::mouseDClick(panel->table()->viewport(), Qt::LeftButton, Qt::NoModifier, row0);
     // The window answers a plain row with its file menu: closed once it shows.
@@ -504,7 +506,7 @@ TEST_F(ResultPanelTest, AfterASortOnThePoolEachRowNamesTheFileItShows) {
 
     // The plain list the same way: sorted by its path the other way, each row its file, and a
     // chosen row previews that file.
-    panel->setFileResultsSimple(std::vector<QFileInfo>(files));
+    panel->setFileResultsSimple(trovextest::listed(files));
     clickHeader(FileResultModel::PATH);
     ASSERT_TRUE(waitUntil([&]() { return !model.isSorting(); }));
     ASSERT_TRUE(sortedByName(false));
@@ -574,7 +576,7 @@ TEST_F(ResultPanelTest, KeysTakeTheCurrentCellAndTheMouseMarkAlongWithTheSelecti
         trovextest::writeBytes(path, "x\n");
         files.emplace_back(path);
     }
-    panel->setFileResultsSimple(std::move(files));
+    panel->setFileResultsSimple(trovextest::listed(files));
     win->stackRight->setCurrentWidget(panel);
     QTest::qWait(20);
     vek::XTableViewClassic* table = panel->table();
@@ -620,4 +622,65 @@ TEST_F(ResultPanelTest, KeysTakeTheCurrentCellAndTheMouseMarkAlongWithTheSelecti
     QCursor::setPos(table->viewport()->mapToGlobal(onRow4));
     QTest::qWait(20);
     EXPECT_EQ(markedRows("result_keys_mouse_again"), std::set<int>({4}));
+}
+
+TEST_F(ResultPanelTest, ADateSortOrdersByTheTimesTheSearchTookAndShows) {
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(1600000000);
+    const auto setTime = [](const QString& path, const QDateTime& time) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << qPrintable(path);
+        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    const auto text = [](const QDateTime& time) { return time.toString("yyyy/MM/dd - hh:mm"); };
+    // The Date cells from top to bottom; their text orders as their times do.
+    const auto dates = [&]() {
+        QStringList out;
+        const FileResultModel& m = panel->resultModel();
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.data(m.index(r, FileResultModel::DATE)).toString();
+        return out;
+    };
+    FileResultModel& model = panel->resultModel();
+    const auto sortByDateBothWays = [&](const char* what) {
+        for (int click = 0; click < 2; ++click) {
+            clickHeader(FileResultModel::DATE);
+            ASSERT_TRUE(waitUntil([&]() { return !model.isSorting(); }));
+            const bool ascending =
+                panel->table()->header()->activeColumn().sorting == vek::XHeaderView::SORT::DOWN;
+            const QStringList shown = dates();
+            QStringList sorted = shown;
+            std::sort(sorted.begin(), sorted.end());
+            if (!ascending) std::reverse(sorted.begin(), sorted.end());
+            EXPECT_EQ(shown, sorted) << what << (ascending ? " ascending" : " descending");
+        }
+    };
+
+    // A content search over the files, an hour apart; after the search the oldest of those
+    // with hits becomes the newest on disk. Its row keeps the time the search took.
+    const QStringList hours = {"a.txt", "sub/e.txt", "b.txt", "c.txt"};
+    for (int i = 0; i < hours.size(); ++i) {
+        setTime(root + "/" + hours[i], start.addSecs(3600 * (i + 1)));
+        listing[static_cast<size_t>(i)]->refresh();
+    }
+    showResults(search("alpha"));
+    setTime(root + "/a.txt", start.addSecs(3600 * 10));
+    sortByDateBothWays("content");
+    EXPECT_TRUE(dates().contains(text(start.addSecs(3600))));
+    EXPECT_FALSE(dates().contains(text(start.addSecs(3600 * 10))));
+
+    // A plain list long enough to be sorted on the pool: every file a minute apart; after the
+    // scan took their times a tenth of them become the oldest on disk.
+    const int count = static_cast<int>(FileResultModel::POOL_SORT_ROWS) + 10;
+    std::vector<QFileInfo> files;
+    for (int i = 0; i < count; ++i) {
+        const QString path = QString("%1/many/f%2.txt").arg(root).arg(i, 5, 10, QChar('0'));
+        trovextest::writeBytes(path, "x");
+        setTime(path, start.addSecs(60 * ((i * 7919) % count + 1)));
+        files.emplace_back(path);
+    }
+    std::vector<trovex::ListedFile> rows = trovextest::listed(files);
+    for (int i = 0; i < count; i += 10) setTime(files[static_cast<size_t>(i)].filePath(), start);
+    panel->setFileResultsSimple(std::move(rows));
+    sortByDateBothWays("pool");
+    EXPECT_FALSE(dates().contains(text(start)));
 }

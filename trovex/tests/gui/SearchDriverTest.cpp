@@ -8,10 +8,12 @@
 
 #include "vek/XThreadPool.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <atomic>
 #include <memory>
 
 using trovex::FileResult;
@@ -308,7 +310,49 @@ TEST_F(SearchDriverTest, SingleFileSearch) {
     const auto found = Scandor::find_in_files({view.data(), view.size()}, filter);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].file.fileName(), "a.txt");
+    // Each row has its file's time, as the result table shows it.
+    const auto timeOf = [](const QFileInfo& f) {
+        return QFileInfo(f.filePath()).lastModified().toMSecsSinceEpoch();
+    };
+    EXPECT_EQ(found[0].modified, timeOf(found[0].file));
     const auto files = Scandor::files_from_view({view.data(), view.size()});
     ASSERT_EQ(files.size(), 3u);
-    EXPECT_EQ(files[2].fileName(), "z.txt");
+    EXPECT_EQ(files[2].file.fileName(), "z.txt");
+    for (const auto& f : files)
+        EXPECT_EQ(f.modified, timeOf(f.file)) << qPrintable(f.file.fileName());
+}
+
+TEST_F(SearchDriverTest, AListOfFilesTakesEachFilesOwnTimeInItsOrder) {
+    // Long enough to be shared out to several threads, with a short last part; each file has a
+    // time of its own, set after its attributes were read.
+    const int count = 20011;
+    const qint64 start = 1600000000000LL;
+    std::vector<QFileInfo> files;
+    for (int i = 0; i < count; ++i) {
+        const QString path = QString("%1/d%2/f%3").arg(root).arg(i % 7).arg(i);
+        trovextest::writeBytes(path, "x");
+        files.emplace_back(path);
+        files.back().size();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::fromMSecsSinceEpoch(start + i * 1000LL, Qt::UTC),
+                                  QFileDevice::FileModificationTime));
+    }
+    std::vector<const QFileInfo*> view;
+    for (const QFileInfo& f : files) view.push_back(&f);
+    const auto rows = Scandor::files_from_view({view.data(), view.size()});
+    ASSERT_EQ(rows.size(), files.size());
+    int wrong = 0;
+    for (int i = 0; i < count; ++i) {
+        const trovex::ListedFile& row = rows[static_cast<size_t>(i)];
+        if (row.file.filePath() != files[static_cast<size_t>(i)].filePath() ||
+            row.modified != start + i * 1000LL)
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    // A file gone meanwhile has no time; a cancelled list has no rows.
+    QFile::remove(files[5].filePath());
+    EXPECT_EQ(Scandor::files_from_view({view.data(), 10})[5].modified, vek::kNoFileTime);
+    const std::atomic<bool> cancel{true};
+    EXPECT_TRUE(Scandor::files_from_view({view.data(), view.size()}, &cancel).empty());
 }
