@@ -15,10 +15,7 @@
 #include <QMutexLocker>
 #include <QThreadPool>
 
-#include <algorithm>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 namespace trovex {
 
@@ -84,8 +81,6 @@ void FindThread::runCustom() {
         // costs more than the search (the unmap stops every thread of the process).
         std::optional<vek::XMemoryWrapper> bytes;
         if (whole > 0) bytes.emplace(buffer.data(), whole, QIODevice::ReadOnly);
-        // The time of the file as this search reads it: the row shows and sorts by it.
-        const qint64 modified = modifiedNow(*file);
         vek::XLineReaderDA reader;
         const bool opened = bytes ? reader.openFileBytes(path, *bytes, MAX_LINE_LENGTH, true)
                                   : reader.openFile(path, MAX_LINE_LENGTH, true);
@@ -101,7 +96,8 @@ void FindThread::runCustom() {
         // An abort inside the file cuts its evaluation short: that result is not whole.
         if (layer.isValid() && !stop.load()) {
             layer.reader = nullptr;  // the reader closes here
-            controller->appendResult(FileResult{std::move(layer), *file, modified});
+            // The time of the file as this search read it: the row shows and sorts by it.
+            controller->appendResult(FileResult{std::move(layer), *file, modifiedNow(*file)});
         }
         reader.closeFile();
     }
@@ -308,13 +304,12 @@ FileResult Scandor::find(const QFileInfo& file, const vek::find::XContentFilter&
         return {};
     }
     FileResult result;
-    const qint64 modified = modifiedNow(file);
     result.hits = filter.find(0, reader, cancel);
     filter.seekHome();
     result.hits.reader = nullptr;  // the reader closes here
     if (result.hits.isValid()) {
         result.file = file;
-        result.modified = modified;
+        result.modified = modifiedNow(file);
     }
     return result;
 }
@@ -335,33 +330,12 @@ std::vector<FileResult> Scandor::find_in_files(vek::ArrayView<const QFileInfo*> 
 
 std::vector<ListedFile> Scandor::files_from_view(vek::ArrayView<const QFileInfo*> files,
                                                  const std::atomic<bool>* cancel) {
-    std::vector<ListedFile> out(files.size());
-    const auto take = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) {
-            // A look at the flag now and then: it costs more than a stat.
-            if ((i & 1023) == 0 && cancel != nullptr && cancel->load()) return;
-            out[i] = {*files[i], modifiedNow(*files[i])};
-        }
-    };
-    // A stat is a few microseconds: a long list is shared out to threads of its own (not the
-    // pool, which the scan itself may occupy), each filling its own part.
-    const unsigned cores = std::thread::hardware_concurrency();
-    const size_t parts = std::min<size_t>(
-        {cores > 1 ? cores : 1, size_t{8}, std::max<size_t>(files.size() / 10000, 1)});
-    std::vector<std::thread> helpers;
-    const size_t step = (files.size() + parts - 1) / parts;
-    size_t p = 1;
-    for (; p < parts; ++p) {
-        try {
-            helpers.emplace_back(take, p * step, std::min(files.size(), (p + 1) * step));
-        } catch (const std::system_error&) {
-            break;  // no more threads: the rest is ours
-        }
+    std::vector<ListedFile> out;
+    out.reserve(files.size());
+    for (const QFileInfo* file : files) {
+        if (cancel != nullptr && cancel->load()) return {};
+        out.push_back({*file, modifiedNow(*file)});
     }
-    take(0, std::min(files.size(), step));
-    if (p < parts) take(p * step, files.size());
-    for (std::thread& t : helpers) t.join();
-    if (cancel != nullptr && cancel->load()) out.clear();
     return out;
 }
 
