@@ -86,7 +86,10 @@ public:
 
     // Evaluates the expression over a file open in a line index; the hits as one layer (id 0).
     // Marks are file byte offsets. A set cancel flag (polled per paragraph or entry) gives an
-    // empty layer. Moves indexSymbol: one thread at a time per filter.
+    // empty layer. At most limits.maxMarks marks are kept: a file with more is capped, its
+    // count a lower bound, and is listed whenever the whole evaluation would list it (past the
+    // limit the hits are only counted, as far as the expression's truth needs them). Moves
+    // indexSymbol: one thread at a time per filter.
     XRamLayer find(quint32 id, XLineReaderDA& reader,
                    const std::atomic<bool>* cancel = nullptr) const;
     // Joins the wrapped pieces of the physical line starting at entry index; the index of its
