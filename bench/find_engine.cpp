@@ -1,15 +1,18 @@
 // The find engine end to end: folder scan (cache cleared), file filter, raw-byte screening,
 // line index and evaluation in Paragraph scope on N pool threads, beside `grep -rl` and
 // `rg -l`, for a literal, an ignore-case Cyrillic term, a whole word and two regular
-// expressions (one with word boundaries around a Cyrillic word); then, in File scope, two
+// expressions (one with word boundaries around a Cyrillic word), and four with a group, an
+// optional group, an alternation and a class; then, in File scope, two
 // terms joined by AND and the same with AND NOT in Paragraph scope and in File scope, the
 // latter beside the peers' two-step pipelines (the files of the first term, searched for the
 // second with -l or -L).
 //
 //   bench_find_engine [MB] [threads]     (or VEK_BENCH_MB; default 1024 MB, ~20 files per MB)
-//   VEK_BENCH_DIR=/usr/include searches that folder instead, for one term and the two-term rows;
+//   VEK_BENCH_DIR=/usr/include searches that folder instead, for one term, four regular
+//   expressions (a group, an optional group, an alternation, a class) and the two-term rows;
 //   VEK_BENCH_TERMS=A,B names their terms (default uint32_t,uint64_t there, else zqxjkv,fooobar7).
-//   VEK_BENCH_PEERS=0 leaves the peers out (for profiling runs).
+//   VEK_BENCH_PEERS=0 leaves the peers out (for profiling runs); VEK_BENCH_ONLY=TEXT runs the
+//   rows whose label holds TEXT.
 //
 // It reports figures; it exits non-zero only when a matching-file set differs from a peer's.
 #include "FindCorpus.h"
@@ -290,12 +293,39 @@ int main(int argc, char** argv) {
                         rgBase + QStringList{QStringLiteral("-F"), a, root}});
     else
         rows = searches;
+    // Regular expressions with a group, an optional group, an alternation and a class: each is
+    // screened by the literal runs it needs (a way per branch of the alternation).
+    struct RegexRow {
+        const char* label;
+        const char* pattern;
+    };
+    const std::vector<RegexRow> headerRegexes = {
+        {"regex, group", "pthread_mutex_(lock|unlock)\\("},
+        {"regex, optional group", "mutex_(un)?lock\\("},
+        {"regex, alternation", "pthread_mutex_lock|pthread_spin_lock"},
+        {"regex, class", "mutex_[a-z]*lock\\("},
+    };
+    const std::vector<RegexRow> corpusRegexes = {
+        {"regex, group", "fo(oo)bar[0-9]"},
+        {"regex, optional group", "zqx(jk)?v"},
+        {"regex, alternation", "zqxjkv|fooobar7"},
+        {"regex, class", "fo[a-z]*bar7"},
+    };
+    for (const RegexRow& r : ownFolder ? headerRegexes : corpusRegexes) {
+        const QString pattern = QString::fromUtf8(r.pattern);
+        rows.push_back({r.label, pattern, true,
+                        QStringList{grepAll, QStringLiteral("-E"), pattern, root},
+                        rgBase + QStringList{pattern, root}});
+    }
     rows.push_back(twoTerms("and", true, false));
     rows.push_back(twoTerms("and not", false, false));
     rows.push_back(twoTerms("and, File scope", true, true));
     rows.push_back(twoTerms("and not, File scope", false, true));
+    // VEK_BENCH_ONLY=TEXT runs the rows whose label holds TEXT.
+    const QString only = QString::fromLocal8Bit(std::getenv("VEK_BENCH_ONLY"));
     int status = 0;
     for (const Search& s : rows) {
+        if (!only.isEmpty() && !QString::fromUtf8(s.label).contains(only)) continue;
         runEngine(root, s, threads);  // warm-up
         std::vector<EngineRun> ours;
         std::vector<PeerRun> greps, rgs;
@@ -308,20 +338,31 @@ int main(int argc, char** argv) {
         }
         const EngineRun e = medianOf3(ours, &EngineRun::total);
         std::printf("%s: %s\n", s.label, qPrintable(s.ours));
+        // The median, and the range of the runs (the machine may be shared).
+        auto range = [](const auto& runs, auto field) {
+            double lo = runs.front().*field, hi = lo;
+            for (const auto& r : runs) {
+                lo = std::min(lo, r.*field);
+                hi = std::max(hi, r.*field);
+            }
+            return QStringLiteral("%1-%2 s").arg(lo, 0, 'f', 3).arg(hi, 0, 'f', 3);
+        };
         std::printf(
-            "  trovex  %.3f s  %.0f files/s  %.0f MB/s  (scan %.3f, filter %.3f, "
+            "  trovex  %.3f s (%s)  %.0f files/s  %.0f MB/s  (scan %.3f, filter %.3f, "
             "files %.3f s: thread-seconds screen %.3f, open+index %.3f, find %.3f; "
             "%d of %d files past the screen)  %zu matching files\n",
-            e.total, files / e.total, totalMb / e.total, e.scan, e.filter, e.find, e.screenCpu,
-            e.indexCpu, e.evalCpu, e.screened, files, e.files.size());
+            e.total, qPrintable(range(ours, &EngineRun::total)), files / e.total, totalMb / e.total,
+            e.scan, e.filter, e.find, e.screenCpu, e.indexCpu, e.evalCpu, e.screened, files,
+            e.files.size());
         auto peer = [&](const char* name, const std::vector<PeerRun>& runs) {
             if (runs.empty() || runs[0].seconds < 0) {
                 std::printf("  %-6s  not available\n", name);
                 return;
             }
             const PeerRun p = medianOf3(runs, &PeerRun::seconds);
-            std::printf("  %-6s  %.3f s  ratio trovex/%s %.2f  %zu matching files\n", name,
-                        p.seconds, name, e.total / p.seconds, p.files.size());
+            std::printf("  %-6s  %.3f s (%s)  ratio trovex/%s %.2f  %zu matching files\n", name,
+                        p.seconds, qPrintable(range(runs, &PeerRun::seconds)), name,
+                        e.total / p.seconds, p.files.size());
             if (p.files != e.files) {
                 std::printf("  matching files differ from %s\n", name);
                 status = 2;

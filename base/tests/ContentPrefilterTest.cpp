@@ -213,6 +213,32 @@ TEST(ContentPrefilter, ScreeningNeverChangesTheMarks) {
         {"regex case-blind option inside", "ABC abc\n", "(?i)abc", true, P, 65536},
         {"regex over Cyrillic", "\xD0\xBC\xD0\xB8\xD1\x80 1\n", "\xD0\xBC\xD0\xB8\xD1\x80 [0-9]",
          true, P, 65536},
+        {"regex group", "mutex_lock(a)\nmutex_unlock(a)\nmutex_trylock(a)\n",
+         "pthread_mutex_(lock|unlock)\\(|mutex_(un)?lock\\(", true, P, 65536},
+        {"regex alternation, per paragraph", "cat\nbird\ndog cat\n", "cat|dog", true, P, 65536},
+        {"regex alternation sharing its ends", "unlock( lock( block(\n", "(un|b)lock\\(", true, P,
+         65536},
+        {"regex class repeated", "mutex_trylock( mutex_lock( mutex_9lock(\n", "mutex_[a-z]*lock\\(",
+         true, P, 65536},
+        {"regex nested groups", "abcabd abd\n", "(a(b(c|d)))+", true, P, 65536},
+        {"regex without case, Kelvin sign and long s",
+         "\xE2\x84\xAA"
+         "elvin \xC5\xBF"
+         "top STOP\n",
+         "(?i)kelvin|(?i:stop)", true, P, 65536},
+        {"regex without case in one branch", "Ab aB AB\nCd cD\n", "(a(?i)b|c)d", true, P, 65536},
+        {"regex quoted text", "a.b* a.bbc axb*\n", "\\Qa.b*\\E|\\Qa.b\\E+c", true, P, 65536},
+        {"regex back reference", "abab abba\n", "(ab)\\1|(b)\\2", true, P, 65536},
+        {"regex lookarounds", "foobar bar xbar\n", "(?<=foo)bar|(?!x)bar", true, P, 65536},
+        {"regex counted repeats", "aab ab b aaab\n", "a{2}b|xa{0,3}b", true, P, 65536},
+        {"regex escapes", "a\tb a1b a b\n", "a\\tb|a\\db|a\\x20b", true, P, 65536},
+        {"regex invalid bytes",
+         "a\xFF"
+         "b a\xEF\xBF\xBD"
+         "b\n",
+         "a\xEF\xBF\xBD"
+         "b",
+         true, P, 65536},
     };
     for (const PrefilterCase& c : cases)
         expectSameMarks(dir, c.content, c.expression, c.regEx, c.scope, c.maxLine, c.name);
@@ -355,8 +381,15 @@ TEST(ContentPrefilter, SkipsOnlyFilesWithoutTheNeededBytes) {
         {"a | b", false, "xyz\n", false},
         // A NOT alone gives a mark in a paragraph without its term: always "may match".
         {"~zzz", false, "abc\n", true},
-        {"cat|dog", true, "xyz\n", true},
-        {"(?i)zzz", true, "xyz\n", true},
+        // A regular expression needs the runs of one branch; without case, any of their cases.
+        {"cat|dog", true, "xyz\n", false},
+        {"cat|dog", true, "a dog\n", true},
+        {"(?i)zzz", true, "xyz\n", false},
+        {"(?i)zzz", true, "x ZzZ\n", true},
+        {"mutex_(un)?lock\\(", true, "mutex_trylock_t m; lock_it();\n", false},
+        {"mutex_(un)?lock\\(", true, "mutex_unlock(m);\n", true},
+        // A pattern that may match without any literal keeps everything.
+        {"cat|x*", true, "xyz\n", true},
     };
     for (const Skip& s : table) {
         SCOPED_TRACE(s.expression);
@@ -412,13 +445,17 @@ TEST(ContentPrefilter, InactiveWithoutSafeNeedles) {
     EXPECT_TRUE(XContentPrefilter(compile("abc & ~d", false, P)).isActive());
     EXPECT_FALSE(XContentPrefilter(compile("abc | ~d", false, P)).isActive());
     EXPECT_FALSE(XContentPrefilter(compile("", false, P)).isActive());
-    EXPECT_FALSE(XContentPrefilter(compile("a(b|c)", true, P)).isActive());
+    EXPECT_TRUE(XContentPrefilter(compile("a(b|c)", true, P)).isActive());
     EXPECT_FALSE(XContentPrefilter(compile(".*", true, P)).isActive());
+    EXPECT_FALSE(XContentPrefilter(compile("a|(b)?", true, P)).isActive());
+    EXPECT_FALSE(XContentPrefilter(compile("(?x)abc", true, P)).isActive());
     EXPECT_TRUE(XContentPrefilter(compile("^ab+c$", true, P)).isActive());
-    XContentFilter blind;
-    ASSERT_TRUE(blind.createSymbols(QStringLiteral("abc"), true));
-    blind.regEx.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
-    EXPECT_FALSE(XContentPrefilter(blind).isActive());
+    XContentFilter options;
+    ASSERT_TRUE(options.createSymbols(QStringLiteral("abc"), true));
+    options.regEx.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
+    EXPECT_TRUE(XContentPrefilter(options).isActive());
+    options.regEx.setPatternOptions(QRegularExpression::ExtendedPatternSyntaxOption);
+    EXPECT_FALSE(XContentPrefilter(options).isActive());
 }
 
 // An expression with more ways to marks than are worth following is screened by any of its
@@ -721,4 +758,74 @@ TEST(ContentPrefilter, RandomExpressionsKeepEveryMark) {
     }
     // The rounds reach the screening's "no", not only its "maybe".
     EXPECT_GT(skips, 100);
+}
+
+// Random regular expressions over random lines: groups, alternations, classes, options,
+// assertions, quoting and quantifiers in any mix. The screening by the runs a pattern needs
+// never changes the marks, and whatever it skips has none.
+TEST(ContentPrefilter, RandomRegularExpressionsKeepEveryMark) {
+    const char* const atoms[] = {"a",   "b", "k", "ab",   "ba",       "[ab]", "[^a]",  ".",   "\\d",
+                                 "\\b", "^", "$", "[Kb]", "\\Qa.\\E", "(?i)", "(?-i)", "\\.", "1"};
+    const char* const quantifiers[] = {"", "", "", "?", "*", "+", "{2}", "{0,2}", "{1,}", "??"};
+    const char* const groups[] = {"(", "(?:", "(?i:", "(?=", "(?!", "(?<n>", "(?>"};
+    const char* const words[] = {"a", "b", "ab", "ba", "A",  "B",  "k", "K", "\xE2\x84\xAA",
+                                 ".", "1", " ",  "\n", "a.", "bab"};
+    std::uint64_t state = 0x7F4A7C159E3779B9ull;
+    auto next = [&](int n) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<int>(state % static_cast<std::uint64_t>(n));
+    };
+    auto pick = [&](const auto& list) {
+        return std::string(list[next(static_cast<int>(sizeof(list) / sizeof(list[0])))]);
+    };
+    std::function<std::string(int)> pattern = [&](int depth) {
+        std::string out;
+        const int branches = next(4) == 0 ? 2 : 1;
+        for (int b = 0; b < branches; ++b) {
+            if (b > 0) out += "|";
+            const int items = 1 + next(3);
+            for (int i = 0; i < items; ++i) {
+                if (depth < 2 && next(4) == 0)
+                    out += pick(groups) + pattern(depth + 1) + ")";
+                else
+                    out += pick(atoms);
+                out += pick(quantifiers);
+            }
+        }
+        return out;
+    };
+    std::vector<QByteArray> texts;
+    for (int t = 0; t < 10; ++t) {
+        QByteArray text;
+        const int count = next(30);
+        for (int i = 0; i < count; ++i) text += pick(words).c_str();
+        texts.push_back(text);
+    }
+    int screened = 0;
+    int skips = 0;
+    for (int round = 0; round < 400; ++round) {
+        const std::string e = pattern(0);
+        XContentFilter f;
+        if (!f.createSymbols(QString::fromStdString(e), true)) continue;
+        for (auto scope : {XContentFilter::File, XContentFilter::Paragraph}) {
+            f.scope = scope;
+            if (XContentPrefilter(f).isActive()) ++screened;
+            for (std::size_t t = 0; t < texts.size(); ++t) {
+                SCOPED_TRACE(e + ", " + XContentFilter::scope_to_string(scope).toStdString() +
+                             ", text " + std::to_string(t));
+                const std::vector<Mark> reference = findInMemory(f, texts[t], 65536, false);
+                EXPECT_EQ(findInMemory(f, texts[t], 65536, true), reference);
+                if (!f.may_match(texts[t].constData(),
+                                 static_cast<std::uint64_t>(texts[t].size()))) {
+                    ++skips;
+                    EXPECT_TRUE(reference.empty());
+                }
+            }
+        }
+    }
+    // The rounds reach the screening and its "no".
+    EXPECT_GT(screened, 200);
+    EXPECT_GT(skips, 300);
 }

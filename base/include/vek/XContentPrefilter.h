@@ -5,8 +5,10 @@
 // marks: each way needs the terms it finds (never a NOT term, whose absence is what it asks
 // for), and a unit is kept when the needles of one way all occur in it. A term that could
 // match bytes other than its own (an empty one, say) needs nothing. Where a way needs nothing
-// at all (a NOT that alone gives a mark), or a regular expression has no safe literal run, the
-// prefilter is inactive and answers "may match" for everything.
+// at all (a NOT that alone gives a mark), or a regular expression can match without any literal
+// run (or is not plainly understood), the prefilter is inactive and answers "may match" for
+// everything. A regular expression gives a way per run of literals its matches need together:
+// one per branch of an alternation.
 #include "vek/BaseExport.h"
 
 #include <QByteArray>
@@ -88,7 +90,9 @@ private:
 
     bool addTerm(const QString& text, bool ignoreCase, bool word);
     void clear();
-    bool addRegularExpression(const QString& pattern, int options);
+    bool addRegularExpression(const QString& pattern, int options,
+                              std::vector<std::uint64_t>& found);
+    void keepSmallestWays(std::vector<std::uint64_t>& all);
     void addNeedle(Needle needle);
     bool find(const Needle& n, const unsigned char* p, std::uint64_t size) const;
     bool findPaired(const Needle& n, const unsigned char* p, std::uint64_t size,

@@ -8,9 +8,11 @@
 // compares). A whole-word hit has a delimiter, a piece start or a piece end on either side;
 // none of these is an ASCII byte outside the delimiters, except where a wrapped line piece
 // begins, which only the File scope searches by itself. A regular expression is screened by
-// a literal run it cannot match without. A term absent from a unit is not found there, so a
+// the literal runs it cannot match without (see RegexNeeds). A term absent from a unit is not found there, so a
 // unit that lacks a term of every way the expression gives marks gives none.
 #include "vek/XContentPrefilter.h"
+
+#include "RegexNeeds.h"
 
 #include "vek/XContentFilter.h"
 #include "vek/XDelimiter.h"
@@ -234,12 +236,13 @@ private:
 
 XContentPrefilter::XContentPrefilter(const XContentFilter& filter) {
     if (filter.is_reg_ex()) {
+        std::vector<std::uint64_t> all;
         if (filter.regEx.isValid() &&
             addRegularExpression(filter.regEx.pattern(),
-                                 static_cast<int>(filter.regEx.patternOptions()))) {
-            ways = {1};
-            active = true;
-        }
+                                 static_cast<int>(filter.regEx.patternOptions()), all))
+            keepSmallestWays(all);
+        else
+            clear();
         return;
     }
     // One needle per distinct term; a term without one (empty, or text the raw bytes need not
@@ -292,7 +295,11 @@ XContentPrefilter::XContentPrefilter(const XContentFilter& filter) {
         }
         for (std::size_t k = 0; k < terms.size(); ++k) all.push_back(std::uint64_t(1) << k);
     }
-    // Only the smallest ways count; a way that needs nothing lets every unit through.
+    keepSmallestWays(all);
+}
+
+// Only the smallest ways count; a way that needs nothing lets every unit through.
+void XContentPrefilter::keepSmallestWays(std::vector<std::uint64_t>& all) {
     std::sort(all.begin(), all.end(), [](std::uint64_t a, std::uint64_t b) {
         return __builtin_popcountll(a) < __builtin_popcountll(b);
     });
@@ -345,195 +352,21 @@ bool XContentPrefilter::addTerm(const QString& text, bool ignoreCase, bool word)
     return true;
 }
 
-namespace {
-
-// Reading a regular expression for the literal runs every match must contain. Each reader
-// advances i past what it read and answers false where the pattern is not plainly understood
-// (the screening is then off).
-using Forms = std::vector<QByteArray>;
-
-// A class with more members than this is not worth screening for.
-constexpr std::size_t maxClassForms = 64;
-// Counted repeats above this are read as this many; any count keeps the atom required.
-constexpr int maxRepeatCount = 100000;
-// The longest UTF-8 encoding of one character.
-constexpr int maxCharacterBytes = 4;
-
-// "\x": an escaped ASCII punctuation character is a literal; the common classes and anchors
-// are atoms without literal.
-bool readEscape(const QString& pattern, int& i, Forms& forms) {
-    if (i + 1 >= pattern.size()) return false;
-    const QChar e = pattern.at(i + 1);
-    if (e.unicode() < 0x80 && !e.isLetterOrNumber()) {
-        forms.push_back(QByteArray(1, static_cast<char>(e.unicode())));
-    } else if (e.unicode() >= 0x80 || !QStringLiteral("dDwWsShHvVRbBAzZG").contains(e)) {
-        return false;
+// The needles of the literal runs a match needs, and the ways a match holds them.
+bool XContentPrefilter::addRegularExpression(const QString& pattern, int options,
+                                             std::vector<std::uint64_t>& found) {
+    RegexNeeds needs;
+    if (!readRegexNeeds(pattern, options, kMaxNeedles, needs)) return false;
+    for (const RegexRun& run : needs.runs) {
+        Needle needle;
+        for (const RegexForms& forms : run) needle.units.push_back(Unit{forms});
+        addNeedle(std::move(needle));
     }
-    i += 2;
-    return true;
-}
-
-// "[...]": a plain ASCII class (characters and ranges) gives its members as one-byte forms;
-// negated classes and classes with escapes or other characters are atoms without literal.
-bool readClass(const QString& pattern, int& i, Forms& forms) {
-    const int n = pattern.size();
-    int j = i + 1;
-    const bool negated = j < n && pattern.at(j) == QLatin1Char('^');
-    if (negated) ++j;
-    const int first = j;
-    if (j < n && pattern.at(j) == QLatin1Char(']')) ++j;
-    bool simple = !negated;
-    while (j < n && pattern.at(j) != QLatin1Char(']')) {
-        if (pattern.at(j) == QLatin1Char('\\')) {
-            simple = false;
-            j += 2;
-        } else if (pattern.at(j) == QLatin1Char('[') && j + 1 < n &&
-                   QStringLiteral(":.=").contains(pattern.at(j + 1))) {
-            return false;  // POSIX classes: not worth the reading
-        } else {
-            if (pattern.at(j).unicode() >= 0x80) simple = false;
-            ++j;
-        }
+    for (const std::vector<std::size_t>& way : needs.ways) {
+        std::uint64_t bits = 0;
+        for (const std::size_t k : way) bits |= std::uint64_t(1) << k;
+        found.push_back(bits);
     }
-    if (j >= n) return false;
-    if (simple) {
-        // The members of [a-z0-9_]; "-" at an end is itself.
-        std::array<bool, 128> member{};
-        for (int k = first; k < j; ++k) {
-            const ushort lo = pattern.at(k).unicode();
-            if (k + 2 < j && pattern.at(k + 1) == QLatin1Char('-')) {
-                const ushort hi = pattern.at(k + 2).unicode();
-                if (hi < lo) return false;
-                for (ushort v = lo; v <= hi; ++v) member[v] = true;
-                k += 2;
-            } else {
-                member[lo] = true;
-            }
-        }
-        for (int b = 0; b < 128; ++b)
-            if (member[static_cast<std::size_t>(b)])
-                forms.push_back(QByteArray(1, static_cast<char>(b)));
-        if (forms.size() > maxClassForms) forms.clear();
-    }
-    i = j + 1;
-    return true;
-}
-
-// One atom: its forms when it is a literal character, none when it matches something else.
-bool readAtom(const QString& pattern, int& i, Forms& forms) {
-    const QChar c = pattern.at(i);
-    if (c == QLatin1Char('\\')) return readEscape(pattern, i, forms);
-    if (c == QLatin1Char('[')) return readClass(pattern, i, forms);
-    if (c == QLatin1Char('.') || c == QLatin1Char('^') || c == QLatin1Char('$')) {
-        ++i;
-        return true;
-    }
-    if (QStringLiteral("|()*+?{}").contains(c)) return false;
-    if (c.isHighSurrogate()) {
-        if (i + 1 >= pattern.size() || !pattern.at(i + 1).isLowSurrogate()) return false;
-        forms.push_back(pattern.mid(i, 2).toUtf8());
-        i += 2;
-        return true;
-    }
-    if (c.isSurrogate() || c.unicode() == 0xFFFD) return false;
-    forms.push_back(QString(c).toUtf8());
-    ++i;
-    return true;
-}
-
-struct Quantifier {
-    int minimum = 1;
-    bool repeated = false;
-};
-
-bool isDigitAt(const QString& pattern, int j) {
-    return j < pattern.size() && pattern.at(j).unicode() >= '0' && pattern.at(j).unicode() <= '9';
-}
-
-// "*", "?", "+" or "{m[,[n]]}" after an atom, with a lazy or possessive mark.
-bool readQuantifier(const QString& pattern, int& i, Quantifier& q) {
-    const int n = pattern.size();
-    if (i >= n) return true;
-    const QChar c = pattern.at(i);
-    if (c == QLatin1Char('*') || c == QLatin1Char('?')) {
-        q.minimum = 0;
-        q.repeated = true;
-        ++i;
-    } else if (c == QLatin1Char('+')) {
-        q.repeated = true;
-        ++i;
-    } else if (c == QLatin1Char('{')) {
-        int j = i + 1;
-        int value = 0;
-        if (!isDigitAt(pattern, j)) return false;
-        for (; isDigitAt(pattern, j); ++j)
-            value = std::min(value * 10 + (pattern.at(j).unicode() - '0'), maxRepeatCount);
-        if (j < n && pattern.at(j) == QLatin1Char(',')) {
-            ++j;
-            while (isDigitAt(pattern, j)) ++j;
-        }
-        if (j >= n || pattern.at(j) != QLatin1Char('}')) return false;
-        q.minimum = value;
-        q.repeated = true;
-        i = j + 1;
-    }
-    if (q.repeated && i < n &&
-        (pattern.at(i) == QLatin1Char('?') || pattern.at(i) == QLatin1Char('+')))
-        ++i;
-    return true;
-}
-
-// The bytes every match of a run holds: each unit's shortest form.
-template <class Run>
-int runWeight(const Run& run) {
-    int w = 0;
-    for (const auto& unit : run) {
-        int shortest = maxCharacterBytes;
-        for (const QByteArray& f : unit.forms) shortest = std::min(shortest, f.size());
-        w += shortest;
-    }
-    return w;
-}
-
-}  // namespace
-
-// Finds a run of literal characters every match must contain, reading the pattern
-// conservatively: anything not plainly understood (groups, alternatives, escapes other than
-// the common classes, options that change literals) turns the screening off.
-bool XContentPrefilter::addRegularExpression(const QString& pattern, int options) {
-    // Options that leave literal characters as they are.
-    const QRegularExpression::PatternOptions harmless =
-        QRegularExpression::DontCaptureOption | QRegularExpression::UseUnicodePropertiesOption |
-        QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption |
-        QRegularExpression::InvertedGreedinessOption;
-    if ((options & ~static_cast<int>(harmless)) != 0) return false;
-    std::vector<std::vector<Unit>> runs;
-    std::vector<Unit> run;
-    auto flush = [&] {
-        if (!run.empty()) runs.push_back(run);
-        run.clear();
-    };
-    int i = 0;
-    while (i < pattern.size()) {
-        Unit literal;  // no forms: the atom is not a literal
-        Quantifier q;
-        if (!readAtom(pattern, i, literal.forms) || !readQuantifier(pattern, i, q)) return false;
-        if (literal.forms.empty() || (q.repeated && q.minimum == 0)) {
-            flush();
-        } else {
-            run.push_back(std::move(literal));
-            // Repeated at least once: required, but what follows need not touch it.
-            if (q.repeated) flush();
-        }
-    }
-    flush();
-    if (runs.empty()) return false;
-    const std::vector<Unit>* best = &runs.front();
-    for (const std::vector<Unit>& r : runs)
-        if (runWeight(r) > runWeight(*best)) best = &r;
-    Needle needle;
-    needle.units = *best;
-    addNeedle(std::move(needle));
     return true;
 }
 
