@@ -14,13 +14,16 @@
 #include "Screens.h"
 
 #include "vek/Kernel.h"
+#include "vek/Logger.h"
 #include "vek/XRecord.h"
 #include "vek/plind/KernelGUI.h"
+#include "vek/plind/Vekron.h"
 #include "vek/plind/XButton.h"
 #include "vek/plind/XCheckBox.h"
 #include "vek/plind/XComboBox.h"
 #include "vek/plind/XDiaVekControl.h"
 #include "vek/plind/XMenu.h"
+#include "vek/plind/XPanel.h"
 #include "vek/plind/XPanelStacked.h"
 #include "vek/plind/XSplitter.h"
 #include "vek/plind/XTreeViewFiles.h"
@@ -42,6 +45,51 @@ using trovextest::AppKernel;
 using trovextest::waitUntil;
 
 namespace {
+
+// What the control dialog's OK sets for the whole test process (the logger's mask, the debug
+// and layout switches, the font scale, the style of the next start), put back at the end.
+class ControlDialogSettings {
+public:
+    ControlDialogSettings()
+        : mask(vek::Logger::getLogger()->getLogLevelMask()),
+          debug(vek::XTools::isDebug()),
+          layout(vek::XPanel::atomicFlagDrawDebugRect),
+          scale(vek::Vekron::getFontScale()),
+          style(vek::KernelGUI::vekStyleNew()) {}
+    ~ControlDialogSettings() {
+        vek::Logger::getLogger()->setLogLevelMask(mask);
+        vek::XTools::setDebug(debug);
+        vek::XPanel::atomicFlagDrawDebugRect = layout;
+        vek::Vekron::setFontScale(scale);
+        vek::KernelGUI::setVekStyleNew(style);
+    }
+    ControlDialogSettings(const ControlDialogSettings&) = delete;
+    ControlDialogSettings& operator=(const ControlDialogSettings&) = delete;
+
+private:
+    unsigned int mask;
+    bool debug;
+    bool layout;
+    int scale;
+    QString style;
+};
+
+// The control dialog (Ctrl+F1) ended with the other style chosen by keys, OK and Yes to
+// the restart question; the question seen.
+std::shared_ptr<vektest::ModalSeen> restartFromTheControlDialog(const std::function<void()>& open) {
+    auto question = std::make_shared<std::shared_ptr<vektest::ModalSeen>>();
+    vektest::endModalLater([question](QWidget* w) {
+        *question = vektest::endModalLater(QStringLiteral("Yes"));
+        auto* dialog = dynamic_cast<vek::XDiaVekControl*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->comboStyle->setFocus();
+        QTest::keyClick(dialog->comboStyle, Qt::Key_Down);
+        EXPECT_EQ(dialog->comboStyle->currentText(), "dark");
+        QTest::mouseClick(vektest::findButton(w, "OK"), Qt::LeftButton);
+    });
+    open();
+    return *question;
+}
 
 class WindowStateTest : public vektest::LoggedTest {
 protected:
@@ -356,23 +404,13 @@ TEST_F(WindowStateTest, ARestartAfterASettingsChangeWritesTheSessionAsCtrlQDoes)
 
 TEST_F(WindowStateTest, ARestartFromTheControlDialogWritesTheSessionAsCtrlQDoes) {
     app.app->getCreateNode("Logger", "");  // the dialog's OK writes the logger's mask there
-    const QString styleBefore = vek::KernelGUI::vekStyleNew();
+    const ControlDialogSettings settings;
     std::shared_ptr<vektest::ModalSeen> question;
     const int result = sessionEndedBy([&question](WinFinder* win) {
-        vektest::endModalLater([&question](QWidget* w) {
-            question = vektest::endModalLater(QStringLiteral("Yes"));
-            // The other style, by keys.
-            auto* dialog = dynamic_cast<vek::XDiaVekControl*>(w);
-            ASSERT_NE(dialog, nullptr);
-            dialog->comboStyle->setFocus();
-            QTest::keyClick(dialog->comboStyle, Qt::Key_Down);
-            EXPECT_EQ(dialog->comboStyle->currentText(), "dark");
-            QTest::mouseClick(vektest::findButton(w, "OK"), Qt::LeftButton);
-        });
-        QTest::keyClick(win, Qt::Key_F1, Qt::ControlModifier);
+        question = restartFromTheControlDialog(
+            [win]() { QTest::keyClick(win, Qt::Key_F1, Qt::ControlModifier); });
     });
     const bool restart = restartTaken();
-    vek::KernelGUI::setVekStyleNew(styleBefore);
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(restart);
     ASSERT_NE(question, nullptr);
