@@ -11,6 +11,7 @@
 #include "vek/Platform.h"
 #include "vek/VekTime.h"
 #include "vek/XNode.h"
+#include "vek/XThreadPool.h"
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/Vekron.h"
 #include "vek/plind/XLogWindow.h"
@@ -46,6 +47,8 @@ const QString keyStyle = QStringLiteral("VEKSTYLE");
 const QString keyDrawLayout = QStringLiteral("VEKDEBUG_DRAW_LAYOUT");
 const QString typeXTools = QStringLiteral("XTools");
 const QString typeTesting = QStringLiteral("Testing");
+// What the end of the run waits at most for pool tasks left after the windows closed.
+constexpr int quitPoolWaitMs = 5000;
 
 }  // namespace
 
@@ -116,12 +119,15 @@ bool KernelGUI::watchKeys(QObject* receiver, QEvent* event) {
 }
 
 void KernelGUI::on_quit() {
-    // Every way out of the loop passes here (a quit, a restart, the last window, a signal):
-    // the windows still open close as a quit closes them, so their state is in their nodes
-    // before the quit listeners and the runner write the configuration. A window hidden to the
-    // tray is open too; one closed already does not close twice. The log window keeps its own
-    // handling.
+    // The one end of the run: every way out of the loop passes here (a quit, a restart, a reset,
+    // the last window, a signal). First the windows still open close as a quit closes them, those
+    // hidden to the tray too, so their searches stop and their state is in their nodes; a window
+    // closed already does not close twice, and the log window keeps its own handling. Then what
+    // is left on the pool gets a bounded wait, so no task runs on into the configuration that
+    // the quit listeners and the runner write next.
     XTools::closeOpenAbstractWindows(true);
+    if (!XThreadPool::wait_for_all(quitPoolWaitMs))
+        logWarningF("KernelGUI::on_quit, pool tasks still running after $ ms", quitPoolWaitMs);
     listenerQuit.fire();
     // A visible log window closes through its own handling.
     XLogWindow* logWindow = XLogWindow::get_LogWindow();

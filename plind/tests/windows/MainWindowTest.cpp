@@ -4,6 +4,7 @@
 #include "WindowEnv.h"
 
 #include "Screens.h"
+#include "vek/Kernel.h"
 #include "vek/Logger.h"
 #include "vek/XNode.h"
 #include "vek/plind/AppenderGui.h"
@@ -20,11 +21,14 @@
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <set>
 #include <vector>
@@ -286,6 +290,58 @@ TEST(XMainWindow, TheLoopsEndClosesTheWindowsStillOpenHiddenOnesWithoutShowingTh
     EXPECT_EQ(never.closes, 0);
     EXPECT_FALSE(never.node->hasAttribute("bounds"));
     EXPECT_FALSE(never.node->hasAttribute("fullScreen"));
+}
+
+TEST(XMainWindow, TheLoopsEndWaitsForThePoolBeforeTheQuitListenersHoweverItEnds) {
+    // Pool work of a window hidden to the tray, ending soon after the window closes as a search
+    // ends in the file it reads: a quit and a restart both wait for it before the quit
+    // listeners write the configuration, and the bounded wait does not run out.
+    const struct {
+        const char* name;
+        void (*end)();
+        bool restart;
+    } ways[] = {
+        {"quit", [] { QCoreApplication::quit(); }, false},
+        {"restart", [] { vek::XTools::reboot_program(); }, true},
+    };
+    struct Work {
+        std::atomic<bool> windowClosed{false};
+        std::atomic<bool> done{false};
+    };
+    std::shared_ptr<Work> work;
+    bool doneAtQuitListeners = false;
+    WindowEnv env;
+    env.gui.kernel->listenerQuit +=
+        [&doneAtQuitListeners, &work] { doneAtQuitListeners = work->done; };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        vek::XMainWindow hidden;
+        hidden.setNodeWin(env.app->createNode("Window", way.name));
+        hidden.resize(300, 200);
+        hidden.show();
+        hidden.hide();
+        work = std::make_shared<Work>();
+        doneAtQuitListeners = false;
+        hidden.listenerClosed += [w = work] { w->windowClosed = true; };
+        QThreadPool::globalInstance()->start([w = work] {
+            // Bounded, so a window that never closes leaves no task behind.
+            for (int i = 0; i < 20000 && !w->windowClosed; ++i) QThread::msleep(1);
+            QThread::msleep(100);  // the rest of the piece it is on
+            w->done = true;
+        });
+
+        QTimer::singleShot(0, env.gui.kernel.get(), way.end);
+        EXPECT_EQ(env.gui.kernel->execute(), 0);
+        const bool restart = vek::Kernel::isRebootProgram();
+        vek::Kernel::setRebootProgram(false);
+
+        EXPECT_EQ(restart, way.restart);
+        EXPECT_TRUE(work->windowClosed);
+        EXPECT_TRUE(doneAtQuitListeners);
+        EXPECT_TRUE(env.warnings().filter("still running").isEmpty())
+            << env.warnings().join('\n').toStdString();
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    }
 }
 
 TEST(XTools, CenterOnScreen) {

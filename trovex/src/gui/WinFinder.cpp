@@ -30,7 +30,6 @@
 #include "vek/FormatHelpers.h"
 #include "vek/Logger.h"
 #include "vek/XNode.h"
-#include "vek/XThreadPool.h"
 #include "vek/XTimer.h"
 #include "vek/inline/Logger_inline.h"
 
@@ -537,11 +536,8 @@ void WinFinder::quit_the_app() {
     vek::logDebugF("WinFinder::quit_the_app");
     // Quitting once is enough: the tray stops looking for windows.
     if (WinTray::exists()) WinTray::instance()->getTimerWatch()->stop();
-    for (vek::AbstractWindow* w : vek::XTools::getAbstractWindows(true, false))
-        w->closeAbstractWindow();
-    // Each window cancelled its own pool work when it closed; what is left gets a bounded wait.
-    if (!vek::XThreadPool::wait_for_all(5000))
-        vek::logWarningF("WinFinder::quit_the_app, pool tasks still running after 5000 ms");
+    // The kernel's end of the run closes every open window, those hidden to the tray too, waits
+    // for what is left on the pool and has the configuration written, however the loop ends.
     QCoreApplication::exit(0);
 }
 

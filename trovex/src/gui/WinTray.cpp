@@ -9,12 +9,10 @@
 #include "vek/plind/XMenu.h"
 #include "vek/plind/XTools.h"
 
-#include "vek/Kernel.h"
 #include "vek/Logger.h"
 #include "vek/XTimer.h"
 #include "vek/inline/Logger_inline.h"
 
-#include <QCoreApplication>
 #include <QSize>
 
 namespace trovex {
@@ -93,8 +91,7 @@ void WinTray::confirm_reset() {
     vek::XTools::run_in_gui_thread(
         []() {
             vek::Vekron::set_config_to_initial_state();
-            vek::Kernel::setRebootProgram(true);
-            QCoreApplication::exit(0);
+            vek::XTools::reboot_program();
         },
         1000);
 }

@@ -24,8 +24,11 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -56,9 +59,10 @@ QString historyText(trovex::WinFinder* win) {
 }
 
 // Prints the window's search histories. Empty (a first run): a session typed with keys, a
-// search, Alt+H, and the run ended as HIDDEN_SESSION says ("tray": the tray menu's Quit by
-// keys, "signal": SIGTERM, "restart": a restart asked by the program) while the window is
-// hidden. Otherwise (the next run) it quits.
+// search, a second search held at the file it takes until it is told to stop (as a search of a
+// large folder still reads), Alt+H, and the run ended as HIDDEN_SESSION says ("tray": the tray
+// menu's Quit by keys, "signal": SIGTERM, "restart": a restart asked by the program) while the
+// window is hidden and its search runs. Otherwise (the next run) it quits.
 void hiddenSession(trovex::WinFinder* win) {
     std::printf("HISTORY:<%s>\n", historyText(win).toUtf8().constData());
     std::fflush(stdout);
@@ -70,7 +74,8 @@ void hiddenSession(trovex::WinFinder* win) {
     auto* step = new QTimer(qApp);
     step->setInterval(50);
     auto stage = std::make_shared<int>(0);
-    QObject::connect(step, &QTimer::timeout, step, [step, stage, win]() {
+    auto held = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(step, &QTimer::timeout, step, [step, stage, held, win]() {
         if (*stage == 0) {
             // Shortcuts reach the active window only.
             if (QApplication::activeWindow() != win) return;
@@ -78,9 +83,23 @@ void hiddenSession(trovex::WinFinder* win) {
             *stage = 1;
         } else if (*stage == 1) {
             if (win->is_find_busy() || win->comboContent->count() == 0) return;
-            QTest::keyClick(win, Qt::Key_H, Qt::AltModifier);
+            const std::atomic<bool>* stop = &win->scandor->stop_flag();
+            win->scandor->onFileTaken = [stop, held](std::size_t) {
+                std::printf("SEARCH_HELD\n");
+                std::fflush(stdout);
+                *held = true;
+                // Bounded, so a stop that never comes leaves no thread behind.
+                for (int i = 0; i < 30000 && !stop->load(); ++i) QThread::msleep(1);
+                std::printf("SEARCH_LEFT:stopped=%d\n", stop->load() ? 1 : 0);
+                std::fflush(stdout);
+            };
+            win->on_find();
             *stage = 2;
         } else if (*stage == 2) {
+            if (!*held) return;
+            QTest::keyClick(win, Qt::Key_H, Qt::AltModifier);
+            *stage = 3;
+        } else if (*stage == 3) {
             if (win->isVisible()) return;
             step->stop();
             std::printf("HIDDEN_WITH:<%s>\n", historyText(win).toUtf8().constData());
@@ -193,6 +212,14 @@ VEK_TEST_CHILD_NOAPP(runApp) {
             trovex::WinFinder::quit_the_app();
         });
         report->start();
+        if (qEnvironmentVariableIsSet("HIDDEN_SESSION")) {
+            // The configuration comes after the pool's last task.
+            kernel.listenerQuit += []() {
+                std::printf("POOL_IDLE_AT_QUIT:%d\n",
+                            QThreadPool::globalInstance()->activeThreadCount() == 0 ? 1 : 0);
+                std::fflush(stdout);
+            };
+        }
         if (qgetenv("HIDDEN_SESSION") == "restart") {
             // The test process is not replaced: the test's next run is the restart.
             kernel.listenerQuit += []() {
@@ -371,6 +398,12 @@ TEST(AppContextTest, AWindowHiddenToTheTrayKeepsItsSessionHoweverTheRunEnds) {
         if (QLatin1String(end) == QLatin1String("restart")) {
             EXPECT_TRUE(r.all().contains("RESTART_ASKED:1")) << r.all().toStdString();
         }
+        // The search running in the hidden window was stopped by the end of the run, before
+        // the bounded wait for the pool could run out, and before the configuration.
+        EXPECT_EQ(r.all().count("SEARCH_HELD"), 1) << r.all().toStdString();
+        EXPECT_TRUE(r.all().contains("SEARCH_LEFT:stopped=1")) << r.all().toStdString();
+        EXPECT_TRUE(r.all().contains("POOL_IDLE_AT_QUIT:1")) << r.all().toStdString();
+        EXPECT_FALSE(r.all().contains("still running")) << r.all().toStdString();
 
         // The next start has it back.
         r = vektest::runChild("runApp", {"app", "--file", folder}, env);

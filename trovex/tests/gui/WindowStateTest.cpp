@@ -2,7 +2,8 @@
 // scope across a close and a reopen (each field showing what it showed), the window closed
 // last deciding, the hidden-files switch, damaged records giving the defaults, and the session
 // kept when the run ends by a quit or a restart (after a settings change, from the control
-// dialog, or asked by the program), also while the window is hidden to the tray.
+// dialog, or asked by the program), also while the window is hidden to the tray, and a search
+// still running there then stopped by the end of the run.
 #include "AppKernel.h"
 
 #include "dir/PreviewDir.h"
@@ -14,13 +15,17 @@
 #include "Screens.h"
 
 #include "vek/Kernel.h"
+#include "vek/Logger.h"
 #include "vek/XRecord.h"
 #include "vek/plind/KernelGUI.h"
+#include "vek/plind/VekControl.h"
+#include "vek/plind/Vekron.h"
 #include "vek/plind/XButton.h"
 #include "vek/plind/XCheckBox.h"
 #include "vek/plind/XComboBox.h"
 #include "vek/plind/XDiaVekControl.h"
 #include "vek/plind/XMenu.h"
+#include "vek/plind/XPanel.h"
 #include "vek/plind/XPanelStacked.h"
 #include "vek/plind/XSplitter.h"
 #include "vek/plind/XTreeViewFiles.h"
@@ -32,16 +37,75 @@
 #include <QLineEdit>
 #include <QPoint>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 using trovex::WinFinder;
 using trovextest::AppKernel;
 using trovextest::waitUntil;
 
 namespace {
+
+// What the control dialog's OK sets for the whole test process (the logger's mask, the debug
+// and layout switches, the font scale, the style of the next start), put back at the end.
+class ControlDialogSettings {
+public:
+    ControlDialogSettings()
+        : mask(vek::Logger::getLogger()->getLogLevelMask()),
+          debug(vek::XTools::isDebug()),
+          layout(vek::XPanel::atomicFlagDrawDebugRect),
+          scale(vek::Vekron::getFontScale()),
+          style(vek::KernelGUI::vekStyleNew()) {}
+    ~ControlDialogSettings() {
+        vek::Logger::getLogger()->setLogLevelMask(mask);
+        vek::XTools::setDebug(debug);
+        vek::XPanel::atomicFlagDrawDebugRect = layout;
+        vek::Vekron::setFontScale(scale);
+        vek::KernelGUI::setVekStyleNew(style);
+    }
+    ControlDialogSettings(const ControlDialogSettings&) = delete;
+    ControlDialogSettings& operator=(const ControlDialogSettings&) = delete;
+
+private:
+    unsigned int mask;
+    bool debug;
+    bool layout;
+    int scale;
+    QString style;
+};
+
+// The tray menu's Quit, chosen by keys.
+void quitFromTheTray() {
+    vek::XMenu* menu = trovex::WinTray::instance()->getMenu();
+    menu->popup(QPoint(10, 10));
+    QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_NE(menu->activeAction(), nullptr);
+    EXPECT_EQ(menu->activeAction()->text(), "Quit");
+    QTest::keyClick(menu, Qt::Key_Return);
+}
+
+// The control dialog (Ctrl+F1) ended with the other style chosen by keys, OK and Yes to
+// the restart question; the question seen.
+std::shared_ptr<vektest::ModalSeen> restartFromTheControlDialog(const std::function<void()>& open) {
+    auto question = std::make_shared<std::shared_ptr<vektest::ModalSeen>>();
+    vektest::endModalLater([question](QWidget* w) {
+        *question = vektest::endModalLater(QStringLiteral("Yes"));
+        auto* dialog = dynamic_cast<vek::XDiaVekControl*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->comboStyle->setFocus();
+        QTest::keyClick(dialog->comboStyle, Qt::Key_Down);
+        EXPECT_EQ(dialog->comboStyle->currentText(), "dark");
+        QTest::mouseClick(vektest::findButton(w, "OK"), Qt::LeftButton);
+    });
+    open();
+    return *question;
+}
 
 class WindowStateTest : public vektest::LoggedTest {
 protected:
@@ -89,11 +153,14 @@ protected:
         QTimer::singleShot(20000, []() { QCoreApplication::exit(7); });  // a guard, not expected
         return app.kernel->exec();
     }
-    // The same session hidden to the tray (Alt+H) before the run ends the given way. Its
-    // close at the end does not show the window.
-    int hiddenSessionEndedBy(const std::function<void()>& end) {
+    // The same session hidden to the tray (Alt+H) before the run ends the given way, after
+    // what is to be done while the window is still shown. Its close at the end does not show
+    // the window.
+    int hiddenSessionEndedBy(const std::function<void()>& end,
+                             const std::function<void(WinFinder*)>& beforeHiding = nullptr) {
         auto shown = std::make_shared<int>(0);
-        const int result = sessionEndedBy([&end, shown](WinFinder* win) {
+        const int result = sessionEndedBy([&end, &beforeHiding, shown](WinFinder* win) {
+            if (beforeHiding) beforeHiding(win);
             QTest::keyClick(win, Qt::Key_H, Qt::AltModifier);
             EXPECT_FALSE(win->isVisible());
             win->listenerShown += [shown]() { ++*shown; };
@@ -356,23 +423,13 @@ TEST_F(WindowStateTest, ARestartAfterASettingsChangeWritesTheSessionAsCtrlQDoes)
 
 TEST_F(WindowStateTest, ARestartFromTheControlDialogWritesTheSessionAsCtrlQDoes) {
     app.app->getCreateNode("Logger", "");  // the dialog's OK writes the logger's mask there
-    const QString styleBefore = vek::KernelGUI::vekStyleNew();
+    const ControlDialogSettings settings;
     std::shared_ptr<vektest::ModalSeen> question;
     const int result = sessionEndedBy([&question](WinFinder* win) {
-        vektest::endModalLater([&question](QWidget* w) {
-            question = vektest::endModalLater(QStringLiteral("Yes"));
-            // The other style, by keys.
-            auto* dialog = dynamic_cast<vek::XDiaVekControl*>(w);
-            ASSERT_NE(dialog, nullptr);
-            dialog->comboStyle->setFocus();
-            QTest::keyClick(dialog->comboStyle, Qt::Key_Down);
-            EXPECT_EQ(dialog->comboStyle->currentText(), "dark");
-            QTest::mouseClick(vektest::findButton(w, "OK"), Qt::LeftButton);
-        });
-        QTest::keyClick(win, Qt::Key_F1, Qt::ControlModifier);
+        question = restartFromTheControlDialog(
+            [win]() { QTest::keyClick(win, Qt::Key_F1, Qt::ControlModifier); });
     });
     const bool restart = restartTaken();
-    vek::KernelGUI::setVekStyleNew(styleBefore);
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(restart);
     ASSERT_NE(question, nullptr);
@@ -389,15 +446,7 @@ TEST_F(WindowStateTest, ARestartAskedByTheProgramWritesTheSessionAsCtrlQDoes) {
 }
 
 TEST_F(WindowStateTest, HiddenToTheTrayTheTraysQuitWritesTheSession) {
-    EXPECT_EQ(hiddenSessionEndedBy([]() {
-                  vek::XMenu* menu = trovex::WinTray::instance()->getMenu();
-                  menu->popup(QPoint(10, 10));
-                  QTest::keyClick(menu, Qt::Key_Down);
-                  ASSERT_NE(menu->activeAction(), nullptr);
-                  EXPECT_EQ(menu->activeAction()->text(), "Quit");
-                  QTest::keyClick(menu, Qt::Key_Return);
-              }),
-              0);
+    EXPECT_EQ(hiddenSessionEndedBy([]() { quitFromTheTray(); }), 0);
     EXPECT_FALSE(vek::Kernel::isRebootProgram());
     expectTheSessionStored();
 }
@@ -409,6 +458,76 @@ TEST_F(WindowStateTest, HiddenToTheTrayARestartWritesTheSession) {
     EXPECT_TRUE(restart);
     expectTheSessionStored();
 }
+
+// A search still running in a window hidden to the tray when the run ends: held at the file it
+// has taken until it is told to stop, as the search of a large folder still reads.
+struct EndOfARun {
+    const char* name;
+    void (*end)();
+    bool restart;
+    bool defaults;  // the next start rebuilds the configuration
+};
+
+void PrintTo(const EndOfARun& way, std::ostream* os) { *os << way.name; }
+
+class HiddenSearchTest : public WindowStateTest, public ::testing::WithParamInterface<EndOfARun> {};
+
+TEST_P(HiddenSearchTest, TheSearchStopsBeforeTheBoundedWaitAndTheSessionIsWritten) {
+    app.app->getCreateNode("Logger", "");  // the control dialog's OK writes the mask there
+    const ControlDialogSettings settings;
+    struct Held {
+        std::atomic<bool> taken{false};
+        std::atomic<bool> stopped{false};
+    };
+    auto held = std::make_shared<Held>();
+    auto poolIdleAtQuitListeners = std::make_shared<bool>(false);
+    app.kernel->listenerQuit += [poolIdleAtQuitListeners]() {
+        *poolIdleAtQuitListeners = QThreadPool::globalInstance()->activeThreadCount() == 0;
+    };
+    const int result = hiddenSessionEndedBy(GetParam().end, [held](WinFinder* win) {
+        const std::atomic<bool>* stop = &win->scandor->stop_flag();
+        win->scandor->onFileTaken = [held, stop](std::size_t) {
+            held->taken = true;
+            // Bounded, so a stop that never comes leaves no thread behind.
+            for (int i = 0; i < 30000 && !stop->load(); ++i) QThread::msleep(1);
+            held->stopped = stop->load();
+        };
+        win->on_find();
+        ASSERT_TRUE(waitUntil([&]() { return held->taken.load(); }));
+        EXPECT_TRUE(win->is_find_busy());
+    });
+    const bool restart = restartTaken();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(restart, GetParam().restart);
+    // The end closed the hidden window, which stopped its search; the pool was idle before
+    // the configuration was written, and no wait ran out.
+    EXPECT_TRUE(held->stopped);
+    EXPECT_TRUE(*poolIdleAtQuitListeners);
+    log.flush();
+    EXPECT_EQ(log->count("pool tasks still running"), 0);
+    EXPECT_EQ(log->count("find work still running"), 0);
+    expectTheSessionStored();
+    EXPECT_EQ(app.root->is_initial_state(), GetParam().defaults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowStateTest, HiddenSearchTest,
+    ::testing::Values(EndOfARun{"TheTraysQuit", []() { quitFromTheTray(); }, false, false},
+                      EndOfARun{"ARestartAskedByTheProgram",
+                                []() { vek::XTools::reboot_program(); }, true, false},
+                      EndOfARun{"ARestartFromTheControlDialog",
+                                []() {
+                                    restartFromTheControlDialog(
+                                        []() { vek::VekControl::showControl(nullptr); });
+                                },
+                                true, false},
+                      EndOfARun{"TheTraysReset",
+                                []() {
+                                    vektest::endModalLater(QStringLiteral("Yes"));
+                                    trovex::WinTray::confirm_reset();
+                                },
+                                true, true}),
+    [](const ::testing::TestParamInfo<EndOfARun>& row) { return row.param.name; });
 
 TEST_F(WindowStateTest, LongExpressionsInTheHistoriesLeaveTheNextWindowsWidth) {
     QString pattern;

@@ -1,7 +1,6 @@
 #include "vek/plind/VekControl.h"
 
 #include "vek/ExitHandling.h"
-#include "vek/Kernel.h"
 #include "vek/Logger.h"
 #include "vek/XNode.h"
 #include "vek/inline/Logger_inline.h"
@@ -16,7 +15,6 @@
 #include "vek/plind/XTools.h"
 #include "vek/plind/XTypedComboBox.h"
 
-#include <QCoreApplication>
 #include <QDialog>
 
 namespace vek {
@@ -27,11 +25,6 @@ QString lines(const QStringList& parts) {
     QString text;
     for (const QString& line : parts) text += line + QLatin1Char('\n');
     return text;
-}
-
-void requestRestart() {
-    Kernel::setRebootProgram(true);
-    QCoreApplication::exit(0);
 }
 
 }  // namespace
@@ -77,7 +70,7 @@ void VekControl::showControl(QWidget* parent) {
              QStringLiteral("Do you want to restart Application now ?")});
         if (XBox::ask_yes_no(parent, QStringLiteral("Style"), text) == XBox::YES) {
             logDebugF("new style will be '$'", styleChosen);
-            requestRestart();
+            XTools::reboot_program();
         }
     }
     if (int(scaleChosen) != scaleBefore) {
@@ -90,7 +83,7 @@ void VekControl::showControl(QWidget* parent) {
                    Vekron::get_absolute_file_path().absoluteFilePath(), QString(),
                    QStringLiteral("Do you want to restart Application now ?")});
         if (XBox::ask_yes_no(parent, QStringLiteral("Font Size"), text) == XBox::YES)
-            requestRestart();
+            XTools::reboot_program();
     }
     AbstractWindow::updateAll();
 }
