@@ -369,21 +369,23 @@ std::uint64_t countEntriesIn(Scan& s, const ByteTables& t) {
 
 enum class Built { Done, Serial, Fault, Cancelled, Changed };
 
-// The entries of [from, end) counted in chunks on the pool, for memories of at least
-// kParallelChunks chunks: each chunk but the first starts just after the first line feed of its
-// window, so its lines are cut as in one pass. Guarded; false on a read fault.
+// The entries of [from, end) counted in chunks of chunkBytes (0: kDefaultChunk) on the pool, for
+// memories of at least kParallelChunks chunks: each chunk but the first starts just after the
+// first line feed of its window, so its lines are cut as in one pass. Guarded; false on a read
+// fault.
 bool countInChunks(const char* start, const char* from, const char* end, std::uint64_t max,
-                   const ByteTables& t, std::uint64_t& count) {
+                   std::uint64_t chunkBytes, const ByteTables& t, std::uint64_t& count) {
+    const std::uint64_t chunk = chunkBytes > 0 ? chunkBytes : kDefaultChunk;
     const auto size = static_cast<std::uint64_t>(end - start);
     const auto bytes = static_cast<std::uint64_t>(end - from);
     const int helpers = QThreadPool::globalInstance()->maxThreadCount() - 1;
     const std::uint64_t chunks =
-        helpers > 0 && bytes / kParallelChunks >= kDefaultChunk ? bytes / kDefaultChunk : 1;
+        helpers > 0 && bytes / kParallelChunks >= chunk ? bytes / chunk : 1;
     std::vector<const char*> begins(static_cast<std::size_t>(chunks) + 1, end);
     begins[0] = from;
     if (!guardedRead(start, size, [&] {
             for (std::uint64_t k = 1; k < chunks; ++k) {
-                const char* window = from + k * kDefaultChunk - 1;
+                const char* window = from + k * chunk - 1;
                 const auto* lf = static_cast<const char*>(
                     std::memchr(window, '\n', static_cast<std::size_t>(end - window)));
                 begins[k] = lf != nullptr ? lf + 1 : end;
@@ -761,7 +763,7 @@ bool XLineReaderDA::countEntries(std::uint64_t& count) {
     const std::uint64_t size = lineReader.getMemorySize();
     bool binary = false;
     if (!guardedRead(bytes, size, [&] { binary = looksBinary(bytes, size, t); }) ||
-        !countInChunks(bytes, bytes, bytes + size, lineReader.maxLength, t, count)) {
+        !countInChunks(bytes, bytes, bytes + size, lineReader.maxLength, parallelChunk, t, count)) {
         count = 0;
         memoryFault("XLineReaderDA::countEntries");
         return false;
