@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,6 +161,32 @@ int openRegularFile(const QByteArray& encodedPath, bool readWrite, int* err) {
 
 void closeDescriptor(int fd) {
     if (fd >= 0) ::close(fd);
+}
+
+int lockFile(const QByteArray& encodedPath, FileLock* outcome, int* err) {
+    int dummy = 0;
+    if (err == nullptr) err = &dummy;
+    *err = 0;
+    *outcome = FileLock::FAILED;
+    const int fd =
+        openDescriptor(encodedPath, O_RDWR | O_CREAT | O_NOFOLLOW, true, err, S_IRUSR | S_IWUSR);
+    if (fd < 0) return -1;
+    // A lock of the open file description: a second open in this process conflicts too.
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+        *outcome = FileLock::TAKEN;
+        return fd;
+    }
+    if (errno == EWOULDBLOCK) {
+        *outcome = FileLock::HELD_ELSEWHERE;
+    } else {
+        *err = errno;
+    }
+    ::close(fd);
+    return -1;
 }
 
 int openRegularFileForReading(const QByteArray& encodedPath, qint64* size, int* err) {

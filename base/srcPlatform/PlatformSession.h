@@ -12,6 +12,11 @@ namespace platform {
 // The real user id of the running process.
 VEK_BASE_EXPORT unsigned int currentUserID();
 
+// The user's folder for runtime files such as locks: $XDG_RUNTIME_DIR when that is a folder
+// of the user's that no one else may write to, else "vek-runtime-<user id>" in the temporary
+// folder, made for the user alone. Empty when neither can be had.
+VEK_BASE_EXPORT QString runtimeFolder();
+
 enum class TerminalResult { WRAPPED, NO_DISPLAY, NO_TERMINAL };
 
 // Program and arguments that run program with args in a terminal window of its own:

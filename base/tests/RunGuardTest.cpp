@@ -1,4 +1,4 @@
-// The single-instance guard within one process and across processes; names per user.
+// The single-instance guard within one process and across processes; locks per user and key.
 #include "ChildProcess.h"
 #include "PlatformSession.h"
 
@@ -6,17 +6,17 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSharedMemory>
-#include <QSystemSemaphore>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <memory>
 #include <cstdio>
-#include <thread>
+#include <memory>
 
 namespace {
 
@@ -32,13 +32,28 @@ QString sha1Hex(const QString& text) {
 
 QString uid() { return QString::number(vek::platform::currentUserID()); }
 
-// A holder killed with SIGKILL leaves the System V semaphores it created: the guard's own and
-// the one the toolkit keeps beside the shared-memory block (same name). Taking each over as its
-// creator removes it when it goes, so the tests leave nothing behind.
-void removeLeftSemaphores(const QString& key) {
-    for (const char* suffix : {"_sharedmemKey", "_memLockKey"})
-        QSystemSemaphore(sha1Hex(key + "_" + uid() + suffix), 1, QSystemSemaphore::Create);
-}
+// Sets an environment variable for one scope.
+class EnvValue {
+public:
+    EnvValue(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~EnvValue() {
+        if (had_) {
+            qputenv(name_, old_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    EnvValue(const EnvValue&) = delete;
+    EnvValue& operator=(const EnvValue&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
 
 }  // namespace
 
@@ -67,48 +82,76 @@ TEST(RunGuard, OneProcess) {
     EXPECT_FALSE(second.run_instance_of_program());
 }
 
-TEST(RunGuard, NamesAreSha1OfKeyUserAndSuffix) {
+TEST(RunGuard, LockFileInTheRuntimeFolderNamedBySha1OfKeyAndUser) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    ASSERT_TRUE(QFile::setPermissions(
+        runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    EnvValue given("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    EXPECT_EQ(vek::platform::runtimeFolder(), runtime.path());
+
     const QString k = freshKey();
-    const QString block = sha1Hex(k + "_" + uid() + "_sharedmemKey");
-    const QString lock = sha1Hex(k + "_" + uid() + "_memLockKey");
-    EXPECT_EQ(block.size(), 40);
-    EXPECT_EQ(block, block.toLower());
-    // Known digests of the texts for key K and user 1000.
-    EXPECT_EQ(sha1Hex(QStringLiteral("K_1000_sharedmemKey")),
-              QLatin1String("4832c8618ce5dbea429b6d54750a0f1f92005324"));
-    EXPECT_EQ(sha1Hex(QStringLiteral("K_1000_memLockKey")),
-              QLatin1String("58410646e9f93d9a7599460def6750eb1f937d09"));
-
-    vek::XRunGuard guard(k);
-    ASSERT_TRUE(guard.run_instance_of_program());
+    const QString lock = runtime.path() + "/" + sha1Hex(k + "_" + uid() + "_runLock") + ".lock";
+    // Known digest of the text for key K and user 1000.
+    EXPECT_EQ(sha1Hex(QStringLiteral("K_1000_runLock")),
+              QLatin1String("8dcfc039e0c1eea7d3525034e4a85a8bf20647b8"));
     {
-        // The block of that name is the guard's: it exists while the guard holds the claim.
-        QSharedMemory probe(block);
-        ASSERT_TRUE(probe.attach()) << probe.errorString().toStdString();
-        probe.detach();
-        QSharedMemory wrongUser(sha1Hex(k + "_sharedmemKey"));
-        EXPECT_FALSE(wrongUser.attach());
+        vek::XRunGuard guard(k);
+        EXPECT_FALSE(QFile::exists(lock));  // nothing is made before the claim
+        ASSERT_TRUE(guard.run_instance_of_program());
+        EXPECT_TRUE(QFile::exists(lock));
+        EXPECT_EQ(QFile::permissions(lock) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                              QFileDevice::ReadOther | QFileDevice::WriteOther),
+                  QFileDevice::Permissions());
+        EXPECT_TRUE(vek::XRunGuard(k).is_another_instance_running());
+    }
+    // The file stays (removing it could part two later claims); its lock went with the guard.
+    EXPECT_TRUE(QFile::exists(lock));
+    EXPECT_TRUE(vek::XRunGuard(k).run_instance_of_program());
+
+    // A runtime folder others may write to is not taken: the user's own one in the temporary
+    // folder is.
+    ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFileDevice::Permissions(0x7777)));
+    const QString own = QDir::tempPath() + "/vek-runtime-" + uid();
+    EXPECT_EQ(vek::platform::runtimeFolder(), own);
+    EXPECT_EQ(QFile::permissions(own) & (QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    vek::XRunGuard inOwn(k);
+    EXPECT_TRUE(inOwn.run_instance_of_program());
+    EXPECT_TRUE(QFile::exists(own + "/" + sha1Hex(k + "_" + uid() + "_runLock") + ".lock"));
+}
+
+// Until the guard took a file lock, its mark was a System V block named SHA-1 of the key, the
+// user id and "_sharedmemKey"; the toolkit ids such a block by 16 bits of the inode of a file
+// named after it, so other keys, or any program's block, could share the id. Here both keys'
+// files lead to the file of an unrelated program's block: one id for all three.
+TEST(RunGuard, KeysSharingASystemVIdRunSideBySide) {
+    QSharedMemory unrelated(QStringLiteral("vektest-unrelated-") +
+                            QUuid::createUuid().toString(QUuid::Id128));
+    ASSERT_TRUE(unrelated.create(8)) << unrelated.errorString().toStdString();
+    const QString keys[] = {freshKey(), freshKey()};
+    QStringList links;
+    for (const QString& k : keys) {
+        const QString file = QSharedMemory(sha1Hex(k + "_" + uid() + "_sharedmemKey")).nativeKey();
+        ASSERT_TRUE(QFile::link(unrelated.nativeKey(), file)) << file.toStdString();
+        links << file;
     }
 
-    // The semaphore of that name is the guard's: while the test holds it, the guard's check
-    // waits.
-    vek::XRunGuard checker(k);  // built first: its constructor takes the semaphore too
-    QSystemSemaphore semaphore(lock, 1);
-    ASSERT_TRUE(semaphore.acquire());
-    std::atomic<bool> done{false};
-    bool seen = false;
-    std::thread t([&] {
-        seen = checker.is_another_instance_running();
-        done = true;
-    });
-    for (int i = 0; i < 30; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_FALSE(done.load());
+    {
+        vek::XRunGuard first(keys[0]);
+        vek::XRunGuard second(keys[1]);
+        EXPECT_FALSE(first.is_another_instance_running());
+        EXPECT_TRUE(first.run_instance_of_program());
+        EXPECT_FALSE(second.is_another_instance_running());
+        EXPECT_TRUE(second.run_instance_of_program());
+        // The same key twice is still refused.
+        for (const QString& k : keys) {
+            vek::XRunGuard again(k);
+            EXPECT_TRUE(again.is_another_instance_running());
+            EXPECT_FALSE(again.run_instance_of_program());
+        }
     }
-    semaphore.release();
-    t.join();
-    EXPECT_TRUE(done.load());
-    EXPECT_TRUE(seen);
+    for (const QString& link : links) QFile::remove(link);
 }
 
 // Claims the key given as argument, reports it, and holds it until standard input ends.
@@ -144,7 +187,7 @@ TEST_P(RunGuardProcesses, ParentClaimsAfterTheHolderEnds) {
     EXPECT_FALSE(parent.run_instance_of_program());
 
     if (kill) {
-        child.kill();  // SIGKILL: the block stays behind on System V
+        child.kill();  // SIGKILL: no destructor runs
     } else {
         child.closeWriteChannel();
     }
@@ -161,8 +204,6 @@ TEST_P(RunGuardProcesses, ParentClaimsAfterTheHolderEnds) {
                   {QStringLiteral("--vek-child=runGuardHolder"), k});
     ASSERT_TRUE(refused.waitForFinished(30000));
     EXPECT_EQ(refused.exitCode(), 3);
-    parentGuard.reset();
-    if (kill) removeLeftSemaphores(k);
 }
 
 TEST(RunGuard, NewGuardAfterAKilledHolderClaims) {
@@ -181,7 +222,27 @@ TEST(RunGuard, NewGuardAfterAKilledHolderClaims) {
         EXPECT_FALSE(fresh.is_another_instance_running());
         EXPECT_TRUE(fresh.run_instance_of_program());
     }
-    removeLeftSemaphores(k);
+}
+
+// A program started while the claim is held (a terminal, a file manager) does not keep it.
+TEST(RunGuard, StartedProgramsDoNotKeepTheClaim) {
+    const QString k = freshKey();
+    auto guard = std::make_unique<vek::XRunGuard>(k);
+    ASSERT_TRUE(guard->run_instance_of_program());
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--vek-child=runGuardHolder"), freshKey()});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    while (!child.canReadLine()) ASSERT_TRUE(child.waitForReadyRead(30000)) << "child said nothing";
+    ASSERT_EQ(child.readLine().trimmed(), QByteArray("claimed"));
+
+    guard.reset();
+    vek::XRunGuard next(k);
+    EXPECT_FALSE(next.is_another_instance_running());
+    EXPECT_TRUE(next.run_instance_of_program());
+    child.closeWriteChannel();
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitCode(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndedOrKilled, RunGuardProcesses, ::testing::Values(false, true),

@@ -86,9 +86,12 @@ public:
 
     // Evaluates the expression over a file open in a line index; the hits as one layer (id 0).
     // Marks are file byte offsets. A set cancel flag (polled per paragraph or entry) gives an
-    // empty layer. Moves indexSymbol: one thread at a time per filter. Paragraphs and
-    // sentences are found in the bytes themselves: only the File scope of terms reads the
-    // index's entries (see needs_line_index).
+    // empty layer. At most limits.maxMarks marks are kept: a file with more is capped, its
+    // count a lower bound, and is listed whenever the whole evaluation would list it (past the
+    // limit the hits are only counted, as far as the expression's truth needs them). Moves
+    // indexSymbol: one thread at a time per filter. Paragraphs and sentences are found in the
+    // bytes themselves: only the File scope of terms reads the index's entries (see
+    // needs_line_index).
     XRamLayer find(quint32 id, XLineReaderDA& reader,
                    const std::atomic<bool>* cancel = nullptr) const;
     // Whether find reads the reader's entries; else the bytes alone will do (no index built).

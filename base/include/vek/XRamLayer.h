@@ -21,7 +21,8 @@ public:
     quint32 id = 0;
     bool enabled = true;
     bool binaryFile = false;
-    // The evaluation stopped at the mark limit: the file holds more hits than marks.
+    // The marks stopped at the mark limit: the file holds more hits than marks (a layer of
+    // the evaluation may keep none and still stand for hits).
     bool capped = false;
 
     bool isValid() const { return !arMarkRam.empty(); }
@@ -32,7 +33,10 @@ public:
     std::vector<XRam>::const_iterator begin() const { return arMarkRam.begin(); }
     std::vector<XRam>::const_iterator end() const { return arMarkRam.end(); }
 
-    void clear() { arMarkRam.clear(); }
+    void clear() {
+        arMarkRam.clear();
+        capped = false;
+    }
     void add_mark(const XRam& mark) { arMarkRam.push_back(mark); }
     // All marks of other, duplicates included.
     void add_ram_layer(const XRamLayer& other);

@@ -1,7 +1,8 @@
 #pragma once
 // Single-instance guard: finds out whether another process of the same user already runs
-// under a key and, if not, claims the key. A named shared-memory block marks the running
-// instance; a named system semaphore serialises the checks of all processes.
+// under a key and, if not, claims the key. The claim is a lock on a file of the key in the
+// user's runtime folder: only the same key conflicts, and the lock ends with its process
+// however that ends.
 #include "vek/BaseExport.h"
 
 #include <QString>

@@ -53,7 +53,6 @@ struct FindRun {
     qint64 marks = 0;                           // marks already in the result
     bool stop = false;                          // the evaluation of this file ends
     bool failed = false;                        // ... with an empty result
-    bool capped = false;                        // ... at the mark limit
 };
 
 namespace {
@@ -65,14 +64,18 @@ bool cancelled(const FindRun& run) {
     return true;
 }
 
-// More marks than the limit stop the evaluation with one WARN line.
-bool stopAtMarkLimit(FindRun& run, qint64 marksAfter, qint64 limit) {
-    if (marksAfter <= limit) return false;
-    run.stop = true;
-    run.capped = true;
-    logWarningF("XContentFilter::find, more than $ marks, evaluation stopped, file:$", limit,
-                run.fileName);
-    return true;
+// Whether a layer stands for a hit: it holds marks, or more hits than it had room for (a
+// layer past the mark limit keeps its first marks, maybe none, and is capped).
+bool holds(const XRamLayer& layer) { return layer.size() > 0 || layer.capped; }
+
+// The marks a piece may still add to the result under the limit.
+qint64 roomLeft(const FindRun& run, qint64 limit) { return std::max<qint64>(limit - run.marks, 0); }
+
+// Keeps the first room marks of a layer; a layer cut is capped.
+void capToRoom(XRamLayer& layer, qint64 room) {
+    if (layer.size() <= room) return;
+    layer.arMarkRam.resize(static_cast<std::size_t>(std::max<qint64>(room, 0)));
+    layer.capped = true;
 }
 
 // One matcher per search term, built once per evaluation.
@@ -210,6 +213,34 @@ XRam hitMark(qint64 start, qint64 end, qint32 category) {
     mark.end = static_cast<qint32>(end);
     mark.category = category;
     return mark;
+}
+
+// Appends the hits of a term in a piece to out, at most room of them; past the room they are
+// only counted, and the search ends at enough hits. The number of hits seen.
+qint64 collectHits(const XSymbol& symbol, const QStringMatcher& matcher, const FindPiece& piece,
+                   qint64 room, qint64 enough, XRamLayer& out) {
+    const QString& text = *piece.text;
+    const int termLength = symbol.text.size();
+    // The carriage return of a CRLF line end stays in the content; for whole words it is the
+    // end of the text, not a letter that joins the word.
+    QString wordText;
+    if (symbol.word && text.endsWith(QLatin1Char('\r'))) wordText = text.left(text.size() - 1);
+    const QString& wordSpace = wordText.isNull() ? text : wordText;
+    int from = 0;
+    qint64 hits = 0;
+    while (from <= text.size() && hits < enough) {
+        const int pos = matcher.indexIn(text, from);
+        if (pos < 0) break;
+        from = pos + 1;  // hits may overlap
+        if (symbol.word &&
+            (termLength == 0 || pos + termLength > wordSpace.size() ||
+             !XDelimiter::isWord(wordSpace, pos, pos + termLength - 1, XDelimiter::sDelimAll)))
+            continue;
+        if (hits++ < room)
+            out.add_mark(hitMark(piece.pos + piece.offs[pos],
+                                 piece.pos + piece.offs[pos + termLength], XRam::SEARCH_RESULT));
+    }
+    return hits;
 }
 
 // The paragraphs of a file, found in its bytes: each physical line up to its line feed (a CR
@@ -370,32 +401,18 @@ std::vector<XLineInfo> XContentFilter::create_sentences_from_paragraph(const XLi
 
 XRamLayer XContentFilter::termInPiece(const XSymbol& symbol, int symbolIndex, FindRun& run,
                                       const FindPiece& piece) const {
+    // Past the room left under the mark limit the hits are counted until the term's minimum
+    // and one hit more than the room are seen: the piece's truth then is what it would be
+    // without the limit.
+    const qint64 room = roomLeft(run, limits.maxMarks);
     XRamLayer operand;
-    const QString& text = *piece.text;
-    const QStringMatcher& matcher = run.matchers[static_cast<std::size_t>(symbolIndex)];
-    const int termLength = symbol.text.size();
-    // The carriage return of a CRLF line end stays in the content; for whole words it is the
-    // end of the text, not a letter that joins the word.
-    QString wordText;
-    if (symbol.word && text.endsWith(QLatin1Char('\r'))) wordText = text.left(text.size() - 1);
-    const QString& wordSpace = wordText.isNull() ? text : wordText;
-    int from = 0;
-    qint32 hits = 0;
-    while (from <= text.size()) {
-        const int pos = matcher.indexIn(text, from);
-        if (pos < 0) break;
-        from = pos + 1;  // hits may overlap
-        if (symbol.word &&
-            (termLength == 0 || pos + termLength > wordSpace.size() ||
-             !XDelimiter::isWord(wordSpace, pos, pos + termLength - 1, XDelimiter::sDelimAll)))
-            continue;
-        ++hits;
-        if (stopAtMarkLimit(run, run.marks + operand.size() + 1, limits.maxMarks))
-            return XRamLayer();
-        operand.add_mark(hitMark(piece.pos + piece.offs[pos],
-                                 piece.pos + piece.offs[pos + termLength], XRam::SEARCH_RESULT));
-    }
-    if (symbol.countMinimum > 0 && hits < symbol.countMinimum) operand.clear();
+    const qint64 hits =
+        collectHits(symbol, run.matchers[static_cast<std::size_t>(symbolIndex)], piece, room,
+                    std::max<qint64>(room + 1, symbol.countMinimum), operand);
+    if (symbol.countMinimum > 0 && hits < symbol.countMinimum)
+        operand.clear();
+    else
+        operand.capped = hits > operand.size();
     return operand;
 }
 
@@ -421,6 +438,7 @@ void XContentFilter::skipLevel() const {
 }
 
 XRamLayer XContentFilter::walk(int level, FindRun& run, const FindPiece* piece) const {
+    const qint64 room = roomLeft(run, limits.maxMarks);
     XRamLayer acc;
     if (piece == nullptr && run.reader != nullptr) acc.binaryFile = run.reader->binaryFile;
     bool andPending = false;
@@ -453,7 +471,7 @@ XRamLayer XContentFilter::walk(int level, FindRun& run, const FindPiece* piece) 
         case XSymbol::OR:
             first = false;
             andPending = false;
-            if (acc.size() > 0) {
+            if (holds(acc)) {
                 left = true;
                 continue;
             }
@@ -462,7 +480,7 @@ XRamLayer XContentFilter::walk(int level, FindRun& run, const FindPiece* piece) 
         case XSymbol::AND:
             first = false;
             andPending = true;
-            if (acc.size() == 0) left = true;
+            if (!holds(acc)) left = true;
             continue;
         case XSymbol::NOT:
             first = false;
@@ -471,22 +489,27 @@ XRamLayer XContentFilter::walk(int level, FindRun& run, const FindPiece* piece) 
         default: closed = true; continue;
         }
         if (run.stop) continue;
-        const bool found = operand.size() > 0;
+        const bool found = holds(operand);
         if (notPending) {
             if (found && andPending) {
                 acc.clear();
                 left = true;
                 continue;
             }
-            if (!found && piece != nullptr)
-                acc.add_mark(
-                    hitMark(piece->pos, piece->pos + piece->lenBytes, XRam::SEARCH_RESULT_NOT));
+            if (!found && piece != nullptr) {
+                if (acc.size() < room)
+                    acc.add_mark(
+                        hitMark(piece->pos, piece->pos + piece->lenBytes, XRam::SEARCH_RESULT_NOT));
+                else
+                    acc.capped = true;
+            }
         } else if (found) {
             if (acc.size() == 0)
                 acc.arMarkRam = std::move(operand.arMarkRam);
             else
                 acc.merge_ramLayer(operand);
-            if (stopAtMarkLimit(run, run.marks + acc.size(), limits.maxMarks)) continue;
+            acc.capped = acc.capped || operand.capped;
+            capToRoom(acc, room);
         } else if (!first && andPending) {
             acc.clear();
             left = true;
@@ -513,19 +536,28 @@ bool XContentFilter::evaluatePiece(FindRun& run, const FindPiece& piece, XRamLay
         indexSymbol = 0;
     }
     if (run.stop) return false;
-    if (layer.size() > 0) {
+    if (holds(layer)) {
         result.add_ram_layer(layer);
         run.marks = result.size();
+        // The piece had more marks than room: the file is listed with those kept, and no
+        // later piece could add one.
+        if (layer.capped) {
+            result.capped = true;
+            run.stop = true;
+            return false;
+        }
     }
     return true;
 }
 
 void XContentFilter::rxInPiece(FindRun& run, const FindPiece& piece, XRamLayer& out) const {
+    const qint64 room = roomLeft(run, limits.maxMarks);
     QRegularExpressionMatchIterator it = regEx.globalMatch(*piece.text);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        if (stopAtMarkLimit(run, run.marks + out.size() + 1, limits.maxMarks)) {
-            out.clear();
+        // A match past the room settles the piece: it holds more than it keeps.
+        if (out.size() >= room) {
+            out.capped = true;
             return;
         }
         out.add_mark(hitMark(piece.pos + piece.offs[m.capturedStart()],
@@ -582,7 +614,10 @@ XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
     }
     result.id = id;
     result.binaryFile = reader.binaryFile;
-    result.capped = run.capped && result.isValid();
+    result.capped = result.capped && result.isValid();
+    if (result.capped)
+        logWarningF("XContentFilter::find, more than $ marks, the count is a lower bound, file:$",
+                    limits.maxMarks, run.fileName);
     return result;
 }
 
@@ -751,8 +786,14 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
 
 void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
     run.fileOperand.assign(arSymbol.size(), XRamLayer());
-    std::vector<qint32> hits(arSymbol.size(), 0);
+    std::vector<qint64> hits(arSymbol.size(), 0);
     for (XRamLayer& layer : run.fileOperand) layer.reader = &reader;
+    // A term is settled when its minimum is met, or without one when it has more hits than
+    // the mark limit keeps: its operand does not change any more.
+    auto settled = [&](std::size_t s) {
+        const qint64 least = arSymbol[s].countMinimum;
+        return least > 0 ? hits[s] >= least : run.fileOperand[s].capped;
+    };
     const ScratchUse use;
     QString& text = use.scratch.text;
     std::vector<qint32>& offs = use.scratch.offs;
@@ -778,23 +819,24 @@ void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
                    text, offs);
         const FindPiece piece{&text, offs.data(), static_cast<qint64>(copy.posMemory),
                               static_cast<qint32>(copy.len)};
+        bool open = false;  // a term whose operand may still change
         for (std::size_t s = 0; s < arSymbol.size(); ++s) {
             const XSymbol& symbol = arSymbol[s];
-            if (!symbol.isFind()) continue;
+            if (!symbol.isFind() || settled(s)) continue;
+            // The operand keeps at most the limit's marks (or the minimum's, the search of
+            // the term then ends); past the limit the hits are counted until the minimum is
+            // met and the operand is known to hold more than it keeps.
             XRamLayer& operand = run.fileOperand[s];
-            // Enough hits for the minimum: the search of this term stops.
-            if (symbol.countMinimum > 0 && operand.size() >= symbol.countMinimum) continue;
-            XSymbol plain = symbol;
-            plain.countMinimum = 0;
-            run.marks = operand.size();
-            XRamLayer part = termInPiece(plain, static_cast<int>(s), run, piece);
-            if (run.stop) return;
-            for (const XRam& mark : part) {
-                if (symbol.countMinimum > 0 && operand.size() >= symbol.countMinimum) break;
-                operand.add_mark(mark);
-                ++hits[s];
-            }
+            const qint64 least = symbol.countMinimum;
+            const qint64 keep = least > 0 ? std::min<qint64>(least, limits.maxMarks)
+                                          : static_cast<qint64>(limits.maxMarks);
+            const qint64 room = std::max<qint64>(keep - operand.size(), 0);
+            const qint64 enough = least > 0 ? least - hits[s] : room + 1;
+            hits[s] += collectHits(symbol, run.matchers[s], piece, room, enough, operand);
+            if (hits[s] > operand.size()) operand.capped = true;
+            open = open || !settled(s);
         }
+        if (!open) break;
     }
     run.marks = 0;
     for (std::size_t s = 0; s < arSymbol.size(); ++s) {

@@ -627,7 +627,7 @@ TEST_F(FindActionsTest, AFileBeyondTheMarkLimitShowsALowerBoundAndWhy) {
     win->resize(1400, 800);
     typeAndReturn("a");
     ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }, 120000));
-    EXPECT_TRUE(logged("more than 1000000 marks, evaluation stopped"));
+    EXPECT_TRUE(logged("more than 1000000 marks, the count is a lower bound"));
     const FileResultModel& m = win->panelResults->resultModel();
     ASSERT_EQ(m.rowCount(), 2);
     EXPECT_EQ(names(), QStringList({"many.txt", "few.txt"}));

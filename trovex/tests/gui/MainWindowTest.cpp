@@ -167,9 +167,17 @@ TEST_F(MainWindowTest, TreeColoursFollowTheRootPath) {
     // The whole file system, no root path: the unrooted colour from the first paint on.
     EXPECT_TRUE(win->treeView->is_root_path());
     EXPECT_TRUE(win->treeView->styleSheet().contains("#f3e7e3"));
+    // The background where no row can be: what lies low in the whole tree depends on how many
+    // folders the machine's root and temporary folder hold, so only "/" stays, selected, and
+    // folded.
+    select(win, "/");
+    win->treeView->collapseAll();
     auto treeColour = [win]() {
+        QWidget* area = win->treeView->viewport();
+        const QPoint below(area->width() / 2, area->height() - 8);
+        EXPECT_FALSE(win->treeView->indexAt(below).isValid());
         const QImage shot = win->treeView->grab().toImage();
-        return shot.pixelColor(win->treeView->width() / 2, win->treeView->height() - 8);
+        return shot.pixelColor(area->mapTo(win->treeView, below));
     };
     EXPECT_EQ(treeColour(), QColor("#f3e7e3"));
     win->treeView->set_root_path(root + "/A");

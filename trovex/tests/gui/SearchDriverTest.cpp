@@ -205,6 +205,102 @@ TEST_F(SearchDriverTest, AGlobalPoolOfOneThreadStillEnds) {
     EXPECT_EQ(pool->maxThreadCount(), 64);
 }
 
+// A file with more marks than the limit keeps is listed with the marks kept, its count a lower
+// bound, in every scope and for every shape of file: many short lines, one long line (wrapped
+// by the line index, joined again into one paragraph) and, below the limit, a few hits. An
+// expression whose truth needs the hits past the limit (a NOT, an AND, a minimum count) is
+// decided as over the whole file: late.txt has its only "zz" after the limit's worth of "ab".
+TEST_F(SearchDriverTest, FilesPastTheMarkLimitAreListedWithALowerBound) {
+    using Filter = vek::find::XContentFilter;
+    const QByteArray lines = QByteArray("ab\n").repeated(1200);
+    write("lines.txt", lines);
+    write("one_line.txt", QByteArray("ab ").repeated(25000) + "\n");
+    write("few.txt", "ab ab ab\n");
+    write("late.txt", lines + "zz\n");
+    prepare();
+    driver->countThreads = 2;
+    const QString bound = FileResult::countText(1000, true);
+    struct Row {
+        const char* expression;
+        bool regEx;
+        Filter::Scope scope;
+        QStringList listed;  // name and count, by name
+    };
+    const QStringList all = {"few.txt 3", "late.txt " + bound, "lines.txt " + bound,
+                             "one_line.txt " + bound};
+    const QStringList notLate = {"few.txt 3", "lines.txt " + bound, "one_line.txt " + bound};
+    const QStringList late = {"late.txt " + bound};
+    const QStringList oneLine = {"one_line.txt " + bound};
+    const std::vector<Row> rows = {
+        {"ab", false, Filter::File, all},
+        {"ab", false, Filter::Paragraph, all},
+        {"ab", false, Filter::Sentence, all},
+        {"ab", true, Filter::File, all},
+        {"ab", true, Filter::Paragraph, all},
+        {"ab", true, Filter::Sentence, all},
+        // The zz past the limit decides, in File scope; in a line it is alone.
+        {"ab & ~zz", false, Filter::File, notLate},
+        {"ab & ~zz",
+         false,
+         Filter::Paragraph,
+         {"few.txt 4", "late.txt " + bound, "lines.txt " + bound, "one_line.txt " + bound}},
+        {"ab & zz", false, Filter::File, late},
+        {"zz & ab", false, Filter::File, late},
+        {"ab & zz", false, Filter::Paragraph, {}},
+        {"zz | ab",
+         false,
+         Filter::File,
+         {"few.txt 3", "late.txt 1", "lines.txt " + bound, "one_line.txt " + bound}},
+        // NOT marks count as marks: one per line without zz.
+        {"~zz",
+         false,
+         Filter::Paragraph,
+         {"few.txt 1", "late.txt " + bound, "lines.txt " + bound, "one_line.txt 1"}},
+        // Minimum counts past the limit: counted on, without marks.
+        {"ab{1100}",
+         false,
+         Filter::File,
+         {"late.txt " + bound, "lines.txt " + bound, "one_line.txt " + bound}},
+        {"ab{1201}", false, Filter::File, oneLine},
+        {"ab{1100}", false, Filter::Paragraph, oneLine},
+        {"ab{25001}", false, Filter::Sentence, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QStringLiteral("%1 regex:%2 %3")
+                         .arg(row.expression)
+                         .arg(row.regEx)
+                         .arg(Filter::scope_to_string(row.scope))
+                         .toStdString());
+        Filter filter;
+        ASSERT_TRUE(filter.createSymbols(row.expression, row.regEx));
+        filter.scope = row.scope;
+        filter.limits.maxMarks = 1000;
+        driver->parameters.contentFilter = filter;
+        driver->parameters.scope = static_cast<quint32>(row.scope);
+        ASSERT_TRUE(run());
+        QStringList listed;
+        for (const FileResult& r : driver->results()) {
+            listed << r.file.fileName() + " " + r.countText();
+            QFile f(r.file.filePath());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            // Every mark kept is a hit of the file (a NOT mark covers a line without zz).
+            for (const vek::find::XRam& mark : r.hits) {
+                const QByteArray text = bytes.mid(mark.start, mark.len());
+                if (mark.is_search_result_NOT())
+                    EXPECT_FALSE(text.contains("zz")) << r.file.fileName().toStdString();
+                else
+                    EXPECT_TRUE(text == "ab" || text == "zz") << text.toStdString();
+            }
+        }
+        listed.sort();
+        EXPECT_EQ(listed, row.listed);
+        EXPECT_EQ(driver->count_capped(), static_cast<size_t>(row.listed.filter(bound).size()));
+    }
+    EXPECT_TRUE(
+        logged("more than 1000 marks, the count is a lower bound, file:" + root + "/one_line.txt"));
+}
+
 // Big enough that a stop lands in the middle on any machine.
 class SearchDriverStopTest : public SearchDriverTest {
 protected:

@@ -1,63 +1,42 @@
 #include "vek/XRunGuard.h"
 
+#include "PlatformFile.h"
+#include "PlatformPrivate.h"
 #include "PlatformSession.h"
+#include "vek/inline/Logger_inline.h"
 
 #include <QCryptographicHash>
-#include <QSharedMemory>
-#include <QSystemSemaphore>
+#include <QFile>
 
 namespace vek {
 
 namespace {
 
-// Names are per user: the key, "_", the user id and the suffix, as SHA-1 in hexadecimal.
-QString derivedName(const QString& key, const char* suffix) {
-    const QString text =
-        key + QLatin1Char('_') + QString::number(platform::currentUserID()) + QLatin1String(suffix);
-    return QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+// "<SHA-1 of key, '_', user id, '_runLock'>.lock" in the user's runtime folder. A file lock
+// rather than a named shared-memory block: System V tells blocks apart by 16 bits of a file's
+// inode, so an unrelated block, or another key's, could pass for this key's.
+QString lockPathOf(const QString& key) {
+    const QString folder = platform::runtimeFolder();
+    if (folder.isEmpty()) return QString();
+    const QString text = key + QLatin1Char('_') + QString::number(platform::currentUserID()) +
+                         QLatin1String("_runLock");
+    return folder + QLatin1Char('/') +
+           QString::fromLatin1(
+               QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex()) +
+           QLatin1String(".lock");
 }
-
-// Holds the semaphore for one scope. A failed acquire (the semaphore was removed meanwhile)
-// lets the step run unguarded rather than block for ever.
-class SemaphoreHold {
-public:
-    explicit SemaphoreHold(QSystemSemaphore& s) : s_(s), held_(s.acquire()) {}
-    ~SemaphoreHold() {
-        if (held_) s_.release();
-    }
-    SemaphoreHold(const SemaphoreHold&) = delete;
-    SemaphoreHold& operator=(const SemaphoreHold&) = delete;
-
-private:
-    QSystemSemaphore& s_;
-    bool held_;
-};
 
 }  // namespace
 
 struct XRunGuard::State {
-    explicit State(const QString& k)
-        : key(k),
-          memLockKey(derivedName(k, "_memLockKey")),
-          sharedmemKey(derivedName(k, "_sharedmemKey")),
-          sharedMem(sharedmemKey),
-          memLock(memLockKey, 1) {}
+    explicit State(const QString& k) : key(k), lockPath(lockPathOf(k)) {}
 
     QString key;
-    QString memLockKey;
-    QString sharedmemKey;
-    QSharedMemory sharedMem;
-    QSystemSemaphore memLock;
+    QString lockPath;
+    int fd = -1;  // open while this guard holds the claim
 };
 
-XRunGuard::XRunGuard(const QString& key) : state_(new State(key)) {
-    SemaphoreHold hold(state_->memLock);
-    // Attaching and detaching removes a block that a crashed holder left behind (System V
-    // keeps it until the last detach).
-    QSharedMemory fix(state_->sharedmemKey);
-    if (fix.attach()) fix.detach();
-}
+XRunGuard::XRunGuard(const QString& key) : state_(new State(key)) {}
 
 XRunGuard::~XRunGuard() {
     release();
@@ -65,36 +44,32 @@ XRunGuard::~XRunGuard() {
 }
 
 bool XRunGuard::is_another_instance_running() {
-    if (state_->sharedMem.isAttached()) return false;
-    SemaphoreHold hold(state_->memLock);
-    bool attached = state_->sharedMem.attach();
-    if (attached) {
-        state_->sharedMem.detach();
-        // A block left by a crashed holder is gone after our detach; one that another
-        // instance holds is still there.
-        attached = state_->sharedMem.attach();
-        if (attached) state_->sharedMem.detach();
-    }
-    return attached;
+    if (state_->fd >= 0) return false;
+    if (state_->lockPath.isEmpty()) return false;
+    platform::FileLock outcome = platform::FileLock::FAILED;
+    const int fd = platform::lockFile(QFile::encodeName(state_->lockPath), &outcome, nullptr);
+    platform::closeDescriptor(fd);
+    return outcome == platform::FileLock::HELD_ELSEWHERE;
 }
 
 bool XRunGuard::run_instance_of_program() {
     // Asking again keeps a claim already held.
-    if (state_->sharedMem.isAttached()) return true;
-    if (is_another_instance_running()) return false;
-    bool created = false;
-    {
-        SemaphoreHold hold(state_->memLock);
-        created = state_->sharedMem.create(8);
+    if (state_->fd >= 0) return true;
+    if (state_->lockPath.isEmpty()) {
+        logWarningF("XRunGuard, no runtime folder for the lock of '$'", state_->key);
+        return false;
     }
-    if (created) return true;
-    release();
-    return false;
+    platform::FileLock outcome = platform::FileLock::FAILED;
+    int err = 0;
+    state_->fd = platform::lockFile(QFile::encodeName(state_->lockPath), &outcome, &err);
+    if (outcome == platform::FileLock::FAILED)
+        logWarningF("XRunGuard, cannot lock '$': $", state_->lockPath, platform::errnoText(err));
+    return state_->fd >= 0;
 }
 
 void XRunGuard::release() {
-    SemaphoreHold hold(state_->memLock);
-    if (state_->sharedMem.isAttached()) state_->sharedMem.detach();
+    platform::closeDescriptor(state_->fd);
+    state_->fd = -1;
 }
 
 }  // namespace vek
