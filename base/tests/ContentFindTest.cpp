@@ -548,6 +548,86 @@ TEST(ContentFind, MarkBytesEqualTheTermOverMixedText) {
         }
 }
 
+namespace {
+
+// The evaluation of one paragraph at a time, reached from outside.
+class ParagraphFilter : public XContentFilter {
+public:
+    XRamLayer inParagraph(const XLineInfo& entry, const QString& text) const {
+        seekHome();
+        XRamLayer layer =
+            regExMode ? rx_find_in_paragraph(0, entry, text) : find_in_paragraph(0, entry, text);
+        seekHome();
+        return layer;
+    }
+};
+
+}  // namespace
+
+// Paragraphs are found in the bytes: the marks are those of the index's joined pieces, each
+// evaluated alone, with the index built or not, screened or not; over CR LF, empty lines,
+// lines cut into pieces (a term across a cut), several bytes a character, a last line without
+// a line feed and an empty file.
+TEST(ContentFind, ParagraphsOfTheBytesAreThoseOfTheIndex) {
+    QByteArray wide;  // pieces of 8 bytes with terms across every cut
+    for (int i = 0; i < 40; ++i) wide += (i % 3 == 0 ? "ab " : i % 3 == 1 ? "xa b" : "ba\xC3\xA4");
+    const std::vector<QByteArray> texts = {
+        "",
+        "a",
+        "a\n",
+        "\n\n\na b\n\n",
+        "x a\r\nb y\r\n\r\na\r",
+        "b only\nthen a\nboth a b\nab ba\n",
+        wide + "\n" + wide + "\r\n" + wide,
+        "\xC3\xA4 a \xC3\xA4"
+        "b\n\xE2\x82\xAC\xE2\x82\xAC ab\nno\nA B a\n",
+        QByteArray("filler line\n").repeated(500) + "a b\n" + QByteArray("b\n").repeated(300) +
+            "last a",
+    };
+    const std::vector<std::pair<const char*, bool>> expressions = {
+        {"a", false},      {"ab", false},    {"a{w}", false},
+        {"A{i}", false},   {"a & b", false}, {"a | b", false},
+        {"a & ~b", false}, {"~b", false},    {"(a | ab) & b", false},
+        {"a+b?", true},    {"\\bba", true},
+    };
+    for (const unsigned maxLine : {8u, 65536u})
+        for (std::size_t t = 0; t < texts.size(); ++t)
+            for (const auto& e : expressions) {
+                SCOPED_TRACE(QStringLiteral("text %1, %2, max %3")
+                                 .arg(t)
+                                 .arg(QLatin1String(e.first))
+                                 .arg(maxLine)
+                                 .toStdString());
+                QTemporaryDir dir;
+                const QString path = writeTemp(dir, texts[t]);
+                ParagraphFilter f;
+                ASSERT_TRUE(f.createSymbols(QString::fromUtf8(e.first), e.second));
+                f.scope = XContentFilter::Paragraph;
+                XLineReaderDA indexed;
+                if (!texts[t].isEmpty()) {
+                    ASSERT_TRUE(indexed.openFile(path, maxLine, true));
+                }
+                std::vector<Mark> want;
+                for (unsigned i = 0; i < indexed.countLines();) {
+                    XLineInfo paragraph;
+                    i = XContentFilter::accumulate_line_info(indexed, i, paragraph) + 1;
+                    if (paragraph.len == 0) continue;
+                    const std::vector<Mark> marks =
+                        marksOf(f.inParagraph(paragraph, indexed.lineAt(paragraph)));
+                    want.insert(want.end(), marks.begin(), marks.end());
+                }
+                for (const bool prefilter : {true, false}) {
+                    f.prefilter = prefilter;
+                    EXPECT_EQ(marksOf(f.find(0, indexed)), want) << "indexed " << prefilter;
+                    XLineReaderDA bare;
+                    if (!texts[t].isEmpty()) {
+                        ASSERT_TRUE(bare.openFile(path, maxLine, false));
+                    }
+                    EXPECT_EQ(marksOf(f.find(0, bare)), want) << "not indexed " << prefilter;
+                }
+            }
+}
+
 TEST_F(ContentFindLogged, LoweredMarkLimitWarnsAndStops) {
     QTemporaryDir dir;
     XContentFilter f;
@@ -583,6 +663,31 @@ TEST_F(ContentFindLogged, LoweredParagraphLimitSkipsTheLongLine) {
     EXPECT_EQ(marksOf(layer), (std::vector<Mark>{{0, 1, 10}, {last, last + 1, 10}}));
     EXPECT_TRUE(log->waitFor(QStringLiteral("skipped")));
     EXPECT_TRUE(log->contains(QStringLiteral("line:2")));
+}
+
+// A search that lists the skipped lines too long to evaluate, between and around its hits, by
+// their line numbers, with and without the screening (which jumps over lines with no needle).
+TEST_F(ContentFindLogged, EveryTooLongLineIsReportedWhereverItLies) {
+    const QByteArray content = "a\n" + QByteArray(20, 'x') + "\n\nb\n" + QByteArray(11, 'y') +
+                               "\r\n" + QByteArray(10, 'z') + "\na\n" + QByteArray(15, 'w');
+    for (const bool prefilter : {true, false}) {
+        SCOPED_TRACE(prefilter);
+        QTemporaryDir dir;
+        XContentFilter f;
+        f.limits.maxParagraphBytes = 10;
+        const XRamLayer layer =
+            run(dir, content, "a", false, XContentFilter::Paragraph, 65536, &f, prefilter);
+        const int last = content.lastIndexOf('a');
+        EXPECT_EQ(marksOf(layer), (std::vector<Mark>{{0, 1, 10}, {last, last + 1, 10}}));
+        const auto lines = findtest::loggedLines(log);
+        std::vector<QString> skipped;
+        for (const auto& line : lines)
+            if (line.text.contains(QStringLiteral("skipped")))
+                skipped.push_back(line.text.mid(line.text.indexOf(QStringLiteral("line:"))));
+        EXPECT_EQ(skipped, (std::vector<QString>{QStringLiteral("line:2"), QStringLiteral("line:5"),
+                                                 QStringLiteral("line:8")}));
+        log->clear();
+    }
 }
 
 TEST_F(ContentFindLogged, DeepBracketsGiveAnEmptyLayerAndOneError) {

@@ -98,6 +98,14 @@ TEST(LineIndexParallel, ChunkedBuildEqualsOnePass) {
                 EXPECT_EQ(chunked.isWrappedUTF8Extended(), onePass.isWrappedUTF8Extended());
                 chunked.seekHome();
                 EXPECT_TRUE(sameEntries(chunked.createLineInfos(false), unwrapped));
+                // Counted in the same chunks without an index: as many entries.
+                XLineReaderDA counting;
+                counting.setParallelChunkSize(chunk);
+                counting.setMemory(mem, max);
+                std::uint64_t count = 0;
+                EXPECT_TRUE(counting.countEntries(count));
+                EXPECT_EQ(count, onePass.countLines());
+                EXPECT_EQ(counting.isBinaryFile(), onePass.isBinaryFile());
             }
         }
     }

@@ -549,6 +549,25 @@ TEST(LineIndex, LargeMixedFileIsCoveredWithoutGapOrOverlap) {
     }
     EXPECT_EQ(pos, static_cast<std::uint64_t>(bytes.size()));
     EXPECT_EQ(lineEnds, bytes.count('\n'));
+
+    // Counted without an index: as many entries as the index holds, the same binary guess;
+    // also with a last line without a line feed, and for a binary start.
+    const std::vector<QByteArray> variants = {bytes, bytes + QByteArray(70000, 'T'),
+                                              "\x01\x02bin\nary" + bytes};
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+        const QString file = dir.filePath(QStringLiteral("counted%1.txt").arg(v));
+        writeFile(file, variants[v]);
+        XLineReaderDA indexed;
+        ASSERT_TRUE(indexed.openFile(file, 65536, true));
+        XLineReaderDA counting;
+        ASSERT_TRUE(counting.openFile(file, 65536, false));
+        std::uint64_t count = 0;
+        ASSERT_TRUE(counting.countEntries(count)) << v;
+        EXPECT_EQ(count, indexed.countLines()) << v;
+        EXPECT_EQ(counting.countLines(), 0u) << v;
+        EXPECT_EQ(counting.isBinaryFile(), indexed.isBinaryFile()) << v;
+        EXPECT_EQ(counting.isBinaryFile(), v == 2) << v;
+    }
 }
 
 // The first page of an index: the first entries of the full index, covering the head's bytes;

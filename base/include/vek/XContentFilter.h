@@ -89,9 +89,13 @@ public:
     // empty layer. At most limits.maxMarks marks are kept: a file with more is capped, its
     // count a lower bound, and is listed whenever the whole evaluation would list it (past the
     // limit the hits are only counted, as far as the expression's truth needs them). Moves
-    // indexSymbol: one thread at a time per filter.
+    // indexSymbol: one thread at a time per filter. Paragraphs and sentences are found in the
+    // bytes themselves: only the File scope of terms reads the index's entries (see
+    // needs_line_index).
     XRamLayer find(quint32 id, XLineReaderDA& reader,
                    const std::atomic<bool>* cancel = nullptr) const;
+    // Whether find reads the reader's entries; else the bytes alone will do (no index built).
+    bool needs_line_index() const { return scope == File && !regExMode; }
     // Joins the wrapped pieces of the physical line starting at entry index; the index of its
     // last entry.
     static unsigned int accumulate_line_info(const XLineReaderDA& reader, unsigned int index,
@@ -132,10 +136,6 @@ private:
     // Skips the rest of the current bracket level, inner brackets included, and its ")".
     void skipLevel() const;
     XRamLayer findRun(XLineReaderDA& reader, FindRun& run) const;
-    // Screens the paragraphs in the mapped bytes: the first entries of those that may match or
-    // are too long. False when no screening applies or reading the bytes failed.
-    bool screenParagraphs(XLineReaderDA& reader, const FindRun& run,
-                          std::vector<unsigned int>& candidates) const;
     // Evaluates each sentence of a decoded paragraph; false when the evaluation stopped.
     bool evaluateSentences(FindRun& run, const XLineInfo& paragraph, const QString& text,
                            const std::vector<qint32>& offs, XRamLayer& result) const;

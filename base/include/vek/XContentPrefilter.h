@@ -49,6 +49,28 @@ public:
         std::uint64_t found = 0;  // needles seen so far
     };
 
+    // The places in one block of bytes where needles start, front to back: next(from) is the
+    // first byte at or after from where a needle of some way starts, or the block's size when
+    // none does. Bytes in which no such needle starts cannot match (mayMatch says no to them),
+    // so a search may jump from one start to the next. A start may be one that a unit of its
+    // own would not count (a word needle at from); never is one missed. from must not fall;
+    // each needle's bytes are searched through once. Read as they stand: guard the calls on a
+    // mapped file.
+    class Starts {
+    public:
+        Starts(const XContentPrefilter& of, const char* block, std::uint64_t blockSize);
+        std::uint64_t next(std::uint64_t from);
+
+    private:
+        const XContentPrefilter& screen;
+        const unsigned char* bytes;
+        std::uint64_t size;
+        std::vector<std::size_t> searched;  // the needles of the ways
+        // Per needle of the ways: the first start at or after the last search's origin.
+        std::vector<std::uint64_t> ahead;
+        bool first = true;
+    };
+
     // Bytes a search must keep from the end of one block to the start of the next so that
     // no needle is missed across the seam.
     std::uint64_t overlap() const { return longest + 1; }
@@ -94,9 +116,11 @@ private:
                               std::vector<std::uint64_t>& found);
     void keepSmallestWays(std::vector<std::uint64_t>& all);
     void addNeedle(Needle needle);
-    bool find(const Needle& n, const unsigned char* p, std::uint64_t size) const;
-    bool findPaired(const Needle& n, const unsigned char* p, std::uint64_t size,
-                    std::uint64_t from) const;
+    // *at (when given) is the first start found.
+    bool find(const Needle& n, const unsigned char* p, std::uint64_t size,
+              std::uint64_t* at = nullptr) const;
+    bool findPaired(const Needle& n, const unsigned char* p, std::uint64_t size, std::uint64_t from,
+                    std::uint64_t* at) const;
 
     std::vector<Needle> needles;
     // The smallest sets of needles (bit k: needles[k]) with which the expression can give marks.

@@ -78,6 +78,14 @@ public:
     // least four chunks); 0 for the default of 8 MiB. The entries are the same either way.
     void setParallelChunkSize(std::uint64_t bytes);
 
+    // The number of entries an index of the whole memory would hold, counted without keeping
+    // any, and the binary guess an index build makes: for a single pass over the bytes that
+    // needs no index. False on a read fault, handled as by re_load (count 0).
+    bool countEntries(std::uint64_t& count);
+    // A guarded read of indexedBytes() by a caller failed: logged and handled as a fault of
+    // the reader's own (the index is dropped and the bytes let go).
+    void readFault(const char* where) { memoryFault(where); }
+
     // Entries from the current read position to the end, not stored.
     std::vector<XLineInfo> createLineInfos(bool wrapAtDelimiters);
     // The same with wrapping, stored; the number of entries.

@@ -40,6 +40,8 @@ public:
     void add_mark(const XRam& mark) { arMarkRam.push_back(mark); }
     // All marks of other, duplicates included.
     void add_ram_layer(const XRamLayer& other);
+    // Room for that many marks in all, taken at once.
+    void reserve(std::size_t marks);
     // The marks of other whose range this layer did not hold before the call.
     void merge_ramLayer(const XRamLayer& other);
     void remove_mark(qint32 category);  // the first mark of that category

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace vek {
 namespace find {
@@ -241,6 +242,112 @@ qint64 collectHits(const XSymbol& symbol, const QStringMatcher& matcher, const F
     }
     return hits;
 }
+
+// The paragraphs of a file, found in its bytes: each physical line up to its line feed (a CR
+// before it stays, as when the index's pieces of the line are joined). With a screening only
+// those come that may match or are too long to evaluate, found by jumping from one needle
+// start to the next, so lines without one cost no call of their own and the search needs no
+// line index. Every read is guarded; a fault is the reader's to log, and the paragraphs end.
+class Paragraphs {
+public:
+    Paragraphs(XLineReaderDA& of, const XContentPrefilter* screening, qint64 limit)
+        : reader(of),
+          bytes(of.indexedBytes()),
+          size(bytes != nullptr ? of.getMemorySize() : 0),
+          longest(static_cast<std::uint64_t>(std::max<qint64>(limit, 0))) {
+        if (screening != nullptr && screening->isActive()) {
+            screen = screening;
+            starts.emplace(*screening, bytes, size);
+        }
+    }
+
+    // The next paragraph (not empty); false at the end or after a read fault.
+    bool next(XLineInfo& paragraph) {
+        while (pos < size) {
+            std::uint64_t start = pos;
+            std::uint64_t end = size;
+            bool keep = true;  // not screened out
+            const bool read = guardedRead(bytes, size, [&] {
+                if (starts) start = screened();
+                if (start >= size) return;
+                const auto* lf = static_cast<const char*>(
+                    std::memchr(bytes + start, '\n', static_cast<std::size_t>(size - start)));
+                end = lf != nullptr ? static_cast<std::uint64_t>(lf - bytes) : size;
+                // A line too long to evaluate comes unscreened, so that it is reported.
+                if (screen != nullptr && end - start <= longest)
+                    keep = screen->mayMatch(bytes + start, end - start);
+            });
+            if (!read) {
+                reader.readFault("XContentFilter::find");
+                pos = size = 0;
+                return false;
+            }
+            if (start >= size) break;
+            pos = end + 1;
+            if (!keep || end == start) continue;
+            paragraph = XLineInfo();
+            paragraph.posMemory = start;
+            paragraph.len = static_cast<unsigned int>(end - start);
+            paragraph.lenWithLineEnd = paragraph.len + 1;
+            paragraph.wrapIndex = -1;
+            return true;
+        }
+        pos = size;
+        return false;
+    }
+
+    // The line number of a paragraph (0 for the first line), for a log line: the line feeds
+    // before it are counted on from the last one asked for, which lies before it.
+    unsigned int lineNumberAt(std::uint64_t at) {
+        if (at > counted) {
+            const std::uint64_t from = counted;
+            std::uint64_t feeds = 0;
+            if (!guardedRead(bytes, size, [&] {
+                    feeds = static_cast<std::uint64_t>(std::count(bytes + from, bytes + at, '\n'));
+                }))
+                feeds = 0;
+            lines += feeds;
+            counted = at;
+        }
+        return static_cast<unsigned int>(lines);
+    }
+
+private:
+    // From pos: the start of the first line that begins a needle, or of a line before it too
+    // long to evaluate (taken unscreened, so it is reported); size when there is neither.
+    std::uint64_t screened() {
+        const std::uint64_t hit = starts->next(pos);
+        std::uint64_t line = hit >= size ? size : pos;
+        if (hit < size && hit > pos) {
+            const void* lf = memrchr(bytes + pos, '\n', static_cast<std::size_t>(hit - pos));
+            if (lf != nullptr)
+                line = static_cast<std::uint64_t>(static_cast<const char*>(lf) - bytes) + 1;
+        }
+        // The lines skipped, [pos, line), are searched for one longer than the limit: the
+        // last line feed within the limit's reach from a line start ends the lines that fit.
+        for (std::uint64_t q = pos; line - q > longest;) {
+            const void* lf =
+                memrchr(bytes + q, '\n', static_cast<std::size_t>(std::min(longest + 1, line - q)));
+            if (lf == nullptr) return q;
+            if (static_cast<const char*>(lf) == bytes + q) {
+                ++q;  // an empty line
+                continue;
+            }
+            q = static_cast<std::uint64_t>(static_cast<const char*>(lf) - bytes) + 1;
+        }
+        return line;
+    }
+
+    XLineReaderDA& reader;
+    const char* bytes;
+    std::uint64_t size;
+    std::uint64_t longest;
+    const XContentPrefilter* screen = nullptr;
+    std::optional<XContentPrefilter::Starts> starts;
+    std::uint64_t pos = 0;      // the start of the first line not looked at
+    std::uint64_t counted = 0;  // line feeds counted up to here
+    std::uint64_t lines = 0;    // ... this many
+};
 
 }  // namespace
 
@@ -605,28 +712,6 @@ bool XContentFilter::may_match_file(const QString& path, std::vector<char>& buff
     return any;
 }
 
-bool XContentFilter::screenParagraphs(XLineReaderDA& reader, const FindRun& run,
-                                      std::vector<unsigned int>& candidates) const {
-    const char* memory = reader.indexedBytes();
-    const std::uint64_t memorySize = reader.getMemorySize();
-    if (run.screen == nullptr || memory == nullptr || memorySize == 0) return false;
-    const std::uint64_t count = reader.countLines();
-    const qint64 longest = limits.maxParagraphBytes;
-    // A fault answers false: the walk meets it again and reports it.
-    return guardedRead(memory, memorySize, [&] {
-        for (std::uint64_t i = 0; i < count;) {
-            XLineInfo paragraph;
-            const unsigned int first = static_cast<unsigned int>(i);
-            i = static_cast<std::uint64_t>(accumulate_line_info(reader, first, paragraph)) + 1;
-            if (paragraph.len == 0) continue;
-            if (static_cast<qint64>(paragraph.len) > longest ||
-                paragraph.posMemory + paragraph.len > memorySize ||
-                run.screen->mayMatch(memory + paragraph.posMemory, paragraph.len))
-                candidates.push_back(first);
-        }
-    });
-}
-
 bool XContentFilter::evaluateSentences(FindRun& run, const XLineInfo& paragraph,
                                        const QString& text, const std::vector<qint32>& offs,
                                        XRamLayer& result) const {
@@ -657,36 +742,34 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
     QString& text = use.scratch.text;
     std::vector<qint32>& offs = use.scratch.offs;
     indexSymbol = 0;
-    // The paragraphs are screened in place, under one guard, before any is copied out: only
-    // those that may match (or must be reported as too long) are visited.
-    std::vector<unsigned int> candidates;
-    const bool prescreened = screenParagraphs(reader, run, candidates);
-    if (run.screen != nullptr && cancelled(run)) return emptyLayer(&reader);
-    std::size_t nextCandidate = 0;
-    for (std::uint64_t i = 0; i < reader.countLines();) {
-        if (prescreened) {
-            if (nextCandidate >= candidates.size()) break;
-            i = candidates[nextCandidate++];
-        }
+    Paragraphs paragraphs(reader, run.screen, limits.maxParagraphBytes);
+    // The marks of the first MiB tell how many the file will give: room for them is taken once
+    // (fresh memory costs more than the search), up to the mark limit.
+    constexpr std::uint64_t sample = 1u << 20;
+    bool estimated = reader.getMemorySize() <= 2 * sample;
+    XLineInfo paragraph;
+    while (paragraphs.next(paragraph)) {
         if (cancelled(run)) return emptyLayer(&reader);
-        XLineInfo paragraph;
-        const unsigned int last =
-            accumulate_line_info(reader, static_cast<unsigned int>(i), paragraph);
-        i = static_cast<std::uint64_t>(last) + 1;
-        if (paragraph.len == 0) continue;
+        if (!estimated && paragraph.posMemory >= sample) {
+            estimated = true;
+            const double share = static_cast<double>(reader.getMemorySize()) /
+                                 static_cast<double>(paragraph.posMemory);
+            result.reserve(static_cast<std::size_t>(
+                std::min(static_cast<double>(limits.maxMarks) + 1, result.size() * share * 1.1)));
+        }
         if (static_cast<qint64>(paragraph.len) > limits.maxParagraphBytes) {
             logWarningF(
                 "XContentFilter::find, paragraph longer than $ bytes skipped, file:$, "
                 "line:$",
-                limits.maxParagraphBytes, run.fileName, paragraph.lineNumber + 1);
+                limits.maxParagraphBytes, run.fileName,
+                paragraphs.lineNumberAt(paragraph.posMemory) + 1);
             continue;
         }
         const char* bytes = reader.cStringAt(paragraph);
-        if (reader.countLines() == 0) return emptyLayer(&reader);  // the file shrank; logged
+        if (reader.indexedBytes() == nullptr)
+            return emptyLayer(&reader);  // the file shrank; logged
         skipByteOrderMark(bytes, paragraph);
         if (paragraph.len == 0) continue;
-        if (run.screen != nullptr && !prescreened && !run.screen->mayMatch(bytes, paragraph.len))
-            continue;
         decodeUtf8(reinterpret_cast<const unsigned char*>(bytes),
                    static_cast<qint32>(paragraph.len), text, offs);
         if (scope == Sentence) {
@@ -697,7 +780,7 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
                         static_cast<qint32>(paragraph.len)};
         if (!evaluatePiece(run, piece, result)) break;
     }
-    if (run.failed) return emptyLayer(&reader);
+    if (run.failed || reader.indexedBytes() == nullptr) return emptyLayer(&reader);
     return result;
 }
 

@@ -609,18 +609,21 @@ bool XContentPrefilter::wideSteps() {
 // Each probe offset lies inside every match, so no match starts where those bytes are missing.
 // The widest steps the processor has go first; narrower ones and single bytes take the rest.
 bool XContentPrefilter::findPaired(const Needle& n, const unsigned char* p, std::uint64_t size,
-                                   std::uint64_t from) const {
+                                   std::uint64_t from, std::uint64_t* at) const {
     const Needle::Probe& a = n.probes[0];
     const Needle::Probe& b = n.probes[1];
     const std::uint64_t span = std::max(a.offset, b.offset);
     std::uint64_t s = from;
+    const auto found = [&](std::uint64_t start) {
+        if (!matchAt(n, p, size, start)) return false;
+        if (at != nullptr) *at = start;
+        return true;
+    };
 #if defined(VEK_SCREEN_AVX2)
     if (wideSteps()) {
         const ProbeBytes pa{a.offset, a.keys.data(), a.count};
         const ProbeBytes pb{b.offset, b.keys.data(), b.count};
-        if (pairedSteps32(p, size, s, pa, pb,
-                          [&](std::uint64_t start) { return matchAt(n, p, size, start); }))
-            return true;
+        if (pairedSteps32(p, size, s, pa, pb, found)) return true;
     }
 #endif
 #if defined(__SSE2__)
@@ -643,7 +646,7 @@ bool XContentPrefilter::findPaired(const Needle& n, const unsigned char* p, std:
         auto m = static_cast<unsigned int>(_mm_movemask_epi8(_mm_and_si128(
             in(p + s + a.offset, keysA, a.count), in(p + s + b.offset, keysB, b.count))));
         while (m != 0) {
-            if (matchAt(n, p, size, s + static_cast<unsigned int>(__builtin_ctz(m)))) return true;
+            if (found(s + static_cast<unsigned int>(__builtin_ctz(m)))) return true;
             m &= m - 1;
         }
         s += 16;
@@ -656,12 +659,12 @@ bool XContentPrefilter::findPaired(const Needle& n, const unsigned char* p, std:
         return false;
     };
     for (; s < size && size - s > span; ++s)
-        if (inSet(a, p[s + a.offset]) && inSet(b, p[s + b.offset]) && matchAt(n, p, size, s))
-            return true;
+        if (inSet(a, p[s + a.offset]) && inSet(b, p[s + b.offset]) && found(s)) return true;
     return false;
 }
 
-bool XContentPrefilter::find(const Needle& n, const unsigned char* p, std::uint64_t size) const {
+bool XContentPrefilter::find(const Needle& n, const unsigned char* p, std::uint64_t size,
+                             std::uint64_t* at) const {
     int misses = 0;
     if (!n.plain.isEmpty()) {
         const auto len = static_cast<std::uint64_t>(n.plain.size());
@@ -677,8 +680,11 @@ bool XContentPrefilter::find(const Needle& n, const unsigned char* p, std::uint6
                 std::memchr(from, key, static_cast<std::size_t>(last - from) + 1));
             if (hit == nullptr) return false;
             const std::uint64_t start = static_cast<std::uint64_t>(hit - p) - anchor;
-            if (matchAt(n, p, size, start)) return true;
-            if (n.paired && ++misses > kAnchorMisses) return findPaired(n, p, size, start + 1);
+            if (matchAt(n, p, size, start)) {
+                if (at != nullptr) *at = start;
+                return true;
+            }
+            if (n.paired && ++misses > kAnchorMisses) return findPaired(n, p, size, start + 1, at);
             from = hit + 1;
         }
         return false;
@@ -710,8 +716,11 @@ bool XContentPrefilter::find(const Needle& n, const unsigned char* p, std::uint6
             if (i >= size) return false;
         }
         const std::uint64_t start = i - n.anchorOffset;
-        if (matchAt(n, p, size, start)) return true;
-        if (n.paired && ++misses > kAnchorMisses) return findPaired(n, p, size, start + 1);
+        if (matchAt(n, p, size, start)) {
+            if (at != nullptr) *at = start;
+            return true;
+        }
+        if (n.paired && ++misses > kAnchorMisses) return findPaired(n, p, size, start + 1, at);
         ++i;
     }
     return false;
@@ -743,6 +752,33 @@ bool XContentPrefilter::mayHoldTerm(const char* bytes, std::uint64_t size) const
     for (const Needle& n : needles)
         if (find(n, p, size)) return true;
     return false;
+}
+
+XContentPrefilter::Starts::Starts(const XContentPrefilter& of, const char* block,
+                                  std::uint64_t blockSize)
+    : screen(of), bytes(reinterpret_cast<const unsigned char*>(block)), size(blockSize) {
+    std::uint64_t wanted = 0;
+    for (const std::uint64_t w : screen.ways) wanted |= w;
+    for (std::size_t k = 0; k < screen.needles.size(); ++k)
+        if ((wanted & (std::uint64_t(1) << k)) != 0) searched.push_back(k);
+    ahead.assign(searched.size(), 0);
+}
+
+std::uint64_t XContentPrefilter::Starts::next(std::uint64_t from) {
+    if (from >= size) return size;
+    std::uint64_t best = size;
+    for (std::size_t i = 0; i < searched.size(); ++i) {
+        // A start found before still ahead stands: nothing lies between from and it.
+        if (first || ahead[i] < from) {
+            std::uint64_t at = 0;
+            ahead[i] = screen.find(screen.needles[searched[i]], bytes + from, size - from, &at)
+                           ? from + at
+                           : size;
+        }
+        best = std::min(best, ahead[i]);
+    }
+    first = false;
+    return best;
 }
 
 bool XContentPrefilter::Blocks::feed(const char* bytes, std::uint64_t size) {

@@ -4,6 +4,8 @@
 #include "vek/XLineReaderDA.h"
 #include "vek/inline/Logger_inline.h"
 
+#include "PlatformHeap.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -11,6 +13,23 @@ namespace vek {
 namespace find {
 
 namespace {
+
+// A layer may hold a million marks. From a MiB on its storage doubles in blocks the system may
+// back with huge pages: fresh memory, a page fault per page, costs more than the marks.
+void makeRoom(std::vector<XRam>& marks, std::size_t more, bool doubled = true) {
+    const std::size_t wanted = marks.size() + more;
+    if (wanted <= marks.capacity()) return;
+    const std::size_t grown = doubled ? std::max(wanted, marks.capacity() * 2) : wanted;
+    if (grown * sizeof(XRam) < (std::size_t(1) << 20)) {
+        marks.reserve(grown);
+        return;
+    }
+    std::vector<XRam> bigger;
+    bigger.reserve(grown);
+    platform::adviseHugePages(bigger.data(), bigger.capacity() * sizeof(XRam));
+    bigger.insert(bigger.end(), marks.begin(), marks.end());
+    marks.swap(bigger);
+}
 
 quint64 rangeKey(const XRam& mark) {
     return (static_cast<quint64>(static_cast<quint32>(mark.start)) << 32) |
@@ -25,7 +44,12 @@ void XRamLayer::add_ram_layer(const XRamLayer& other) {
         arMarkRam.insert(arMarkRam.end(), copy.begin(), copy.end());
         return;
     }
+    makeRoom(arMarkRam, other.arMarkRam.size());
     arMarkRam.insert(arMarkRam.end(), other.arMarkRam.begin(), other.arMarkRam.end());
+}
+
+void XRamLayer::reserve(std::size_t marks) {
+    if (marks > arMarkRam.size()) makeRoom(arMarkRam, marks - arMarkRam.size(), false);
 }
 
 void XRamLayer::merge_ramLayer(const XRamLayer& other) {

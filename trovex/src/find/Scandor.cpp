@@ -23,6 +23,20 @@ namespace {
 
 constexpr std::uint64_t MAX_LINE_LENGTH = 0x10000;
 
+// Opens a file for a search, from the bytes read already when given. Paragraphs and sentences
+// are found in the bytes: an index of a large file would cost more than the search, so its
+// entries are only counted, unless the filter reads them. False when it cannot be read.
+bool openForSearch(vek::XLineReaderDA& reader, const QString& path,
+                   const vek::AbstractMemory* bytes, const vek::find::XContentFilter& filter,
+                   const vek::XLineReaderDA::ProgressHook& progress, std::uint64_t& entries) {
+    const bool indexed = filter.needs_line_index();
+    const bool opened = bytes != nullptr
+                            ? reader.openFileBytes(path, *bytes, MAX_LINE_LENGTH, indexed)
+                            : reader.openFile(path, MAX_LINE_LENGTH, indexed, progress);
+    entries = reader.countLines();
+    return opened && (indexed || reader.countEntries(entries));
+}
+
 // Test switch: with TROVEX_TEST_HOLD_SEARCH=PATH, a search thread that has taken a file waits
 // while the file PATH exists (at most a minute), so a test driving the program from outside
 // knows the search still runs until it removes that file. Unset, there is no hook.
@@ -82,15 +96,14 @@ void FindThread::runCustom() {
         std::optional<vek::XMemoryWrapper> bytes;
         if (whole > 0) bytes.emplace(buffer.data(), whole, QIODevice::ReadOnly);
         vek::XLineReaderDA reader;
-        const bool opened = bytes ? reader.openFileBytes(path, *bytes, MAX_LINE_LENGTH, true)
-                                  : reader.openFile(path, MAX_LINE_LENGTH, true);
-        if (!opened) {
+        std::uint64_t entries = 0;
+        if (!openForSearch(reader, path, bytes ? &*bytes : nullptr, contentFilter, {}, entries)) {
             vek::logErrorF("FindThread::runCustom, problems with <<<$>>>", path);
             counters.bytes += size;
             continue;
         }
         counters.bytes += static_cast<qint64>(reader.getMemorySize());
-        counters.lines += static_cast<qint64>(reader.countLines());
+        counters.lines += static_cast<qint64>(entries);
         vek::find::XRamLayer layer = contentFilter.find(0, reader, &stop);
         contentFilter.seekHome();
         // An abort inside the file cuts its evaluation short: that result is not whole.
@@ -298,7 +311,8 @@ FileResult Scandor::find(const QFileInfo& file, const vek::find::XContentFilter&
     const vek::XLineReaderDA::ProgressHook progress = [cancel](std::uint64_t) {
         return cancel == nullptr || !cancel->load();
     };
-    if (!reader.openFile(file.absoluteFilePath(), MAX_LINE_LENGTH, true, progress)) {
+    std::uint64_t entries = 0;
+    if (!openForSearch(reader, file.absoluteFilePath(), nullptr, filter, progress, entries)) {
         if (cancel == nullptr || !cancel->load())
             vek::logErrorF("Scandor::find, problems with <<<$>>>", file.absoluteFilePath());
         return {};

@@ -327,7 +327,89 @@ std::uint64_t chunkEntries(Scan& s, const char* until, const ByteTables& t, XLin
     return n;
 }
 
+// Set bits, without a library call where the processor's own instruction is not assumed.
+inline std::uint64_t bitCount(std::uint64_t m) {
+    m = m - ((m >> 1) & 0x5555555555555555ull);
+    m = (m & 0x3333333333333333ull) + ((m >> 2) & 0x3333333333333333ull);
+    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return (m * 0x0101010101010101ull) >> 56;
+}
+
+// The number of entries of [s.cur, s.end), as chunkEntries counts them: the line feeds of 64
+// bytes are counted at once, and only a line longer than the maximum (seen at its line feed,
+// the first of its 64 bytes) is cut into pieces as step() cuts it.
+std::uint64_t countEntriesIn(Scan& s, const ByteTables& t) {
+    std::uint64_t n = 0;
+    std::vector<XLineInfo>* none = nullptr;
+#if defined(__SSE2__)
+    if (s.max >= 64) {
+        const __m128i lineFeed = _mm_set1_epi8('\n');
+        const auto mask = [&lineFeed](const char* q) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            return static_cast<std::uint64_t>(
+                static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeed))));
+        };
+        for (const char* p = s.cur; s.end - p >= 64; p += 64) {
+            const std::uint64_t m =
+                mask(p) | mask(p + 16) << 16 | mask(p + 32) << 32 | mask(p + 48) << 48;
+            if (m == 0) continue;
+            const char* first = p + __builtin_ctzll(m);
+            std::uint64_t feeds = bitCount(m);
+            if (static_cast<std::uint64_t>(first - s.cur) > s.max) {
+                n += chunkEntries<true, false>(s, first + 1, t, nullptr, UINT64_MAX, none, 0);
+                --feeds;
+            }
+            n += feeds;
+            s.cur = p + 64 - __builtin_clzll(m);
+        }
+    }
+#endif
+    return n + chunkEntries<true, false>(s, s.end, t, nullptr, UINT64_MAX, none, 0);
+}
+
 enum class Built { Done, Serial, Fault, Cancelled, Changed };
+
+// The entries of [from, end) counted in chunks of chunkBytes (0: kDefaultChunk) on the pool, for
+// memories of at least kParallelChunks chunks: each chunk but the first starts just after the
+// first line feed of its window, so its lines are cut as in one pass. Guarded; false on a read
+// fault.
+bool countInChunks(const char* start, const char* from, const char* end, std::uint64_t max,
+                   std::uint64_t chunkBytes, const ByteTables& t, std::uint64_t& count) {
+    const std::uint64_t chunk = chunkBytes > 0 ? chunkBytes : kDefaultChunk;
+    const auto size = static_cast<std::uint64_t>(end - start);
+    const auto bytes = static_cast<std::uint64_t>(end - from);
+    const int helpers = QThreadPool::globalInstance()->maxThreadCount() - 1;
+    const std::uint64_t chunks =
+        helpers > 0 && bytes / kParallelChunks >= chunk ? bytes / chunk : 1;
+    std::vector<const char*> begins(static_cast<std::size_t>(chunks) + 1, end);
+    begins[0] = from;
+    if (!guardedRead(start, size, [&] {
+            for (std::uint64_t k = 1; k < chunks; ++k) {
+                const char* window = from + k * chunk - 1;
+                const auto* lf = static_cast<const char*>(
+                    std::memchr(window, '\n', static_cast<std::size_t>(end - window)));
+                begins[k] = lf != nullptr ? lf + 1 : end;
+            }
+        }))
+        return false;
+    std::vector<std::uint64_t> counts(static_cast<std::size_t>(chunks), 0);
+    std::atomic<bool> fault{false};
+    runChunks(static_cast<std::size_t>(chunks), helpers,
+              [&](std::size_t k) {
+                  // A chunk whose window holds no line feed was taken by the one before.
+                  const char* to = std::max(begins[k], begins[k + 1]);
+                  Scan s{start, begins[k], to, max, 0, 0, false};
+                  if (!guardedRead(start, size, [&] { counts[k] = countEntriesIn(s, t); })) {
+                      fault = true;
+                      return false;
+                  }
+                  return true;
+              },
+              {});
+    count = 0;
+    for (const std::uint64_t c : counts) count += c;
+    return !fault;
+}
 
 // The entries from s.cur to the end, equal to those of the one-pass scan: every chunk but the
 // first starts just after a line feed, so its lines are cut as in one pass, and its line
@@ -669,6 +751,24 @@ bool XLineReaderDA::scanEntries(bool wrapAtDelimiters, const ProgressHook& progr
     lineCounter = s.lineCounter;
     wrapCounter = s.wrapCounter;
     wrappedUtf8Extended = s.wrappedExtended;
+    return true;
+}
+
+bool XLineReaderDA::countEntries(std::uint64_t& count) {
+    count = 0;
+    binaryFile = false;
+    if (lineReader.memory == nullptr) return true;
+    const ByteTables& t = tables();
+    const char* bytes = lineReader.pMem;
+    const std::uint64_t size = lineReader.getMemorySize();
+    bool binary = false;
+    if (!guardedRead(bytes, size, [&] { binary = looksBinary(bytes, size, t); }) ||
+        !countInChunks(bytes, bytes, bytes + size, lineReader.maxLength, parallelChunk, t, count)) {
+        count = 0;
+        memoryFault("XLineReaderDA::countEntries");
+        return false;
+    }
+    binaryFile = binary;
     return true;
 }
 

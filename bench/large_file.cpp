@@ -1,0 +1,197 @@
+// One large file searched as a search thread searches it, beside `rg --count-matches` on the
+// same file: a less frequent term (`mutex`), a frequent one (`struct`) and a term that is not
+// there (the pace of reading the file through). The file is the system headers (*.h under
+// /usr/include, in name order) written one after the other until it holds N MB. Each row also
+// shows our steps: the raw-byte screening, the opening (line index or entry count), the
+// evaluation.
+//
+//   bench_large_file [MB]      (or VEK_BENCH_MB; default 1024)
+//   VEK_BENCH_FILE=PATH searches that file instead of building one.
+//
+// Ours and rg run alternately, three times each after a warm-up; the rows give the median and
+// the range. It exits non-zero only when a hit count differs from rg's.
+#include "vek/XContentFilter.h"
+#include "vek/XLineReaderDA.h"
+#include "vek/XMemoryWrapper.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t kMaxLineLength = 64 * 1024;
+
+// The headers one after the other, again from the first until the file holds `bytes`.
+bool buildFile(const QString& path, std::uint64_t bytes) {
+    QStringList headers;
+    QDirIterator it(QStringLiteral("/usr/include"), {QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) headers << it.next();
+    headers.sort();
+    if (headers.isEmpty()) return false;
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    std::uint64_t written = 0;
+    while (written < bytes) {
+        for (const QString& h : headers) {
+            QFile in(h);
+            if (!in.open(QIODevice::ReadOnly)) continue;
+            QByteArray data = in.readAll();
+            if (written + static_cast<std::uint64_t>(data.size()) > bytes)
+                data.truncate(static_cast<int>(bytes - written));
+            if (out.write(data) != data.size()) return false;
+            written += static_cast<std::uint64_t>(data.size());
+            if (written >= bytes) break;
+        }
+    }
+    return true;
+}
+
+struct Ours {
+    double seconds = 0;
+    double screen = 0, open = 0, find = 0;
+    quint64 hits = 0;
+};
+
+// One file as a search thread takes it: the raw-byte screening, the opening (the bytes read
+// already when the screening read the whole file; an index only where the filter reads one,
+// else the entries counted) and the evaluation, each timed.
+Ours runSearch(const QString& path, const QString& term) {
+    Ours r;
+    QElapsedTimer all;
+    all.start();
+    vek::find::XContentFilter filter;
+    filter.createSymbols(term, false);
+    filter.scope = vek::find::XContentFilter::Paragraph;
+    std::vector<char> buffer;
+    std::uint64_t whole = 0;
+    QElapsedTimer t;
+    t.start();
+    const bool may = filter.may_match_file(path, buffer, &whole);
+    r.screen = t.nsecsElapsed() / 1e9;
+    if (may) {
+        t.restart();
+        std::optional<vek::XMemoryWrapper> bytes;
+        if (whole > 0) bytes.emplace(buffer.data(), whole, QIODevice::ReadOnly);
+        const bool indexed = filter.needs_line_index();
+        vek::XLineReaderDA reader;
+        std::uint64_t entries = 0;
+        if ((bytes ? reader.openFileBytes(path, *bytes, kMaxLineLength, indexed)
+                   : reader.openFile(path, kMaxLineLength, indexed)) &&
+            (indexed || reader.countEntries(entries))) {
+            r.open = t.nsecsElapsed() / 1e9;
+            t.restart();
+            const vek::find::XRamLayer layer = filter.find(0, reader);
+            r.hits = static_cast<quint64>(layer.size());
+            r.find = t.nsecsElapsed() / 1e9;
+        }
+        reader.closeFile();
+    }
+    r.seconds = all.nsecsElapsed() / 1e9;
+    return r;
+}
+
+struct Peer {
+    double seconds = -1;
+    quint64 hits = 0;
+};
+
+Peer runRg(const QString& rg, const QString& path, const QString& term) {
+    Peer r;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(rg, {QStringLiteral("--count-matches"), QStringLiteral("--no-ignore"),
+                 QStringLiteral("-F"), term, path});
+    if (!p.waitForFinished(1800000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() > 1)
+        return r;
+    r.seconds = t.nsecsElapsed() / 1e9;
+    r.hits = p.readAllStandardOutput().trimmed().toULongLong();
+    return r;
+}
+
+template <typename T>
+std::vector<double> sortedSeconds(const std::vector<T>& runs) {
+    std::vector<double> s;
+    for (const T& r : runs) s.push_back(r.seconds);
+    std::sort(s.begin(), s.end());
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t mb = 1024;
+    if (argc > 1)
+        mb = std::strtoull(argv[1], nullptr, 10);
+    else if (const char* env = std::getenv("VEK_BENCH_MB"))
+        mb = std::strtoull(env, nullptr, 10);
+    if (mb == 0) mb = 1;
+    int qargc = 1;
+    QCoreApplication app(qargc, argv);
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) return 1;
+    QString path = QString::fromLocal8Bit(qgetenv("VEK_BENCH_FILE"));
+    if (path.isEmpty()) {
+        path = dir.path() + QStringLiteral("/headers.h");
+        if (!buildFile(path, mb << 20)) {
+            std::printf("bench_large_file: no headers under /usr/include\n");
+            return 1;
+        }
+    }
+    const QFileInfo file(path);
+    std::printf("bench_large_file: %s, %.0f MB\n", qPrintable(path),
+                static_cast<double>(file.size()) / 1e6);
+    const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
+
+    int status = 0;
+    for (const QString& term :
+         {QStringLiteral("mutex"), QStringLiteral("struct"), QStringLiteral("zqxjkv")}) {
+        runSearch(path, term);  // warm-up: the file in the page cache
+        std::vector<Ours> ours;
+        std::vector<Peer> peers;
+        for (int i = 0; i < 3; ++i) {
+            ours.push_back(runSearch(path, term));
+            if (!rg.isEmpty()) peers.push_back(runRg(rg, path, term));
+        }
+        const std::vector<double> o = sortedSeconds(ours);
+        const Ours& m = *std::find_if(ours.begin(), ours.end(),
+                                      [&](const Ours& r) { return r.seconds == o[1]; });
+        std::printf(
+            "%s\n  trovex  %.2f s (%.2f-%.2f)  %.0f MB/s  %llu hits  (screen %.2f, "
+            "open %.2f, find %.2f s)\n",
+            qPrintable(term), o[1], o[0], o[2], static_cast<double>(file.size()) / 1e6 / o[1],
+            static_cast<unsigned long long>(m.hits), m.screen, m.open, m.find);
+        if (peers.empty() || peers[0].seconds < 0) {
+            std::printf("  rg      not available\n");
+            continue;
+        }
+        const std::vector<double> p = sortedSeconds(peers);
+        std::printf("  rg      %.2f s (%.2f-%.2f)  ratio trovex/rg %.2f  %llu hits\n", p[1], p[0],
+                    p[2], o[1] / p[1], static_cast<unsigned long long>(peers[0].hits));
+        if (peers[0].hits != ours[0].hits) {
+            std::printf("  hit counts differ from rg\n");
+            status = 2;
+        }
+    }
+    return status;
+}
