@@ -163,6 +163,37 @@ TEST(XComboBox, ReturnInTheToolkitEditIsUntrimmedInTheFrameworkEditTrimmed) {
     }
 }
 
+// Typed keys stay as typed in both editable modes: no older item is filled in after a prefix,
+// and none that differs only in case takes the text's place at Return.
+TEST(XComboBox, AnEditableBoxKeepsTheTypedText) {
+    for (const bool framework : {false, true}) {
+        SCOPED_TRACE(framework ? "framework edit" : "toolkit edit");
+        XComboBox combo;
+        if (framework)
+            combo.set_XLineEdit(true);
+        else
+            combo.setEditable(true);
+        combo.setInsertPolicy(QComboBox::NoInsert);  // as the search fields, which record searches
+        combo.set_data(texts({"pthread_create & ~static", "mutex"}), false);
+        std::vector<QString> returned;
+        combo.listenerReturnText += [&returned](const QString& t) { returned.push_back(t); };
+        combo.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+        QLineEdit* edit = combo.lineEdit();
+        for (const char* typed : {"pthread", "Mutex"}) {
+            edit->selectAll();
+            QTest::keyClicks(edit, QLatin1String(typed));
+            EXPECT_EQ(edit->text(), typed);
+            EXPECT_EQ(edit->selectedText(), "");
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_EQ(edit->text(), typed);
+            ASSERT_FALSE(returned.empty());
+            EXPECT_EQ(returned.back(), typed);
+        }
+        EXPECT_EQ(combo.count(), 2);
+    }
+}
+
 TEST(XComboBox, CursorDownInTheFrameworkEditOpensTheList) {
     vektest::CaptureLogger log;
     XComboBox combo;

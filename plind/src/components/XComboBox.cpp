@@ -131,11 +131,23 @@ XComboBox* XComboBox::setCurrentIndex(int index, bool fire) {
     return this;
 }
 
+namespace {
+
+// The field keeps what the user typed. The toolkit's completer would fill in the rest of an
+// older item (selected, so Return takes it) and, matching without case, swap the text for an
+// item that differs only in case when the field is left; the items stay in the list.
+void keepTypedText(QComboBox* combo) {
+    if (combo->lineEdit() != nullptr) combo->setCompleter(nullptr);
+}
+
+}  // namespace
+
 void XComboBox::setEditable(bool editable) {
     QComboBox::setEditable(editable);
     QObject::disconnect(returnConnection);
     QLineEdit* edit = lineEdit();
     if (edit == nullptr) return;
+    keepTypedText(this);
     returnConnection = connect(edit, &QLineEdit::returnPressed, this, [this, edit]() {
         listenerReturnText.fire(edit->QLineEdit::text());
         listenerReturn.fire();
@@ -153,6 +165,7 @@ XComboBox* XComboBox::set_XLineEdit(bool on) {
     QComboBox::setEditable(true);
     xLineEdit = new XLineEdit(QString(), QString());
     setLineEdit(xLineEdit);
+    keepTypedText(this);
     xLineEdit->listenerReturnPressed += [this](const QString& text) {
         listenerReturnText.fire(text);
         listenerReturn.fire();

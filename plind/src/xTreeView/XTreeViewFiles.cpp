@@ -31,6 +31,7 @@ XTreeViewFiles::XTreeViewFiles() : XTreeView(nullptr) {
 
     listenerClicked += [this](const QModelIndex& index) {
         deliver(listenerFileClicked, index, "XTreeViewFiles::XTreeViewFiles, click");
+        deliver(listenerFileChosen, index, "XTreeViewFiles::XTreeViewFiles, chosen");
     };
     listenerDoubleClicked += [this](const QModelIndex& index) {
         deliver(listenerFileDoubleClicked, index, "XTreeViewFiles::XTreeViewFiles, doubleClick");
@@ -187,6 +188,7 @@ void XTreeViewFiles::openDir_sel_File(const QString& path, bool select, bool exp
     if (select) {
         selectionModel()->select(index,
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        deliver(listenerFileChosen, index, "XTreeViewFiles::openDir_sel_File, chosen");
     }
     async_scrollToPath(target, 50);
 }

@@ -197,6 +197,7 @@ void WinFinder::setUp(const QString& startPath) {
     treeView->restoreStates(nTree);
 
     treeView->listenerFileSelected = [this](const QFileInfo& f) { on_treeView_selectFile(f); };
+    treeView->listenerFileChosen = [this](const QFileInfo& f) { on_tree_file_chosen(f); };
     treeView->listenerDirectoryLoaded = [this](const QString& path) {
         vek::logDebugF("WinFinder::setUp - dir reload, '$'", path);
         // Folders load in the background, parents after their children were chosen: only a
@@ -373,10 +374,19 @@ void WinFinder::on_treeView_selectFile(const QFileInfo& f) {
     set_title_file(f);
     fileCurrent = f;
     contextMain.select_file(f);
-    if (!flagTreeReload && panelResults != nullptr && stackRight->isCurrentWidget(panelResults))
-        stackRight->setCurrentWidget(containerPreview);
+    if (!flagTreeReload) show_folder_page();
     if (navigationBar != nullptr && navigationBar->pathEdit != nullptr)
         navigationBar->pathEdit->setText(f.absoluteFilePath());
+}
+
+// Chosen again, the item stays selected: no selection event shows its page.
+void WinFinder::on_tree_file_chosen(const QFileInfo& f) {
+    if (f.absoluteFilePath() == fileCurrent.absoluteFilePath()) show_folder_page();
+}
+
+void WinFinder::show_folder_page() {
+    if (panelResults != nullptr && stackRight->isCurrentWidget(panelResults))
+        stackRight->setCurrentWidget(containerPreview);
 }
 
 PreviewDir* WinFinder::currentPreviewDir() const {

@@ -121,6 +121,8 @@ public:
     WinFinder* on_open_new_win();
 
     void on_treeView_selectFile(const QFileInfo& file);
+    // A choice of the shown item (its row clicked, its path typed) shows its page as a new one does.
+    void on_tree_file_chosen(const QFileInfo& file);
     // A regular file opens in a details window of its own; anything else is ignored.
     void on_double_click_file(const QFileInfo& file);
     void select_preview(QWidget* widget, const QString& type);
@@ -203,6 +205,7 @@ public:
     // Builds the menu of one result row; onContextMenu_rightSide_FileResults runs it.
     vek::XMenu* build_result_menu(const FileResult& result);
     void onContextMenu_rightSide_FileResults(const FileResult& result);
+    // Records a used text in the field's history and as the entry its last search used.
     void manage_combo_History(vek::XComboBox* combo, const QString& text);
     // The web-search submenu with the file's name as the phrase.
     void context_menu_webSearchFile(vek::XMenu* menu, const QFileInfo& file);
@@ -344,6 +347,9 @@ public:
     // DROP (an Escape after it) lets that end pass without showing the stopped one's results.
     enum class AfterStop { NONE, START, DROP };
     AfterStop afterStop = AfterStop::NONE;
+    // Per history field, the entry its last search used (none before one): the final close
+    // stores it as the item the field shows at the next start.
+    std::map<const vek::XComboBox*, QString> searchedEntries;
 
     QFileInfo fileCurrent;
     QColor colorRooted = Qt::white;
@@ -353,6 +359,8 @@ public:
 
 private:
     void setup_hotkeys();
+    // The right side back from the result table to the previews of the chosen item.
+    void show_folder_page();
     void setup_window_appear_first_time(std::uint64_t micros, const QString& startPath);
     void on_root_changed(const QString& path);
     void on_tree_mouse_over(const QFileInfo& file);

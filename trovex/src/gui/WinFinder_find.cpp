@@ -170,6 +170,7 @@ bool WinFinder::stop_find_work(int ms) {
 void WinFinder::manage_combo_History(vek::XComboBox* combo, const QString& text) {
     if (text.isEmpty()) return;
     if (combo == nullptr) VEK_NULL_FATAL("comboBox == NULL");
+    searchedEntries[combo] = text;
     if (combo->findData(text, Qt::DisplayRole, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
         return;
     vek::logDebugF("WinFinder::manage_combo_History, add:$", text);
@@ -235,12 +236,10 @@ void WinFinder::on_find() {
     thScanDir->dirInfo.setHiddenFiles(treeView->is_hidden_files());
     thScanDir->pFilterCurrent = &filterCurrent;
 
-    const Qt::MatchFlags exact = Qt::MatchExactly | Qt::MatchCaseSensitive;
     const vek::XFileFilter& ff = filterCurrent.fileFilter;
-    if (!ff.arPattern.empty()) comboPattern->add_to_history(joined(ff.arPattern), exact);
-    if (!ff.arNotPattern.empty()) comboNotPattern->add_to_history(joined(ff.arNotPattern), exact);
-    if (!filterCurrent.contentFilter.pattern.isEmpty())
-        comboContent->add_to_history(filterCurrent.contentFilter.pattern, exact);
+    manage_combo_History(comboPattern, joined(ff.arPattern));
+    manage_combo_History(comboNotPattern, joined(ff.arNotPattern));
+    manage_combo_History(comboContent, filterCurrent.contentFilter.pattern);
 
     flagScanBusy = true;
     thScanDir->start();

@@ -42,9 +42,11 @@ const QSize kIcon(16, 16);
 
 // A field with a history takes its width from its row, never from its longest entry: a long
 // expression searched once would otherwise raise the window's minimum width at every start.
+// Only a search records a text in the history (Return in the field does not).
 vek::XComboBox* historyField(vek::XPanel* row) {
     vek::XComboBox* combo = row->add(new vek::XComboBox(), true);
     combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);
     return combo;
@@ -128,12 +130,10 @@ void WinFinder::setup_pattern_row() {
     btFilter->listenerClicked += [this]() { show_filter_menu(); };
 
     comboPattern = historyField(rowFilter);
-    comboPattern->setInsertPolicy(QComboBox::NoInsert);
     comboPattern->setToolTip(vek::xt(QStringLiteral("Filter: File Pattern")));
     comboPattern->setVisible(false);
 
     comboNotPattern = historyField(rowFilter);
-    comboNotPattern->setInsertPolicy(QComboBox::NoInsert);
     // Tinted, so an exclusion is not taken for an inclusion.
     comboNotPattern->setStyleSheet(QStringLiteral("QComboBox { background-color: %1; }")
                                        .arg(vek::XTools::isVekStyleDark()

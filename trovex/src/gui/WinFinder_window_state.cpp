@@ -16,6 +16,7 @@
 #include "vek/inline/Logger_inline.h"
 
 #include <array>
+#include <map>
 #include <utility>
 
 namespace trovex {
@@ -35,12 +36,13 @@ HistoryRecords historyRecords(vek::XNode* nWin) {
             history->getCreateNode(QStringLiteral("Content"), QString())};
 }
 
-// The item the field shows. The toolkit moves its current index only when an item is chosen
-// from the list, not when a search records a typed text, so after searching an older text
-// again and then a new one the index still points at the older one.
-int shownIndex(const vek::XComboBox* combo) {
-    const int shown = combo->item_index(combo->currentText().trimmed());
-    return shown >= 0 ? shown : combo->currentIndex();
+// The item the field shows at the next start: the entry its last search used. Neither the
+// field's text (typed and never searched, or searched patterns recorded joined with commas) nor
+// the toolkit's current index (moved only when an item is chosen from the list) tells it.
+int shownIndex(const vek::XComboBox* combo, const std::map<const vek::XComboBox*, QString>& used) {
+    const auto it = used.find(combo);
+    const int searched = it == used.end() ? -1 : combo->item_index(it->second);
+    return searched >= 0 ? searched : combo->currentIndex();
 }
 
 }  // namespace
@@ -72,7 +74,7 @@ void WinFinder::saveSearchHistory() {
         QStringList items;
         for (const QString& text : box.second->get_string_items()) items << text;
         box.first->set_string_array(QStringLiteral("pattern"), items);
-        box.first->setInt(QStringLiteral("currIndex"), shownIndex(box.second));
+        box.first->setInt(QStringLiteral("currIndex"), shownIndex(box.second, searchedEntries));
     }
     r.content->setInt(QStringLiteral("scopeIndex"), comboScope->currentIndex());
 }

@@ -413,6 +413,31 @@ TEST(DesktopMainRoad, ContentSearchHitsPreviewAndTheTableByKeys) {
     EXPECT_EQ(program.waitForEnd(), 0) << program.log().toStdString();
 }
 
+// The content field completes nothing: after a longer expression was searched, its prefix typed
+// through the X server and Return search the prefix, not the older expression.
+TEST(DesktopMainRoad, TheContentFieldSearchesAPrefixOfAnOlderExpressionAsTyped) {
+    Desktop desktop;
+    ASSERT_TRUE(desktop.failure().isEmpty()) << desktop.failure().toStdString();
+    seedConfig(desktop);
+    const QString data = desktop.root() + QStringLiteral("/data");
+    writeFile(data + QStringLiteral("/create.c"), "pthread_create(&t, 0, run, 0);\n");
+    writeFile(data + QStringLiteral("/static.c"), "static void pthread_create_all(void);\n");
+    writeFile(data + QStringLiteral("/mutex.c"), "pthread_mutex_lock(&m);\n");
+    Program program(desktop, {QStringLiteral("--file"), data});
+    ASSERT_TRUE(program.waitFor(kWindowUp)) << program.log().toStdString();
+    MainWindow win(desktop, program);
+    ASSERT_TRUE(win.open()) << win.frame.width() << "x" << win.frame.height();
+
+    const QString older = win.search(QStringLiteral("pthread_create & ~static"));
+    EXPECT_TRUE(older.contains(QStringLiteral("files-match:1, "))) << older.toStdString();
+    const QString prefix = win.search(QStringLiteral("pthread"));
+    EXPECT_TRUE(prefix.contains(QStringLiteral("files-match:3, match-total:3")))
+        << prefix.toStdString();
+    desktop.shot(QStringLiteral("typed_prefix_searched"));
+    desktop.keys({QStringLiteral("ctrl+q")});
+    EXPECT_EQ(program.waitForEnd(), 0) << program.log().toStdString();
+}
+
 TEST(DesktopMainRoad, FolderPageViewsAndEscapeDuringALongSearch) {
     Desktop desktop;
     ASSERT_TRUE(desktop.failure().isEmpty()) << desktop.failure().toStdString();

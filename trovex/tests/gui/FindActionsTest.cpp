@@ -10,6 +10,7 @@
 #include "gui/ThreadScanDir.h"
 
 #include "LoggedTest.h"
+#include "ModalBoxes.h"
 #include "QtPrint.h"
 #include "RunTailHold.h"
 #include "Screens.h"
@@ -346,6 +347,119 @@ TEST_F(FindActionsTest, KeypadEnterActsAsReturnInTheContentField) {
     QTest::keyClick(path, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(
         waitUntil([&]() { return win->currentFile().absoluteFilePath() == root + "/sub"; }));
+}
+
+// The field keeps the typed text: no older entry is filled in (the prefix of one, or one that
+// differs only in case, also when the field is left), and Return searches the typed text.
+TEST_F(FindActionsTest, TheContentFieldSearchesWhatWasTyped) {
+    write("create.c", "pthread_create(&t, 0, run, 0);\n");
+    write("static.c", "static void pthread_create_all(void);\n");
+    write("mutex.c", "pthread_mutex_lock(&m);\n");
+    write("upper.c", "Mutex guard;\n");
+    open(root);
+    typeAndReturn("pthread_create & ~static");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
+    EXPECT_EQ(names(), QStringList({"create.c"}));
+    QTest::keyClick(win, Qt::Key_Escape);
+    typeAndReturn("mutex");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
+    QTest::keyClick(win, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+
+    QLineEdit* edit = win->comboContent->lineEdit();
+    struct Case {
+        const char* typed;
+        bool leaveField;  // Tab to the next field, then Return in the window
+        QStringList found;
+    } cases[] = {
+        {"pthread", false, {"create.c", "mutex.c", "static.c"}},
+        {"Mutex", true, {"upper.c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        edit->setFocus();
+        ASSERT_TRUE(waitUntil([&]() { return edit->hasFocus(); }));
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(c.typed));
+        EXPECT_EQ(edit->text(), c.typed);
+        EXPECT_EQ(edit->selectedText(), "");
+        if (c.leaveField) {
+            QTest::keyClick(edit, Qt::Key_Tab);
+            ASSERT_TRUE(waitUntil([&]() { return !edit->hasFocus(); }));
+            EXPECT_EQ(edit->text(), c.typed);
+            QTest::keyClick(win, Qt::Key_Return);
+        } else {
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
+        EXPECT_EQ(win->editPatternShown->text(), c.typed);
+        QStringList found = names();
+        found.sort();
+        EXPECT_EQ(found, c.found);
+        QTest::keyClick(win, Qt::Key_Escape);
+    }
+    EXPECT_EQ(win->comboContent->count(), 4);
+}
+
+// After a search and Escape or Back the result table stays; choosing the folder already
+// selected, by a click on its row or by its path and Return, brings its page back.
+TEST_F(FindActionsTest, ChoosingTheSelectedFolderAgainShowsItsPage) {
+    writeStandardTree();
+    open(root);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    vek::XTreeViewFiles* tree = win->treeView;
+    struct Case {
+        const char* what;
+        bool back;    // the Back button, else Escape
+        bool byPath;  // the path typed with Return, else a click on the row
+    } cases[] = {
+        {"Escape, click", false, false},
+        {"Back, click", true, false},
+        {"Escape, path", false, true},
+        {"Back, path", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTest::mouseClick(win->btFind, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&]() {
+            return !win->is_find_busy() &&
+                   win->stackPages->currentWidget() == win->pageScanDirResult;
+        }));
+        ASSERT_EQ(win->stackRight->currentWidget(), win->panelResults);
+        if (c.back)
+            QTest::mouseClick(vektest::findButton(win->pageScanDirResult, vek::xt("Back")),
+                              Qt::LeftButton);
+        else
+            QTest::keyClick(win, Qt::Key_Escape);
+        ASSERT_EQ(win->stackPages->currentWidget(), win->pageInput);
+        ASSERT_EQ(win->stackRight->currentWidget(), win->panelResults);
+        const unsigned int entries = win->history.count();
+
+        if (c.byPath) {
+            QLineEdit* path = win->navigationBar->pathEdit;
+            path->setFocus();
+            ASSERT_TRUE(waitUntil([&]() { return path->hasFocus(); }));
+            path->selectAll();
+            QTest::keyClicks(path, root);
+            QTest::keyClick(path, Qt::Key_Return);
+        } else {
+            const QModelIndex row = tree->get_model_Proxy().index(root, 0);
+            ASSERT_TRUE(row.isValid());
+            tree->scrollTo(row);
+            ASSERT_TRUE(waitUntil([&]() {
+                return tree->viewport()->rect().contains(tree->visualRect(row).center());
+            }));
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(row).center());
+        }
+        EXPECT_EQ(win->stackRight->currentWidget(), win->containerPreview);
+        EXPECT_EQ(win->currentFile().absoluteFilePath(), root);
+        // The same folder again is no new step back.
+        EXPECT_EQ(win->history.count(), entries);
+        if (c.back && c.byPath) {
+            const QImage shot = vektest::grabScreen(win, "folder_page_chosen_again");
+            EXPECT_FALSE(vektest::isBlank(shot));
+        }
+    }
 }
 
 TEST_F(FindActionsTest, ABrokenExpressionFlashesAndStartsNothing) {

@@ -395,6 +395,57 @@ TEST_F(WindowStateTest, AfterARestartTheFieldShowsTheExpressionSearchedLast) {
     EXPECT_EQ(again->comboContent->currentText(), "c");
 }
 
+// Each field comes back with the entry its last search used: the patterns as the history
+// records them (joined with commas), not an older entry the field showed before; a text typed
+// afterwards and never searched does not count.
+TEST_F(WindowStateTest, AfterACloseEachFieldShowsTheEntryItsLastSearchUsed) {
+    trovextest::writeBytes(root + "/a.a", "x y\n");
+    trovextest::writeBytes(root + "/b.txt", "x y\n");
+    WinFinder* win = app.openWindow(root);
+    ASSERT_TRUE(waitUntil([&]() { return win->currentFile().absoluteFilePath() == root; }));
+    win->bitsFilter.reset_flags(true);
+    const std::pair<Qt::Key, vek::XComboBox*> rows[] = {{Qt::Key_P, win->comboPattern},
+                                                        {Qt::Key_N, win->comboNotPattern},
+                                                        {Qt::Key_C, win->comboContent}};
+    for (const auto& row : rows) QTest::keyClick(win, row.first, Qt::AltModifier);
+    auto type = [](vek::XComboBox* combo, const char* text) {
+        QLineEdit* field = combo->lineEdit();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QLatin1String(text));
+    };
+    struct Search {
+        const char* pattern;
+        const char* notPattern;
+        const char* content;
+    };
+    const Search searches[] = {{"*.a", "*.b", "x"}, {"*.txt *.log", "*.o *.so", "y"}};
+    for (const Search& s : searches) {
+        SCOPED_TRACE(s.pattern);
+        type(win->comboPattern, s.pattern);
+        type(win->comboNotPattern, s.notPattern);
+        type(win->comboContent, s.content);
+        QTest::keyClick(win->comboContent->lineEdit(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&]() {
+            return !win->is_find_busy() &&
+                   win->stackPages->currentWidget() == win->pageFindContentsResult;
+        }));
+        QTest::keyClick(win, Qt::Key_Escape);
+        ASSERT_EQ(win->stackPages->currentWidget(), win->pageInput);
+    }
+    // Typed, never searched.
+    type(win->comboPattern, "*.never");
+    type(win->comboNotPattern, "*.b");
+    type(win->comboContent, "zz");
+    closeWindow(win);
+
+    WinFinder* again = app.openWindow(root);
+    EXPECT_EQ(items(again->comboPattern), QStringList({"*.a", "*.txt,*.log"}));
+    EXPECT_EQ(again->comboPattern->currentText(), "*.txt,*.log");
+    EXPECT_EQ(again->comboNotPattern->currentText(), "*.o,*.so");
+    EXPECT_EQ(again->comboContent->currentText(), "y");
+}
+
 TEST_F(WindowStateTest, CtrlQWritesTheSession) {
     EXPECT_EQ(sessionEndedBy(
                   [](WinFinder* win) { QTest::keyClick(win, Qt::Key_Q, Qt::ControlModifier); }),

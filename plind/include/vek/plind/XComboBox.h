@@ -58,6 +58,7 @@ public:
     XComboBox* setCurrentIndex(int index, bool fire);
 
     // Return in the toolkit's line edit fires listenerReturnText (untrimmed), listenerReturn.
+    // An editable box never completes: its text is what was typed or chosen from the list.
     void setEditable(bool editable);
     // On: an embedded XLineEdit (Return gives the trimmed text, cursor up/down opens the list).
     XComboBox* set_XLineEdit(bool on);

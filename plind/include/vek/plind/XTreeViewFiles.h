@@ -59,6 +59,9 @@ public:
 
     XEventListener<std::function<void(const QFileInfo&)>> listenerFileSelected;
     XEventListener<std::function<void(const QFileInfo&)>> listenerFileClicked;
+    // Every choice of a row, by a click or selectFile, also of the row already selected, which
+    // changes no selection and so fires no listenerFileSelected.
+    XEventListener<std::function<void(const QFileInfo&)>> listenerFileChosen;
     XEventListener<std::function<void(const QFileInfo&)>> listenerFilePressed;
     XEventListener<std::function<void(const QFileInfo&)>> listenerFileDoubleClicked;
     XEventListener<std::function<void(const QFileInfo&)>> listenerFileEntered;
