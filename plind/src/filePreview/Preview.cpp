@@ -1,5 +1,6 @@
 #include "vek/plind/Preview.h"
 #include "vek/Logger.h"
+#include "vek/UndecodableNames.h"
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/XTools.h"
 
@@ -18,6 +19,12 @@ Preview::~Preview() {
 bool Preview::open_file(const QFileInfo&) { return true; }
 
 QString Preview::name() { return QStringLiteral("Preview"); }
+
+QString Preview::unreadable_message(const QString& path) {
+    const QString problem = readProblem(path);
+    if (problem.isEmpty()) return QString();
+    return xtLoaded(QStringLiteral("Cannot read '%1': %2")).arg(path, problem);
+}
 
 void Preview::set_debug(bool on) {
     debug.store(on);
