@@ -334,8 +334,8 @@ void WinFinder::on_find_done() {
                      vek::formatBytes(static_cast<double>(scandor->bytes_to_read())),
                      vek::format1000(static_cast<qint64>(scandor->count_file_hits())),
                      FileResult::countText(scandor->count_hits(), capped != 0)) +
-        leftOutFigures +
-        vek::xprintF(vek::xt(QStringLiteral(" - $ sec")).toUtf8().constData(),
+        leftOutFigures + QStringLiteral(" - ") +
+        vek::xprintF(vek::xt(QStringLiteral("$ sec")).toUtf8().constData(),
                      vek::formatMicrosecond_as_Sec(vek::getMicroseconds() - microsStart));
     postLabelText(labelFindSummary, summary);
     panelResults->setFileResults(std::move(scandor->results()));
