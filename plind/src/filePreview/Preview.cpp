@@ -23,7 +23,8 @@ QString Preview::name() { return QStringLiteral("Preview"); }
 QString Preview::unreadable_message(const QString& path) {
     const QString problem = readProblem(path);
     if (problem.isEmpty()) return QString();
-    return xtLoaded(QStringLiteral("Cannot read '%1': %2")).arg(path, problem);
+    // The reason first: a long path is cut at the right of a narrow view.
+    return xtLoaded(QStringLiteral("Cannot read (%1): '%2'")).arg(problem, path);
 }
 
 void Preview::set_debug(bool on) {

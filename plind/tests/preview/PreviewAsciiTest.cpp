@@ -166,7 +166,7 @@ TEST(PreviewAscii, AFileThatCannotBeReadSaysSoInsteadOfAnEmptyPage) {
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
     EXPECT_FALSE(shown.preview.open_file(QFileInfo(path)));
     EXPECT_EQ(shown.view().get_string(),
-              QStringLiteral("Cannot read '%1': Permission denied").arg(path));
+              QStringLiteral("Cannot read (Permission denied): '%1'").arg(path));
     const QImage shot =
         vektest::grabScreen(shown.preview.widget_preview(), "preview_text_unreadable");
     EXPECT_FALSE(vektest::isBlank(shot));

@@ -153,7 +153,7 @@ TEST(PreviewHex, AFileThatCannotBeReadSaysSoInsteadOfAnEmptyPage) {
     QLabel* message = s.widget()->findChild<QLabel*>("PreviewHexMessage");
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->isVisible());
-    EXPECT_EQ(message->text(), QStringLiteral("Cannot read '%1': Permission denied").arg(closed));
+    EXPECT_EQ(message->text(), QStringLiteral("Cannot read (Permission denied): '%1'").arg(closed));
     const QImage shot = vektest::grabScreen(s.widget(), "preview_hex_unreadable");
     EXPECT_FALSE(vektest::isBlank(shot));
     // The next file is shown, without the message.
