@@ -1,13 +1,22 @@
 #include "vek/UndecodableNames.h"
 
+#include "PlatformPrivate.h"
 #include "vek/inline/Logger_inline.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
 
 namespace vek {
 
@@ -33,14 +42,78 @@ bool wanted(Kind kind, QDir::Filters filters) {
     return false;
 }
 
+bool isDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Everything beneath a folder reached only through its raw name. Links are counted, not
+// followed: a link back up would make the count endless.
+void countInside(const QByteArray& folder, bool hidden, UndecodableEntry& e) {
+    std::vector<QByteArray> pending{folder};
+    while (!pending.empty()) {
+        QByteArray path = pending.back();
+        pending.pop_back();
+        DIR* dir = ::opendir(path.constData());
+        if (dir == nullptr) continue;
+        path += '/';
+        while (const dirent* entry = ::readdir(dir)) {
+            if (isDotOrDotDot(entry->d_name)) continue;
+            if (entry->d_name[0] == '.' && !hidden) continue;
+            const QByteArray child = path + entry->d_name;
+            struct stat st;
+            if (::lstat(child.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                ++e.foldersInside;
+                pending.push_back(child);
+            } else {
+                ++e.filesInside;
+            }
+        }
+        ::closedir(dir);
+    }
+}
+
+// What was said already: a listing met again (another view, another filter, a refresh) says
+// nothing new; a change is said. Names per folder, a problem per unreadable path.
+std::mutex saidMutex;
+std::map<QString, std::set<QString>> saidNames;
+std::map<QString, QString> saidProblems;
+
+void sayNames(const QString& folder, const QStringList& items) {
+    QStringList fresh;
+    {
+        std::lock_guard<std::mutex> lock(saidMutex);
+        std::set<QString>& said = saidNames[folder];
+        for (const QString& item : items)
+            if (said.insert(item).second) fresh << item;
+    }
+    if (fresh.isEmpty()) return;
+    logWarningF(QStringLiteral("Name not readable as text, left out: %1 in '%2'")
+                    .arg(fresh.join(QStringLiteral(", ")), folder));
+}
+
+QString problemText(int error) {
+    const QString text = platform::errnoText(error);
+    return text.isEmpty() ? QStringLiteral("errno %1").arg(error) : text;
+}
+
 }  // namespace
 
-std::vector<UndecodableEntry> undecodableEntries(const QString& folder, QDir::Filters filters) {
+std::vector<UndecodableEntry> undecodableEntries(const QString& folder, QDir::Filters filters,
+                                                 int* error) {
+    if (error != nullptr) *error = 0;
     std::vector<UndecodableEntry> found;
     if (folder.isEmpty()) return found;
     QByteArray base = QFile::encodeName(folder);
     DIR* dir = ::opendir(base.constData());
-    if (dir == nullptr) return found;
+    if (dir == nullptr) {
+        const int why = errno;
+        // Gone meanwhile, or never a folder: nothing of it is left out.
+        if (why == ENOENT || why == ENOTDIR) return found;
+        if (error != nullptr) *error = why;
+        warnNotReadable(folder, problemText(why));
+        return found;
+    }
+    warnNotReadable(folder, QString());
     if (!base.endsWith('/')) base += '/';
     while (const dirent* entry = ::readdir(dir)) {
         // ASCII always decodes: most names need no more than this look.
@@ -57,9 +130,51 @@ std::vector<UndecodableEntry> undecodableEntries(const QString& folder, QDir::Fi
         found.push_back(UndecodableEntry{name, kind == Kind::Folder});
     }
     ::closedir(dir);
-    for (const UndecodableEntry& e : found)
-        logWarningF("Name not readable as text, left out: '$' in '$'", escapedName(e.name), folder);
+    std::sort(found.begin(), found.end(),
+              [](const UndecodableEntry& a, const UndecodableEntry& b) { return a.name < b.name; });
+    QStringList names;
+    for (UndecodableEntry& e : found) {
+        QString said = QLatin1Char('\'') + escapedName(e.name) + QLatin1Char('\'');
+        if (e.folder) {
+            countInside(base + e.name, (filters & QDir::Hidden) != 0, e);
+            said +=
+                QStringLiteral(" (folder, %1 entries inside)").arg(e.foldersInside + e.filesInside);
+        }
+        names << said;
+    }
+    if (!names.isEmpty()) sayNames(folder, names);
     return found;
+}
+
+QString readProblem(const QString& path) {
+    const QByteArray raw = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(raw.constData(), &st) != 0) return QString();
+    if (S_ISDIR(st.st_mode)) {
+        DIR* dir = ::opendir(raw.constData());
+        if (dir == nullptr) return problemText(errno);
+        ::closedir(dir);
+        return QString();
+    }
+    // Non-blocking: a FIFO must not hold the caller; only the permission is asked here.
+    const int fd = ::open(raw.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return problemText(errno);
+    ::close(fd);
+    return QString();
+}
+
+void warnNotReadable(const QString& path, const QString& problem) {
+    {
+        std::lock_guard<std::mutex> lock(saidMutex);
+        if (problem.isEmpty()) {
+            saidProblems.erase(path);
+            return;
+        }
+        QString& said = saidProblems[path];
+        if (said == problem) return;
+        said = problem;
+    }
+    logWarningF(QStringLiteral("Not readable, left out: '%1' (%2)").arg(path, problem));
 }
 
 QString escapedName(const QByteArray& name) {

@@ -1,6 +1,7 @@
 // Folder scan, listing cache and search counters on real folders.
 #include "LoggedTest.h"
 #include "vek/LogLevel.h"
+#include "vek/UndecodableNames.h"
 #include "vek/XCacheDirInfo.h"
 #include "vek/XDirInfo.h"
 #include "vek/XFileFilter.h"
@@ -222,8 +223,8 @@ TEST_F(DirScanLogged, NamesTheToolkitCannotTakeAreCountedAndNamed) {
     XDirInfo info;
     info.scan_dir(t.root);
     EXPECT_EQ(names(info.arFile), (std::multiset<QString>{"a.txt", "b.log", "c.txt"}));
-    const std::vector<QString> leftOut{t.root + QStringLiteral("/sub/d\\xE4r"),
-                                       t.root + QStringLiteral("/bad\\xE4name.txt")};
+    const std::vector<vek::LeftOutEntry> leftOut{{t.root + QStringLiteral("/sub/d\\xE4r")},
+                                                 {t.root + QStringLiteral("/bad\\xE4name.txt")}};
     EXPECT_EQ(info.arLeftOut, leftOut);
     log.flush();
     int warnings = 0;
@@ -233,7 +234,8 @@ TEST_F(DirScanLogged, NamesTheToolkitCannotTakeAreCountedAndNamed) {
     EXPECT_TRUE(log->contains(
         QStringLiteral("Name not readable as text, left out: 'bad\\xE4name.txt' in '%1'")
             .arg(t.root)));
-    EXPECT_TRUE(log->contains(QStringLiteral("left out: 'd\\xE4r' in '%1/sub'").arg(t.root)));
+    EXPECT_TRUE(log->contains(
+        QStringLiteral("left out: 'd\\xE4r' (folder, 0 entries inside) in '%1/sub'").arg(t.root)));
 
     // The count reaches the search figures, whatever the file filter passes.
     vek::XFileFilter txt;
@@ -255,9 +257,84 @@ TEST_F(DirScanLogged, NamesTheToolkitCannotTakeAreCountedAndNamed) {
     ASSERT_EQ(::unlink((root + "/bad\xe4name.txt").constData()), 0);
     info.rescan = true;
     info.scan_dir(t.root);
-    EXPECT_EQ(info.arLeftOut, std::vector<QString>{leftOut[0]});
+    EXPECT_EQ(info.arLeftOut, std::vector<vek::LeftOutEntry>{leftOut[0]});
     ::unlink((root + "/.h\xe4").constData());
     ::rmdir((root + "/sub/d\xe4r").constData());
+}
+
+TEST_F(DirScanLogged, AFolderLeftOutForItsNameCountsEverythingBeneathIt) {
+    Tree t;
+    // f\xe4r/{a, b, in/{c, x\xe4}}: nothing beneath it has a path the toolkit can open.
+    const QByteArray far = QFile::encodeName(t.root) + "/f\xe4r";
+    ASSERT_EQ(::mkdir(far.constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((far + "/in").constData(), 0755), 0);
+    for (const char* name : {"/a", "/b", "/in/c", "/in/x\xe4"}) {
+        const int fd = ::open((far + name).constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    XDirInfo::cacheDir.clear();
+    XDirInfo info;
+    info.scan_dir(t.root);
+    // The folder and its five entries.
+    const vek::LeftOutEntry far6{t.root + QStringLiteral("/f\\xE4r"), 6};
+    EXPECT_EQ(info.arLeftOut, std::vector<vek::LeftOutEntry>{far6});
+    const XFindStats stats = info.setup_filtered_files(vek::XFileFilter(), false);
+    EXPECT_EQ(stats.filesTotal.load(), 3);
+    EXPECT_EQ(stats.namesLeftOut.load(), 6);
+    EXPECT_EQ(stats.unreadable.load(), 0);
+    const QString warning = QStringLiteral(
+                                "Name not readable as text, left out: 'f\\xE4r' (folder, 5 entries "
+                                "inside) in '%1'")
+                                .arg(t.root);
+
+    // Listed again (a refresh, the tree, the folder page): the same WARNING is not said again.
+    info.rescan = true;
+    info.scan_dir(t.root);
+    vek::undecodableEntries(t.root, QDir::AllEntries | QDir::NoDotAndDotDot);
+    log.flush();
+    EXPECT_EQ(log->count(warning), 1) << log->texts().join('\n').toStdString();
+    EXPECT_EQ(log->count(QStringLiteral("Name not readable as text")), 1);
+
+    // A change is said.
+    const int fd = ::open((far + "/d").constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    info.rescan = true;
+    info.scan_dir(t.root);
+    log.flush();
+    EXPECT_EQ(log->count(QStringLiteral("(folder, 6 entries inside)")), 1);
+    EXPECT_EQ(info.setup_filtered_files(vek::XFileFilter(), false).namesLeftOut.load(), 7);
+    ::unlink((far + "/in/x\xe4").constData());
+    for (const char* name : {"/a", "/b", "/d", "/in/c"}) ::unlink((far + name).constData());
+    ::rmdir((far + "/in").constData());
+    ::rmdir(far.constData());
+}
+
+TEST_F(DirScanLogged, FoldersThatCannotBeReadAreCountedAndNamed) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder: run as another user";
+    Tree t;
+    const QString closed = t.root + QStringLiteral("/closed");
+    QDir().mkpath(closed);
+    writeFile(closed + QStringLiteral("/hidden.txt"), 4);
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0), 0);
+    XDirInfo::cacheDir.clear();
+    XDirInfo info;
+    info.scan_dir(t.root);
+    const XFindStats stats = info.setup_filtered_files(vek::XFileFilter(), false);
+    EXPECT_EQ(stats.filesTotal.load(), 3);
+    EXPECT_EQ(stats.unreadable.load(), 1);
+    EXPECT_EQ(stats.namesLeftOut.load(), 0);
+    // From the cache too.
+    XDirInfo cached;
+    cached.scan_dir(t.root);
+    EXPECT_EQ(cached.setup_filtered_files(vek::XFileFilter(), false).unreadable.load(), 1);
+    log.flush();
+    EXPECT_EQ(
+        log->count(QStringLiteral("Not readable, left out: '%1' (Permission denied)").arg(closed)),
+        1)
+        << log->texts().join('\n').toStdString();
+    ::chmod(QFile::encodeName(closed).constData(), 0755);
 }
 
 TEST(DirScan, HiddenFilesAreNotServedFromACacheMadeWithout) {

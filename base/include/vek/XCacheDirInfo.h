@@ -13,6 +13,19 @@
 
 namespace vek {
 
+// What a folder listing had to leave out: an entry whose name the toolkit cannot take (its
+// folder's path, "/" and the escaped name; a folder counts with everything beneath it), or a
+// folder that cannot be read (its path).
+struct LeftOutEntry {
+    QString path;
+    qint64 entries = 1;
+    bool unreadable = false;
+
+    bool operator==(const LeftOutEntry& o) const {
+        return path == o.path && entries == o.entries && unreadable == o.unreadable;
+    }
+};
+
 class VEK_BASE_EXPORT XCacheDirInfo {
 public:
     std::map<QString, std::vector<QFileInfo>> mapDir;
@@ -20,21 +33,21 @@ public:
     // Keys whose listing was made with hidden files; such a listing serves only scans that
     // ask for hidden files, and the others only scans that do not.
     std::set<QString> setHidden;
-    // The names a listing had to leave out (XDirInfo::arLeftOut), for the keys that have any.
-    std::map<QString, std::vector<QString>> mapLeftOut;
+    // What a listing had to leave out (XDirInfo::arLeftOut), for the keys that have any.
+    std::map<QString, std::vector<LeftOutEntry>> mapLeftOut;
 
     // Inserts key when missing, then replaces its listing by a copy of files (and its
-    // left-out names by leftOut).
+    // left-out entries by leftOut).
     void put(const QString& key, const std::vector<QFileInfo>& files, bool hidden = false,
-             const std::vector<QString>& leftOut = {});
+             const std::vector<LeftOutEntry>& leftOut = {});
     // Takes files over only when key is missing; otherwise nothing changes.
     void move(const QString& key, std::vector<QFileInfo>& files);
     // A copy of the listing, or an empty vector when key is missing.
     std::vector<QFileInfo> get(const QString& key) const;
     // One locked lookup: true and the listing copied into files when key is present with a
-    // listing made with the same hidden setting; its left-out names go to leftOut when given.
+    // listing made with the same hidden setting; its left-out entries go to leftOut when given.
     bool tryGet(const QString& key, bool hidden, std::vector<QFileInfo>& files,
-                std::vector<QString>* leftOut = nullptr) const;
+                std::vector<LeftOutEntry>* leftOut = nullptr) const;
     bool containsKey(const QString& key) const;
     int countEntries() const;
     void deleteEntry(const QString& key);

@@ -4,6 +4,7 @@
 // atomically); other threads may read the counters or set cancel meanwhile.
 #include "vek/ArrayView.h"
 #include "vek/BaseExport.h"
+#include "vek/XCacheDirInfo.h"
 #include "vek/QHashString.h"
 #include "vek/XFindStats.h"
 
@@ -18,7 +19,6 @@ class QDir;
 
 namespace vek {
 
-class XCacheDirInfo;
 class XFileFilter;
 
 class VEK_BASE_EXPORT XDirInfo {
@@ -33,9 +33,9 @@ public:
     std::vector<QFileInfo> arFile;        // files only, depth first
     std::vector<QFileInfo*> arFiltered;   // into arFile
     std::vector<QFileInfo*> arTextFiles;  // into arFile
-    // Entries the listing had to leave out for their names (see undecodableEntries), as
-    // their folder's path, "/" and the escaped name.
-    std::vector<QString> arLeftOut;
+    // What the listing had to leave out: names the toolkit cannot take (see
+    // undecodableEntries) and folders that cannot be read.
+    std::vector<LeftOutEntry> arLeftOut;
     std::unordered_set<QString, QHashString> textExtensions;  // lower case, no dot
     std::atomic<bool> cancel{false};
     bool hiddenFiles = false;

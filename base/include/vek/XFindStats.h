@@ -17,6 +17,8 @@ public:
     std::atomic<qint64> files{0};
     // Entries of the scanned tree left out for names the toolkit cannot take.
     std::atomic<qint64> namesLeftOut{0};
+    // Files and folders left out because they cannot be read.
+    std::atomic<qint64> unreadable{0};
 
     XFindStats() = default;
     XFindStats(const XFindStats& other) { copyFrom(other); }
@@ -42,6 +44,7 @@ private:
         hits.store(other.hits.load());
         files.store(other.files.load());
         namesLeftOut.store(other.namesLeftOut.load());
+        unreadable.store(other.unreadable.load());
     }
 };
 

@@ -6,7 +6,7 @@
 namespace vek {
 
 void XCacheDirInfo::put(const QString& key, const std::vector<QFileInfo>& files, bool hidden,
-                        const std::vector<QString>& leftOut) {
+                        const std::vector<LeftOutEntry>& leftOut) {
     XMutexLocker lock(&mutex);
     mapDir[key] = files;
     if (leftOut.empty())
@@ -32,7 +32,7 @@ std::vector<QFileInfo> XCacheDirInfo::get(const QString& key) const {
 }
 
 bool XCacheDirInfo::tryGet(const QString& key, bool hidden, std::vector<QFileInfo>& files,
-                           std::vector<QString>* leftOut) const {
+                           std::vector<LeftOutEntry>* leftOut) const {
     XMutexLocker lock(&mutex);
     auto it = mapDir.find(key);
     if (it == mapDir.end()) return false;
@@ -40,7 +40,7 @@ bool XCacheDirInfo::tryGet(const QString& key, bool hidden, std::vector<QFileInf
     files = it->second;
     if (leftOut != nullptr) {
         const auto names = mapLeftOut.find(key);
-        *leftOut = names == mapLeftOut.end() ? std::vector<QString>() : names->second;
+        *leftOut = names == mapLeftOut.end() ? std::vector<LeftOutEntry>() : names->second;
     }
     return true;
 }

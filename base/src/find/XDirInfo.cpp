@@ -99,7 +99,7 @@ struct XDirInfo::ScanNode {
     quint64 device = 0;
     quint64 inode = 0;
     std::vector<QFileInfo> files;
-    std::vector<QString> leftOut;  // see arLeftOut
+    std::vector<LeftOutEntry> leftOut;  // see arLeftOut
     std::vector<std::pair<std::size_t, ScanNode*>> children;
 };
 
@@ -143,7 +143,7 @@ public:
     // Moves every listed file into out, depth first, each folder's own files interleaved with
     // its subfolders' listings in listing order; the left-out names into leftOut, a folder's
     // after its subfolders'.
-    void join(std::vector<QFileInfo>& out, std::vector<QString>& leftOut) {
+    void join(std::vector<QFileInfo>& out, std::vector<LeftOutEntry>& leftOut) {
         std::size_t total = 0;
         for (const auto& node : nodes) total += node->files.size();
         out.reserve(out.size() + total);
@@ -160,7 +160,7 @@ public:
                                                                      : node->files.size();
             for (; f.pos < upTo; ++f.pos) out.push_back(std::move(node->files[f.pos]));
             if (f.child == node->children.size()) {
-                for (QString& name : node->leftOut) leftOut.push_back(std::move(name));
+                for (LeftOutEntry& e : node->leftOut) leftOut.push_back(std::move(e));
                 stack.pop_back();
                 continue;
             }
@@ -221,9 +221,11 @@ void XDirInfo::listFolder(ScanNode& node, bool recurse) {
     QDir::Filters filters = QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot;
     if (hiddenFiles) filters |= QDir::Hidden;
     const QFileInfoList list = QDir(node.path).entryInfoList(filters, QDir::NoSort);
-    // The toolkit drops what it cannot name: those are counted and named in the log instead.
-    for (const UndecodableEntry& e : undecodableEntries(node.path, filters))
-        node.leftOut.push_back(node.path + QLatin1Char('/') + escapedName(e.name));
+    // The toolkit drops what it cannot name or read: those are counted and named in the log.
+    int error = 0;
+    for (const UndecodableEntry& e : undecodableEntries(node.path, filters, &error))
+        node.leftOut.push_back({node.path + QLatin1Char('/') + escapedName(e.name), e.entries()});
+    if (error != 0) node.leftOut.push_back({node.path, 1, true});
     node.files.reserve(static_cast<std::size_t>(list.size()));
     for (const QFileInfo& entry : list) {
         if (cancel.load()) return;
@@ -262,7 +264,8 @@ XFindStats XDirInfo::setup_filtered_files(const XFileFilter& filter, bool shuffl
     result.bytes.store(sum);
     result.filesTotal.store(static_cast<qint64>(arFile.size()));
     result.files.store(static_cast<qint64>(arFiltered.size()));
-    result.namesLeftOut.store(static_cast<qint64>(arLeftOut.size()));
+    for (const LeftOutEntry& e : arLeftOut)
+        (e.unreadable ? result.unreadable : result.namesLeftOut) += e.entries;
     if (shuffle) shuffle_filtered_files();
     return result;
 }

@@ -11,6 +11,7 @@ void XFindStats::reset() {
     hits.store(0);
     files.store(0);
     namesLeftOut.store(0);
+    unreadable.store(0);
 }
 
 QString XFindStats::toString() const {

@@ -1,5 +1,6 @@
 #include "vek/plind/Preview.h"
 #include "vek/Logger.h"
+#include "vek/UndecodableNames.h"
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/XTools.h"
 
@@ -18,6 +19,13 @@ Preview::~Preview() {
 bool Preview::open_file(const QFileInfo&) { return true; }
 
 QString Preview::name() { return QStringLiteral("Preview"); }
+
+QString Preview::unreadable_message(const QString& path) {
+    const QString problem = readProblem(path);
+    if (problem.isEmpty()) return QString();
+    // The reason first: a long path is cut at the right of a narrow view.
+    return xtLoaded(QStringLiteral("Cannot read (%1): '%2'")).arg(problem, path);
+}
 
 void Preview::set_debug(bool on) {
     debug.store(on);

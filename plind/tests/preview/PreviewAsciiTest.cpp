@@ -31,6 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using vek::PreviewAscii;
 using vek::find::XRam;
 using vek::find::XRamLayer;
@@ -152,6 +155,25 @@ TEST(PreviewAscii, VanishedOrMissingFileIsRefusedAndLogged) {
     QApplication::processEvents();
     EXPECT_EQ(shown.view().count_lines(), 0);
     EXPECT_FALSE(shown.label()->isVisible());
+    shown.preview.close_preview();
+}
+
+TEST(PreviewAscii, AFileThatCannotBeReadSaysSoInsteadOfAnEmptyPage) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file: run as another user";
+    QTemporaryDir dir;
+    ShownPreview shown;
+    const QString path = vektest::writeFileIn(dir, QStringLiteral("closed.txt"), "secret\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+    EXPECT_FALSE(shown.preview.open_file(QFileInfo(path)));
+    EXPECT_EQ(shown.view().get_string(),
+              QStringLiteral("Cannot read (Permission denied): '%1'").arg(path));
+    const QImage shot =
+        vektest::grabScreen(shown.preview.widget_preview(), "preview_text_unreadable");
+    EXPECT_FALSE(vektest::isBlank(shot));
+    // A readable file after it shows its own text.
+    const QString good = vektest::writeFileIn(dir, QStringLiteral("good.txt"), "a\nb\n");
+    ASSERT_TRUE(shown.preview.open_file(QFileInfo(good)));
+    EXPECT_EQ(shown.view().get_string(), "a\nb\n");
     shown.preview.close_preview();
 }
 

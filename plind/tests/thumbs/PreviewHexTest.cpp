@@ -23,6 +23,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -33,6 +34,9 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -135,6 +139,26 @@ TEST(PreviewHex, OpenAnswersWhetherSomethingIsShown) {
     EXPECT_TRUE(s.impl().model.isEmpty());
     EXPECT_FALSE(s.impl().is_file_mapped());
     EXPECT_EQ(s.preview.file_info(), QFileInfo(hello));  // the last file with a length
+}
+
+TEST(PreviewHex, AFileThatCannotBeReadSaysSoInsteadOfAnEmptyPage) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file: run as another user";
+    ThumbEnv env;
+    QTemporaryDir tmp;
+    const QString closed = vektest::writeFileIn(tmp, "closed.bin", "Hello\n");
+    const QString hello = vektest::writeFileIn(tmp, "hello.bin", "Hello\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0), 0);
+    Shown s;
+    EXPECT_FALSE(s.preview.open_file(QFileInfo(closed)));
+    QLabel* message = s.widget()->findChild<QLabel*>("PreviewHexMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(), QStringLiteral("Cannot read (Permission denied): '%1'").arg(closed));
+    const QImage shot = vektest::grabScreen(s.widget(), "preview_hex_unreadable");
+    EXPECT_FALSE(vektest::isBlank(shot));
+    // The next file is shown, without the message.
+    ASSERT_TRUE(s.preview.open_file(QFileInfo(hello)));
+    EXPECT_FALSE(message->isVisible());
 }
 
 TEST(PreviewHex, RowsInTheScrollRange) {

@@ -57,9 +57,13 @@ void PDirInfo::scan_dir(const QString& folder) {
 
 void PDirInfo::scan_dir_recursive(const QDir& dir, std::vector<QString>& descent) {
     const QFileInfoList entries = dir.entryInfoList(kAll, QDir::NoSort);
-    // Entries the toolkit cannot name are counted (their size and content stay unknown).
-    for (const vek::UndecodableEntry& e : vek::undecodableEntries(dir.path(), kAll))
+    // Entries the toolkit cannot name are counted with what they hold (their sizes and
+    // contents stay unknown).
+    for (const vek::UndecodableEntry& e : vek::undecodableEntries(dir.path(), kAll)) {
         (e.folder ? folders : files).fetch_add(1);
+        folders.fetch_add(static_cast<std::int32_t>(e.foldersInside));
+        files.fetch_add(static_cast<std::int32_t>(e.filesInside));
+    }
     for (const QFileInfo& entry : entries) {
         if (!running.load()) return;
         if (entry.isDir()) {

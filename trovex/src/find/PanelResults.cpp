@@ -346,6 +346,19 @@ void PanelResults::show_summary_scan(quint64 microsStart, const vek::XFindStats&
     writeSummary(microsStart, counters, parameters, false);
 }
 
+QString PanelResults::left_out_figures(const vek::XFindStats& counters) {
+    QString s;
+    const auto add = [&s](const char* label, qint64 n) {
+        if (n != 0)
+            s += QStringLiteral(", ") +
+                 vek::xprintF(vek::xt(QLatin1String(label)).toUtf8().constData(),
+                              vek::format1000(n));
+    };
+    add("names-left-out:$", counters.namesLeftOut.load());
+    add("unreadable:$", counters.unreadable.load());
+    return s;
+}
+
 void PanelResults::writeSummary(quint64 microsStart, const vek::XFindStats& counters,
                                 const FindParameters& parameters, bool withPattern) {
     QString s = QStringLiteral(
@@ -371,9 +384,7 @@ void PanelResults::writeSummary(quint64 microsStart, const vek::XFindStats& coun
                  .arg(total, vek::format1000(counters.files.load()));
     else
         s += QStringLiteral("Files total:%1").arg(total);
-    if (counters.namesLeftOut.load() != 0)
-        s += QStringLiteral(", names left out:%1")
-                 .arg(vek::format1000(counters.namesLeftOut.load()));
+    s += left_out_figures(counters).toHtmlEscaped();
     s += QStringLiteral("</p></body>\n</html>\n");
     summaryText = s;
     browserSummary->setText(s);

@@ -6,6 +6,7 @@
 #include "vek/FormatHelpers.h"
 #include "vek/Logger.h"
 #include "vek/QtConversions.h"
+#include "vek/UndecodableNames.h"
 #include "vek/VekTime.h"
 #include "vek/XLineReaderDA.h"
 #include "vek/XMemoryWrapper.h"
@@ -100,6 +101,12 @@ void FindThread::runCustom() {
         if (!openForSearch(reader, path, bytes ? &*bytes : nullptr, contentFilter, {}, entries)) {
             vek::logErrorF("FindThread::runCustom, problems with <<<$>>>", path);
             counters.bytes += size;
+            // Counted in files-total as taken, and said as left out: the summary must not pass
+            // for a complete one.
+            ++counters.unreadable;
+            const QString problem = vek::readProblem(path);
+            vek::warnNotReadable(path,
+                                 problem.isEmpty() ? QStringLiteral("cannot be opened") : problem);
             continue;
         }
         counters.bytes += static_cast<qint64>(reader.getMemorySize());
@@ -265,6 +272,7 @@ vek::XFindStats Scandor::counters() const {
         sum.filesTotal += thread->counters.filesTotal.load();
         sum.lines += thread->counters.lines.load();
         sum.bytes += thread->counters.bytes.load();
+        sum.unreadable += thread->counters.unreadable.load();
     }
     return sum;
 }

@@ -98,7 +98,8 @@ public:
     // bytes read × 100 / bytes to read, truncated; -1 while there is nothing to read.
     int progress_percent() const { return progress_percent(bytes_read(), bytesToRead); }
     static int progress_percent(quint64 read, quint64 toRead);
-    // The counters of the threads of the last search, added up (files total, lines, bytes).
+    // The counters of the threads of the last search, added up (files total, lines, bytes,
+    // files that could not be read).
     vek::XFindStats counters() const;
     size_t count_files() const { return arTextFiles.size(); }
     size_t count_file_hits() const;

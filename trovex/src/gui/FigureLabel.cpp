@@ -1,8 +1,10 @@
 #include "gui/FigureLabel.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -33,6 +35,15 @@ QSize FigureLabel::minimumSizeHint() const {
 QString FigureLabel::shownText() const {
     const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     return fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+}
+
+bool FigureLabel::event(QEvent* event) {
+    // What the ellipsis hides is read in the tooltip; a whole text needs none of its own.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && shownText() != text()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        return true;
+    }
+    return vek::XLabel::event(event);
 }
 
 void FigureLabel::paintEvent(QPaintEvent* /*event*/) {

@@ -62,16 +62,6 @@ QString viewShortForm(vek::ArrayView<const QFileInfo*> view) {
     return s;
 }
 
-// The entries of the scanned tree whose names the listing could not take (named in the log as
-// WARNINGs): said in the summaries, as nothing else shows them.
-QString names_left_out(const vek::XFindStats& counts) {
-    const qint64 n = counts.namesLeftOut.load();
-    if (n == 0) return QString();
-    return QStringLiteral(", ") +
-           vek::xprintF(vek::xt(QStringLiteral("names-left-out:$")).toUtf8().constData(),
-                        vek::format1000(n));
-}
-
 QString stopping_text() {
     return vek::xt(QStringLiteral("Stopping the last search, the new one follows"));
 }
@@ -292,7 +282,7 @@ void WinFinder::on_find_dir_scanned() {
     postLabelText(labelScanCount, QStringLiteral("files: total:%1, files match:%2")
                                           .arg(vek::format1000(counts.filesTotal.load()),
                                                vek::format1000(counts.files.load())) +
-                                      names_left_out(counts));
+                                      PanelResults::left_out_figures(counts));
     postLabelText(labelScanFilter, filterCurrent.toString());
     stackRight->setCurrentWidget(panelResults);
     stackPages->setCurrentWidget(pageScanDirResult);
@@ -316,30 +306,36 @@ void WinFinder::on_find_done() {
     const QString cancelled =
         flagFindCancelled ? vek::xt(QStringLiteral("Search cancelled, partial figures")) + " - "
                           : QString();
+    // What the scan left out and the files the search could not read.
+    vek::XFindStats leftOut = thScanDir->filterCounts;
+    leftOut.unreadable += scandor->counters().unreadable.load();
+    const QString leftOutFigures = PanelResults::left_out_figures(leftOut);
     if (!scandor->has_results()) {
         vek::logDebugF("WinFinder_find::on_find_done - nothing found");
         // The last search's rows, selection and marked preview are no answer to this one.
         panelResults->clear_results();
         stackPages->setCurrentWidget(pageFindContentsResult);
         labelFindSummary->setText(cancelled + vek::xt(QStringLiteral("Nothing found")) +
-                                  names_left_out(thScanDir->filterCounts));
+                                  leftOutFigures);
         vek::logInfoF("WinFinder::on_find_done, $", labelFindSummary->text());
         btContentResults->setEnabled(false);
         return;
     }
     btContentResults->setEnabled(true);
     const size_t capped = scandor->count_capped();
+    // The left-out figures stand before the time: a label too narrow cuts the end first.
     const QString format =
-        vek::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$ - $ sec"));
+        vek::xt(QStringLiteral("files-total:$ => $, files-match:$, match-total:$"));
     const QString summary =
         cancelled +
         vek::xprintF(format.toUtf8().constData(),
                      vek::format1000(static_cast<qint64>(scandor->count_files())),
                      vek::formatBytes(static_cast<double>(scandor->bytes_to_read())),
                      vek::format1000(static_cast<qint64>(scandor->count_file_hits())),
-                     FileResult::countText(scandor->count_hits(), capped != 0),
-                     vek::formatMicrosecond_as_Sec(vek::getMicroseconds() - microsStart)) +
-        names_left_out(thScanDir->filterCounts);
+                     FileResult::countText(scandor->count_hits(), capped != 0)) +
+        leftOutFigures + QStringLiteral(" - ") +
+        vek::xprintF(vek::xt(QStringLiteral("$ sec")).toUtf8().constData(),
+                     vek::formatMicrosecond_as_Sec(vek::getMicroseconds() - microsStart));
     postLabelText(labelFindSummary, summary);
     panelResults->setFileResults(std::move(scandor->results()));
     scandor->results().clear();

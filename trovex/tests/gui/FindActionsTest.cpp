@@ -35,11 +35,13 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
+#include <QToolTip>
 
 #include <chrono>
 #include <condition_variable>
@@ -136,6 +138,32 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, expression);
         QTest::keyClick(edit, Qt::Key_Return);
+    }
+    // A file under a raw name below root (bytes the toolkit may not decode).
+    void writeRaw(const QByteArray& rel, const QByteArray& bytes) {
+        const int fd =
+            ::open((QFile::encodeName(root) + "/" + rel).constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.constData(), std::size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    }
+    // Root in a wide window: the expression searched, until the summary holds want.
+    void searchRoot(const QString& expression, const QString& want) {
+        open(root);
+        win->resize(1400, 800);
+        typeAndReturn(expression);
+        ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
+        ASSERT_TRUE(waitUntil([&]() { return win->labelFindSummary->text().contains(want); }))
+            << qPrintable(win->labelFindSummary->text());
+    }
+    // Alt+C hides the content row: the find lists the files, until their count line shows.
+    void listFiles() {
+        QTest::keyClick(win, Qt::Key_C, Qt::AltModifier);
+        ASSERT_FALSE(win->rowContent->isVisibleTo(win));
+        win->btFind->click();
+        ASSERT_TRUE(waitUntil(
+            [&]() { return win->stackPages->currentWidget() == win->pageScanDirResult; }));
+        ASSERT_TRUE(waitUntil([&]() { return !win->labelScanCount->text().isEmpty(); }));
     }
     QStringList names() const {
         QStringList out;
@@ -670,21 +698,13 @@ TEST_F(FindActionsTest, FifosAndDevicesInTheFolderAreLeftOut) {
 TEST_F(FindActionsTest, NamesTheToolkitCannotTakeAreCountedInEverySummary) {
     write("good.txt", "hello word\n");
     // A Latin-1 name, as an archive leaves it: no text names it, so no row can show it.
-    const int fd = ::open((QFile::encodeName(root) + "/bad\xe4name.txt").constData(),
-                          O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, "hello word\n", 11), 11);
-    ::close(fd);
-    open(root);
-    win->resize(1400, 800);
-    typeAndReturn("word");
-    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
-    ASSERT_TRUE(waitUntil([&]() {
-        return win->labelFindSummary->text().contains("files-match:1");
-    })) << qPrintable(win->labelFindSummary->text());
+    ASSERT_NO_FATAL_FAILURE(writeRaw("bad\xe4name.txt", "hello word\n"));
+    ASSERT_NO_FATAL_FAILURE(searchRoot("word", "files-match:1"));
     const QString summary = win->labelFindSummary->text();
     EXPECT_TRUE(summary.startsWith("files-total:1 => ")) << qPrintable(summary);
-    EXPECT_TRUE(summary.endsWith(" sec, names-left-out:1")) << qPrintable(summary);
+    // Before the time: a label too narrow cuts its end first.
+    EXPECT_TRUE(summary.contains(", match-total:1, names-left-out:1 - ")) << qPrintable(summary);
+    EXPECT_TRUE(summary.endsWith(" sec")) << qPrintable(summary);
     EXPECT_EQ(names(), QStringList({"good.txt"}));
     EXPECT_TRUE(
         logged("Name not readable as text, left out: 'bad\\xE4name.txt' in '" + root + "'"));
@@ -701,17 +721,81 @@ TEST_F(FindActionsTest, NamesTheToolkitCannotTakeAreCountedInEverySummary) {
     QTest::keyClick(win, Qt::Key_Escape);
 
     // The file-list road: its count line and its summary page.
-    QTest::keyClick(win, Qt::Key_C, Qt::AltModifier);
-    ASSERT_FALSE(win->rowContent->isVisibleTo(win));
-    win->btFind->click();
-    ASSERT_TRUE(
-        waitUntil([&]() { return win->stackPages->currentWidget() == win->pageScanDirResult; }));
-    ASSERT_TRUE(waitUntil([&]() { return !win->labelScanCount->text().isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(listFiles());
     EXPECT_EQ(win->labelScanCount->text(), "files: total:1, files match:1, names-left-out:1");
     EXPECT_TRUE(win->panelResults->summaryHtml().contains(
-        "Files total:1, found in files:1, names left out:1"))
+        "Files total:1, found in files:1, names-left-out:1"))
         << qPrintable(win->panelResults->summaryHtml());
+    // Tree, folder page, three scans: the name is said once.
+    EXPECT_EQ(loggedCount("Name not readable as text"), 1);
     ::unlink((QFile::encodeName(root) + "/bad\xe4name.txt").constData());
+}
+
+TEST_F(FindActionsTest, ANarrowWindowStillShowsTheLeftOutFiguresAndTheTooltipTheWholeSummary) {
+    write("good.txt", "hello word\n");
+    // A folder the toolkit cannot name, with two files inside: three entries left out.
+    const QByteArray far = QFile::encodeName(root) + "/f\xe4r";
+    ASSERT_EQ(::mkdir(far.constData(), 0755), 0);
+    for (const char* name : {"f\xe4r/one.txt", "f\xe4r/two.txt"})
+        ASSERT_NO_FATAL_FAILURE(writeRaw(name, "hello word\n"));
+    ASSERT_NO_FATAL_FAILURE(searchRoot("word", "files-match:1"));
+    EXPECT_TRUE(logged("left out: 'f\\xE4r' (folder, 2 entries inside) in '" + root + "'"));
+    trovex::FigureLabel* label = win->labelFindSummary;
+    const QString whole = label->text();
+    EXPECT_TRUE(whole.contains("names-left-out:3")) << qPrintable(whole);
+    // Wide enough: the whole text, no tooltip.
+    EXPECT_EQ(label->shownText(), whole);
+
+    // Narrower step by step: the first cut takes the time, not the left-out figure.
+    int width = 1400;
+    while (label->shownText() == whole && width > 300) {
+        width -= 10;
+        win->resize(width, 800);
+        QApplication::processEvents();
+    }
+    ASSERT_NE(label->shownText(), whole);
+    EXPECT_TRUE(label->shownText().contains("names-left-out:3")) << qPrintable(label->shownText());
+    EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026))) << qPrintable(label->shownText());
+    const QPoint at = label->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, label->mapToGlobal(at));
+    QApplication::sendEvent(label, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), whole);
+    const QImage shot = vektest::grabScreen(win, "find_left_out_narrow");
+    EXPECT_FALSE(vektest::isBlank(shot));
+    QToolTip::hideText();
+    ::unlink((far + "/one.txt").constData());
+    ::unlink((far + "/two.txt").constData());
+    ::rmdir(far.constData());
+}
+
+TEST_F(FindActionsTest, FilesAndFoldersThatCannotBeReadAreSaidInEverySummary) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file: run as another user";
+    write("good.txt", "hello word\n");
+    write("closed.txt", "hello word\n");
+    write("shut/inside.txt", "hello word\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(root + "/closed.txt").constData(), 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(root + "/shut").constData(), 0), 0);
+    ASSERT_NO_FATAL_FAILURE(searchRoot("word", "files-match:1"));
+    const QString summary = win->labelFindSummary->text();
+    // The closed file was taken, so it counts among the files; both are said as left out.
+    EXPECT_TRUE(summary.startsWith("files-total:2 => ")) << qPrintable(summary);
+    EXPECT_TRUE(summary.contains(", match-total:1, unreadable:2 - ")) << qPrintable(summary);
+    EXPECT_EQ(names(), QStringList({"good.txt"}));
+    EXPECT_EQ(loggedCount("Not readable, left out: '" + root + "/closed.txt' (Permission denied)"),
+              1);
+    EXPECT_EQ(loggedCount("Not readable, left out: '" + root + "/shut' (Permission denied)"), 1);
+    QTest::keyClick(win, Qt::Key_Escape);
+
+    // The file list: the closed file is listed by name, the closed folder is said.
+    ASSERT_NO_FATAL_FAILURE(listFiles());
+    EXPECT_EQ(win->labelScanCount->text(), "files: total:2, files match:2, unreadable:1");
+    EXPECT_TRUE(
+        win->panelResults->summaryHtml().contains("Files total:2, found in files:2, unreadable:1"))
+        << qPrintable(win->panelResults->summaryHtml());
+    // Said once, however often it is met.
+    EXPECT_EQ(loggedCount("Not readable, left out: '" + root + "/shut'"), 1);
+    ::chmod(QFile::encodeName(root + "/shut").constData(), 0755);
 }
 
 TEST_F(FindActionsTest, QuitDuringASearchEndsTheLoopWithZero) {

@@ -118,22 +118,39 @@ TEST_F(PreviewDirSimpleTest, NamesTheToolkitCannotTakeAreCountedAndLogged) {
     ASSERT_GE(fd, 0);
     ::close(fd);
     ASSERT_EQ(::mkdir((raw + "/f\xe4r").constData(), 0755), 0);
+    // Beneath the folder no name can be opened: a folder and three files, one of them in it.
+    ASSERT_EQ(::mkdir((raw + "/f\xe4r/in").constData(), 0755), 0);
+    for (const char* name : {"/f\xe4r/x.txt", "/f\xe4r/y.txt", "/f\xe4r/in/z.txt"}) {
+        const int made = ::open((raw + name).constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(made, 0);
+        ::close(made);
+    }
     PreviewDirSimple* p = preview();
     open(p, top);
     const QString page = p->html();
     EXPECT_TRUE(page.contains(row("Subdirs", "2"))) << page.toStdString();
     EXPECT_TRUE(page.contains(row("Files", "2"))) << page.toStdString();
     log.flush();
-    EXPECT_TRUE(
-        log->contains("Name not readable as text, left out: 'bad\\xE4name.txt' in '" + top + "'"));
-    EXPECT_TRUE(log->contains("left out: 'f\\xE4r' in '" + top + "'"));
+    // One WARNING for the folder's names, saying what the folder holds.
+    EXPECT_EQ(log->count("Name not readable as text, left out: 'bad\\xE4name.txt', 'f\\xE4r' "
+                         "(folder, 4 entries inside) in '" +
+                         top + "'"),
+              1)
+        << log->texts().join('\n').toStdString();
 
     p->onDeepInfo();
     ASSERT_TRUE(deepInfoDone(p));
     const QString deep = p->html();
-    EXPECT_TRUE(deep.contains(row("Subdirectories", "2"))) << deep.toStdString();
-    EXPECT_TRUE(deep.contains(row("Files", "2"))) << deep.toStdString();
+    // Everything beneath the folder counts: one, f\xe4r, in; a.txt, bad\xe4name.txt, x, y, z.
+    EXPECT_TRUE(deep.contains(row("Subdirectories", "3"))) << deep.toStdString();
+    EXPECT_TRUE(deep.contains(row("Files", "5"))) << deep.toStdString();
+    // The deep count met the same names: nothing more is said.
+    log.flush();
+    EXPECT_EQ(log->count("Name not readable as text"), 1);
     ::unlink((raw + "/bad\xe4name.txt").constData());
+    for (const char* name : {"/f\xe4r/x.txt", "/f\xe4r/y.txt", "/f\xe4r/in/z.txt"})
+        ::unlink((raw + name).constData());
+    ::rmdir((raw + "/f\xe4r/in").constData());
     ::rmdir((raw + "/f\xe4r").constData());
 }
 

@@ -77,6 +77,9 @@ public:
     ExtensionSet get_file_extensions() const { return fileExtensions; }
     QString file_extentions_as_string();
     static int open_counter() { return atomicOpenCounter.load(); }
+    // What a preview shows in place of a file it cannot read ("Cannot read ($): '$'" with the
+    // reason and the path), or empty when the file can be read.
+    static QString unreadable_message(const QString& path);
 
     // Fired with the preview when the user double-clicks its content.
     XEventListener<std::function<void(const Preview*)>> listenerPreview;

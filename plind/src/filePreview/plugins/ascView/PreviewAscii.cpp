@@ -183,6 +183,9 @@ bool PreviewAscii::Impl::load(const QString& file) {
         logErrorF("PreviewAscii::Impl::open_file, problems loading <<<$>>>", path);
         // The file before would stand under this one's name.
         close_preview();
+        // An empty page would pass for an empty file.
+        const QString why = Preview::unreadable_message(path);
+        if (!why.isEmpty() && textView != nullptr) textView->setText(why, true);
         return false;
     }
     // A large file is indexed in the background: no count until it is ready.

@@ -19,6 +19,7 @@
 
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLabel>
 
 #include <algorithm>
 #include <climits>
@@ -69,6 +70,13 @@ void PreviewHex::Impl::ini() {
         close_file();
     };
 
+    message = new QLabel();
+    message->setObjectName(QStringLiteral("PreviewHexMessage"));
+    message->setWordWrap(true);
+    message->setTextFormat(Qt::PlainText);
+    message->setMargin(8);
+    message->hide();
+    panel->add(message, false);
     scrollPane = new XScrollPane(component);
     panel->add(scrollPane, true);
     scrollPane->showScrollBarHorizontal(false);
@@ -82,6 +90,12 @@ void PreviewHex::Impl::ini() {
         logDebugF("---------------fi:$", dropped);
         open_file(QFileInfo(dropped).absoluteFilePath());
     };
+}
+
+void PreviewHex::Impl::show_message(const QString& text) {
+    if (message == nullptr) return;
+    message->setText(text);
+    message->setVisible(!text.isEmpty());
 }
 
 void PreviewHex::Impl::release_mapping() {
@@ -129,6 +143,7 @@ bool PreviewHex::Impl::open_file(const QString& file_path) {
     if (fileMapped) release_mapping();
     mapped = nullptr;
     model.clear();
+    show_message(QString());
     // Whatever follows, a failure shows the empty state.
     if (component != nullptr) {
         scrollPane->updateScrollDimension();
@@ -148,6 +163,8 @@ bool PreviewHex::Impl::open_file(const QString& file_path) {
     if (!mapper->mapReadOnly()) {
         logErrorF("PreviewHex::Impl, cannot read file '$' ", file_path);
         delete mapper;
+        // An empty page would pass for an empty file.
+        show_message(Preview::unreadable_message(file_path));
         return false;
     }
     qint64 size = qint64(mapper->length());

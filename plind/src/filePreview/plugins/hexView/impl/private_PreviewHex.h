@@ -4,6 +4,7 @@
 #include "vek/plind/PreviewHex.h"
 #include "vek/plind/hexViewer/MemMapModel.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QString>
 
@@ -52,6 +53,8 @@ public:
     bool gridLines = true;
     hexViewer::LineComponent* component = nullptr;
     XScrollPane* scrollPane = nullptr;
+    // Says why a file is not shown (it cannot be read); hidden otherwise.
+    QLabel* message = nullptr;
     hexViewer::MemMapModel model;
     XMemFile memFile;
     HexViewColors colors;  // until the component exists
@@ -61,6 +64,7 @@ public:
 
 private:
     void release_mapping();
+    void show_message(const QString& text);
     void show_model();
     void apply_font_size();
     void update_horizontal_bar();
