@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 using vek::XBox;
@@ -95,6 +96,42 @@ TEST(XBoxInputTest, AcceptedUneditedGivesThePresetText) {
     EXPECT_TRUE(seen->text.contains(QStringLiteral("New name:")));
     EXPECT_EQ(seen->field, QStringLiteral("report.txt"));
     EXPECT_FALSE(vektest::isBlank(seen->image));
+}
+
+TEST(XBoxInputTest, ALongPresetShowsWholeWithinTheScreen) {
+    // Far wider than the field's default, narrower than the screen.
+    const QString longName =
+        QStringLiteral("quarterly report of the north office, final version (2).txt");
+    const struct {
+        const char* shot;
+        QString name;
+        bool whole;  // else wider than the screen: the box keeps to the screen
+    } cases[] = {
+        {"box-input-long", longName, true},
+        {"", longName.repeated(6), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        auto seen = vektest::endModalLater(
+            [&c](QWidget* box) {
+                QLineEdit* edit = box->findChild<QLineEdit*>();
+                ASSERT_NE(edit, nullptr);
+                const QRect screen = box->screen()->availableGeometry();
+                EXPECT_LE(box->frameGeometry().width(), screen.width());
+                // The cursor after the last letter and the first letter still at the left
+                // edge: nothing of the name is scrolled away.
+                edit->end(false);
+                const int first = edit->cursorPositionAt(QPoint(0, edit->height() / 2));
+                if (c.whole)
+                    EXPECT_EQ(first, 0);
+                else
+                    EXPECT_GT(first, 0);
+                QTest::keyClick(edit, Qt::Key_Return);
+            },
+            QString::fromLatin1(c.shot));
+        EXPECT_EQ(XBoxInput::get_text(QStringLiteral("Rename"), c.name, QString()), c.name);
+        EXPECT_TRUE(seen->seen);
+    }
 }
 
 TEST(XBoxInputTest, CancelledGivesEmptyTextEvenWithAFilledField) {

@@ -7,7 +7,11 @@
 #include "vek/plind/event/XVekKeyEvent.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace vek {
 
@@ -177,6 +181,26 @@ XComboBox* XComboBox::set_XLineEdit(bool on) {
         }
     };
     return this;
+}
+
+void XComboBox::showPopup() {
+    QComboBox::showPopup();
+    QAbstractItemView* list = view();
+    QWidget* popup = list->window();
+    if (popup == window() || !popup->isVisible()) return;
+    // What the popup needs beside its rows: frame, padding, a scroll bar.
+    const int chrome = popup->width() - list->viewport()->width();
+    const int wanted = list->sizeHintForColumn(0) + chrome;
+    if (popup->width() >= wanted) return;
+    QRect area = popup->geometry();
+    area.setWidth(wanted);
+    // Kept on the screen: the list grows to the left where the right edge has no room.
+    if (const QScreen* screen = popup->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (area.right() > room.right())
+            area.moveRight(std::max(room.right(), room.left() + area.width() - 1));
+    }
+    popup->setGeometry(area);
 }
 
 XComboBox* XComboBox::appendContextMenu(std::function<void(XComboBox*)> fn) {

@@ -1,8 +1,12 @@
 #include "vek/plind/XBox.h"
 
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace vek {
 
@@ -35,10 +39,30 @@ QString XBoxInput::get_text(const QString& title, const QString& text, const QSt
 
 QString XBoxInput::get_text(QWidget* parent, const QString& title, const QString& text,
                             const QString& label) {
-    bool ok = false;
-    const QString result =
-        QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
-    return ok ? result : QString();
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    dialog.setTextValue(text);
+    // The preset shows whole (a long file name is read before it is changed), as far as the
+    // screen allows.
+    if (QLineEdit* edit = dialog.findChild<QLineEdit*>()) {
+        // Measured in the font the field shows.
+        edit->ensurePolished();
+        // The field's own hint is room for 17 'x' plus its frame and margins.
+        const QFontMetrics metrics = edit->fontMetrics();
+        const int chrome =
+            edit->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+        // A little more for the cursor after the last letter.
+        const int wanted = metrics.horizontalAdvance(text) + chrome + 4;
+        const QScreen* screen =
+            parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+        const int most = screen != nullptr ? screen->availableGeometry().width() * 4 / 5 : wanted;
+        edit->setMinimumWidth(std::min(wanted, most));
+    }
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    return dialog.textValue();
 }
 
 }  // namespace vek

@@ -269,6 +269,35 @@ TEST_F(PreviewImageTest, DescriptionAndASecondIni) {
     EXPECT_EQ(preview.widget_preview()->objectName(), QStringLiteral("PreviewImage"));
 }
 
+TEST_F(PreviewImageTest, TheInfoBarLeavesTheControlColumnInSight) {
+    ASSERT_TRUE(preview.open_file(QFileInfo(image(1000, 500))));
+    XImageViewer* v = view();
+    vek::LW::ContentPanel* column = v->panel_control();
+    // Low enough that the bar along the bottom reaches the rows of the column, which still
+    // fits: the height of a preview under the result table.
+    const int low = column->prefSize().height() + v->panel_info()->prefSize().height() / 2;
+    showAt(preview.widget_preview(), 400, low);
+    vek::LW::Button* grid = findButton(column, QStringLiteral("grid"));
+    ASSERT_NE(grid, nullptr);
+    clickAt(v, centreInHost(column, findButton(column, QStringLiteral("info"))));
+    ASSERT_TRUE(v->panel_info()->is_visible());
+    const QImage grab = vektest::grabScreen(preview.widget_preview(), "image_preview_info_low");
+    EXPECT_FALSE(vektest::isBlank(grab));
+    const QRect gridRect = grid->rect.translated(column->offset);
+    const QRect bar(v->panel_info()->offset, v->panel_info()->rect.size());
+    ASSERT_LT(gridRect.bottom(), low);
+    EXPECT_GT(gridRect.bottom(), bar.top());
+    EXPECT_FALSE(bar.intersects(gridRect));
+    // The bar still runs along the bottom from the left edge, up to the column.
+    EXPECT_EQ(bar.left(), 0);
+    EXPECT_EQ(bar.bottom(), low - 1);
+    EXPECT_EQ(bar.right() + 1, column->offset.x());
+    EXPECT_EQ(v->label_info()->text(), QStringLiteral("1000x500"));
+    // The grid button takes its click.
+    clickAt(v, centreInHost(column, grid));
+    EXPECT_NE(v->get_grid(), nullptr);
+}
+
 TEST_F(PreviewImageTest, Screenshot) {
     ASSERT_TRUE(preview.open_file(QFileInfo(image(1000, 500))));
     const QImage grab = vektest::grabScreen(preview.widget_preview(), "image_preview_fit");

@@ -19,6 +19,8 @@
 #include "vek/plind/XTypedComboBox.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -348,4 +350,43 @@ TEST(XDiaVekControl, ScreenshotsOfTheThreeTabs) {
     }
     EXPECT_EQ(dialog.comboFontScale->count(), 21);
     EXPECT_EQ(dialog.comboFontScale->itemText(2), "120");
+}
+
+TEST(XDiaVekControl, TheStyleListShowsItsNamesWholeInTheDarkStyle) {
+    CtlEnv env;
+    env.app->setString("VEKSTYLE", "dark");
+    env.gui.kernel->setupVekStyle();
+    ASSERT_TRUE(vek::KernelGUI::isVekStyleDark());
+    {
+        vek::XDiaVekControl dialog(nullptr);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_FALSE(vektest::isBlank(vektest::grabScreen(&dialog, "control_general_dark")));
+        vek::XComboBox* combo = dialog.comboStyle;
+        // The field of the closed list takes the longest name.
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        option.frame = true;
+        option.subControls = QStyle::SC_All;
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, combo);
+        for (const QString& name : {QStringLiteral("standard"), QStringLiteral("dark")})
+            EXPECT_GE(field.width(), combo->fontMetrics().horizontalAdvance(name))
+                << name.toStdString();
+        // The open list is as wide as its rows ask.
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        EXPECT_FALSE(
+            vektest::isBlank(vektest::grabScreen(view->window(), "control_style_list_dark")));
+        EXPECT_GE(view->viewport()->width(), view->sizeHintForColumn(0));
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QModelIndex index = view->model()->index(row, 0);
+            EXPECT_GE(view->visualRect(index).width(), view->sizeHintForIndex(index).width())
+                << index.data().toString().toStdString();
+        }
+        combo->hidePopup();
+    }
+    env.gui.kernel->setStyleSheet(QString());
 }

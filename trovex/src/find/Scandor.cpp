@@ -40,15 +40,18 @@ bool openForSearch(vek::XLineReaderDA& reader, const QString& path,
 
 // Test switch: with TROVEX_TEST_HOLD_SEARCH=PATH, a search thread that has taken a file waits
 // while the file PATH exists (at most a minute), so a test driving the program from outside
-// knows the search still runs until it removes that file. Unset, there is no hook.
-std::function<void(std::size_t)> holdFromEnvironment() {
+// knows the search still runs until it removes that file. The wait stands for a long file:
+// like the reading of one, it ends at once when the search is aborted (stop). Unset, there is
+// no hook.
+std::function<void(std::size_t)> holdFromEnvironment(const std::atomic<bool>& stop) {
     const QString path = qEnvironmentVariable("TROVEX_TEST_HOLD_SEARCH");
     if (path.isEmpty()) return nullptr;
-    return [path](std::size_t i) {
+    return [path, &stop](std::size_t i) {
         if (!QFileInfo::exists(path)) return;
         vek::logInfoF("Scandor, test hold at file $ while <<<$>>> exists", i, path);
         const std::uint64_t end = vek::getMicroseconds() + 60000000;
-        while (QFileInfo::exists(path) && vek::getMicroseconds() < end) vek::xSleep(10);
+        while (QFileInfo::exists(path) && !stop.load() && vek::getMicroseconds() < end)
+            vek::xSleep(10);
         vek::logInfoF("Scandor, test hold at file $ ended", i);
     };
 }
@@ -176,7 +179,7 @@ void ThreadControllerFind::runCustom() {
 // ---------------------------------------------------------------------------------------------
 
 Scandor::Scandor()
-    : onFileTaken(holdFromEnvironment()),
+    : onFileTaken(holdFromEnvironment(stopFlag)),
       controller(std::make_unique<ThreadControllerFind>()),
       alive(std::make_shared<Alive>()) {
     alive->driver = this;

@@ -1,14 +1,10 @@
 #include "gui/DeleteTree.h"
 
-#include "vek/UndecodableNames.h"
+#include "vek/TreeRemoval.h"
 #include "vek/XThreadPool.h"
-#include "vek/inline/Logger_inline.h"
 #include "vek/plind/XTools.h"
 
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -16,58 +12,16 @@
 
 namespace trovex {
 
-namespace {
-
-struct Walk {
-    const std::atomic<bool>& cancel;
-    std::atomic<int>& removed;
-    DeleteTreeResult result;
-
-    // False ends the walk (cancelled or failed).
-    bool removeFolder(const QString& path) {
-        const QDir::Filters all =
-            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
-        const QFileInfoList entries = QDir(path).entryInfoList(all);
-        // What the toolkit cannot name stays, and so does its folder: the log says why.
-        vek::undecodableEntries(path, all);
-        for (const QFileInfo& entry : entries) {
-            if (cancel.load()) {
-                result.cancelled = true;
-                return false;
-            }
-            const QString entryPath = entry.absoluteFilePath();
-            if (entry.isDir() && !entry.isSymLink()) {
-                if (!removeFolder(entryPath)) return false;
-            } else {
-                // A link (dangling or not) goes as the link: unlink never follows it.
-                if (!QFile::remove(entryPath)) return fail(entryPath);
-                removed.fetch_add(1);
-            }
-        }
-        if (cancel.load()) {
-            result.cancelled = true;
-            return false;
-        }
-        if (!QDir().rmdir(path)) return fail(path);
-        removed.fetch_add(1);
-        return true;
-    }
-
-    bool fail(const QString& path) {
-        result.failedPath = path;
-        vek::logErrorF("DeleteTree, cannot remove '$'", path);
-        return false;
-    }
-};
-
-}  // namespace
-
 DeleteTreeResult DeleteTree::remove(const QString& folder, const std::atomic<bool>& cancel,
                                     std::atomic<int>& removed) {
-    Walk walk{cancel, removed, DeleteTreeResult()};
-    walk.result.ok = walk.removeFolder(folder);
-    walk.result.removed = removed.load();
-    return walk.result;
+    const vek::TreeRemoval walk = vek::removeTree(folder, cancel, removed);
+    DeleteTreeResult result;
+    result.ok = walk.ok;
+    result.cancelled = walk.cancelled;
+    result.removed = removed.load();
+    result.failedPath = walk.failedPath;
+    result.reason = walk.reason;
+    return result;
 }
 
 DeleteTreeResult DeleteTree::run(QWidget* parent, const QString& folder) {

@@ -1,7 +1,8 @@
 #pragma once
 // Removes a folder with everything in it on the pool, while a progress dialog counts the
-// removed entries and offers Cancel (also Escape). The walk never follows a symbolic link: a
-// link inside is removed as the link, its target stays untouched.
+// removed entries and offers Cancel (also Escape). The walk takes names as raw bytes, so names
+// that do not decode as text go too, and never follows a symbolic link: a link inside is
+// removed as the link, its target stays untouched.
 #include <QString>
 
 #include <atomic>
@@ -15,6 +16,7 @@ struct DeleteTreeResult {
     bool cancelled = false;
     int removed = 0;
     QString failedPath;  // the first entry that could not be removed
+    QString reason;      // why, in the system's words
 };
 
 class DeleteTree {

@@ -179,7 +179,7 @@ void WinFinder::on_find() {
         // Stopped, but a thread still reads its file: the input page is back, so the user
         // sees the find wait and it starts at that end (without that end's results).
         if (flagFindCancelled) {
-            vek::logInfoF("WinFinder::on_find - busy, starts when the stopped search has ended");
+            vek::logDebugF("WinFinder::on_find - busy, starts when the stopped search has ended");
             afterStop = AfterStop::START;
             labelScanProgress->setText(stopping_text());
             stackPages->setCurrentWidget(pageScanDir);

@@ -86,6 +86,7 @@ void WinFinder::on_delete(const QFileInfo& file) {
 
     QPointer<WinFinder> self(this);
     bool ok = false;
+    QString why;  // the entry that stayed and the reason, when a folder stays
     if (isFolder) {
         const DeleteTreeResult result = DeleteTree::run(this, path);
         if (!self) return;
@@ -96,6 +97,8 @@ void WinFinder::on_delete(const QFileInfo& file) {
             return;
         }
         ok = result.ok;
+        if (!ok)
+            why = QStringLiteral("\n") + result.failedPath + QStringLiteral(": ") + result.reason;
     } else {
         ok = vek::deleteFile(path);
     }
@@ -106,7 +109,7 @@ void WinFinder::on_delete(const QFileInfo& file) {
     vek::XBox::warn(this, vek::xt(QStringLiteral("Error")),
                     vek::xt(isFolder ? QStringLiteral("Cannot Delete Directory")
                                      : QStringLiteral("Cannot Delete File")) +
-                        QStringLiteral("\n") + path);
+                        QStringLiteral("\n") + path + why);
 }
 
 }  // namespace trovex

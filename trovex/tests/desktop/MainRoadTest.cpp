@@ -541,17 +541,25 @@ TEST(DesktopMainRoad, ReturnWhileAStoppedSearchEndsStartsTheNewOneAtThatEnd) {
     ASSERT_TRUE(win.enter(QStringLiteral("needle"), {QStringLiteral("Return")}));
     ASSERT_TRUE(program.waitFor(QStringLiteral("Scandor, test hold at file "), from))
         << program.log().mid(from).toStdString();
+    // The input page shows the content field, white; the other pages have none there.
+    const QRect field = win.at(QRect(kContentField - QPoint(0, 2), QSize(200, 5)));
+    const auto fieldWhite = [&](const QImage& s) {
+        return desktoptest::countColour(s, field, Qt::white, 0) * 10 /
+               (field.width() * field.height());
+    };
     // Escape, then the new expression and Return as a user types them (the click lands beside
     // the last one: xdotool's move stalls on a pointer already there).
     ASSERT_TRUE(desktop.keys({QStringLiteral("Escape")}));
+    ASSERT_TRUE(desktop.waitForScreen(QStringLiteral("input_page_back"),
+                                      [&](const QImage& s) { return fieldWhite(s) >= 5; }));
     ASSERT_TRUE(desktop.click(win.at(kContentField + QPoint(40, 0))));
     ASSERT_TRUE(desktop.keys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
     ASSERT_TRUE(desktop.type(QStringLiteral("haystack")));
     ASSERT_TRUE(desktop.keys({QStringLiteral("Return")}));
-    // The window took the Return while the stopped search still runs; now it may end.
-    ASSERT_TRUE(program.waitFor(
-        QStringLiteral("WinFinder::on_find - busy, starts when the stopped search has ended"),
-        from))
+    // The window took the Return while the stopped search still runs: the input page gave
+    // way to the page that says the new search waits. Now the stopped one may end.
+    ASSERT_TRUE(desktop.waitForScreen(QStringLiteral("search_waits_for_the_stopped_one"),
+                                      [&](const QImage& s) { return fieldWhite(s) < 1; }))
         << program.log().mid(from).toStdString();
     ASSERT_TRUE(QFile::remove(hold));
 

@@ -21,7 +21,11 @@
 #include <QProgressDialog>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using trovex::WinFinder;
@@ -76,6 +80,19 @@ protected:
 };
 
 bool exists(const QString& p) { return QFileInfo(p).exists() || QFileInfo(p).isSymLink(); }
+
+// Escapes the first box that shows, the progress of a folder delete left to run its course;
+// box gets the title and the texts of the escaped one.
+void escapeBoxPastProgress(const std::shared_ptr<vektest::ModalSeen>& box) {
+    vektest::endModalLater([box](QWidget* w) {
+        if (qobject_cast<QProgressDialog*>(w) != nullptr) return escapeBoxPastProgress(box);
+        box->seen = true;
+        box->title = w->windowTitle();
+        for (const QLabel* label : w->findChildren<QLabel*>())
+            box->text += label->text() + QLatin1Char('\n');
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+}
 
 }  // namespace
 
@@ -209,27 +226,106 @@ TEST(DeleteTreeWalk, NeverFollowsLinksAndCountsEntries) {
     EXPECT_TRUE(QFileInfo(root + "/x").isDir());
 }
 
-TEST(DeleteTreeWalk, ANameTheToolkitCannotTakeKeepsItsFolderAndIsNamed) {
-    vektest::CaptureLogger log;
+namespace {
+
+// Creates an entry under a raw (not necessarily UTF-8) name: a file, or a folder.
+void makeRaw(const QByteArray& path, bool folder) {
+    if (folder) {
+        ASSERT_EQ(::mkdir(path.constData(), 0755), 0) << path.toStdString();
+        return;
+    }
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    ASSERT_EQ(::write(fd, "x", 1), 1);
+    ::close(fd);
+}
+
+}  // namespace
+
+TEST(DeleteTreeWalk, NamesThatAreNotTextGoLikeAnyOther) {
     QTemporaryDir dir;
     const QString root = dir.filePath("root");
+    const QByteArray raw = QFile::encodeName(root);
     QDir().mkpath(root);
-    vektest::writeFile(root + "/good.txt", "g");
-    const int fd = ::open((QFile::encodeName(root) + "/bad\xe4name.txt").constData(),
-                          O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
+    QDir().mkpath(dir.filePath("keep"));
+    vektest::writeFile(dir.filePath("keep/k.txt"), "k");
+    vektest::writeFile(root + "/plain.txt", "p");
+    makeRaw(raw + "/caf\xe9.txt", false);  // Latin-1
+    makeRaw(raw + "/sub\xff", true);
+    makeRaw(raw + "/sub\xff/in\xe4.txt", false);
+    makeRaw(raw + "/sub\xff/deeper\xfe", true);
+    makeRaw(raw + "/sub\xff/deeper\xfe/d.txt", false);
+    // Links under raw names: gone as links, their targets stay.
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.filePath("keep")).constData(),
+                        (raw + "/sub\xff/to\xe9keep").constData()),
+              0);
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.filePath("keep/k.txt")).constData(),
+                        (raw + "/file\xe9link").constData()),
+              0);
     std::atomic<bool> cancel{false};
     std::atomic<int> removed{0};
     const trovex::DeleteTreeResult result = trovex::DeleteTree::remove(root, cancel, removed);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.failedPath, root);
-    EXPECT_TRUE(QFileInfo(root).isDir());
-    ::unlink((QFile::encodeName(root) + "/bad\xe4name.txt").constData());
-    log.flush();
-    EXPECT_TRUE(log->contains(
-        QStringLiteral("Name not readable as text, left out: 'bad\\xE4name.txt' in '%1'")
-            .arg(root)));
+    EXPECT_TRUE(result.ok) << result.failedPath.toStdString() << ": "
+                           << result.reason.toStdString();
+    EXPECT_TRUE(result.failedPath.isEmpty());
+    // plain.txt, café.txt, in.txt, d.txt, deeper, link, sub, file link, root
+    EXPECT_EQ(result.removed, 9);
+    EXPECT_FALSE(QFileInfo::exists(root));
+    EXPECT_EQ(::access(raw.constData(), F_OK), -1);
+    EXPECT_EQ(vektest::readFile(dir.filePath("keep/k.txt")), "k");
+}
+
+TEST(DeleteTreeWalk, AFailureNamesTheEntryAndWhy) {
+    vektest::CaptureLogger log;
+    QTemporaryDir dir;
+    vektest::writeFile(dir.filePath("file.txt"), "f");
+    struct Case {
+        QString folder;  // what is to be removed as a folder
+        QString failed;  // the entry named
+        int error;
+    } cases[] = {
+        // A file where the folder was expected: it stays.
+        {dir.filePath("file.txt"), dir.filePath("file.txt"), ENOTDIR},
+        {dir.filePath("file.txt/sub"), dir.filePath("file.txt/sub"), ENOTDIR},
+        {dir.filePath("missing"), dir.filePath("missing"), ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        std::atomic<bool> cancel{false};
+        std::atomic<int> removed{0};
+        const trovex::DeleteTreeResult result =
+            trovex::DeleteTree::remove(c.folder, cancel, removed);
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.cancelled);
+        EXPECT_EQ(result.failedPath, c.failed);
+        EXPECT_EQ(result.reason, QString::fromLocal8Bit(std::strerror(c.error)));
+        EXPECT_EQ(result.removed, 0);
+        log.flush();
+        EXPECT_TRUE(log->contains(
+            QStringLiteral("removeTree, cannot remove '%1': %2").arg(c.failed, result.reason)));
+    }
+    EXPECT_EQ(vektest::readFile(dir.filePath("file.txt")), "f");
+}
+
+TEST_F(ModifyTest, AFolderThatCannotGoIsNamedWithTheReason) {
+    // The folder is replaced by a file while the question is open: the walk finds no folder.
+    const QString gone = path("nested");
+    auto warning = std::make_shared<vektest::ModalSeen>();
+    auto yes = vektest::endModalLater([gone, warning](QWidget* w) {
+        ASSERT_TRUE(QDir(gone).removeRecursively());
+        vektest::writeFile(gone, "now a file");
+        escapeBoxPastProgress(warning);
+        qobject_cast<QAbstractButton*>(vektest::findButton(w, vek::xt("Yes")))->click();
+    });
+    win->on_delete(QFileInfo(gone));
+    EXPECT_TRUE(yes->seen);
+    ASSERT_TRUE(warning->seen);
+    EXPECT_EQ(warning->title, vek::xt("Error"));
+    EXPECT_TRUE(warning->text.contains(vek::xt("Cannot Delete Directory") + "\n" + gone + "\n" +
+                                       gone + ": " +
+                                       QString::fromLocal8Bit(std::strerror(ENOTDIR))))
+        << warning->text.toStdString();
+    EXPECT_EQ(vektest::readFile(gone), "now a file");
 }
 
 TEST_F(ModifyTest, RenameUsesTheTypedNameInTheSameFolder) {

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <set>
 
 using trovex::FileResult;
@@ -593,10 +594,13 @@ TEST_F(ResultPanelTest, KeysTakeTheCurrentCellAndTheMouseMarkAlongWithTheSelecti
                     rows.insert(table->rowAt(y));
         return rows;
     };
+    // The row the mouse has entered: the view puts its mark there.
+    auto entered = std::make_shared<int>(-1);
+    table->listenerRowEntered += [entered](int row) { *entered = row; };
     // The user clicks row 2 and leaves the mouse on its name.
     const QPoint onRow2 = table->visualRect(model.index(2, FileResultModel::NAME)).center();
     QCursor::setPos(table->viewport()->mapToGlobal(onRow2));
-    QTest::qWait(20);
+    ASSERT_TRUE(waitUntil([&]() { return *entered == 2; }));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, onRow2);
     EXPECT_EQ(markedRows("result_keys_mouse"), std::set<int>({2}));
 
@@ -620,7 +624,7 @@ TEST_F(ResultPanelTest, KeysTakeTheCurrentCellAndTheMouseMarkAlongWithTheSelecti
     // The mouse moved again: its mark is back under it.
     const QPoint onRow4 = table->visualRect(model.index(4, FileResultModel::NAME)).center();
     QCursor::setPos(table->viewport()->mapToGlobal(onRow4));
-    QTest::qWait(20);
+    ASSERT_TRUE(waitUntil([&]() { return *entered == 4; }));
     EXPECT_EQ(markedRows("result_keys_mouse_again"), std::set<int>({4}));
 }
 

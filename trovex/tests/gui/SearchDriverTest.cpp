@@ -369,6 +369,29 @@ TEST_F(SearchDriverStopTest, DestroyedInTheMiddleOfASearch) {
     EXPECT_EQ(done, 0);
 }
 
+TEST_F(SearchDriverTest, TheTestHoldEndsAtOnceWhenTheSearchIsAborted) {
+    write("a.txt", "alpha\n");
+    write("b.txt", "alpha\n");
+    const QString hold = root + "/hold";
+    trovextest::writeBytes(hold, QByteArray());
+    // The switch is read when a driver is made.
+    qputenv("TROVEX_TEST_HOLD_SEARCH", QFile::encodeName(hold));
+    driver = std::make_unique<Scandor>();
+    qunsetenv("TROVEX_TEST_HOLD_SEARCH");
+    driver->listenerDone += [this]() { ++done; };
+    setExpression("alpha");
+    prepare();
+    driver->countThreads = 1;
+    driver->start_search();
+    ASSERT_TRUE(waitUntil([&]() { return logged("Scandor, test hold at file 0 while"); }));
+    driver->abort_search();
+    // The hold file stays: the abort alone ends the hold, well before its minute.
+    ASSERT_TRUE(waitUntil([&]() { return done == 1; }, 20000));
+    EXPECT_TRUE(QFileInfo::exists(hold));
+    EXPECT_TRUE(logged("Scandor, test hold at file 0 ended"));
+    EXPECT_EQ(driver->count_file_hits(), 0u);
+}
+
 TEST(SearchDriverPercent, SixtyFourBitSums) {
     struct Case {
         quint64 read, toRead;

@@ -29,6 +29,10 @@ public:
     XComboBox();
     ~XComboBox() override;
 
+    // The list opens at least as wide as its rows: a style that pads the list or draws its
+    // rows as menu entries would otherwise cut the names.
+    void showPopup() override;
+
     XEventListener<std::function<void()>> listenerReturn;  // after listenerReturnText
     XEventListener<std::function<void(const QString&)>> listenerReturnText;
     XEventListener<std::function<void(int)>> listenerActivatedIndex;

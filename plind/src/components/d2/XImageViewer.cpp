@@ -62,12 +62,19 @@ void XImageViewer::create_info_panel() {
     mouseLabel = panelInfo->add(new LW::Label());
     mouseLabel->setArgs(QStringLiteral("Mouse"), Qt::black, kComponentBackground);
     mouseLabel->setName(QStringLiteral("mouse"));
-    // A bar along the bottom edge.
-    panelInfo->resizeHandler = [](LW::ContentPanel* panel, const QSize&) {
+    // A bar along the bottom edge. Where the control column in the top-right corner reaches
+    // down to it, the bar ends at the column's left edge: neither hides the other.
+    panelInfo->resizeHandler = [this](LW::ContentPanel* panel, const QSize&) {
         const QSize preferred = panel->prefSize();
         const QWidget* host = panel->owner();
-        panel->layoutSize = QSize(host->width(), preferred.height());
-        panel->offset = QPoint(0, host->height() - preferred.height());
+        const int top = host->height() - preferred.height();
+        int width = host->width();
+        if (panelControl != nullptr) {
+            const QSize column = panelControl->prefSize();
+            if (column.height() > top) width -= column.width();
+        }
+        panel->layoutSize = QSize(width, preferred.height());
+        panel->offset = QPoint(0, top);
     };
     panelInfo->set_visible(false);
 }
