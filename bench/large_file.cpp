@@ -10,6 +10,7 @@
 //
 // Ours and rg run alternately, three times each after a warm-up; the rows give the median and
 // the range. It exits non-zero only when a hit count differs from rg's.
+#include "PeerTool.h"
 #include "vek/XContentFilter.h"
 #include "vek/XLineReaderDA.h"
 #include "vek/XMemoryWrapper.h"
@@ -113,18 +114,13 @@ struct Peer {
 
 Peer runRg(const QString& rg, const QString& path, const QString& term) {
     Peer r;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    QElapsedTimer t;
-    t.start();
-    p.start(rg, {QStringLiteral("--count-matches"), QStringLiteral("--no-ignore"),
-                 QStringLiteral("-F"), term, path});
-    if (!p.waitForFinished(1800000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() > 1)
-        return r;
-    r.seconds = t.nsecsElapsed() / 1e9;
-    r.hits = p.readAllStandardOutput().trimmed().toULongLong();
+    QByteArray out;
+    r.seconds =
+        bench::runPeerTool(rg,
+                           {QStringLiteral("--count-matches"), QStringLiteral("--no-ignore"),
+                            QStringLiteral("-F"), term, path},
+                           out);
+    if (r.seconds >= 0) r.hits = out.trimmed().toULongLong();
     return r;
 }
 
@@ -139,12 +135,7 @@ std::vector<double> sortedSeconds(const std::vector<T>& runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::uint64_t mb = 1024;
-    if (argc > 1)
-        mb = std::strtoull(argv[1], nullptr, 10);
-    else if (const char* env = std::getenv("VEK_BENCH_MB"))
-        mb = std::strtoull(env, nullptr, 10);
-    if (mb == 0) mb = 1;
+    const std::uint64_t mb = bench::megabytesWanted(argc, argv);
     int qargc = 1;
     QCoreApplication app(qargc, argv);
 

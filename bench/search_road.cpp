@@ -7,6 +7,7 @@
 //
 // It reports figures; it exits non-zero only when a matching-file set differs from a peer's.
 #include "FindCorpus.h"
+#include "PeerTool.h"
 #include "find/Scandor.h"
 
 #include "vek/XCacheDirInfo.h"
@@ -76,17 +77,10 @@ struct PeerRun {
 
 PeerRun runPeer(const QString& program, const QStringList& args) {
     PeerRun r;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    QElapsedTimer t;
-    t.start();
-    p.start(program, args);
-    if (!p.waitForFinished(1800000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() > 1)
-        return r;
-    r.seconds = t.nsecsElapsed() / 1e9;
-    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+    QByteArray out;
+    r.seconds = bench::runPeerTool(program, args, out);
+    if (r.seconds < 0) return r;
+    for (const QByteArray& line : out.split('\n'))
         if (!line.isEmpty()) r.files.insert(QDir::cleanPath(QString::fromUtf8(line)));
     return r;
 }
@@ -102,12 +96,7 @@ T median(std::vector<T> runs, double T::*field) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::uint64_t mb = 1024;
-    if (argc > 1)
-        mb = std::strtoull(argv[1], nullptr, 10);
-    else if (const char* env = std::getenv("VEK_BENCH_MB"))
-        mb = std::strtoull(env, nullptr, 10);
-    if (mb == 0) mb = 1;
+    const std::uint64_t mb = bench::megabytesWanted(argc, argv);
     const unsigned cores = static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
     quint32 most = std::min(8u, cores);
     if (argc > 2) most = static_cast<quint32>(std::max(1, std::atoi(argv[2])));
