@@ -1,7 +1,8 @@
 // The large-file text viewer on a generated file: index speed beside `wc -l`, the first page
 // and the whole index after the open, jumps to the end, page-down frames with many marks, the
 // longest stall of the GUI thread while opening and re-wrapping, memory (the peak of the
-// anonymous part, a second view of the file), and the re-wrap time; each with its goal.
+// anonymous part, a second view of the file), and the re-wrap time; each with its goal. Last,
+// frames of a line whose rows hold tens of thousands of marks each.
 //
 //   bench_text_viewer [MB]      (or VEK_BENCH_MB; default 1024)
 //
@@ -193,6 +194,54 @@ double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// One line of 1.2 million "ab " (its rows cut at 64 KiB) with a mark on every "ab", as a
+// search for "ab" leaves it: the frames at the top, scrolled to the right, and a page down.
+void denseMarks(const QString& folder) {
+    const QString path = folder + QStringLiteral("/one_line.txt");
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return;
+        const QByteArray piece = QByteArrayLiteral("ab ").repeated(100000);
+        for (int i = 0; i < 12; ++i) file.write(piece);
+    }
+    vek::viewText::XTextView view;
+    view.resize(1000, 700);
+    view.show();
+    QApplication::processEvents();
+    bool loaded = false;
+    view.listenerLoaded += [&loaded](vek::viewText::XTextView*) { loaded = true; };
+    if (!view.loadFile(path, false)) return;
+    waitFor(loaded, 600000);
+    const auto frame = [&view] {
+        QElapsedTimer t;
+        t.start();
+        view.viewport()->repaint();
+        return ms(t);
+    };
+    frame();
+    const double bare = frame();
+    view.renderer.layersSearch.add_layer(1, false);
+    vek::find::XRamLayer& hits = view.renderer.layersSearch.layer_by_ID(1);
+    for (qint32 at = 0; at < 3600000; at += 3) {
+        vek::find::XRam m;
+        m.start = at;
+        m.end = at + 2;
+        hits.add_mark(m);
+    }
+    const double top = frame();
+    QScrollBar* across = view.horizontalScrollBar();
+    across->setValue(across->maximum() / 2);
+    const double right = frame();
+    QScrollBar* down = view.verticalScrollBar();
+    down->setValue(down->value() + down->pageStep());
+    const double paged = frame();
+    std::printf(
+        "  one line of 1.2 M hits (%d rows, %zu marks): frame without marks %.1f ms; with "
+        "them at the top %.1f ms, scrolled right %.1f ms, page down %.1f ms\n",
+        view.getTextViewModel()->rowCount(), static_cast<std::size_t>(hits.size()), bare, top,
+        right, paged);
 }
 
 }  // namespace
@@ -396,5 +445,6 @@ int main(int argc, char** argv) {
     std::printf("  index entries        %.0f MB (%zu bytes each)\n", entriesMb,
                 sizeof(vek::XLineInfo));
     QFile::remove(path);
+    denseMarks(dir.path());
     return 0;
 }

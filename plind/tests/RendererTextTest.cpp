@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using vek::XLineInfo;
@@ -168,6 +169,97 @@ TEST(RendererText, MarkIndexPaintsLikeThePlainWalk) {
     const RowPainting plain(walking, model->stringAtRow(3), model->lineInfoAt(3), layer);
     const RowPainting fast(indexed, model->stringAtRow(3), model->lineInfoAt(3), layer);
     EXPECT_EQ(plain.image, fast.image);
+}
+
+namespace {
+
+// Each mark measured on its own against the whole row: bytes decoded to characters, characters
+// to the font's advance. The renderer measures a row once for all its marks and skips those
+// out of sight; what it paints must not differ.
+QImage paintedOneByOne(const QString& text, const XLineInfo& info, const XRamLayer& layer,
+                       int xScroll) {
+    QImage image(400, 24, QImage::Format_ARGB32);
+    image.fill(kPaper);
+    QPainter painter(&image);
+    painter.setFont(testFont());
+    const QFontMetrics fm = painter.fontMetrics();
+    const auto chars = [](const QString& s, qint64 bytes) {
+        return std::max(
+            0, XLineInfo::get_UTF8_Chars_CountFromBytes(s, static_cast<unsigned int>(bytes)));
+    };
+    const qint64 P = static_cast<qint64>(info.posMemory);
+    const qint64 E = P + info.len;
+    for (const XRam& m : layer) {
+        if (m.category == XRam::LINE || !m.isValid() || !m.intersects(info)) continue;
+        const bool startsIn = P <= m.start && m.start <= E;
+        const bool endsIn = P <= m.end && m.end <= E;
+        int c0 = 0;
+        int c1 = text.size();
+        if (startsIn) c0 = chars(text, m.start - P);
+        if (startsIn && endsIn)
+            c1 = c0 + chars(text.mid(c0), m.end - m.start);
+        else if (endsIn)
+            c1 = chars(text, m.end - P);
+        const int x0 = fm.horizontalAdvance(text, c0);
+        const int x1 = fm.horizontalAdvance(text, c1);
+        painter.fillRect(QRect(x0 - xScroll, 0, x1 - x0, 24), QColor::fromRgba(m.color));
+        if (startsIn && endsIn && m.active) {
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRect(x0 - xScroll, 0, x1 - x0 - 1, 23));
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+TEST(RendererText, ALongRowWithAMarkEveryFewBytesPaintsAsEachMarkMeasuredAlone) {
+    // Rows of 150 pieces in many scripts; a mark on every 3 bytes, and seeded marks of any
+    // length, some starting or ending inside a character's bytes or outside the row.
+    struct Case {
+        const char* name;
+        QString piece;
+    };
+    const Case cases[] = {
+        {"ascii", "ab "},
+        {"latin", QString::fromUtf8("d\xc3\xa9j\xc3\xa0 ")},
+        {"cjk", QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87 ")},
+        {"pairs", QString::fromUtf8("x\xf0\x9f\x98\x80y ")},
+        {"combining", QString::fromUtf8("e\xcc\x81o ")},
+        {"tabs", "a\tbc "},
+        {"mark first", QString::fromUtf8("\xef\xbb\xbf") + "ab "},
+        {"right to left", QString::fromUtf8("ab \xd7\xa9\xd7\x9c ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text;
+        for (int i = 0; i < 150; ++i)
+            text += i == 0 || !c.piece.startsWith(QChar(0xFEFF)) ? c.piece : c.piece.mid(1);
+        std::unique_ptr<XTextViewModel_File> model(
+            XTextViewModel_File::fromString("first\n" + text + "\nlast"));
+        const XLineInfo& info = model->lineInfoAt(1);
+        const QString rowText = model->stringAtRow(1);
+        ASSERT_EQ(rowText, text);
+        const auto first = static_cast<qint32>(info.posMemory);
+        const auto bytes = static_cast<qint32>(info.len);
+        XRamLayer layer;
+        layer.add_mark(mark(first - 10, first + bytes + 10, false, QColor(Qt::yellow)));
+        for (qint32 at = first - 2; at < first + bytes + 2; at += 3)
+            layer.add_mark(mark(at, at + 2, at % 7 == 0, at % 2 ? kMark : QColor(Qt::blue)));
+        QRandomGenerator random(20261216);
+        for (int i = 0; i < 100; ++i) {
+            const auto start = static_cast<qint32>(random.bounded(first - 20, first + bytes + 20));
+            layer.add_mark(mark(start, start + static_cast<qint32>(random.bounded(0, 200)),
+                                random.bounded(4) == 0, QColor::fromRgb(random.generate())));
+        }
+        RendererText renderer;
+        const int width = QFontMetrics(testFont()).horizontalAdvance(rowText);
+        for (int scroll : {0, 37, width / 2, width - 400, width - 150}) {
+            SCOPED_TRACE(scroll);
+            const RowPainting painted(renderer, rowText, info, layer, scroll);
+            EXPECT_EQ(painted.image, paintedOneByOne(rowText, info, layer, scroll));
+        }
+    }
 }
 
 TEST(XLinesMetric, IndexFromStringFindsTheCharacterUnderAPixel) {

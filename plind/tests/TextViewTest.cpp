@@ -522,6 +522,59 @@ TEST(XTextView, ScrollToRamShowsADeepMarkClearOfTheRightEdge) {
     EXPECT_EQ(shown.view.horizontalScrollBar()->value(), 0);
 }
 
+TEST(XTextView, ARowFarWiderThanTheViewDrawsOnlyItsSeenPartAndLooksTheSame) {
+    // Rows of a long line in several scripts, scrolled across, with marks: drawing only the
+    // part that can be seen paints what drawing the whole row paints.
+    const QString pieces[] = {
+        "word ",
+        QString::fromUtf8("d\xc3\xa9j\xc3\xa0 "),
+        QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87 "),
+        QString::fromUtf8("x\xf0\x9f\x98\x80y "),
+        QString::fromUtf8("e\xcc\x81o\xcc\x88 "),
+        QString::fromUtf8("ab \xe4\xb8\xad d\xc3\xa9 "),
+    };
+    ShownView shown;
+    for (const QString& piece : pieces) {
+        SCOPED_TRACE(piece.toStdString());
+        QString line;
+        for (int i = 0; i < 400; ++i) line += piece;
+        shown.view.setText(line + "\n" + line.mid(3) + "\nshort\n", true);
+        shown.view.reset_model();
+        vek::find::XRamLayerGroup& layers = shown.view.renderer.layersSearch;
+        if (!layers.contains_layer(1)) layers.add_layer(1, false);
+        layers.clear(-1);
+        vek::find::XRamLayer& hits = layers.layer_by_ID(1);
+        for (qint32 at = 0; at < line.toUtf8().size() * 2; at += 37) {
+            XRam m;
+            m.start = at;
+            m.end = at + 5;
+            m.color = QColor(Qt::yellow).rgba();
+            hits.add_mark(m);
+        }
+        shown.view.renderer.marks_changed();
+        QApplication::processEvents();
+        QScrollBar* bar = shown.view.horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 4 * shown.view.viewport()->width());
+        const int textWidth = shown.w(line, -1);
+        for (int value : {0, 123, textWidth / 2, textWidth - 100, bar->maximum()}) {
+            SCOPED_TRACE(value);
+            bar->setValue(value);
+            shown.view.renderer.setWholeRowLimit(1 << 30);
+            const QImage whole = shown.view.viewport()->grab().toImage();
+            shown.view.renderer.setWholeRowLimit(0);
+            const QImage part = shown.view.viewport()->grab().toImage();
+            EXPECT_EQ(whole, part);
+            // Where the rows reach, their text was drawn at all.
+            int dark = 0;
+            for (int y = 0; y < part.height(); ++y)
+                for (int x = 0; x < part.width(); ++x) dark += qGray(part.pixel(x, y)) < 80;
+            if (value < textWidth) {
+                EXPECT_GT(dark, 50);
+            }
+        }
+    }
+}
+
 TEST(XTextView, ControlWheelZoomsBetweenFiveAndFortyEight) {
     vektest::CaptureLogger log;
     ShownView shown;

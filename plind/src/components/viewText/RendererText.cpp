@@ -12,10 +12,14 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <unordered_map>
 
 namespace vek {
 namespace viewText {
@@ -111,6 +115,214 @@ QString XLinesMetric::wordUnderIndex(const QString& text, int i) {
 
 // ---- RendererText ----
 
+// One row as its marks see it: characters per number of the row's UTF-8 bytes, and pixels per
+// number of characters. Built on the first mark that meets the row and shared by all its
+// layers and its text, so a row costs one encoding and one layout however many marks it
+// holds. The layout covers the row only up to a little past the painted part: a row of a
+// long line is many screens wide. Each answer equals what the decoder and the painter's font
+// metrics give for the whole row; where a shortcut cannot promise that (a cut sequence, text
+// running right to left), the answer is worked out the long way.
+class RendererText::RowMeasure {
+public:
+    RowMeasure(QPainter* painter, const QString& text) : painter_(painter), text_(text) {}
+
+    const QString& text() const { return text_; }
+
+    // Characters in the first `bytes` bytes of the row (a cut sequence is one character).
+    int chars(qint64 bytes) {
+        encode();
+        const int fast = unitsAt(bytes);
+        return fast >= 0 ? fast : slowChars(text_, bytes);
+    }
+    // Characters in `bytes` bytes from character `from` on.
+    int charsFrom(int from, qint64 bytes) {
+        encode();
+        if (from >= 0 && from < static_cast<int>(byteOf_.size()) && byteOf_[from] >= 0) {
+            const int end = unitsAt(byteOf_[from] + bytes);
+            if (end >= 0) return end - from;
+        }
+        return slowChars(text_.mid(from), bytes);
+    }
+    // The advance of the first n characters (-1: the whole row). Past the laid out part the
+    // answer is where that part ends, which lies beyond the painted part: a mark reaching
+    // there paints the same pixels either way.
+    int x(int n) {
+        if (n < 0 || n > text_.size()) n = text_.size();
+        if (n == 0) return 0;
+        if (laidOut_) return qRound(line_.cursorToX(std::min(n, exactUpTo_)));
+        // The long way measures the whole row each time: ask once per count.
+        const auto known = advances_.find(n);
+        if (known != advances_.end()) return known->second;
+        const int advance = painter_->fontMetrics().horizontalAdvance(text_, n);
+        advances_.emplace(n, advance);
+        return advance;
+    }
+    // False when the characters [c0, c1] surely lie outside the painted part of the row.
+    bool maybeVisible(int c0, int c1, int xScroll) {
+        window(xScroll);
+        return c1 > left_ && c0 < right_;
+    }
+    // The part of the row to draw so that what is painted looks as if all of it were drawn:
+    // the characters [from, to) and where the first of them starts. False where the part
+    // cannot promise that (tabs, whose stops count from the start of what is drawn).
+    bool paintedPart(int xScroll, int& from, int& to, qreal& xFrom) {
+        window(xScroll);
+        if (!laidOut_ || text_.contains(QLatin1Char('\t'))) return false;
+        // A few characters beyond each edge, and never inside a pair or before a combining
+        // mark, so that what meets the edges is shaped as in the whole row.
+        const auto apart = [this](int i) {
+            return i <= 0 || i >= text_.size() ||
+                   (!text_[i].isLowSurrogate() && !text_[i].isMark() &&
+                    text_[i].unicode() != 0x200D && !text_[i - 1].isHighSurrogate());
+        };
+        from = std::max(0, left_ - kMargin / 2);
+        while (!apart(from)) --from;
+        to = std::min(text_.size(), right_ + kMargin / 2);
+        while (!apart(to)) ++to;
+        if (to > exactUpTo_ && exactUpTo_ < text_.size()) return false;
+        xFrom = line_.cursorToX(from);
+        return true;
+    }
+
+private:
+    // Characters laid out past the last one whose advance is used, so that the shaping of
+    // the used ones does not depend on where the layout stops.
+    static constexpr int kMargin = 16;
+
+    static int slowChars(const QString& s, qint64 bytes) {
+        const int n = XLineInfo::get_UTF8_Chars_CountFromBytes(s, static_cast<unsigned int>(bytes));
+        return n < 0 ? 0 : n;
+    }
+    int unitsAt(qint64 bytes) const {
+        if (bytes < 0 || bytes >= static_cast<qint64>(unitsAt_.size())) return -1;
+        return unitsAt_[static_cast<std::size_t>(bytes)];
+    }
+    void encode() {
+        if (encoded_) return;
+        encoded_ = true;
+        const QByteArray utf8 = text_.toUtf8();
+        unitsAt_.assign(static_cast<std::size_t>(utf8.size()) + 1, -1);
+        byteOf_.assign(static_cast<std::size_t>(text_.size()) + 1, -1);
+        int units = 0;
+        int i = 0;
+        while (i < utf8.size()) {
+            unitsAt_[static_cast<std::size_t>(i)] = units;
+            if (units < static_cast<int>(byteOf_.size())) byteOf_[units] = i;
+            const auto lead = static_cast<unsigned char>(utf8[i]);
+            const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            units += length == 4 ? 2 : 1;
+            i += length;
+        }
+        if (i != utf8.size() || units != text_.size()) {
+            // Not the shape the decoder reads back one to one: take the long way throughout.
+            unitsAt_.clear();
+            byteOf_.clear();
+            return;
+        }
+        unitsAt_[static_cast<std::size_t>(i)] = units;
+        byteOf_[static_cast<std::size_t>(units)] = i;
+    }
+    // Whether the row can be laid out for its advances: the metrics stop a text at U+009C,
+    // and text running right to left is placed apart from the order of its characters.
+    bool layoutFits() const {
+        for (const QChar c : text_) {
+            switch (c.direction()) {
+            case QChar::DirR:
+            case QChar::DirAL:
+            case QChar::DirRLE:
+            case QChar::DirRLO:
+            case QChar::DirRLI: return false;
+            default:
+                if (c.unicode() == 0x9c) return false;
+            }
+        }
+        return true;
+    }
+    // Lays out the first `chars` characters (and the margin after them).
+    bool layOut(int chars) {
+        const int length = std::min(text_.size(), chars + kMargin);
+        layout_.reset(new QTextLayout(text_.left(length), painter_->font(), painter_->device()));
+        QTextOption option = layout_->textOption();
+        option.setTextDirection(Qt::LeftToRight);
+        option.setWrapMode(QTextOption::NoWrap);
+        layout_->setTextOption(option);
+        layout_->beginLayout();
+        line_ = layout_->createLine();
+        if (line_.isValid()) line_.setLineWidth(0x7FFFFF);
+        layout_->endLayout();
+        if (!line_.isValid() || line_.textLength() != length) return false;
+        exactUpTo_ = length == text_.size() ? length : length - kMargin;
+        return true;
+    }
+    // The characters at the edges of the painted part: left_ the last that ends before it,
+    // right_ the first that starts after it. The advance grows with the count of characters,
+    // so both are found by halving.
+    void window(int xScroll) {
+        if (windowKnown_ && windowShift_ == xScroll) return;
+        windowKnown_ = true;
+        windowShift_ = xScroll;
+        left_ = -1;
+        right_ = text_.size() + 1;
+        int from = std::numeric_limits<int>::min();
+        int to = std::numeric_limits<int>::max();
+        if (painter_->transform().isIdentity()) {
+            const QRect seen =
+                painter_->hasClipping()
+                    ? painter_->clipBoundingRect().toAlignedRect()
+                    : QRect(0, 0, painter_->device()->width(), painter_->device()->height());
+            from = seen.left() + xScroll;  // first painted pixel, in row pixels
+            to = seen.right() + xScroll;   // last painted pixel
+        }
+        if (!layoutTried_) {
+            layoutTried_ = true;
+            laidOut_ = layoutFits();
+            // Enough for a screen of narrow characters first, then four times more at a go.
+            for (int chars = 256; laidOut_; chars *= 4) {
+                laidOut_ = layOut(chars);
+                if (!laidOut_ || exactUpTo_ == text_.size() ||
+                    line_.cursorToX(std::max(0, exactUpTo_ - kMargin)) > static_cast<qreal>(to) + 2)
+                    break;
+            }
+        }
+        if (from == std::numeric_limits<int>::min()) return;
+        const int last = laidOut_ ? exactUpTo_ : text_.size();
+        if (x(0) < from) {
+            int lo = 0;  // x(lo) < from
+            int hi = last + 1;
+            while (hi - lo > 1) {
+                const int mid = lo + (hi - lo) / 2;
+                (x(mid) < from ? lo : hi) = mid;
+            }
+            left_ = lo;
+        }
+        if (x(last) > to) {
+            int lo = -1;
+            int hi = last;  // x(hi) > to
+            while (hi - lo > 1) {
+                const int mid = lo + (hi - lo) / 2;
+                (x(mid) > to ? hi : lo) = mid;
+            }
+            right_ = hi;
+        }
+    }
+
+    QPainter* painter_;
+    const QString& text_;
+    bool encoded_ = false;
+    std::vector<int> unitsAt_;  // characters before each byte offset; -1 inside a sequence
+    std::vector<int> byteOf_;   // byte offset of each character; -1 inside a pair
+    bool layoutTried_ = false;
+    bool laidOut_ = false;
+    std::unique_ptr<QTextLayout> layout_;
+    QTextLine line_;
+    int exactUpTo_ = 0;  // advances up to this count of characters are the row's own
+    std::unordered_map<int, int> advances_;
+    bool windowKnown_ = false;
+    int windowShift_ = 0;
+    int left_ = -1;
+    int right_ = 0;
+};
+
 RendererText::RendererText() {
     const bool dark = KernelGUI::isVekStyleDark();
     colorBackground = dark ? QColor("#232629") : QColor(Qt::white);
@@ -174,57 +386,60 @@ void RendererText::draw_row(QPainter* painter, int row, const QRect& rect,
             QRect(rect.left(), rect.top(), scrollWidth + viewportWidth, rect.height()),
             colorLineMark);
     }
-    draw_row_layers(painter, rect, text, info, xScroll, layerMisc);
+    RowMeasure measure(painter, text);
+    draw_layer(painter, rect, text, info, xScroll, layerMisc, measure);
     for (const find::XRamLayer& layer : layersSearch.layers())
-        draw_row_layers(painter, rect, text, info, xScroll, layer);
-    draw_row_layers(painter, rect, text, info, xScroll, layerMouseOver);
-    draw_row_layers(painter, rect, text, info, xScroll, layerSelection);
+        draw_layer(painter, rect, text, info, xScroll, layer, measure);
+    draw_layer(painter, rect, text, info, xScroll, layerMouseOver, measure);
+    draw_layer(painter, rect, text, info, xScroll, layerSelection, measure);
 
     QTextOption option;
     option.setTabStopDistance(fm.horizontalAdvance(QLatin1Char('\t')));
     option.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     option.setWrapMode(QTextOption::NoWrap);
     painter->setPen(colorText);
-    painter->drawText(QRectF(rect), text, option);
+    int from = 0;
+    int to = 0;
+    qreal xFrom = 0;
+    if (text.size() > wholeRowLimit && measure.paintedPart(-rect.left(), from, to, xFrom)) {
+        // A row of a long line is many screens wide: shaping and drawing all of it for every
+        // frame is what a page of such rows would wait for.
+        QRectF part(rect);
+        part.setLeft(rect.left() + xFrom);
+        painter->drawText(part, text.mid(from, to - from), option);
+    } else {
+        painter->drawText(QRectF(rect), text, option);
+    }
     painter->setPen(Qt::black);
 }
 
-void RendererText::draw_mark(QPainter* painter, const QRect& rect, const QString& text,
-                             const XLineInfo& info, int xScroll, const find::XRam& m) const {
+void RendererText::draw_mark(QPainter* painter, const QRect& rect, const XLineInfo& info,
+                             int xScroll, const find::XRam& m, RowMeasure& measure) const {
     if (m.category == find::XRam::LINE || !m.isValid() || !m.intersects(info)) return;
     const qint64 P = static_cast<qint64>(info.posMemory);
     const qint64 E = P + info.len;
     const qint64 S = m.start;
     const qint64 F = m.end;
-    const QFontMetrics fm = painter->fontMetrics();
-    const auto w = [&](int n) { return XTools::width_str_pixel(fm, text, n); };
-    const auto chars = [](const QString& s, qint64 bytes) {
-        const int n = XLineInfo::get_UTF8_Chars_CountFromBytes(s, static_cast<unsigned int>(bytes));
-        return n < 0 ? 0 : n;
-    };
+    const int size = measure.text().size();
     const QColor colour = QColor::fromRgba(m.color);
     const bool startsIn = P <= S && S <= E;
     const bool endsIn = P <= F && F <= E;
-    if (startsIn && endsIn) {
-        const int c0 = chars(text, S - P);
-        const int n = chars(text.mid(c0), F - S);
-        const int x0 = w(c0);
-        const int x1 = w(c0 + n);
-        painter->fillRect(QRect(x0 - xScroll, rect.top(), x1 - x0, rect.height()), colour);
-        if (m.active) {
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(QRect(x0 - xScroll, rect.top(), x1 - x0 - 1, rect.height() - 1));
-        }
-    } else if (startsIn && F > E) {
-        const int x0 = w(chars(text, S - P));
-        const int x1 = w(text.size());
-        painter->fillRect(QRect(x0 - xScroll, rect.top(), x1 - x0, rect.height()), colour);
-    } else if (S < P && endsIn) {
-        const int x0 = w(0);
-        const int x1 = w(chars(text, F - P));
-        painter->fillRect(QRect(x0 - xScroll, rect.top(), x1 - x0, rect.height()), colour);
-    } else if (S <= P && E <= F) {
-        painter->fillRect(QRect(-xScroll, rect.top(), w(-1), rect.height()), colour);
+    int c0 = 0;
+    int c1 = size;
+    if (startsIn) c0 = measure.chars(S - P);
+    if (startsIn && endsIn)
+        c1 = c0 + measure.charsFrom(c0, F - S);
+    else if (endsIn)
+        c1 = measure.chars(F - P);
+    else if (!startsIn && !(S <= P && E <= F))
+        return;
+    if (!measure.maybeVisible(c0, c1, xScroll)) return;
+    const int x0 = measure.x(c0);
+    const int x1 = measure.x(c1);
+    painter->fillRect(QRect(x0 - xScroll, rect.top(), x1 - x0, rect.height()), colour);
+    if (startsIn && endsIn && m.active) {
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRect(x0 - xScroll, rect.top(), x1 - x0 - 1, rect.height() - 1));
     }
 }
 
@@ -261,10 +476,17 @@ const RendererText::MarkIndex& RendererText::indexOf(const find::XRamLayer& laye
 void RendererText::draw_row_layers(QPainter* painter, const QRect& rect, const QString& text,
                                    const XLineInfo& info, int xScroll,
                                    const find::XRamLayer& layer) const {
+    RowMeasure measure(painter, text);
+    draw_layer(painter, rect, text, info, xScroll, layer, measure);
+}
+
+void RendererText::draw_layer(QPainter* painter, const QRect& rect, const QString&,
+                              const XLineInfo& info, int xScroll, const find::XRamLayer& layer,
+                              RowMeasure& measure) const {
     if (layer.arMarkRam.empty() || !info.isValid()) return;
     if (static_cast<int>(layer.arMarkRam.size()) <= markIndexThreshold) {
         for (const find::XRam& m : layer.arMarkRam)
-            draw_mark(painter, rect, text, info, xScroll, m);
+            draw_mark(painter, rect, info, xScroll, m, measure);
         return;
     }
     // Only marks with start <= row end and end >= row start can meet the row; they are
@@ -281,7 +503,8 @@ void RendererText::draw_row_layers(QPainter* painter, const QRect& rect, const Q
     }
     std::sort(hits.begin(), hits.end());
     for (int k : hits)
-        draw_mark(painter, rect, text, info, xScroll, layer.arMarkRam[static_cast<std::size_t>(k)]);
+        draw_mark(painter, rect, info, xScroll, layer.arMarkRam[static_cast<std::size_t>(k)],
+                  measure);
 }
 
 void RendererText::showInfo(unsigned int indent) const {

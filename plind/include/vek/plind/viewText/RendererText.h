@@ -1,6 +1,8 @@
 #pragma once
 // Paints the rows of the text viewer: background, the marks of several layers under the text
 // (byte ranges mapped to characters, then to pixels with the painter's font), and the text.
+// A row is measured once for all its marks, and only the marks in the painted part of it are
+// measured at all: a row of a long line can hold tens of thousands of hits.
 // MouseOverMark and XLinesMetric find what lies under the mouse.
 #include "vek/XLineInfo.h"
 #include "vek/XRam.h"
@@ -82,6 +84,8 @@ public:
     void marks_changed() const { markIndexes.clear(); }
     // Layers with more marks than this are looked up through the index; others are walked.
     void setMarkIndexThreshold(int marks) { markIndexThreshold = marks; }
+    // Rows with more characters than this draw only the part that can be seen.
+    void setWholeRowLimit(int chars) { wholeRowLimit = chars; }
 
     QColor colorBackground;
     QColor colorText;
@@ -105,8 +109,12 @@ private:
         std::vector<qint64> starts;      // their starts
         std::vector<qint64> maxEndUpTo;  // greatest end among byStart[0..i]
     };
-    void draw_mark(QPainter* painter, const QRect& rect, const QString& text, const XLineInfo& info,
-                   int xScroll, const find::XRam& mark) const;
+    class RowMeasure;
+    void draw_layer(QPainter* painter, const QRect& rect, const QString& text,
+                    const XLineInfo& info, int xScroll, const find::XRamLayer& layer,
+                    RowMeasure& measure) const;
+    void draw_mark(QPainter* painter, const QRect& rect, const XLineInfo& info, int xScroll,
+                   const find::XRam& mark, RowMeasure& measure) const;
     const MarkIndex& indexOf(const find::XRamLayer& layer) const;
 
     QScrollBar* scrollBarVert = nullptr;
@@ -115,6 +123,7 @@ private:
     XTextViewModel* model = nullptr;
     bool chinese = false;
     int markIndexThreshold = 64;
+    int wholeRowLimit = 1000;
     mutable std::map<const find::XRamLayer*, MarkIndex> markIndexes;
 };
 
