@@ -253,11 +253,14 @@ TEST(RendererText, ALongRowWithAMarkEveryFewBytesPaintsAsEachMarkMeasuredAlone) 
                                 random.bounded(4) == 0, QColor::fromRgb(random.generate())));
         }
         RendererText renderer;
+        RendererText seenPartOnly;  // looks only at the marks reaching into the painted part
+        seenPartOnly.setWholeRowLimit(0);
         const int width = QFontMetrics(testFont()).horizontalAdvance(rowText);
         for (int scroll : {0, 37, width / 2, width - 400, width - 150}) {
             SCOPED_TRACE(scroll);
-            const RowPainting painted(renderer, rowText, info, layer, scroll);
-            EXPECT_EQ(painted.image, paintedOneByOne(rowText, info, layer, scroll));
+            const QImage expected = paintedOneByOne(rowText, info, layer, scroll);
+            EXPECT_EQ(RowPainting(renderer, rowText, info, layer, scroll).image, expected);
+            EXPECT_EQ(RowPainting(seenPartOnly, rowText, info, layer, scroll).image, expected);
         }
     }
 }

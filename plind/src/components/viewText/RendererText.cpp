@@ -184,6 +184,27 @@ public:
         return true;
     }
 
+    // The bytes a mark must reach into to be seen, as offsets in the row: it ends after
+    // `from` and starts before `to`. False where that is not known.
+    bool seenBytes(int xScroll, qint64& from, qint64& to) {
+        encode();
+        window(xScroll);
+        if (byteOf_.empty()) return false;
+        from = std::numeric_limits<qint64>::min();
+        to = std::numeric_limits<qint64>::max();
+        if (left_ >= 0) {
+            if (byteOf_[left_] < 0) return false;
+            // A mark starting inside a character's bytes is measured from the next
+            // character on, so it may reach up to three bytes further.
+            from = byteOf_[left_] - 3;
+        }
+        if (right_ <= text_.size()) {
+            if (byteOf_[right_] < 0) return false;
+            to = byteOf_[right_];
+        }
+        return true;
+    }
+
 private:
     // Characters laid out past the last one whose advance is used, so that the shaping of
     // the used ones does not depend on where the layout stops.
@@ -492,8 +513,18 @@ void RendererText::draw_layer(QPainter* painter, const QRect& rect, const QStrin
     // Only marks with start <= row end and end >= row start can meet the row; they are
     // painted in the layer's own order, as the plain walk would.
     const MarkIndex& index = indexOf(layer);
-    const qint64 first = static_cast<qint64>(info.posMemory);
-    const qint64 last = first + info.len;
+    qint64 first = static_cast<qint64>(info.posMemory);
+    qint64 last = first + info.len;
+    // In a long row only the marks that reach into the painted part are looked at.
+    qint64 seenFrom = 0;
+    qint64 seenTo = 0;
+    if (info.len > static_cast<unsigned int>(std::max(0, wholeRowLimit)) &&
+        measure.seenBytes(xScroll, seenFrom, seenTo)) {
+        const qint64 row = first;
+        if (seenFrom != std::numeric_limits<qint64>::min())
+            first = std::max(first, row + seenFrom + 1);
+        if (seenTo != std::numeric_limits<qint64>::max()) last = std::min(last, row + seenTo - 1);
+    }
     const auto upper = std::upper_bound(index.starts.begin(), index.starts.end(), last);
     std::vector<int> hits;
     for (auto j = static_cast<std::ptrdiff_t>(upper - index.starts.begin()) - 1; j >= 0; --j) {

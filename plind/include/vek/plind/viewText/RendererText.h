@@ -84,7 +84,8 @@ public:
     void marks_changed() const { markIndexes.clear(); }
     // Layers with more marks than this are looked up through the index; others are walked.
     void setMarkIndexThreshold(int marks) { markIndexThreshold = marks; }
-    // Rows with more characters than this draw only the part that can be seen.
+    // Rows with more characters (bytes, for the marks) than this draw only the part, and look
+    // only at the marks, that can be seen.
     void setWholeRowLimit(int chars) { wholeRowLimit = chars; }
 
     QColor colorBackground;
