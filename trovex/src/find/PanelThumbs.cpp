@@ -17,6 +17,7 @@
 #include "vek/XThreadPool.h"
 #include "vek/inline/Logger_inline.h"
 
+#include <QLayout>
 #include <QTimer>
 
 namespace trovex {
@@ -55,6 +56,9 @@ std::vector<PanThumb*> PanelThumbs::tiles() const {
 }
 
 std::vector<PanThumb*> PanelThumbs::visible_tiles() const {
+    // The tiles where the layout puts them now: the relayout of a fill is queued and may not
+    // have run yet when the timer of the fill asks (a busy GUI thread runs timers first).
+    if (QLayout* flow = panelFlow->layout()) flow->activate();
     // Geometry against the visible part of the grid: cheap also for many thousand tiles.
     const QRect shown = panelFlow->visibleRegion().boundingRect();
     std::vector<PanThumb*> out;
@@ -133,6 +137,9 @@ void PanelThumbs::add_tiles(unsigned int fill, unsigned int from) {
         } else {
             vek::logDebugF("NO WINFINDER");
         }
+        // Shown now rather than by the layout's queued show: until then it is no visible tile,
+        // and a grid asked for its visible tiles before that would load none of them.
+        tile->show();
     }
     setUpdatesEnabled(true);
     if (end < pending.size()) {

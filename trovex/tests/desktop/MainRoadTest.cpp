@@ -482,11 +482,11 @@ TEST(DesktopMainRoad, FolderPageViewsAndEscapeDuringALongSearch) {
         desktop.keys({QStringLiteral("ctrl+1")});
         EXPECT_TRUE(desktop.waitForScreen(QStringLiteral("thumbnails"), [&](const QImage& s) {
             return redPixels(s) > 6 * 40 * 40;
-        }));
+        })) << program.log().toStdString();
         desktop.keys({QStringLiteral("ctrl+2")});
         EXPECT_TRUE(desktop.waitForScreen(QStringLiteral("folder_table"), [&](const QImage& s) {
             return redPixels(s) < 100 && namesInk(s) > 300;
-        }));
+        })) << program.log().toStdString();
     }
 
     // Escape while the search runs: the summary says it was stopped.

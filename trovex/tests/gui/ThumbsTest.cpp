@@ -224,6 +224,22 @@ TEST_F(ThumbsTest, TwentyVisibleTilesLoadAtMostFiveAtOnceAndEachOnce) {
     EXPECT_EQ(loader.loads_done(), 20u);
 }
 
+// The grid is asked for its visible tiles by a timer after a fill. On a busy machine that timer
+// may run before the toolkit ran the queued show and layout of the new tiles: the tiles in view
+// are named all the same (else none is ever loaded), and those below the view are not.
+TEST_F(ThumbsTest, TheTilesInViewAreKnownAsSoonAsTheFillMadeThem) {
+    const std::vector<QFileInfo> files = images(30, 40, 30);
+    PanelThumbs* panel = grid(900, 300, false);
+    panel->set_dirs_and_files(nullptr, files, 128);
+    const std::vector<PanThumb*> atOnce = panel->visible_tiles();
+    ASSERT_TRUE(waitUntil([&]() { return !panel->is_filling(); }));
+    QTest::qWait(100);
+    const std::vector<PanThumb*> settled = panel->visible_tiles();
+    EXPECT_FALSE(settled.empty());
+    EXPECT_LT(settled.size(), files.size());
+    EXPECT_EQ(atOnce, settled);
+}
+
 TEST_F(ThumbsTest, ATileAddedAsARunEndsIsStillLoaded) {
     const std::vector<QFileInfo> files = images(40, 32, 32);
     PanelThumbs* panel = grid();
