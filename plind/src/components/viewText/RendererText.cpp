@@ -408,11 +408,11 @@ void RendererText::draw_row(QPainter* painter, int row, const QRect& rect,
             colorLineMark);
     }
     RowMeasure measure(painter, text);
-    draw_layer(painter, rect, text, info, xScroll, layerMisc, measure);
+    draw_layer(painter, rect, info, xScroll, layerMisc, measure);
     for (const find::XRamLayer& layer : layersSearch.layers())
-        draw_layer(painter, rect, text, info, xScroll, layer, measure);
-    draw_layer(painter, rect, text, info, xScroll, layerMouseOver, measure);
-    draw_layer(painter, rect, text, info, xScroll, layerSelection, measure);
+        draw_layer(painter, rect, info, xScroll, layer, measure);
+    draw_layer(painter, rect, info, xScroll, layerMouseOver, measure);
+    draw_layer(painter, rect, info, xScroll, layerSelection, measure);
 
     QTextOption option;
     option.setTabStopDistance(fm.horizontalAdvance(QLatin1Char('\t')));
@@ -498,11 +498,11 @@ void RendererText::draw_row_layers(QPainter* painter, const QRect& rect, const Q
                                    const XLineInfo& info, int xScroll,
                                    const find::XRamLayer& layer) const {
     RowMeasure measure(painter, text);
-    draw_layer(painter, rect, text, info, xScroll, layer, measure);
+    draw_layer(painter, rect, info, xScroll, layer, measure);
 }
 
-void RendererText::draw_layer(QPainter* painter, const QRect& rect, const QString&,
-                              const XLineInfo& info, int xScroll, const find::XRamLayer& layer,
+void RendererText::draw_layer(QPainter* painter, const QRect& rect, const XLineInfo& info,
+                              int xScroll, const find::XRamLayer& layer,
                               RowMeasure& measure) const {
     if (layer.arMarkRam.empty() || !info.isValid()) return;
     if (static_cast<int>(layer.arMarkRam.size()) <= markIndexThreshold) {

@@ -111,9 +111,8 @@ private:
         std::vector<qint64> maxEndUpTo;  // greatest end among byStart[0..i]
     };
     class RowMeasure;
-    void draw_layer(QPainter* painter, const QRect& rect, const QString& text,
-                    const XLineInfo& info, int xScroll, const find::XRamLayer& layer,
-                    RowMeasure& measure) const;
+    void draw_layer(QPainter* painter, const QRect& rect, const XLineInfo& info, int xScroll,
+                    const find::XRamLayer& layer, RowMeasure& measure) const;
     void draw_mark(QPainter* painter, const QRect& rect, const XLineInfo& info, int xScroll,
                    const find::XRam& mark, RowMeasure& measure) const;
     const MarkIndex& indexOf(const find::XRamLayer& layer) const;
