@@ -61,8 +61,11 @@ case "$mode" in
     exec build/run/trovex/trovex "${@:2}"
     ;;
   test)
+    # -Og, not -O0: about the same compile time, and the compiler drops the checks it proves
+    # redundant. That halves the sanitizers' data, which each of the thousands of test processes
+    # relocates at its start, and the cases run faster.
     configure build/test -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON -DVEK_BUILD_TESTS=ON -DVEK_BUILD_BENCH=ON \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DVEK_UNITY_TESTS=ON -DVEK_HEADER_CHECK_JOBS="$jobs"
+      -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" -DVEK_UNITY_TESTS=ON -DVEK_HEADER_CHECK_JOBS="$jobs"
     if command -v clang-format >/dev/null; then
       format_check
     else
