@@ -233,7 +233,9 @@ TEST_F(ThumbsTest, TheTilesInViewAreKnownAsSoonAsTheFillMadeThem) {
     panel->set_dirs_and_files(nullptr, files, 128);
     const std::vector<PanThumb*> atOnce = panel->visible_tiles();
     ASSERT_TRUE(waitUntil([&]() { return !panel->is_filling(); }));
-    QTest::qWait(100);
+    // The queued shows and relayouts, run now: the grid as a user then sees it.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     const std::vector<PanThumb*> settled = panel->visible_tiles();
     EXPECT_FALSE(settled.empty());
     EXPECT_LT(settled.size(), files.size());
