@@ -14,8 +14,9 @@ VEK_BASE_EXPORT unsigned int currentUserID();
 
 // The user's folder for runtime files such as locks: $XDG_RUNTIME_DIR when that is a folder
 // of the user's that no one else may write to, else "vek-runtime-<user id>" in the temporary
-// folder, made for the user alone. Empty when neither can be had.
-VEK_BASE_EXPORT QString runtimeFolder();
+// folder, made for the user alone. Neither is taken when it is a link, not the user's, or open
+// to others' writes. Empty when neither can be had, with *why saying what stood in the way.
+VEK_BASE_EXPORT QString runtimeFolder(QString* why = nullptr);
 
 enum class TerminalResult { WRAPPED, NO_DISPLAY, NO_TERMINAL };
 

@@ -1,6 +1,8 @@
 // The single-instance guard within one process and across processes; locks per user and key.
+#include "CaptureAppender.h"
 #include "ChildProcess.h"
 #include "PlatformSession.h"
+#include "TestFiles.h"
 
 #include "vek/XRunGuard.h"
 
@@ -8,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSharedMemory>
 #include <QTemporaryDir>
@@ -16,7 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,12 +39,16 @@ QString sha1Hex(const QString& text) {
 
 QString uid() { return QString::number(vek::platform::currentUserID()); }
 
-// Sets an environment variable for one scope.
+// Sets an environment variable for one scope; a null value unsets it.
 class EnvValue {
 public:
     EnvValue(const char* name, const QByteArray& value)
         : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-        qputenv(name, value);
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value);
+        }
     }
     ~EnvValue() {
         if (had_) {
@@ -119,6 +130,136 @@ TEST(RunGuard, LockFileInTheRuntimeFolderNamedBySha1OfKeyAndUser) {
     vek::XRunGuard inOwn(k);
     EXPECT_TRUE(inOwn.run_instance_of_program());
     EXPECT_TRUE(QFile::exists(own + "/" + sha1Hex(k + "_" + uid() + "_runLock") + ".lock"));
+}
+
+// Without a runtime folder of the user's alone, or with a lock file that cannot be made, the
+// guard cannot tell whether the key is held: the program runs, and one WARNING says why. No
+// lock is made in a folder that is not the user's alone.
+TEST(RunGuard, WithoutALockTheProgramRunsAndSaysWhy) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString own = tmp.path() + "/vek-runtime-" + uid();
+    const QByteArray ownPath = QFile::encodeName(own);
+    const bool root = ::geteuid() == 0;
+    struct Row {
+        const char* name;
+        std::function<void()> make;  // the situation in tmp
+        QString reason;              // in the WARNING, its start
+        QString xdg = {};            // XDG_RUNTIME_DIR, unset when null
+        QString tempFolder = {};     // TMPDIR, tmp when empty
+    };
+    const QString key = freshKey();
+    const QString lock = sha1Hex(key + "_" + uid() + "_runLock") + ".lock";
+    const Row rows[] = {
+        // (A temporary folder that does not exist is replaced by /tmp.)
+        {"a temporary folder nothing can be made in", [] {},
+         "no runtime folder (XDG_RUNTIME_DIR unset, cannot make '/proc/vek-runtime-" + uid() +
+             "': ",
+         QString(), "/proc"},
+        {"taken by a file", [&] { vektest::writeFile(own, "x"); },
+         "no runtime folder (XDG_RUNTIME_DIR unset, '" + own + "' is not a folder)"},
+        {"a link to a folder of the user's",
+         [&] {
+             ASSERT_TRUE(QDir().mkdir(tmp.path() + "/mine"));
+             ASSERT_TRUE(QFile::link(tmp.path() + "/mine", own));
+         },
+         "no runtime folder (XDG_RUNTIME_DIR unset, '" + own + "' is a link)"},
+        {"another user's folder",
+         [&] {
+             ASSERT_EQ(::mkdir(ownPath.constData(), 0700), 0);
+             ASSERT_EQ(::chown(ownPath.constData(), 65534, 65534), 0);
+         },
+         "no runtime folder (XDG_RUNTIME_DIR unset, '" + own + "' belongs to user 65534)"},
+        {"a folder others may write to",
+         [&] {
+             ASSERT_EQ(::mkdir(ownPath.constData(), 0700), 0);
+             ASSERT_EQ(::chmod(ownPath.constData(), 0777), 0);
+         },
+         "no runtime folder (XDG_RUNTIME_DIR unset, '" + own + "' may be written by others)"},
+        {"neither the given folder nor the own one",
+         [&] {
+             ASSERT_EQ(::mkdir(ownPath.constData(), 0700), 0);
+             ASSERT_EQ(::chmod(ownPath.constData(), 0770), 0);
+         },
+         "no runtime folder (XDG_RUNTIME_DIR '" + tmp.path() +
+             "/none': No such file or directory, '" + own + "' may be written by others)",
+         tmp.path() + "/none"},
+        {"a lock file that cannot be made",
+         [&] {
+             ASSERT_EQ(::mkdir(ownPath.constData(), 0700), 0);
+             ASSERT_TRUE(QDir().mkdir(own + "/" + lock));
+         },
+         "cannot lock '" + own + "/" + lock + "': "},
+    };
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Only root makes a folder for another user.
+        if (QByteArray(row.name) == "another user's folder" && !root) continue;
+        QDir(tmp.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(tmp.path()));
+        ASSERT_NO_FATAL_FAILURE(row.make());
+        EnvValue xdg("XDG_RUNTIME_DIR",
+                     row.xdg.isNull() ? QByteArray() : QFile::encodeName(row.xdg));
+        EnvValue temp("TMPDIR",
+                      QFile::encodeName(row.tempFolder.isEmpty() ? tmp.path() : row.tempFolder));
+        log.flush();
+        log->clear();
+        {
+            vek::XRunGuard guard(key);
+            EXPECT_FALSE(guard.is_another_instance_running());
+            EXPECT_TRUE(guard.run_instance_of_program());
+            EXPECT_TRUE(guard.run_instance_of_program());
+        }
+        log.flush();
+        const QString warning =
+            "XRunGuard, guard off for '" + key + "', a second start is not refused: " + row.reason;
+        EXPECT_EQ(log->count("XRunGuard"), 1) << log->texts().join('\n').toStdString();
+        EXPECT_EQ(log->count(warning), 1) << log->texts().join('\n').toStdString();
+        // Nothing was put where others could reach it.
+        EXPECT_FALSE(QFile::exists(tmp.path() + "/mine/" + lock));
+        if (QFileInfo(own).isDir() && !QFileInfo(own).isSymLink()) {
+            EXPECT_FALSE(QFileInfo(own + "/" + lock).isFile());
+        }
+    }
+}
+
+// The user's own folder in the temporary folder: the same key twice, in two processes, still
+// refuses the second.
+TEST(RunGuard, InTheOwnFolderOfTheTemporaryFolderTheSecondProcessIsRefused) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    EnvValue noXdg("XDG_RUNTIME_DIR", QByteArray());
+    EnvValue temp("TMPDIR", QFile::encodeName(tmp.path()));
+    const QString own = tmp.path() + "/vek-runtime-" + uid();
+    ASSERT_EQ(vek::platform::runtimeFolder(), own);
+    EXPECT_EQ(QFileInfo(own).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                              QFileDevice::ExeOther | QFileDevice::WriteGroup),
+              QFileDevice::Permissions());
+    const QString k = freshKey();
+    QProcess holder;
+    holder.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--vek-child=runGuardHolder"), k});
+    ASSERT_TRUE(holder.waitForStarted(30000));
+    while (!holder.canReadLine())
+        ASSERT_TRUE(holder.waitForReadyRead(30000)) << "child said nothing";
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("claimed"));
+    EXPECT_TRUE(QFile::exists(own + "/" + sha1Hex(k + "_" + uid() + "_runLock") + ".lock"));
+
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
+    vek::XRunGuard second(k);
+    EXPECT_TRUE(second.is_another_instance_running());
+    EXPECT_FALSE(second.run_instance_of_program());
+    const vektest::ChildResult refused =
+        vektest::runChild("runGuardHolder", {k}, QProcessEnvironment(), 30000);
+    EXPECT_EQ(refused.exitCode, 3) << refused.all().toStdString();
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    EXPECT_EQ(holder.exitCode(), 0);
+    log.flush();
+    EXPECT_FALSE(log->contains("XRunGuard"));
 }
 
 // Until the guard took a file lock, its mark was a System V block named SHA-1 of the key, the

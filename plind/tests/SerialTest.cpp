@@ -1,4 +1,5 @@
 #include "CaptureAppender.h"
+#include "Unprivileged.h"
 
 #include "vek/LogLevel.h"
 #include "vek/VekTime.h"
@@ -176,15 +177,20 @@ TEST(XSerialMachine, PermissionHints) {
     VEK_NEED_PTY(pty);
     const QString device = QFileInfo(pty.a).canonicalFilePath();
     ASSERT_TRUE(QFile::setPermissions(device, QFileDevice::Permissions()));
+    // The refusal is the device's, not that of the folder holding the link to it.
+    ASSERT_TRUE(vektest::letOthersIn(pty.dir.path()));
+    vektest::Unprivileged user;
+    if (!user.ok()) GTEST_SKIP() << user.why();
     QFile probe(device);
     if (probe.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with rights that ignore file permissions (root): the "
-                        "permission hints cannot be provoked";
+        GTEST_SKIP() << "running with rights that ignore file permissions: the permission "
+                        "hints cannot be provoked";
     vektest::CaptureLogger log;
     Machine m;
     m.setPortName(pty.a);
     m.bitsRef() += S::SER_WANT_OPEN;
     m.work();
+    user.end();
     EXPECT_EQ(m.getBits(), 0x40000004u);
     log.flush();
     vektest::expectLinesInOrder(

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 // Logged once the main window is up: from then on SIGTERM quits as the tray's Quit does.
@@ -44,11 +46,20 @@ std::string show(const vektest::ChildResult& r) { return r.all().toStdString(); 
 // The program running in the background, as a user leaves it open; its output is collected.
 class Running {
 public:
-    explicit Running(const QString& dataHome = QString(), const QStringList& args = {}) {
+    // env: variables set (a null value removes one).
+    explicit Running(const QString& dataHome = QString(), const QStringList& args = {},
+                     const QList<QPair<QString, QString>>& env = {}) {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("vekShowState"), QStringLiteral("2"));
         e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("halt_on_error=1:detect_leaks=0"));
         if (!dataHome.isEmpty()) e.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        for (const auto& kv : env) {
+            if (kv.second.isNull()) {
+                e.remove(kv.first);
+            } else {
+                e.insert(kv.first, kv.second);
+            }
+        }
         process.setProcessEnvironment(e);
         process.start(QStringLiteral(TROVEX_PROGRAM), args);
     }
@@ -154,6 +165,31 @@ TEST(TrovexProgramTest, RunsUntilTerminatedAndWritesItsSettings) {
     std::unique_ptr<vek::XNode> root(vek::XNode::parseFile(configPath()));
     ASSERT_TRUE(root);
     EXPECT_EQ(root->getString(QStringLiteral("flagSeeIniMessage"), {}), QStringLiteral("false"));
+}
+
+// No runtime folder for the single-instance guard (anyone may make the name in the shared
+// temporary folder): the program starts all the same and says that the guard is off.
+TEST(TrovexProgramTest, StartsWhenTheGuardHasNoFolderAndSaysSo) {
+    seedConfig(configPath());
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString taken = tmp.path() + QStringLiteral("/vek-runtime-%1").arg(::getuid());
+    {
+        QFile f(taken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QList<QPair<QString, QString>> env = {{QStringLiteral("XDG_RUNTIME_DIR"), QString()},
+                                                {QStringLiteral("TMPDIR"), tmp.path()}};
+    Running a(QString(), {}, env);
+    ASSERT_TRUE(a.waitFor(windowUp)) << a.output().toStdString();
+    EXPECT_EQ(a.terminate(), 0) << a.output().toStdString();
+    const QString out = a.output();
+    EXPECT_FALSE(out.contains(QStringLiteral("ONE-INSTANCE-ONLY!"))) << out.toStdString();
+    EXPECT_EQ(out.count(QStringLiteral("XRunGuard, guard off for '")), 1) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("a second start is not refused: no runtime folder "
+                                            "(XDG_RUNTIME_DIR unset, '%1' is not a folder)")
+                                 .arg(taken)))
+        << out.toStdString();
 }
 
 TEST(TrovexProgramTest, UnknownKeyEndsWithOne) {

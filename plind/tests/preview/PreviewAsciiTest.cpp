@@ -2,6 +2,7 @@
 // the ruler's numbers for wrapped lines, stepping hits with the arrow keys, picking a hit with
 // Control + click, its context menu and the open counter.
 #include "TestFiles.h"
+#include "Unprivileged.h"
 #include "CaptureAppender.h"
 #include "EventLoop.h"
 #include "Screens.h"
@@ -159,12 +160,15 @@ TEST(PreviewAscii, VanishedOrMissingFileIsRefusedAndLogged) {
 }
 
 TEST(PreviewAscii, AFileThatCannotBeReadSaysSoInsteadOfAnEmptyPage) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file: run as another user";
     QTemporaryDir dir;
     ShownPreview shown;
     const QString path = vektest::writeFileIn(dir, QStringLiteral("closed.txt"), "secret\n");
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+    ASSERT_TRUE(vektest::letOthersIn(dir.path()));
+    vektest::Unprivileged user;
+    if (!user.ok()) GTEST_SKIP() << user.why();
     EXPECT_FALSE(shown.preview.open_file(QFileInfo(path)));
+    user.end();
     EXPECT_EQ(shown.view().get_string(),
               QStringLiteral("Cannot read (Permission denied): '%1'").arg(path));
     const QImage shot =

@@ -17,6 +17,7 @@
 #include "QtPrint.h"
 #include "Screens.h"
 #include "TestFiles.h"
+#include "Unprivileged.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -142,14 +143,17 @@ TEST(PreviewHex, OpenAnswersWhetherSomethingIsShown) {
 }
 
 TEST(PreviewHex, AFileThatCannotBeReadSaysSoInsteadOfAnEmptyPage) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file: run as another user";
     ThumbEnv env;
     QTemporaryDir tmp;
     const QString closed = vektest::writeFileIn(tmp, "closed.bin", "Hello\n");
     const QString hello = vektest::writeFileIn(tmp, "hello.bin", "Hello\n");
     ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0), 0);
+    ASSERT_TRUE(vektest::letOthersIn(tmp.path()));
     Shown s;
+    vektest::Unprivileged user;
+    if (!user.ok()) GTEST_SKIP() << user.why();
     EXPECT_FALSE(s.preview.open_file(QFileInfo(closed)));
+    user.end();
     QLabel* message = s.widget()->findChild<QLabel*>("PreviewHexMessage");
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->isVisible());

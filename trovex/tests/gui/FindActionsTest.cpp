@@ -14,6 +14,7 @@
 #include "QtPrint.h"
 #include "RunTailHold.h"
 #include "Screens.h"
+#include "Unprivileged.h"
 
 #include "vek/FormatHelpers.h"
 #include "vek/XThreadPool.h"
@@ -770,12 +771,15 @@ TEST_F(FindActionsTest, ANarrowWindowStillShowsTheLeftOutFiguresAndTheTooltipThe
 }
 
 TEST_F(FindActionsTest, FilesAndFoldersThatCannotBeReadAreSaidInEverySummary) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file: run as another user";
     write("good.txt", "hello word\n");
     write("closed.txt", "hello word\n");
     write("shut/inside.txt", "hello word\n");
     ASSERT_EQ(::chmod(QFile::encodeName(root + "/closed.txt").constData(), 0), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(root + "/shut").constData(), 0), 0);
+    ASSERT_TRUE(vektest::letOthersIn(root));
+    // The tree, the search and the list read on the pool: all as the unprivileged user.
+    vektest::Unprivileged user;
+    if (!user.ok()) GTEST_SKIP() << user.why();
     ASSERT_NO_FATAL_FAILURE(searchRoot("word", "files-match:1"));
     const QString summary = win->labelFindSummary->text();
     // The closed file was taken, so it counts among the files; both are said as left out.
@@ -795,6 +799,9 @@ TEST_F(FindActionsTest, FilesAndFoldersThatCannotBeReadAreSaidInEverySummary) {
         << qPrintable(win->panelResults->summaryHtml());
     // Said once, however often it is met.
     EXPECT_EQ(loggedCount("Not readable, left out: '" + root + "/shut'"), 1);
+    ASSERT_TRUE(win->stop_find_work(30000));
+    ASSERT_TRUE(vek::XThreadPool::wait_for_all(30000));
+    user.end();
     ::chmod(QFile::encodeName(root + "/shut").constData(), 0755);
 }
 

@@ -14,9 +14,10 @@ namespace {
 
 // "<SHA-1 of key, '_', user id, '_runLock'>.lock" in the user's runtime folder. A file lock
 // rather than a named shared-memory block: System V tells blocks apart by 16 bits of a file's
-// inode, so an unrelated block, or another key's, could pass for this key's.
-QString lockPathOf(const QString& key) {
-    const QString folder = platform::runtimeFolder();
+// inode, so an unrelated block, or another key's, could pass for this key's. Empty, with *why
+// set, when the user has no runtime folder.
+QString lockPathOf(const QString& key, QString* why) {
+    const QString folder = platform::runtimeFolder(why);
     if (folder.isEmpty()) return QString();
     const QString text = key + QLatin1Char('_') + QString::number(platform::currentUserID()) +
                          QLatin1String("_runLock");
@@ -29,11 +30,13 @@ QString lockPathOf(const QString& key) {
 }  // namespace
 
 struct XRunGuard::State {
-    explicit State(const QString& k) : key(k), lockPath(lockPathOf(k)) {}
+    explicit State(const QString& k) : key(k), lockPath(lockPathOf(k, &noFolder)) {}
 
     QString key;
+    QString noFolder;  // why there is no runtime folder
     QString lockPath;
-    int fd = -1;  // open while this guard holds the claim
+    int fd = -1;       // open while this guard holds the claim
+    bool off = false;  // no lock could be made: the program runs unguarded
 };
 
 XRunGuard::XRunGuard(const QString& key) : state_(new State(key)) {}
@@ -44,7 +47,7 @@ XRunGuard::~XRunGuard() {
 }
 
 bool XRunGuard::is_another_instance_running() {
-    if (state_->fd >= 0) return false;
+    if (state_->fd >= 0 || state_->off) return false;
     if (state_->lockPath.isEmpty()) return false;
     platform::FileLock outcome = platform::FileLock::FAILED;
     const int fd = platform::lockFile(QFile::encodeName(state_->lockPath), &outcome, nullptr);
@@ -53,18 +56,26 @@ bool XRunGuard::is_another_instance_running() {
 }
 
 bool XRunGuard::run_instance_of_program() {
-    // Asking again keeps a claim already held.
-    if (state_->fd >= 0) return true;
+    // Asking again keeps a claim already held, or the guard off.
+    if (state_->fd >= 0 || state_->off) return true;
+    // Only another holder of the key refuses a start: a guard that cannot lock must not keep
+    // the user's program from running (anyone may take the shared temporary folder's name).
     if (state_->lockPath.isEmpty()) {
-        logWarningF("XRunGuard, no runtime folder for the lock of '$'", state_->key);
-        return false;
+        state_->off = true;
+        logWarningF(
+            "XRunGuard, guard off for '$', a second start is not refused: no runtime "
+            "folder ($)",
+            state_->key, state_->noFolder);
+        return true;
     }
     platform::FileLock outcome = platform::FileLock::FAILED;
     int err = 0;
     state_->fd = platform::lockFile(QFile::encodeName(state_->lockPath), &outcome, &err);
-    if (outcome == platform::FileLock::FAILED)
-        logWarningF("XRunGuard, cannot lock '$': $", state_->lockPath, platform::errnoText(err));
-    return state_->fd >= 0;
+    if (outcome != platform::FileLock::FAILED) return state_->fd >= 0;
+    state_->off = true;
+    logWarningF("XRunGuard, guard off for '$', a second start is not refused: cannot lock '$': $",
+                state_->key, state_->lockPath, platform::errnoText(err));
+    return true;
 }
 
 void XRunGuard::release() {
