@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
 
@@ -280,6 +283,32 @@ TEST_F(PreviewXmlTest, BadFilesShowNoTreeAndSaySoAndDataStaysLiteral) {
     EXPECT_EQ(rootType(), "doc");
     EXPECT_TRUE(tree()->isVisible());
     EXPECT_EQ(failure(), "");
+}
+
+// A file the user may not read, small or large, says why in place of a tree, as the other
+// previews say it; a damaged file after it says only that it failed.
+TEST_F(PreviewXmlTest, AFileThatCannotBeReadSaysWhy) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file: run as another user";
+    const QString good = write("good.xml", "<doc><a/></doc>");
+    const QString small = write("closed.xml", "<doc/>");
+    const QString big =
+        write("closed-big.xml", documentOfSize(PreviewXml::SYNC_PARSE_BYTES + 1000));
+    for (const QString& path : {small, big}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+        ASSERT_TRUE(preview->open_file(QFileInfo(good)));
+        EXPECT_FALSE(preview->open_file(QFileInfo(path)));
+        ASSERT_TRUE(waitUntil([&]() { return !failure().isEmpty(); }));
+        EXPECT_EQ(failure(), QStringLiteral("Cannot read (Permission denied): '%1'").arg(path));
+        EXPECT_EQ(rootType(), "");
+        EXPECT_FALSE(tree()->isVisible());
+        EXPECT_FALSE(showsProgress());
+    }
+    const QImage shot = vektest::grabScreen(preview->widget_preview(), "xml-preview-unreadable");
+    EXPECT_FALSE(vektest::isBlank(shot));
+    const QString damaged = write("damaged.xml", "<doc><a></doc>");
+    EXPECT_FALSE(preview->open_file(QFileInfo(damaged)));
+    EXPECT_EQ(failure(), failureFor(damaged));
 }
 
 // What a user sees: a good file's tree, a row clicked, then a damaged file: no rows of the good
