@@ -7,6 +7,7 @@
 #include "QtPrint.h"
 #include "Screens.h"
 #include "TestFiles.h"
+#include "Unprivileged.h"
 #include "vek/LogLevel.h"
 #include "vek/XMemFile.h"
 #include "vek/XThreadPool.h"
@@ -26,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace imgtest;
 using vek::PreviewImage;
@@ -132,7 +132,6 @@ TEST_F(PreviewImageTest, BadFilesAnswerFalseAndTheOldImageStays) {
 // A picture the user may not read says so in place of the one before, which must not stand
 // under its name; the next good picture is shown without the words.
 TEST_F(PreviewImageTest, AFileThatCannotBeReadSaysSoInsteadOfTheImageBefore) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file: run as another user";
     ASSERT_TRUE(preview.open_file(QFileInfo(image(100, 50))));
     const QString closed = image(60, 30, "closed.png");
     ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0), 0);
@@ -140,7 +139,12 @@ TEST_F(PreviewImageTest, AFileThatCannotBeReadSaysSoInsteadOfTheImageBefore) {
     ASSERT_NE(message, nullptr);
     EXPECT_FALSE(message->isVisible());
 
-    EXPECT_FALSE(preview.open_file(QFileInfo(closed)));
+    ASSERT_TRUE(vektest::letOthersIn(dir.path()));
+    {
+        vektest::Unprivileged user;
+        if (!user.ok()) GTEST_SKIP() << user.why();
+        EXPECT_FALSE(preview.open_file(QFileInfo(closed)));
+    }
     EXPECT_TRUE(message->isVisible());
     EXPECT_EQ(message->text(), QStringLiteral("Cannot read (Permission denied): '%1'").arg(closed));
     EXPECT_FALSE(view()->isVisible());

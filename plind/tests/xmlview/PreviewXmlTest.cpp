@@ -6,6 +6,7 @@
 #include "QtPrint.h"
 #include "Screens.h"
 #include "TestFiles.h"
+#include "Unprivileged.h"
 #include "vek/XThreadPool.h"
 #include "vek/plind/PreviewXml.h"
 #include "vek/plind/XButton.h"
@@ -27,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -288,7 +288,6 @@ TEST_F(PreviewXmlTest, BadFilesShowNoTreeAndSaySoAndDataStaysLiteral) {
 // A file the user may not read, small or large, says why in place of a tree, as the other
 // previews say it; a damaged file after it says only that it failed.
 TEST_F(PreviewXmlTest, AFileThatCannotBeReadSaysWhy) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file: run as another user";
     const QString good = write("good.xml", "<doc><a/></doc>");
     const QString small = write("closed.xml", "<doc/>");
     const QString big =
@@ -297,8 +296,13 @@ TEST_F(PreviewXmlTest, AFileThatCannotBeReadSaysWhy) {
         SCOPED_TRACE(path.toStdString());
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
         ASSERT_TRUE(preview->open_file(QFileInfo(good)));
+        ASSERT_TRUE(vektest::letOthersIn(dir.path()));
+        vektest::Unprivileged user;
+        if (!user.ok()) GTEST_SKIP() << user.why();
+        // A large file is read on the pool: refused there too, until its page is shown.
         EXPECT_FALSE(preview->open_file(QFileInfo(path)));
         ASSERT_TRUE(waitUntil([&]() { return !failure().isEmpty(); }));
+        user.end();
         EXPECT_EQ(failure(), QStringLiteral("Cannot read (Permission denied): '%1'").arg(path));
         EXPECT_EQ(rootType(), "");
         EXPECT_FALSE(tree()->isVisible());
