@@ -4,6 +4,7 @@
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/XTools.h"
 
+#include <QLabel>
 #include <QWidget>
 
 namespace vek {
@@ -25,6 +26,23 @@ QString Preview::unreadable_message(const QString& path) {
     if (problem.isEmpty()) return QString();
     // The reason first: a long path is cut at the right of a narrow view.
     return xtLoaded(QStringLiteral("Cannot read (%1): '%2'")).arg(problem, path);
+}
+
+QLabel* Preview::create_message_label(const QString& objectName) {
+    auto* label = new QLabel();
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    // A file name is no markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setMargin(8);
+    label->hide();
+    return label;
+}
+
+void Preview::show_message(QLabel* label, const QString& text) {
+    if (label == nullptr) return;
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
 }
 
 void Preview::set_debug(bool on) {

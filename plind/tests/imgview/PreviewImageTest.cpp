@@ -7,6 +7,7 @@
 #include "QtPrint.h"
 #include "Screens.h"
 #include "TestFiles.h"
+#include "Unprivileged.h"
 #include "vek/LogLevel.h"
 #include "vek/XMemFile.h"
 #include "vek/XThreadPool.h"
@@ -18,11 +19,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace imgtest;
 using vek::PreviewImage;
@@ -123,6 +127,41 @@ TEST_F(PreviewImageTest, BadFilesAnswerFalseAndTheOldImageStays) {
     }
     const QImage grab = vektest::grabScreen(preview.widget_preview(), "image_preview_kept");
     EXPECT_TRUE(vektest::colourNear(grab, 200, 200, kCentre));
+}
+
+// A picture the user may not read says so in place of the one before, which must not stand
+// under its name; the next good picture is shown without the words.
+TEST_F(PreviewImageTest, AFileThatCannotBeReadSaysSoInsteadOfTheImageBefore) {
+    ASSERT_TRUE(preview.open_file(QFileInfo(image(100, 50))));
+    const QString closed = image(60, 30, "closed.png");
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0), 0);
+    auto* message = preview.widget_preview()->findChild<QLabel*>("PreviewImageMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->isVisible());
+
+    ASSERT_TRUE(vektest::letOthersIn(dir.path()));
+    {
+        vektest::Unprivileged user;
+        if (!user.ok()) GTEST_SKIP() << user.why();
+        EXPECT_FALSE(preview.open_file(QFileInfo(closed)));
+    }
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(), QStringLiteral("Cannot read (Permission denied): '%1'").arg(closed));
+    EXPECT_FALSE(view()->isVisible());
+    const QImage shot = vektest::grabScreen(preview.widget_preview(), "image_preview_unreadable");
+    EXPECT_FALSE(vektest::isBlank(shot));
+    // Neither the image before nor the green of the panel behind the viewer.
+    EXPECT_FALSE(vektest::colourNear(shot, 200, 200, kCentre));
+    EXPECT_FALSE(vektest::colourNear(shot, 200, 200, Qt::green));
+
+    // A damaged file keeps its old behaviour: no words, the viewer stays.
+    EXPECT_FALSE(preview.open_file(QFileInfo(bytes("damaged.png", "no image"))));
+    EXPECT_FALSE(message->isVisible());
+    EXPECT_TRUE(view()->isVisible());
+    ASSERT_TRUE(preview.open_file(QFileInfo(image(80, 40))));
+    EXPECT_FALSE(message->isVisible());
+    EXPECT_TRUE(view()->isVisible());
+    EXPECT_EQ(view()->get_image_size(), QSize(80, 40));
 }
 
 TEST_F(PreviewImageTest, OversizedFilesAreRefusedWithAWarning) {

@@ -6,6 +6,7 @@
 #include "QtPrint.h"
 #include "Screens.h"
 #include "TestFiles.h"
+#include "Unprivileged.h"
 #include "vek/XThreadPool.h"
 #include "vek/plind/PreviewXml.h"
 #include "vek/plind/XButton.h"
@@ -25,6 +26,8 @@
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <memory>
@@ -280,6 +283,36 @@ TEST_F(PreviewXmlTest, BadFilesShowNoTreeAndSaySoAndDataStaysLiteral) {
     EXPECT_EQ(rootType(), "doc");
     EXPECT_TRUE(tree()->isVisible());
     EXPECT_EQ(failure(), "");
+}
+
+// A file the user may not read, small or large, says why in place of a tree, as the other
+// previews say it; a damaged file after it says only that it failed.
+TEST_F(PreviewXmlTest, AFileThatCannotBeReadSaysWhy) {
+    const QString good = write("good.xml", "<doc><a/></doc>");
+    const QString small = write("closed.xml", "<doc/>");
+    const QString big =
+        write("closed-big.xml", documentOfSize(PreviewXml::SYNC_PARSE_BYTES + 1000));
+    for (const QString& path : {small, big}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+        ASSERT_TRUE(preview->open_file(QFileInfo(good)));
+        ASSERT_TRUE(vektest::letOthersIn(dir.path()));
+        vektest::Unprivileged user;
+        if (!user.ok()) GTEST_SKIP() << user.why();
+        // A large file is read on the pool: refused there too, until its page is shown.
+        EXPECT_FALSE(preview->open_file(QFileInfo(path)));
+        ASSERT_TRUE(waitUntil([&]() { return !failure().isEmpty(); }));
+        user.end();
+        EXPECT_EQ(failure(), QStringLiteral("Cannot read (Permission denied): '%1'").arg(path));
+        EXPECT_EQ(rootType(), "");
+        EXPECT_FALSE(tree()->isVisible());
+        EXPECT_FALSE(showsProgress());
+    }
+    const QImage shot = vektest::grabScreen(preview->widget_preview(), "xml-preview-unreadable");
+    EXPECT_FALSE(vektest::isBlank(shot));
+    const QString damaged = write("damaged.xml", "<doc><a></doc>");
+    EXPECT_FALSE(preview->open_file(QFileInfo(damaged)));
+    EXPECT_EQ(failure(), failureFor(damaged));
 }
 
 // What a user sees: a good file's tree, a row clicked, then a damaged file: no rows of the good

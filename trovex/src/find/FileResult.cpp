@@ -2,6 +2,8 @@
 
 #include "vek/FileTime.h"
 #include "vek/FormatHelpers.h"
+#include "vek/XStringStream.h"
+#include "vek/plind/XTools.h"
 
 namespace trovex {
 
@@ -10,6 +12,12 @@ QString FileResult::countText() const { return countText(countHits(), isCapped()
 QString FileResult::countText(quint64 count, bool lowerBound) {
     const QString number = vek::format1000(static_cast<qint64>(count));
     return lowerBound ? QStringLiteral("\u2265 ") + number : number;
+}
+
+QString FileResult::lowerBoundReason(quint64 marksPerFile) {
+    return vek::xprintF(
+        vek::xt(QStringLiteral("Each file is counted up to $ hits")).toUtf8().constData(),
+        vek::format1000(static_cast<qint64>(marksPerFile)));
 }
 
 QString FileResult::toString() const {

@@ -5,6 +5,7 @@
 // it could not be read), which the Date column shows and sorts by: the file may have changed
 // since.
 #include "vek/FileTime.h"
+#include "vek/XContentFilter.h"
 #include "vek/XRamLayer.h"
 
 #include <QFileInfo>
@@ -23,6 +24,8 @@ struct FileResult {
     // The count for people: "1.234", or "≥ 1.000.000" for a lower bound.
     QString countText() const;
     static QString countText(quint64 count, bool lowerBound);
+    // Why a count is a lower bound, for where it is shown: the search's mark limit per file.
+    static QString lowerBoundReason(quint64 marksPerFile = vek::find::XContentFilter::MAX_MARKS);
     // The hit count, or "not-valid" without a mark.
     QString toString() const;
 };

@@ -78,8 +78,9 @@ const FileResult& FileResultModel::emptyResult() {
     return empty;
 }
 
-void FileResultModel::set_results(std::vector<FileResult>&& results) {
+void FileResultModel::set_results(std::vector<FileResult>&& results, quint64 limit) {
     arFileResults = std::move(results);
+    marksPerFile = limit;
     results.clear();
     flagBasicMode = false;
     filled();
@@ -113,6 +114,8 @@ QVariant FileResultModel::data(const QModelIndex& index, int role) const {
     if (flagBasicMode) return data_simple(stored, index, role);
     const FileResult& result = arFileResults[stored];
     if (role == Qt::DisplayRole && index.column() == HITS) return result.countText();
+    if (role == Qt::ToolTipRole && index.column() == HITS && result.isCapped())
+        return FileResult::lowerBoundReason(marksPerFile);
     return common_data(result.file, result.modified, index.row(), index.column(), role);
 }
 

@@ -26,7 +26,10 @@ public:
     ~FileResultModel() override;
 
     // Both take the vector over; the owner sets the row count before and resets views after.
-    void set_results(std::vector<FileResult>&& results);
+    // The mark limit per file of the search that made them: why a capped count is a bound.
+    void set_results(std::vector<FileResult>&& results,
+                     quint64 marksPerFile = vek::find::XContentFilter::MAX_MARKS);
+    quint64 marks_per_file() const { return marksPerFile; }
     void set_results_simple(std::vector<ListedFile>&& files);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -73,6 +76,7 @@ private:
     bool flagBasicMode = false;
     std::vector<ListedFile> arFileInfos;
     std::vector<FileResult> arFileResults;
+    quint64 marksPerFile = vek::find::XContentFilter::MAX_MARKS;
     // The stored row of each row of the table.
     std::vector<size_t> shown;
     // The keys of a column, made once per fill and then only read, by sorts on the pool too.

@@ -165,7 +165,8 @@ void PanelResults::on_jump_to_result(int row) {
                 vek::xprintF(vek::xt(QStringLiteral("$ hits: the search stops counting there"))
                                  .toUtf8()
                                  .constData(),
-                             result.countText()));
+                             result.countText()),
+            FileResult::lowerBoundReason(model.marks_per_file()));
     else
         WinFinder::set_status_bar_file(this, result.file);
     if (result.hits.is_binary_file()) {
@@ -299,12 +300,12 @@ void PanelResults::fillHeader(bool hitsShown, int column) {
     tableResult->setColumnHidden(FileResultModel::HITS, !hitsShown);
 }
 
-void PanelResults::setFileResults(std::vector<FileResult>&& results) {
+void PanelResults::setFileResults(std::vector<FileResult>&& results, quint64 marksPerFile) {
     flagShowHits = true;
     vek::logDebugF("PanelResults::setFileResults, ar.size():$", results.size());
     model.clear();
     model.setRowCount(static_cast<int>(results.size()));
-    model.set_results(std::move(results));
+    model.set_results(std::move(results), marksPerFile);
     model.sort_by_column(FileResultModel::HITS, false);
     fillHeader(true, FileResultModel::HITS);
 }

@@ -38,7 +38,8 @@ public:
     ~PanelResults() override;
 
     void setup();
-    void setFileResults(std::vector<FileResult>&& results);
+    void setFileResults(std::vector<FileResult>&& results,
+                        quint64 marksPerFile = vek::find::XContentFilter::MAX_MARKS);
     void setFileResultsSimple(std::vector<ListedFile>&& files);
     // No rows, no selection, nothing in the previews: a search that found nothing.
     void clear_results();

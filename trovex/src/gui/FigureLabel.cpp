@@ -38,9 +38,12 @@ QString FigureLabel::shownText() const {
 }
 
 bool FigureLabel::event(QEvent* event) {
-    // What the ellipsis hides is read in the tooltip; a whole text needs none of its own.
-    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && shownText() != text()) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+    // What the ellipsis hides is read in the tooltip, above the label's own; a whole text
+    // needs none.
+    if (event->type() == QEvent::ToolTip && shownText() != text()) {
+        const QString own = toolTip();
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                           own.isEmpty() ? text() : text() + QLatin1Char('\n') + own, this);
         return true;
     }
     return vek::XLabel::event(event);

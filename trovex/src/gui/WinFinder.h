@@ -189,8 +189,9 @@ public:
     void setup_status_bar();
     static QString status_text(const QFileInfo& file);
     static void set_status_bar_file(QWidget* widget, const QFileInfo& file);
-    // The status text of the main window that holds the widget.
-    static void set_status_bar_text(QWidget* widget, const QString& text);
+    // The status text of the main window that holds the widget, with its tooltip.
+    static void set_status_bar_text(QWidget* widget, const QString& text,
+                                    const QString& toolTip = QString());
     static void apply_status_bar_flag();
 
     // ---- find actions ----

@@ -71,6 +71,7 @@ void clear_stopping(WinFinder& win) {
     if (win.statusLabel == nullptr || win.statusLabel->text() != stopping_text()) return;
     const QFileInfo& file = win.fileCurrent;
     win.statusLabel->setText(file.filePath().isEmpty() ? QString() : WinFinder::status_text(file));
+    win.statusLabel->setToolTip(QString());
 }
 
 // The stopped scan or search has ended. True when a find asked for meanwhile takes this end
@@ -183,7 +184,10 @@ void WinFinder::on_find() {
             afterStop = AfterStop::START;
             labelScanProgress->setText(stopping_text());
             stackPages->setCurrentWidget(pageScanDir);
-            if (statusLabel != nullptr) statusLabel->setText(stopping_text());
+            if (statusLabel != nullptr) {
+                statusLabel->setText(stopping_text());
+                statusLabel->setToolTip(QString());
+            }
             return;
         }
         vek::logDebugF("WinFinder::on_find - busy, refused");
@@ -317,6 +321,7 @@ void WinFinder::on_find_done() {
         stackPages->setCurrentWidget(pageFindContentsResult);
         labelFindSummary->setText(cancelled + vek::xt(QStringLiteral("Nothing found")) +
                                   leftOutFigures);
+        labelFindSummary->setToolTip(QString());
         vek::logInfoF("WinFinder::on_find_done, $", labelFindSummary->text());
         btContentResults->setEnabled(false);
         return;
@@ -337,7 +342,12 @@ void WinFinder::on_find_done() {
         vek::xprintF(vek::xt(QStringLiteral("$ sec")).toUtf8().constData(),
                      vek::formatMicrosecond_as_Sec(vek::getMicroseconds() - microsStart));
     postLabelText(labelFindSummary, summary);
-    panelResults->setFileResults(std::move(scandor->results()));
+    // The "≥" of the total says why over the line.
+    const auto marksPerFile =
+        static_cast<quint64>(scandor->parameters.contentFilter.limits.maxMarks);
+    labelFindSummary->setToolTip(capped != 0 ? FileResult::lowerBoundReason(marksPerFile)
+                                             : QString());
+    panelResults->setFileResults(std::move(scandor->results()), marksPerFile);
     scandor->results().clear();
     stackRight->setCurrentWidget(panelResults);
     stackPages->setCurrentWidget(pageFindContentsResult);

@@ -38,14 +38,16 @@ void WinFinder::set_status_bar_file(QWidget* widget, const QFileInfo& file) {
     set_status_bar_text(widget, status_text(file));
 }
 
-void WinFinder::set_status_bar_text(QWidget* widget, const QString& text) {
+void WinFinder::set_status_bar_text(QWidget* widget, const QString& text, const QString& toolTip) {
     for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
         auto* win = dynamic_cast<WinFinder*>(w);
         if (win == nullptr) continue;
         QPointer<WinFinder> guard(win);
         vek::qt::run_in_Gui_Thread(
-            [guard, text]() {
-                if (guard && guard->statusLabel != nullptr) guard->statusLabel->setText(text);
+            [guard, text, toolTip]() {
+                if (!guard || guard->statusLabel == nullptr) return;
+                guard->statusLabel->setText(text);
+                guard->statusLabel->setToolTip(toolTip);
             },
             0);
     }

@@ -828,6 +828,7 @@ TEST_F(FindActionsTest, AFileBeyondTheMarkLimitShowsALowerBoundAndWhy) {
     QByteArray line = "a a a a a a a a a a\n";
     write("many.txt", line.repeated(100001));
     write("few.txt", line.repeated(1000));
+    write("other.txt", "b\n");
     open(root);
     win->resize(1400, 800);
     typeAndReturn("a");
@@ -839,19 +840,56 @@ TEST_F(FindActionsTest, AFileBeyondTheMarkLimitShowsALowerBoundAndWhy) {
     const QString many = m.data(m.index(0, FileResultModel::HITS)).toString();
     EXPECT_TRUE(many.startsWith("\u2265 ")) << qPrintable(many);
     EXPECT_EQ(m.data(m.index(1, FileResultModel::HITS)).toString(), "10.000");
+    // Why, where each bound is shown: over its cell, over the total and over the status line.
+    const QString why = "Each file is counted up to 1.000.000 hits";
+    EXPECT_EQ(m.data(m.index(0, FileResultModel::HITS), Qt::ToolTipRole).toString(), why);
+    EXPECT_EQ(m.data(m.index(1, FileResultModel::HITS), Qt::ToolTipRole).toString(), "");
     // The total is a lower bound too.
     ASSERT_TRUE(waitUntil([&]() { return win->labelFindSummary->text().contains("files-"); }));
     EXPECT_TRUE(win->labelFindSummary->text().contains("match-total:\u2265 "))
         << qPrintable(win->labelFindSummary->text());
+    EXPECT_EQ(win->labelFindSummary->toolTip(), why);
+    // Over the line, the reason shows; cut short, the whole line stands above it.
+    const auto hover = [&](QWidget* label) {
+        const QPoint at = label->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, label->mapToGlobal(at));
+        QApplication::sendEvent(label, &help);
+        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return shown;
+    };
+    EXPECT_EQ(hover(win->labelFindSummary), why);
+    const QString summary = win->labelFindSummary->text();
+    for (int width = 1400; win->labelFindSummary->shownText() == summary && width > 300;) {
+        width -= 50;
+        win->resize(width, 800);
+        QApplication::processEvents();
+    }
+    ASSERT_NE(win->labelFindSummary->shownText(), summary);
+    EXPECT_EQ(hover(win->labelFindSummary), summary + "\n" + why);
+    win->resize(1400, 800);
     // The first row is selected: the status line says why its count is a bound.
     EXPECT_TRUE(waitUntil([&]() {
         return win->statusLabel->text().contains("hits: the search stops counting there");
     })) << qPrintable(win->statusLabel->text());
+    EXPECT_EQ(win->statusLabel->toolTip(), why);
     // Sorting by hits still orders the bound above the exact count, both ways.
     clickHeader(FileResultModel::HITS);
     EXPECT_EQ(names(), QStringList({"few.txt", "many.txt"}));
     clickHeader(FileResultModel::HITS);
     EXPECT_EQ(names(), QStringList({"many.txt", "few.txt"}));
+    // An exact count needs no reason: the next search's lines hold none.
+    QTest::keyClick(win, Qt::Key_Escape);
+    ASSERT_EQ(win->mode, 0);
+    typeAndReturn("b");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4 && names() == QStringList{"other.txt"}; }));
+    ASSERT_TRUE(waitUntil([&]() {
+        return win->labelFindSummary->text().contains("match-total:1");
+    })) << qPrintable(win->labelFindSummary->text());
+    EXPECT_EQ(win->labelFindSummary->toolTip(), "");
+    ASSERT_TRUE(waitUntil([&]() { return win->statusLabel->text().contains("other.txt"); }))
+        << qPrintable(win->statusLabel->text());
+    EXPECT_EQ(win->statusLabel->toolTip(), "");
 }
 
 TEST_F(FindActionsTest, KeysWalkTheResultRowsWhileTheTableHasTheFocus) {

@@ -151,10 +151,21 @@ TEST_F(ResultModelTest, ACountStoppedAtTheLimitShowsAsALowerBoundAndSortsOnTop) 
     model.sort_by_column(FileResultModel::HITS, false);
     EXPECT_EQ(column(FileResultModel::NAME), QStringList({"b.txt", "a.txt", "c.txt"}));
     EXPECT_EQ(column(FileResultModel::HITS), QStringList({"\u2265 3", "4", "1"}));
+    // The bound says why over its cell, with the limit of the search; an exact count says nothing.
+    const auto tip = [&](int row) {
+        return model.data(model.index(row, FileResultModel::HITS), Qt::ToolTipRole).toString();
+    };
+    EXPECT_EQ(tip(0), "Each file is counted up to 1.000.000 hits");
+    EXPECT_EQ(tip(1), "");
+    EXPECT_EQ(tip(2), "");
     model.sort_by_column(FileResultModel::HITS, true);
     EXPECT_EQ(column(FileResultModel::NAME), QStringList({"c.txt", "a.txt", "b.txt"}));
     EXPECT_EQ(FileResult::countText(1000000, true), "\u2265 1.000.000");
     EXPECT_EQ(FileResult::countText(1000000, false), "1.000.000");
+    // The limit of the search that made the rows.
+    fillResults({capped});
+    model.set_results({capped}, 1000);
+    EXPECT_EQ(tip(0), "Each file is counted up to 1.000 hits");
 }
 
 TEST_F(ResultModelTest, PathSortsTheFullPathAndShowsTheFolder) {

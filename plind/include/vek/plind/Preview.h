@@ -17,6 +17,7 @@
 #include <functional>
 #include <unordered_set>
 
+class QLabel;
 class QWidget;
 
 namespace vek {
@@ -80,6 +81,10 @@ public:
     // What a preview shows in place of a file it cannot read ("Cannot read ($): '$'" with the
     // reason and the path), or empty when the file can be read.
     static QString unreadable_message(const QString& path);
+    // The line above a preview's content that says why a file is not shown: plain wrapped text,
+    // hidden while it is empty (show_message with an empty text hides it again).
+    static QLabel* create_message_label(const QString& objectName);
+    static void show_message(QLabel* label, const QString& text);
 
     // Fired with the preview when the user double-clicks its content.
     XEventListener<std::function<void(const Preview*)>> listenerPreview;

@@ -70,12 +70,7 @@ void PreviewHex::Impl::ini() {
         close_file();
     };
 
-    message = new QLabel();
-    message->setObjectName(QStringLiteral("PreviewHexMessage"));
-    message->setWordWrap(true);
-    message->setTextFormat(Qt::PlainText);
-    message->setMargin(8);
-    message->hide();
+    message = Preview::create_message_label(QStringLiteral("PreviewHexMessage"));
     panel->add(message, false);
     scrollPane = new XScrollPane(component);
     panel->add(scrollPane, true);
@@ -92,11 +87,7 @@ void PreviewHex::Impl::ini() {
     };
 }
 
-void PreviewHex::Impl::show_message(const QString& text) {
-    if (message == nullptr) return;
-    message->setText(text);
-    message->setVisible(!text.isEmpty());
-}
+void PreviewHex::Impl::show_message(const QString& text) { Preview::show_message(message, text); }
 
 void PreviewHex::Impl::release_mapping() {
     if (file != nullptr) {

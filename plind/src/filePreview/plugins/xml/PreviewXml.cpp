@@ -206,8 +206,11 @@ void PreviewXml::Impl::showFailed() {
     releaseDocument(shown, shownLarge);
     shown = nullptr;
     shownLarge = false;
-    failedLabel->setText(xtLoaded(QStringLiteral("Cannot read file")) + QLatin1Char('\n') +
-                         fileInfo.fileName());
+    // A refused file says why, as the other previews do; a damaged one only that it failed.
+    const QString refused = Preview::unreadable_message(fileInfo.absoluteFilePath());
+    failedLabel->setText(refused.isEmpty() ? xtLoaded(QStringLiteral("Cannot read file")) +
+                                                 QLatin1Char('\n') + fileInfo.fileName()
+                                           : refused);
     stacked->setCurrentWidget(failedPage);
 }
 

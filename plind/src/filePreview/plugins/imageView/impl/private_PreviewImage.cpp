@@ -90,6 +90,11 @@ void PreviewImage::Impl::ini() {
     panel->setObjectName(QStringLiteral("PreviewImage"));
     panel->setMargins(0, 0, 0, 0);
     panel->setBackground(Qt::green);  // covered by the viewer
+    // In the viewer's place while it shows: over the whole page, on the window's colour.
+    message = Preview::create_message_label(QStringLiteral("PreviewImageMessage"));
+    message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    message->setAutoFillBackground(true);
+    panel->add(message, true);
     viewImage = panel->create<XImageViewer>();
     viewImage->set_args(GROWABLE);
     initialized = true;
@@ -98,6 +103,11 @@ void PreviewImage::Impl::ini() {
 void PreviewImage::Impl::cancel() {
     ++loadState->generation;
     loading = false;
+}
+
+void PreviewImage::Impl::show_message(const QString& text) {
+    Preview::show_message(message, text);
+    if (viewImage != nullptr) viewImage->setVisible(text.isEmpty());
 }
 
 void PreviewImage::Impl::release_on_pool(QImage old) {
@@ -117,6 +127,7 @@ void PreviewImage::Impl::show_image(const QImage& image) {
 bool PreviewImage::Impl::open_file(const QString& path) {
     cancel();
     file = path;
+    show_message(QString());
     if (!fileExists(path)) {
         logDebugF("private_PreviewImage::load_image, file <<<$>>> does not exist!", path);
         return false;
@@ -127,6 +138,8 @@ bool PreviewImage::Impl::open_file(const QString& path) {
     const QSize announced = reader.size();
     if (!reader.canRead()) {
         logDebugF("private_PreviewImage::load_image, image isNull, file <<<$>>> not valid !", path);
+        // Refused, not damaged: the page says so instead of keeping the image before.
+        show_message(Preview::unreadable_message(path));
         return false;
     }
     if (tooLarge(announced)) {

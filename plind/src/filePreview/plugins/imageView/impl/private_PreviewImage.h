@@ -2,6 +2,7 @@
 // The image preview's widgets and its loading state.
 #include "vek/plind/PreviewImage.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QString>
 
@@ -36,6 +37,7 @@ public:
     // Drops the caller's reference to a large picture on the pool.
     static void release_on_pool(QImage old);
     void cancel();
+    void show_message(const QString& text);
     XImageViewer* view() const;
     XImageViewer* view_fit_best() const;
 
@@ -44,6 +46,9 @@ public:
     QString file;
     bool initialized = false;
     XImageViewer* viewImage = nullptr;
+    // Says why a file is not shown (it cannot be read); hidden otherwise, and so is the viewer
+    // while it shows: the image before must not stand under this file's name.
+    QLabel* message = nullptr;
     XNode* node = nullptr;
 
     qint64 syncDecodePixels = SYNC_DECODE_PIXELS;
