@@ -91,14 +91,23 @@ private:
         };
         std::array<Probe, 2> probes{};
         bool paired = false;
+        // A first character whose forms differ in length leaves no byte after it at a fixed
+        // distance from the start: such a needle is searched as one needle per length of it.
+        std::vector<Needle> byLength;
     };
 
     // What the searches of one needle in one block have found ahead of where they stopped:
     // the next place of each anchor key. A later search in the same block from a byte no
     // earlier goes on from there, so no key passes a byte twice.
-    struct Track {
+    struct KeyPlaces {
         std::array<std::uint64_t, 4> keyAt{};
         std::array<bool, 4> keySearched{};
+    };
+    struct Track {
+        std::array<KeyPlaces, 4> part{};  // per needle by length (the needle's own: the first)
+        // Per needle by length: its first start found at or after the last search's origin.
+        std::array<std::uint64_t, 4> partAt{};
+        std::array<bool, 4> partSearched{};
     };
 
     static constexpr std::size_t kMaxNeedles = 64;  // a way is a bit set of needles
@@ -109,11 +118,14 @@ private:
                               std::vector<std::uint64_t>& found);
     void keepSmallestWays(std::vector<std::uint64_t>& all);
     void addNeedle(Needle needle);
+    static void prepare(Needle& needle);
     // The first start of the needle at or after from in the block's bytes, or size when there
     // is none. A start at from counts as one at the start of a unit (a whole word may begin
     // there). track is the needle's in this block; from must not fall from call to call.
     std::uint64_t find(const Needle& n, const unsigned char* block, std::uint64_t size,
                        std::uint64_t from, Track& track) const;
+    std::uint64_t findOne(const Needle& n, const unsigned char* block, std::uint64_t size,
+                          std::uint64_t from, KeyPlaces& track) const;
     bool findPaired(const Needle& n, const unsigned char* p, std::uint64_t size, std::uint64_t from,
                     std::uint64_t* at, std::uint64_t& passed) const;
 

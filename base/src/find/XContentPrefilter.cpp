@@ -371,16 +371,42 @@ bool XContentPrefilter::addRegularExpression(const QString& pattern, int options
 }
 
 void XContentPrefilter::addNeedle(Needle n) {
-    bool single = true;
     std::uint64_t length = 0;
     for (const Unit& u : n.units) {
-        single = single && u.forms.size() == 1;
         std::uint64_t widest = 0;
         for (const QByteArray& f : u.forms)
             widest = std::max<std::uint64_t>(widest, static_cast<std::uint64_t>(f.size()));
         length += widest;
     }
     longest = std::max(longest, length);
+    // The long s, the Kelvin sign, the three-byte forms of Cyrillic letters and a class's rarer
+    // members would otherwise anchor every search on their lead bytes beside the common ones.
+    std::vector<int> widths;
+    if (!n.units.empty())
+        for (const QByteArray& f : n.units.front().forms)
+            if (std::find(widths.begin(), widths.end(), f.size()) == widths.end())
+                widths.push_back(f.size());
+    if (widths.size() > 1) {
+        for (const int width : widths) {
+            Needle part;
+            part.word = n.word;
+            part.units = n.units;
+            std::vector<QByteArray>& forms = part.units.front().forms;
+            forms.erase(std::remove_if(forms.begin(), forms.end(),
+                                       [&](const QByteArray& f) { return f.size() != width; }),
+                        forms.end());
+            prepare(part);
+            n.byLength.push_back(std::move(part));
+        }
+    } else {
+        prepare(n);
+    }
+    needles.push_back(std::move(n));
+}
+
+void XContentPrefilter::prepare(Needle& n) {
+    bool single = true;
+    for (const Unit& u : n.units) single = single && u.forms.size() == 1;
     if (single) {
         for (const Unit& u : n.units) n.plain += u.forms.front();
         int best = -1;
@@ -474,7 +500,6 @@ void XContentPrefilter::addNeedle(Needle n) {
         n.probes = {first->probe, second->probe};
         n.paired = true;
     }
-    needles.push_back(std::move(n));
 }
 
 namespace {
@@ -674,8 +699,23 @@ bool XContentPrefilter::findPaired(const Needle& n, const unsigned char* p, std:
 }
 
 std::uint64_t XContentPrefilter::find(const Needle& n, const unsigned char* block,
-                                      std::uint64_t blockSize, std::uint64_t from,
-                                      Track& track) const {
+                                      std::uint64_t size, std::uint64_t from, Track& track) const {
+    if (n.byLength.empty()) return findOne(n, block, size, from, track.part[0]);
+    std::uint64_t best = size;
+    for (std::size_t k = 0; k < n.byLength.size(); ++k) {
+        // A start found before still ahead stands: nothing lies between from and it.
+        if (!track.partSearched[k] || track.partAt[k] < from) {
+            track.partAt[k] = findOne(n.byLength[k], block, size, from, track.part[k]);
+            track.partSearched[k] = true;
+        }
+        best = std::min(best, track.partAt[k]);
+    }
+    return best;
+}
+
+std::uint64_t XContentPrefilter::findOne(const Needle& n, const unsigned char* block,
+                                         std::uint64_t blockSize, std::uint64_t from,
+                                         KeyPlaces& track) const {
     if (from >= blockSize) return blockSize;
     // The search runs on the bytes from `from` on; the track holds places in the block.
     const unsigned char* p = block + from;
