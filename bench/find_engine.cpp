@@ -326,17 +326,17 @@ int main(int argc, char** argv) {
         {"class with a rare member", sClass, true, sClass},
     };
     std::deque<std::string> labels;  // the rows' labels live as long as the rows
-    for (const BlindRow& b : blindRows) {
+    for (const BlindRow& blind : blindRows) {
         for (const auto scope :
              {vek::find::XContentFilter::File, vek::find::XContentFilter::Paragraph,
               vek::find::XContentFilter::Sentence}) {
-            labels.push_back(std::string(b.label) + ", " +
+            labels.push_back(std::string(blind.label) + ", " +
                              vek::find::XContentFilter::scope_to_string(scope).toStdString());
-            const QString how = QLatin1String(b.regEx ? "-E" : "-i");
-            Search s{labels.back().c_str(), b.ours, b.regEx,
-                     QStringList{grepAll, how, b.peers, root},
-                     rgBase + (b.regEx ? QStringList{b.peers, root}
-                                       : QStringList{QStringLiteral("-i"), b.peers, root})};
+            const QString how = QLatin1String(blind.regEx ? "-E" : "-i");
+            Search s{labels.back().c_str(), blind.ours, blind.regEx,
+                     QStringList{grepAll, how, blind.peers, root},
+                     rgBase + (blind.regEx ? QStringList{blind.peers, root}
+                                           : QStringList{QStringLiteral("-i"), blind.peers, root})};
             s.scope = scope;
             rows.push_back(s);
         }
