@@ -2,7 +2,8 @@
 // line index and evaluation in Paragraph scope on N pool threads, beside `grep -rl` and
 // `rg -l`, for a literal, an ignore-case Cyrillic term, a whole word and two regular
 // expressions (one with word boundaries around a Cyrillic word), and four with a group, an
-// optional group, an alternation and a class; then, in File scope, two
+// optional group, an alternation and a class; terms without case and a class with a rare
+// member in every scope, beside the peers' -i; then, in File scope, two
 // terms joined by AND and the same with AND NOT in Paragraph scope and in File scope, the
 // latter beside the peers' two-step pipelines (the files of the first term, searched for the
 // second with -l or -L).
@@ -43,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <string>
@@ -305,6 +307,39 @@ int main(int argc, char** argv) {
         rows.push_back({r.label, pattern, true,
                         QStringList{grepAll, QStringLiteral("-E"), pattern, root},
                         rgBase + QStringList{pattern, root}});
+    }
+    // Terms without case whose first letters have rare forms (the long s, the Kelvin sign, the
+    // three-byte forms of Cyrillic letters) and a class with a rare member, in every scope,
+    // beside the peers' -i.
+    struct BlindRow {
+        const char* label;
+        QString ours;
+        bool regEx;
+        QString peers;  // the term or pattern for grep -i / rg -i, or grep -E / rg
+    };
+    const QString line = QString::fromUtf8("\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB0");
+    const QString sClass = QStringLiteral("[Qq]ueue");
+    const std::vector<BlindRow> blindRows = {
+        {"case-blind struct", QStringLiteral("struct{i}"), false, QStringLiteral("struct")},
+        {"case-blind kernel", QStringLiteral("kernel{i}"), false, QStringLiteral("kernel")},
+        {"case-blind Cyrillic", line + QStringLiteral("{i}"), false, line},
+        {"class with a rare member", sClass, true, sClass},
+    };
+    std::deque<std::string> labels;  // the rows' labels live as long as the rows
+    for (const BlindRow& blind : blindRows) {
+        for (const auto scope :
+             {vek::find::XContentFilter::File, vek::find::XContentFilter::Paragraph,
+              vek::find::XContentFilter::Sentence}) {
+            labels.push_back(std::string(blind.label) + ", " +
+                             vek::find::XContentFilter::scope_to_string(scope).toStdString());
+            const QString how = QLatin1String(blind.regEx ? "-E" : "-i");
+            Search s{labels.back().c_str(), blind.ours, blind.regEx,
+                     QStringList{grepAll, how, blind.peers, root},
+                     rgBase + (blind.regEx ? QStringList{blind.peers, root}
+                                           : QStringList{QStringLiteral("-i"), blind.peers, root})};
+            s.scope = scope;
+            rows.push_back(s);
+        }
     }
     rows.push_back(twoTerms("and", true, false));
     rows.push_back(twoTerms("and not", false, false));

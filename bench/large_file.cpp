@@ -1,6 +1,7 @@
 // One large file searched as a search thread searches it, beside `rg --count-matches` on the
 // same file: a less frequent term (`mutex`), a frequent one (`struct`) and a term that is not
-// there (the pace of reading the file through). The file is the system headers (*.h under
+// there (the pace of reading the file through); then terms without case and a class with a
+// rare member in every scope, beside `rg -i`. The file is the system headers (*.h under
 // /usr/include, in name order) written one after the other until it holds N MB. Each row also
 // shows our steps: the raw-byte screening, the opening (line index or entry count), the
 // evaluation.
@@ -72,13 +73,15 @@ struct Ours {
 // One file as a search thread takes it: the raw-byte screening, the opening (the bytes read
 // already when the screening read the whole file; an index only where the filter reads one,
 // else the entries counted) and the evaluation, each timed.
-Ours runSearch(const QString& path, const QString& term) {
+Ours runSearch(const QString& path, const QString& term,
+               vek::find::XContentFilter::Scope scope = vek::find::XContentFilter::Paragraph,
+               bool regEx = false) {
     Ours r;
     QElapsedTimer all;
     all.start();
     vek::find::XContentFilter filter;
-    filter.createSymbols(term, false);
-    filter.scope = vek::find::XContentFilter::Paragraph;
+    filter.createSymbols(term, regEx);
+    filter.scope = scope;
     std::vector<char> buffer;
     std::uint64_t whole = 0;
     QElapsedTimer t;
@@ -112,14 +115,13 @@ struct Peer {
     quint64 hits = 0;
 };
 
-Peer runRg(const QString& rg, const QString& path, const QString& term) {
+Peer runRg(const QString& rg, const QString& path, const QString& term,
+           const QString& how = QStringLiteral("-F")) {
     Peer r;
     QByteArray out;
-    r.seconds =
-        bench::runPeerTool(rg,
-                           {QStringLiteral("--count-matches"), QStringLiteral("--no-ignore"),
-                            QStringLiteral("-F"), term, path},
-                           out);
+    r.seconds = bench::runPeerTool(
+        rg, {QStringLiteral("--count-matches"), QStringLiteral("--no-ignore"), how, term, path},
+        out);
     if (r.seconds >= 0) r.hits = out.trimmed().toULongLong();
     return r;
 }
@@ -154,15 +156,17 @@ int main(int argc, char** argv) {
                 static_cast<double>(file.size()) / 1e6);
     const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
 
+    // One row: ours and rg alternately, three times each after a warm-up.
     int status = 0;
-    for (const QString& term :
-         {QStringLiteral("mutex"), QStringLiteral("struct"), QStringLiteral("zqxjkv")}) {
-        runSearch(path, term);  // warm-up: the file in the page cache
+    const auto row = [&](const QString& label, const QString& term,
+                         vek::find::XContentFilter::Scope scope, bool regEx, const QString& rgHow,
+                         const QString& rgTerm) {
+        runSearch(path, term, scope, regEx);  // warm-up: the file in the page cache
         std::vector<Ours> ours;
         std::vector<Peer> peers;
         for (int i = 0; i < 3; ++i) {
-            ours.push_back(runSearch(path, term));
-            if (!rg.isEmpty()) peers.push_back(runRg(rg, path, term));
+            ours.push_back(runSearch(path, term, scope, regEx));
+            if (!rg.isEmpty()) peers.push_back(runRg(rg, path, rgTerm, rgHow));
         }
         const std::vector<double> o = sortedSeconds(ours);
         const Ours& m = *std::find_if(ours.begin(), ours.end(),
@@ -170,19 +174,44 @@ int main(int argc, char** argv) {
         std::printf(
             "%s\n  trovex  %.2f s (%.2f-%.2f)  %.0f MB/s  %llu hits  (screen %.2f, "
             "open %.2f, find %.2f s)\n",
-            qPrintable(term), o[1], o[0], o[2], static_cast<double>(file.size()) / 1e6 / o[1],
+            qPrintable(label), o[1], o[0], o[2], static_cast<double>(file.size()) / 1e6 / o[1],
             static_cast<unsigned long long>(m.hits), m.screen, m.open, m.find);
         if (peers.empty() || peers[0].seconds < 0) {
             std::printf("  rg      not available\n");
-            continue;
+            return;
         }
         const std::vector<double> p = sortedSeconds(peers);
-        std::printf("  rg      %.2f s (%.2f-%.2f)  ratio trovex/rg %.2f  %llu hits\n", p[1], p[0],
-                    p[2], o[1] / p[1], static_cast<unsigned long long>(peers[0].hits));
+        std::printf("  rg %s %.2f s (%.2f-%.2f)  ratio trovex/rg %.2f  %llu hits\n",
+                    qPrintable(rgHow), p[1], p[0], p[2], o[1] / p[1],
+                    static_cast<unsigned long long>(peers[0].hits));
         if (peers[0].hits != ours[0].hits) {
             std::printf("  hit counts differ from rg\n");
             status = 2;
         }
-    }
+    };
+    for (const QString& term :
+         {QStringLiteral("mutex"), QStringLiteral("struct"), QStringLiteral("zqxjkv")})
+        row(term, term, vek::find::XContentFilter::Paragraph, false, QStringLiteral("-F"), term);
+    // Terms without case in every scope, beside rg -i: their first letters have rare forms
+    // (the long s, the Kelvin sign, the three-byte forms of Cyrillic letters), and a class
+    // with a rare member.
+    const QString cyr = QString::fromUtf8("\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F");
+    struct Blind {
+        QString ours;
+        bool regEx;
+        QString rgHow, rgTerm;
+    };
+    const std::vector<Blind> blind = {
+        {QStringLiteral("struct{i}"), false, QStringLiteral("-i"), QStringLiteral("struct")},
+        {QStringLiteral("kernel{i}"), false, QStringLiteral("-i"), QStringLiteral("kernel")},
+        {cyr + QStringLiteral("{i}"), false, QStringLiteral("-i"), cyr},
+        {QStringLiteral("[Qq]ueue"), true, QStringLiteral("-e"), QStringLiteral("[Qq]ueue")},
+    };
+    for (const Blind& b : blind)
+        for (const auto scope :
+             {vek::find::XContentFilter::File, vek::find::XContentFilter::Paragraph,
+              vek::find::XContentFilter::Sentence})
+            row(b.ours + QStringLiteral(", ") + vek::find::XContentFilter::scope_to_string(scope),
+                b.ours, scope, b.regEx, b.rgHow, b.rgTerm);
     return status;
 }

@@ -829,3 +829,45 @@ TEST(ContentPrefilter, RandomRegularExpressionsKeepEveryMark) {
     EXPECT_GT(screened, 200);
     EXPECT_GT(skips, 300);
 }
+
+// The screening's work grows with the file, whatever the anchor bytes: a needle with choices
+// whose rarer forms never occur (the long s and the Kelvin sign, the three-byte forms of
+// Cyrillic letters, a class member) must not look for them again from every line that holds
+// the term. A file twice as long costs about twice the bytes passed, in every scope.
+TEST(ContentPrefilter, WorkGrowsWithTheFileNotFaster) {
+    struct WorkCase {
+        const char* expression;
+        bool regEx;
+        const char* line;  // holds a hit
+    };
+    const std::vector<WorkCase> cases = {
+        {"struct{i}", false, "struct a;\n"},
+        {"kernel{i}", false, "Kernel k;\n"},
+        {"\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F{i}", false,
+         "\xD0\x92\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F \xD0\xB8\xD0\xB4\xD1\x91\xD1\x82.\n"},
+        {"[Qq]ueue", true, "queue q;\n"},
+    };
+    const int lines = 3000;
+    for (const WorkCase& c : cases) {
+        for (const auto scope :
+             {XContentFilter::Paragraph, XContentFilter::Sentence, XContentFilter::File}) {
+            SCOPED_TRACE(std::string(c.expression) + " in " +
+                         XContentFilter::scope_to_string(scope).toStdString());
+            const XContentFilter f = compile(c.expression, c.regEx, scope);
+            std::uint64_t work[2] = {};
+            std::size_t marks[2] = {};
+            for (int k = 0; k < 2; ++k) {
+                QByteArray bytes;
+                for (int i = 0; i < lines << k; ++i) bytes += c.line;
+                const std::uint64_t before = XContentPrefilter::bytesPassed();
+                marks[k] = findInMemory(f, bytes, 65536, true).size();
+                work[k] = XContentPrefilter::bytesPassed() - before;
+            }
+            EXPECT_EQ(marks[1], 2 * marks[0]);
+            ASSERT_GT(work[0], 0u);
+            const double growth = static_cast<double>(work[1]) / static_cast<double>(work[0]);
+            EXPECT_GT(growth, 1.6);
+            EXPECT_LT(growth, 2.4) << work[0] << " then " << work[1] << " bytes passed";
+        }
+    }
+}

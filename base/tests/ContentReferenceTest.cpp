@@ -1,19 +1,29 @@
-// The content evaluation and its screening against a reference of their own: a small
-// evaluator that builds the bracket tree of an expression and evaluates it level by level, as
-// the expression language defines (left to right without precedence, a NOT mark per piece,
-// none in the File scope), with the hits found by plain string search. Every expression of up
-// to 7 symbols over two terms, "&", "|", "~", "(" and ")" is evaluated over a table of texts
-// in every scope: the walk must give the reference's marks, with the screening on and off, and
-// a text or paragraph the screening skips must have none.
+// The content evaluation, with its screening on and off, against a reference of its own, built
+// from the expression language's rules rather than from the evaluation's steps. An expression
+// is read into a tree of bracket levels; a level is a row of clauses split at its "|"s, and
+// each clause is judged as a whole: it fails when an "&" stands where the clause has no mark
+// yet, or when an operand an "&" asks for is missing (a negated one: present); otherwise its
+// marks are those of its operands found, and a NOT mark per negated operand that is missing
+// (none in the File scope). The level's value is that of its first clause that fails (no
+// marks) or has marks. Hits are found by a search of its own: without case by the characters'
+// case folding, whole words between delimiters. Every expression of up to 7 symbols over two
+// plain terms, "&", "|", "~", "(" and ")" (up to 5 over a case-blind term and a whole-word
+// term) is evaluated over a table of texts in every scope; regular expressions are checked
+// against a matcher of their own.
 #include "vek/XByteArray.h"
 #include "vek/XContentFilter.h"
 #include "vek/XLineReaderDA.h"
 #include "vek/XRamLayer.h"
 
+#include <QChar>
+#include <QString>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -28,9 +38,32 @@ namespace refeval {
 using Mark = std::tuple<int, int, int>;  // start, end, category
 using Marks = std::vector<Mark>;
 
-// The two terms; 'a' and 'b' stand for them in an expression's symbols.
-const std::string termA = "cat";
-const std::string termB = "dog";
+// A search term as typed and as searched; 'a' and 'b' stand for the two of a case.
+struct Term {
+    std::string typed;
+    std::string text;
+    bool ignoreCase;
+    bool word;
+};
+
+struct TermPair {
+    const char* name;
+    Term a, b;
+    std::size_t maxSymbols;  // the longest expressions tried with them
+};
+
+// The operators are tried at length with plain terms; with the others, their search and
+// screening in shorter expressions.
+const std::vector<TermPair>& termPairs() {
+    static const std::vector<TermPair> pairs = {
+        {"plain terms", {"cat", "cat", false, false}, {"dog", "dog", false, false}, 7},
+        {"a case-blind term and a whole word",
+         {"sKy{i}", "sKy", true, false},
+         {"dog{w}", "dog", false, true},
+         5},
+    };
+    return pairs;
+}
 
 // One level of brackets: terms, operators and the levels of inner brackets, in order.
 struct Node {
@@ -57,11 +90,43 @@ struct Piece {
     int pos;
 };
 
-Marks hitsIn(const std::string& term, const std::string& text, int pos) {
+// The word delimiters: the ASCII set (the texts hold no other).
+bool isDelimiter(QChar c) {
+    static const QString delimiters = QStringLiteral(" \t{,;:./}()[]@\\+-*%^#!?<>|&~=\"'`");
+    return delimiters.contains(c);
+}
+
+// The hits of a term in a piece, overlapping ones too: each covers the characters it matched.
+Marks hitsIn(const Term& term, const std::string& bytes, int pos) {
+    const QString text = QString::fromStdString(bytes);
+    const QString wanted = QString::fromStdString(term.text);
+    std::vector<int> offset;  // byte offset of each character, one more for the end
+    int b = 0;
+    for (const QChar c : text) {
+        offset.push_back(b);
+        b += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
+    }
+    offset.push_back(b);
+    // A line's carriage return is where its text ends for a whole word.
+    const int end = text.endsWith(QLatin1Char('\r')) ? text.size() - 1 : text.size();
+    const auto same = [&](QChar x, QChar y) {
+        return term.ignoreCase ? x.toCaseFolded() == y.toCaseFolded() : x == y;
+    };
     Marks out;
-    for (std::size_t at = text.find(term); at != std::string::npos; at = text.find(term, at + 1))
-        out.emplace_back(pos + static_cast<int>(at), pos + static_cast<int>(at + term.size()),
+    const int n = wanted.size();
+    for (int i = 0; n > 0 && i + n <= text.size(); ++i) {
+        bool match = true;
+        for (int k = 0; k < n && match; ++k) match = same(text.at(i + k), wanted.at(k));
+        if (!match) continue;
+        if (term.word &&
+            (i + n > end || isDelimiter(text.at(i)) || isDelimiter(text.at(i + n - 1)) ||
+             (i > 0 && !isDelimiter(text.at(i - 1))) ||
+             (i + n < end && !isDelimiter(text.at(i + n)))))
+            continue;
+        out.emplace_back(pos + offset[static_cast<std::size_t>(i)],
+                         pos + offset[static_cast<std::size_t>(i + n)],
                          static_cast<int>(XRam::SEARCH_RESULT));
+    }
     return out;
 }
 
@@ -73,59 +138,99 @@ struct Unit {
     int pos, len;   // the piece, for its NOT mark
 };
 
-// Marks whose start and end are held already are not added again.
+// The marks of one operand added to others: a mark whose start and end are there already is not
+// added again.
 void merge(Marks& acc, const Marks& operand) {
     const Marks before = acc;
     for (const Mark& m : operand) {
-        bool held = false;
-        for (const Mark& h : before)
-            held = held || (std::get<0>(h) == std::get<0>(m) && std::get<1>(h) == std::get<1>(m));
+        const bool held = std::any_of(before.begin(), before.end(), [&](const Mark& h) {
+            return std::get<0>(h) == std::get<0>(m) && std::get<1>(h) == std::get<1>(m);
+        });
         if (!held) acc.push_back(m);
     }
 }
 
-// One level: an AND after nothing, an OR after marks and a NOT whose term is there after an
-// AND settle it; the rest of the level (up to its ")") is then not read.
-Marks evaluate(const std::vector<Node>& level, const Unit& unit) {
-    Marks acc;
-    bool first = true;
-    bool andPending = false;
-    bool notPending = false;
+Marks evaluate(const std::vector<Node>& level, const Unit& unit);
+
+// An operand of a clause with what stands before it: a "~" since the operand before it in the
+// level (a "|" does not end it), an "&" since the operand before it in the clause.
+struct Operand {
+    const Node* node;
+    bool negated;
+    bool asked;
+    Marks value;
+};
+
+// A clause: its operands, and per "&" in it the number of operands before that "&".
+struct Clause {
+    std::vector<Operand> operands;
+    std::vector<std::size_t> ands;
+};
+
+std::vector<Clause> clausesOf(const std::vector<Node>& level, const Unit& unit) {
+    std::vector<Clause> clauses(1);
+    bool negated = false;
+    bool asked = false;
     for (const Node& node : level) {
-        Marks operand;
         switch (node.symbol) {
-        case '&':
-            first = false;
-            andPending = true;
-            if (acc.empty()) return acc;
-            continue;
         case '|':
-            first = false;
-            andPending = false;
-            if (!acc.empty()) return acc;
-            first = true;
-            continue;
-        case '~':
-            first = false;
-            notPending = true;
-            continue;
-        case '(': operand = evaluate(node.inside, unit); break;
-        default: operand = node.symbol == 'a' ? unit.a : unit.b; break;
+            clauses.emplace_back();
+            asked = false;
+            break;
+        case '&':
+            clauses.back().ands.push_back(clauses.back().operands.size());
+            asked = true;
+            break;
+        case '~': negated = true; break;
+        default: {
+            Marks value = node.symbol == '('   ? evaluate(node.inside, unit)
+                          : node.symbol == 'a' ? unit.a
+                                               : unit.b;
+            clauses.back().operands.push_back({&node, negated, asked, std::move(value)});
+            negated = asked = false;
         }
-        const bool found = !operand.empty();
-        if (notPending) {
-            if (found && andPending) return {};
-            if (!found && unit.notMarks)
-                acc.emplace_back(unit.pos, unit.pos + unit.len,
-                                 static_cast<int>(XRam::SEARCH_RESULT_NOT));
-        } else if (found) {
-            merge(acc, operand);
-        } else if (!first && andPending) {
-            return {};
         }
-        first = andPending = notPending = false;
     }
-    return acc;
+    return clauses;
+}
+
+// What an operand adds to its clause's marks: its own when found, a NOT mark when negated and
+// missing (outside the File scope).
+Marks added(const Operand& o, const Unit& unit) {
+    if (!o.negated) return o.value;
+    if (o.value.empty() && unit.notMarks)
+        return {Mark(unit.pos, unit.pos + unit.len, static_cast<int>(XRam::SEARCH_RESULT_NOT))};
+    return {};
+}
+
+bool fails(const Clause& clause, const Unit& unit) {
+    // An operand asked for by "&" must be there (a negated one must not).
+    for (const Operand& o : clause.operands)
+        if (o.asked && o.negated == !o.value.empty()) return true;
+    // An "&" needs marks before it.
+    for (const std::size_t before : clause.ands) {
+        bool any = false;
+        for (std::size_t k = 0; k < before; ++k)
+            any = any || !added(clause.operands[k], unit).empty();
+        if (!any) return true;
+    }
+    return false;
+}
+
+Marks evaluate(const std::vector<Node>& level, const Unit& unit) {
+    for (const Clause& clause : clausesOf(level, unit)) {
+        if (fails(clause, unit)) return {};
+        Marks marks;
+        for (const Operand& o : clause.operands) {
+            const Marks m = added(o, unit);
+            if (o.negated)
+                marks.insert(marks.end(), m.begin(), m.end());
+            else
+                merge(marks, m);
+        }
+        if (!marks.empty()) return marks;
+    }
+    return {};
 }
 
 // Paragraphs: the lines without their line end ("\n"; a carriage return stays), empty ones left
@@ -157,28 +262,37 @@ std::vector<Piece> sentencesOf(const Piece& paragraph) {
     return out;
 }
 
-// A text cut into the units of a scope; they do not depend on the expression.
-std::vector<Unit> unitsOf(const std::string& text, XContentFilter::Scope scope) {
+// The pieces a scope judges on their own (File and Paragraph scope: the paragraphs).
+std::vector<Piece> piecesOf(const std::string& text, XContentFilter::Scope scope) {
+    std::vector<Piece> out;
+    for (const Piece& paragraph : paragraphsOf(text)) {
+        if (scope != XContentFilter::Sentence) {
+            out.push_back(paragraph);
+            continue;
+        }
+        for (const Piece& s : sentencesOf(paragraph)) out.push_back(s);
+    }
+    return out;
+}
+
+// A text cut into the units of a scope with the hits of a pair of terms.
+std::vector<Unit> unitsOf(const std::string& text, XContentFilter::Scope scope,
+                          const TermPair& terms) {
     std::vector<Unit> units;
     if (scope == XContentFilter::File) {
         Unit file{{}, {}, false, 0, 0};
         for (const Piece& line : paragraphsOf(text)) {
-            const Marks a = hitsIn(termA, line.text, line.pos);
-            const Marks b = hitsIn(termB, line.text, line.pos);
+            const Marks a = hitsIn(terms.a, line.text, line.pos);
+            const Marks b = hitsIn(terms.b, line.text, line.pos);
             file.a.insert(file.a.end(), a.begin(), a.end());
             file.b.insert(file.b.end(), b.begin(), b.end());
         }
         units.push_back(file);
         return units;
     }
-    for (const Piece& paragraph : paragraphsOf(text)) {
-        const std::vector<Piece> pieces = scope == XContentFilter::Sentence
-                                              ? sentencesOf(paragraph)
-                                              : std::vector<Piece>{paragraph};
-        for (const Piece& p : pieces)
-            units.push_back({hitsIn(termA, p.text, p.pos), hitsIn(termB, p.text, p.pos), true,
-                             p.pos, static_cast<int>(p.text.size())});
-    }
+    for (const Piece& p : piecesOf(text, scope))
+        units.push_back({hitsIn(terms.a, p.text, p.pos), hitsIn(terms.b, p.text, p.pos), true,
+                         p.pos, static_cast<int>(p.text.size())});
     return units;
 }
 
@@ -191,9 +305,9 @@ Marks reference(const std::vector<Node>& tree, const std::vector<Unit>& units) {
     return out;
 }
 
-Marks reference(const std::vector<Node>& tree, const std::string& text,
-                XContentFilter::Scope scope) {
-    return reference(tree, unitsOf(text, scope));
+Marks reference(const std::vector<Node>& tree, const std::string& text, XContentFilter::Scope scope,
+                const TermPair& terms = termPairs().front()) {
+    return reference(tree, unitsOf(text, scope, terms));
 }
 
 // Every symbol sequence of 1 to maxSymbols symbols that the syntax check lets pass: no two
@@ -211,11 +325,11 @@ void everyExpression(std::string& symbols, int depth, std::size_t maxSymbols,
     }
 }
 
-std::string typed(const std::string& symbols) {
+std::string typed(const std::string& symbols, const TermPair& terms) {
     std::string out;
     for (const char c : symbols) {
         if (!out.empty()) out += ' ';
-        out += c == 'a' ? termA : c == 'b' ? termB : std::string(1, c);
+        out += c == 'a' ? terms.a.typed : c == 'b' ? terms.b.typed : std::string(1, c);
     }
     return out;
 }
@@ -247,6 +361,26 @@ std::string show(const Marks& marks) {
     return out.empty() ? "none" : out;
 }
 
+// Pieces with either term, both, neither, a term twice, a term filling the whole piece, a
+// carriage return and a last line without its end; the case-blind term in other cases and in
+// its rarer forms (the long s, the Kelvin sign); the whole word inside words, beside "_" and
+// between delimiters.
+const char* const kParagraphs =
+    "cat dog\ncat\ndog\nfish\n\ndog cat. fish! cat dog? dog\ncatdog.\r\n"
+    "SKY hotdog\n\xC5\xBF\x6By dogs. (dog)\ns\xE2\x84\xAAy!dog_\r\nsky\n"
+    "dog dog. cat";
+
+// Files with each mix of the terms.
+const std::vector<const char*>& fileTexts() {
+    static const std::vector<const char*> texts = {
+        "fish\n",
+        "cat \xC5\xBF\x4By\n",
+        "dog hotdog\n",
+        "cat Sky\n-dog.\n",
+    };
+    return texts;
+}
+
 }  // namespace refeval
 
 // The reference itself, on the cases the expression language spells out.
@@ -276,6 +410,13 @@ TEST(ContentReference, ReferenceFollowsTheLanguage) {
         {"(b&a)|a", "cat\n", P, {{0, 3, hit}}},
         // A ")" at the top ends the expression.
         {"b)(a", "cat\n", P, {}},
+        // A "~" waits for its operand over a "|".
+        {"b~|a", "cat\n", P, {}},
+        {"b~|b", "cat\n", P, {{0, 3, notMark}}},
+        // An "&" at a clause's start fails the level.
+        {"b|&a", "cat\n", P, {}},
+        // Without an operator between them, a missing operand is no failure.
+        {"a(b)", "cat\n", P, {{0, 3, hit}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.symbols);
@@ -283,6 +424,12 @@ TEST(ContentReference, ReferenceFollowsTheLanguage) {
         const std::vector<refeval::Node> tree = refeval::readLevel(row.symbols, at);
         EXPECT_EQ(refeval::reference(tree, row.text, row.scope), row.expected);
     }
+    // The reference's term search: case by the characters' folding, words between delimiters.
+    const refeval::TermPair& pair = refeval::termPairs().back();
+    EXPECT_EQ(refeval::hitsIn(pair.a, "SKY \xC5\xBFky s\xE2\x84\xAAy", 10),
+              (refeval::Marks{{10, 13, hit}, {14, 18, hit}, {19, 24, hit}}));
+    EXPECT_EQ(refeval::hitsIn(pair.b, "dog hotdog dogs dog_ (dog) dog\r", 0),
+              (refeval::Marks{{0, 3, hit}, {22, 25, hit}, {27, 30, hit}}));
 }
 
 // The expressions are shared out over a few cases, which run side by side.
@@ -296,24 +443,12 @@ TEST_P(ContentReferenceShare, EveryShortExpressionGivesTheReferenceMarks) {
     std::string symbols;
     refeval::everyExpression(symbols, 0, 7, expressions);
     ASSERT_GT(expressions.size(), 100000u);
-    // Pieces with either term, both, neither, a term twice, a term filling the whole piece, a
-    // carriage return and a last line without its end; files with each mix of the terms.
-    refeval::Indexed paragraphs(
-        "cat dog\ncat\ndog\nfish\n\ndog cat. fish! cat dog? dog\ncatdog.\r\ndog dog. cat");
+    refeval::Indexed paragraphs(refeval::kParagraphs);
     std::vector<std::unique_ptr<refeval::Indexed>> files;
-    for (const char* text : {"fish\n", "cat fish\n", "dog\n", "cat\ndog.\n"})
-        files.emplace_back(new refeval::Indexed(text));
-    const std::vector<refeval::Piece> lines = refeval::paragraphsOf(paragraphs.text);
+    for (const char* text : refeval::fileTexts()) files.emplace_back(new refeval::Indexed(text));
     const auto P = XContentFilter::Paragraph;
     const auto S = XContentFilter::Sentence;
     const auto F = XContentFilter::File;
-    // The units of every text in every scope, cut once.
-    const std::vector<refeval::Unit> paragraphUnits[] = {refeval::unitsOf(paragraphs.text, P),
-                                                         refeval::unitsOf(paragraphs.text, S)};
-    std::vector<std::vector<refeval::Unit>> fileUnits[3];
-    for (const auto& file : files)
-        for (const auto scope : {P, S, F})
-            fileUnits[scope].push_back(refeval::unitsOf(file->text, scope));
     int failures = 0;
     int skipped = 0;
     auto differ = [&](const std::string& what, const std::string& e, const refeval::Marks& got,
@@ -323,54 +458,56 @@ TEST_P(ContentReferenceShare, EveryShortExpressionGivesTheReferenceMarks) {
             ADD_FAILURE() << what << " for \"" << e << "\": " << refeval::show(got)
                           << ", reference " << refeval::show(expected);
     };
-    for (std::size_t k = static_cast<std::size_t>(GetParam()); k < expressions.size();
-         k += shares) {
-        const std::string& s = expressions[k];
-        const std::string e = refeval::typed(s);
-        XContentFilter f;
-        if (!f.createSymbols(QString::fromStdString(e), false)) {
-            ADD_FAILURE() << "not compiled: " << e;
-            continue;
-        }
-        std::size_t at = 0;
-        const std::vector<refeval::Node> tree = refeval::readLevel(s, at);
-        for (const auto scope : {P, S, F}) {
-            f.scope = scope;
-            const std::string name = XContentFilter::scope_to_string(scope).toStdString();
-            // The walk, over the paragraphs, or file by file.
-            f.prefilter = false;
-            const refeval::Marks all =
-                scope == F ? refeval::Marks() : refeval::reference(tree, paragraphUnits[scope - 1]);
-            if (scope != F)
-                differ(name, e, refeval::layerMarks(f.find(0, *paragraphs.reader)), all);
-            std::vector<refeval::Marks> fileMarks;
-            for (std::size_t i = 0; i < files.size(); ++i) {
-                fileMarks.push_back(refeval::reference(tree, fileUnits[scope][i]));
-                if (scope == F)
-                    differ(name, e, refeval::layerMarks(f.find(0, *files[i]->reader)),
-                           fileMarks.back());
+    for (const refeval::TermPair& terms : refeval::termPairs()) {
+        SCOPED_TRACE(terms.name);
+        // The units of every text in every scope, cut once.
+        const std::vector<refeval::Unit> paragraphUnits[] = {
+            refeval::unitsOf(paragraphs.text, P, terms),
+            refeval::unitsOf(paragraphs.text, S, terms)};
+        std::vector<std::vector<refeval::Unit>> fileUnits[3];
+        for (const auto& file : files)
+            for (const auto scope : {P, S, F})
+                fileUnits[scope].push_back(refeval::unitsOf(file->text, scope, terms));
+        for (std::size_t k = static_cast<std::size_t>(GetParam()); k < expressions.size();
+             k += shares) {
+            const std::string& s = expressions[k];
+            if (s.size() > terms.maxSymbols) continue;
+            const std::string e = refeval::typed(s, terms);
+            XContentFilter f;
+            if (!f.createSymbols(QString::fromStdString(e), false)) {
+                ADD_FAILURE() << "not compiled: " << e;
+                continue;
             }
-            // The screening: a text it skips has no marks, and in the scopes that have them,
-            // nor has a paragraph it skips.
-            f.prefilter = true;
-            for (std::size_t i = 0; i < files.size(); ++i) {
-                const QByteArray& bytes = files[i]->bytes;
-                if (f.may_match(bytes.constData(), static_cast<std::uint64_t>(bytes.size())))
-                    continue;
-                ++skipped;
-                differ(name + ", skipped file \"" + files[i]->text + "\"", e, {}, fileMarks[i]);
-            }
-            if (scope == F) continue;
-            for (const refeval::Piece& line : lines) {
-                if (f.may_match(line.text.data(), line.text.size())) continue;
-                ++skipped;
-                refeval::Marks expected;
-                for (const refeval::Mark& m : all)
-                    if (std::get<0>(m) >= line.pos &&
-                        std::get<0>(m) < line.pos + static_cast<int>(line.text.size()))
-                        expected.push_back(m);
-                differ(name + ", skipped paragraph at " + std::to_string(line.pos), e, {},
-                       expected);
+            std::size_t at = 0;
+            const std::vector<refeval::Node> tree = refeval::readLevel(s, at);
+            for (const auto scope : {P, S, F}) {
+                f.scope = scope;
+                const std::string name = XContentFilter::scope_to_string(scope).toStdString();
+                const refeval::Marks all =
+                    scope == F ? refeval::Marks()
+                               : refeval::reference(tree, paragraphUnits[scope - 1]);
+                std::vector<refeval::Marks> fileMarks;
+                for (std::size_t i = 0; i < files.size(); ++i)
+                    fileMarks.push_back(refeval::reference(tree, fileUnits[scope][i]));
+                // The evaluation, over the paragraphs or file by file, screened and not.
+                for (const bool screened : {false, true}) {
+                    f.prefilter = screened;
+                    const std::string how = name + (screened ? ", screened" : "");
+                    if (scope != F)
+                        differ(how, e, refeval::layerMarks(f.find(0, *paragraphs.reader)), all);
+                    for (std::size_t i = 0; i < files.size(); ++i)
+                        if (scope == F)
+                            differ(how, e, refeval::layerMarks(f.find(0, *files[i]->reader)),
+                                   fileMarks[i]);
+                }
+                // The screening alone: a text it skips has no marks.
+                for (std::size_t i = 0; i < files.size(); ++i) {
+                    const QByteArray& bytes = files[i]->bytes;
+                    if (f.may_match(bytes.constData(), static_cast<std::uint64_t>(bytes.size())))
+                        continue;
+                    ++skipped;
+                    differ(name + ", skipped file \"" + files[i]->text + "\"", e, {}, fileMarks[i]);
+                }
             }
         }
     }
@@ -381,3 +518,54 @@ TEST_P(ContentReferenceShare, EveryShortExpressionGivesTheReferenceMarks) {
 
 INSTANTIATE_TEST_SUITE_P(Shares, ContentReferenceShare,
                          testing::Range(0, ContentReferenceShare::shares));
+
+// Regular expressions in every scope, screened and not, against a matcher of their own: every
+// match of the pattern in each paragraph (in each sentence in the Sentence scope), left to
+// right without overlap.
+TEST(ContentReference, RegularExpressionsGiveTheReferenceMarks) {
+    struct Pattern {
+        const char* ours;
+        const char* bytes;  // the same for a matcher of bytes
+    };
+    const std::vector<Pattern> patterns = {
+        {"ca?t", "ca?t"},
+        {"[cd][ao][tg]", "[cd][ao][tg]"},
+        {"dog|sky", "dog|sky"},
+        {"(do|ca)[gt]s?", "(do|ca)[gt]s?"},
+        {"c+a*t\\.", "c+a*t\\."},
+        // A class with a member that is rare in text.
+        {"[s\xC5\xBF]ky", "(?:s|\xC5\xBF)ky"},
+        {"s[k\xE2\x84\xAA]y", "s(?:k|\xE2\x84\xAA)y"},
+    };
+    std::vector<std::unique_ptr<refeval::Indexed>> texts;
+    texts.emplace_back(new refeval::Indexed(refeval::kParagraphs));
+    for (const char* text : refeval::fileTexts()) texts.emplace_back(new refeval::Indexed(text));
+    for (const Pattern& pattern : patterns) {
+        SCOPED_TRACE(pattern.ours);
+        XContentFilter f;
+        ASSERT_TRUE(f.createSymbols(QString::fromUtf8(pattern.ours), true));
+        const std::regex matcher(pattern.bytes);
+        for (const auto& text : texts) {
+            SCOPED_TRACE(text->text);
+            for (const auto scope :
+                 {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence}) {
+                SCOPED_TRACE(XContentFilter::scope_to_string(scope).toStdString());
+                refeval::Marks expected;
+                for (const refeval::Piece& piece : refeval::piecesOf(text->text, scope))
+                    for (auto it =
+                             std::sregex_iterator(piece.text.begin(), piece.text.end(), matcher);
+                         it != std::sregex_iterator(); ++it)
+                        expected.emplace_back(
+                            piece.pos + static_cast<int>(it->position()),
+                            piece.pos + static_cast<int>(it->position() + it->length()),
+                            static_cast<int>(XRam::SEARCH_RESULT));
+                f.scope = scope;
+                for (const bool screened : {false, true}) {
+                    f.prefilter = screened;
+                    EXPECT_EQ(refeval::layerMarks(f.find(0, *text->reader)), expected)
+                        << (screened ? "screened" : "not screened");
+                }
+            }
+        }
+    }
+}

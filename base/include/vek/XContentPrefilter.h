@@ -49,27 +49,12 @@ public:
         std::uint64_t found = 0;  // needles seen so far
     };
 
-    // The places in one block of bytes where needles start, front to back: next(from) is the
-    // first byte at or after from where a needle of some way starts, or the block's size when
-    // none does. Bytes in which no such needle starts cannot match (mayMatch says no to them),
-    // so a search may jump from one start to the next. A start may be one that a unit of its
-    // own would not count (a word needle at from); never is one missed. from must not fall;
-    // each needle's bytes are searched through once. Read as they stand: guard the calls on a
-    // mapped file.
-    class Starts {
-    public:
-        Starts(const XContentPrefilter& of, const char* block, std::uint64_t blockSize);
-        std::uint64_t next(std::uint64_t from);
+    class Starts;  // where needles start in a block (below)
 
-    private:
-        const XContentPrefilter& screen;
-        const unsigned char* bytes;
-        std::uint64_t size;
-        std::vector<std::size_t> searched;  // the needles of the ways
-        // Per needle of the ways: the first start at or after the last search's origin.
-        std::vector<std::uint64_t> ahead;
-        bool first = true;
-    };
+    // Bytes the needle searches of the calling thread have passed so far (each byte a search
+    // for one anchor key looked at counts once): the work of a screening, for tests that check
+    // it grows with the bytes screened and no faster.
+    static std::uint64_t bytesPassed();
 
     // Bytes a search must keep from the end of one block to the start of the next so that
     // no needle is missed across the seam.
@@ -106,6 +91,23 @@ private:
         };
         std::array<Probe, 2> probes{};
         bool paired = false;
+        // A first character whose forms differ in length leaves no byte after it at a fixed
+        // distance from the start: such a needle is searched as one needle per length of it.
+        std::vector<Needle> byLength;
+    };
+
+    // What the searches of one needle in one block have found ahead of where they stopped:
+    // the next place of each anchor key. A later search in the same block from a byte no
+    // earlier goes on from there, so no key passes a byte twice.
+    struct KeyPlaces {
+        std::array<std::uint64_t, 4> keyAt{};
+        std::array<bool, 4> keySearched{};
+    };
+    struct Track {
+        std::array<KeyPlaces, 4> part{};  // per needle by length (the needle's own: the first)
+        // Per needle by length: its first start found at or after the last search's origin.
+        std::array<std::uint64_t, 4> partAt{};
+        std::array<bool, 4> partSearched{};
     };
 
     static constexpr std::size_t kMaxNeedles = 64;  // a way is a bit set of needles
@@ -116,11 +118,16 @@ private:
                               std::vector<std::uint64_t>& found);
     void keepSmallestWays(std::vector<std::uint64_t>& all);
     void addNeedle(Needle needle);
-    // *at (when given) is the first start found.
-    bool find(const Needle& n, const unsigned char* p, std::uint64_t size,
-              std::uint64_t* at = nullptr) const;
+    static void prepare(Needle& needle);
+    // The first start of the needle at or after from in the block's bytes, or size when there
+    // is none. A start at from counts as one at the start of a unit (a whole word may begin
+    // there). track is the needle's in this block; from must not fall from call to call.
+    std::uint64_t find(const Needle& n, const unsigned char* block, std::uint64_t size,
+                       std::uint64_t from, Track& track) const;
+    std::uint64_t findOne(const Needle& n, const unsigned char* block, std::uint64_t size,
+                          std::uint64_t from, KeyPlaces& track) const;
     bool findPaired(const Needle& n, const unsigned char* p, std::uint64_t size, std::uint64_t from,
-                    std::uint64_t* at) const;
+                    std::uint64_t* at, std::uint64_t& passed) const;
 
     std::vector<Needle> needles;
     // The smallest sets of needles (bit k: needles[k]) with which the expression can give marks.
@@ -128,6 +135,30 @@ private:
     bool active = false;
     bool everyTermScreened = false;  // every term has a needle (mayHoldTerm may say no)
     std::uint64_t longest = 0;       // bytes of the longest needle form
+
+public:
+    // The places in one block of bytes where needles start, front to back: next(from) is the
+    // first byte at or after from where a needle of some way starts, or the block's size when
+    // none does. Bytes in which no such needle starts cannot match (mayMatch says no to them),
+    // so a search may jump from one start to the next. A start may be one that a unit of its
+    // own would not count (a word needle at from); never is one missed. from must not fall;
+    // each needle's bytes are searched through once. Read as they stand: guard the calls on a
+    // mapped file.
+    class Starts {
+    public:
+        Starts(const XContentPrefilter& of, const char* block, std::uint64_t blockSize);
+        std::uint64_t next(std::uint64_t from);
+
+    private:
+        const XContentPrefilter& screen;
+        const unsigned char* bytes;
+        std::uint64_t size;
+        std::vector<std::size_t> searched;  // the needles of the ways
+        std::vector<Track> tracks;          // ... and their searches so far
+        // Per needle of the ways: the first start at or after the last search's origin.
+        std::vector<std::uint64_t> ahead;
+        bool first = true;
+    };
 };
 
 }  // namespace find

@@ -371,16 +371,42 @@ bool XContentPrefilter::addRegularExpression(const QString& pattern, int options
 }
 
 void XContentPrefilter::addNeedle(Needle n) {
-    bool single = true;
     std::uint64_t length = 0;
     for (const Unit& u : n.units) {
-        single = single && u.forms.size() == 1;
         std::uint64_t widest = 0;
         for (const QByteArray& f : u.forms)
             widest = std::max<std::uint64_t>(widest, static_cast<std::uint64_t>(f.size()));
         length += widest;
     }
     longest = std::max(longest, length);
+    // The long s, the Kelvin sign, the three-byte forms of Cyrillic letters and a class's rarer
+    // members would otherwise anchor every search on their lead bytes beside the common ones.
+    std::vector<int> widths;
+    if (!n.units.empty())
+        for (const QByteArray& f : n.units.front().forms)
+            if (std::find(widths.begin(), widths.end(), f.size()) == widths.end())
+                widths.push_back(f.size());
+    if (widths.size() > 1) {
+        for (const int width : widths) {
+            Needle part;
+            part.word = n.word;
+            part.units = n.units;
+            std::vector<QByteArray>& forms = part.units.front().forms;
+            forms.erase(std::remove_if(forms.begin(), forms.end(),
+                                       [&](const QByteArray& f) { return f.size() != width; }),
+                        forms.end());
+            prepare(part);
+            n.byLength.push_back(std::move(part));
+        }
+    } else {
+        prepare(n);
+    }
+    needles.push_back(std::move(n));
+}
+
+void XContentPrefilter::prepare(Needle& n) {
+    bool single = true;
+    for (const Unit& u : n.units) single = single && u.forms.size() == 1;
     if (single) {
         for (const Unit& u : n.units) n.plain += u.forms.front();
         int best = -1;
@@ -474,7 +500,6 @@ void XContentPrefilter::addNeedle(Needle n) {
         n.probes = {first->probe, second->probe};
         n.paired = true;
     }
-    needles.push_back(std::move(n));
 }
 
 namespace {
@@ -537,6 +562,11 @@ constexpr int kAnchorMisses = 16;
 
 std::atomic<bool> wideWanted{true};
 
+std::uint64_t& passedOnThisThread() {
+    static thread_local std::uint64_t passed = 0;
+    return passed;
+}
+
 bool processorHasAvx2() {
 #if defined(VEK_SCREEN_AVX2)
     __builtin_cpu_init();
@@ -594,6 +624,8 @@ __attribute__((target("avx2"))) bool pairedSteps32(const unsigned char* p, std::
 
 }  // namespace
 
+std::uint64_t XContentPrefilter::bytesPassed() { return passedOnThisThread(); }
+
 bool XContentPrefilter::wideStepsAvailable() {
     static const bool available = processorHasAvx2();
     return available;
@@ -609,14 +641,16 @@ bool XContentPrefilter::wideSteps() {
 // Each probe offset lies inside every match, so no match starts where those bytes are missing.
 // The widest steps the processor has go first; narrower ones and single bytes take the rest.
 bool XContentPrefilter::findPaired(const Needle& n, const unsigned char* p, std::uint64_t size,
-                                   std::uint64_t from, std::uint64_t* at) const {
+                                   std::uint64_t from, std::uint64_t* at,
+                                   std::uint64_t& passed) const {
     const Needle::Probe& a = n.probes[0];
     const Needle::Probe& b = n.probes[1];
     const std::uint64_t span = std::max(a.offset, b.offset);
     std::uint64_t s = from;
     const auto found = [&](std::uint64_t start) {
         if (!matchAt(n, p, size, start)) return false;
-        if (at != nullptr) *at = start;
+        *at = start;
+        passed += start + 1 - from;
         return true;
     };
 #if defined(VEK_SCREEN_AVX2)
@@ -660,70 +694,101 @@ bool XContentPrefilter::findPaired(const Needle& n, const unsigned char* p, std:
     };
     for (; s < size && size - s > span; ++s)
         if (inSet(a, p[s + a.offset]) && inSet(b, p[s + b.offset]) && found(s)) return true;
+    passed += size - from;
     return false;
 }
 
-bool XContentPrefilter::find(const Needle& n, const unsigned char* p, std::uint64_t size,
-                             std::uint64_t* at) const {
+std::uint64_t XContentPrefilter::find(const Needle& n, const unsigned char* block,
+                                      std::uint64_t size, std::uint64_t from, Track& track) const {
+    if (n.byLength.empty()) return findOne(n, block, size, from, track.part[0]);
+    std::uint64_t best = size;
+    for (std::size_t k = 0; k < n.byLength.size(); ++k) {
+        // A start found before still ahead stands: nothing lies between from and it.
+        if (!track.partSearched[k] || track.partAt[k] < from) {
+            track.partAt[k] = findOne(n.byLength[k], block, size, from, track.part[k]);
+            track.partSearched[k] = true;
+        }
+        best = std::min(best, track.partAt[k]);
+    }
+    return best;
+}
+
+std::uint64_t XContentPrefilter::findOne(const Needle& n, const unsigned char* block,
+                                         std::uint64_t blockSize, std::uint64_t from,
+                                         KeyPlaces& track) const {
+    if (from >= blockSize) return blockSize;
+    // The search runs on the bytes from `from` on; the track holds places in the block.
+    const unsigned char* p = block + from;
+    const std::uint64_t size = blockSize - from;
+    std::uint64_t passed = 0;
+    const auto found = [&](std::uint64_t start) {
+        passedOnThisThread() += passed;
+        return from + start;
+    };
+    const auto none = [&] {
+        passedOnThisThread() += passed;
+        return blockSize;
+    };
     int misses = 0;
+    std::uint64_t at = 0;
     if (!n.plain.isEmpty()) {
         const auto len = static_cast<std::uint64_t>(n.plain.size());
-        if (size < len) return false;
+        if (size < len) return none();
         const auto* pat = reinterpret_cast<const unsigned char*>(n.plain.constData());
         const auto anchor = static_cast<std::uint64_t>(n.anchor);
         const unsigned char key = pat[anchor];
         // Candidate starts are 0..size-len; the anchor byte sits at start+anchor.
-        const unsigned char* from = p + anchor;
+        const unsigned char* next = p + anchor;
         const unsigned char* last = p + (size - len) + anchor;
-        while (from <= last) {
+        while (next <= last) {
             const auto* hit = static_cast<const unsigned char*>(
-                std::memchr(from, key, static_cast<std::size_t>(last - from) + 1));
-            if (hit == nullptr) return false;
+                std::memchr(next, key, static_cast<std::size_t>(last - next) + 1));
+            passed += static_cast<std::uint64_t>((hit == nullptr ? last : hit) - next) + 1;
+            if (hit == nullptr) return none();
             const std::uint64_t start = static_cast<std::uint64_t>(hit - p) - anchor;
-            if (matchAt(n, p, size, start)) {
-                if (at != nullptr) *at = start;
-                return true;
-            }
-            if (n.paired && ++misses > kAnchorMisses) return findPaired(n, p, size, start + 1, at);
-            from = hit + 1;
+            if (matchAt(n, p, size, start)) return found(start);
+            if (n.paired && ++misses > kAnchorMisses)
+                return findPaired(n, p, size, start + 1, &at, passed) ? found(at) : none();
+            next = hit + 1;
         }
-        return false;
+        return none();
     }
     // Anchor positions run from anchorOffset; a candidate starts anchorOffset bytes before.
-    // A few anchor bytes are each found with memchr, keeping the next place of every one.
+    // A few anchor bytes are each found with memchr; the next place of every one is kept in
+    // the track, in the block's places.
     constexpr int kFew = 4;
     const unsigned char* keys = n.anchorKeys.data();
     const int keyCount = n.anchorCount <= kFew ? n.anchorCount : 0;
-    std::uint64_t next[kFew] = {};
-    bool searched[kFew] = {};
     std::uint64_t i = n.anchorOffset;
     while (i < size) {
         if (keyCount > 0) {
-            std::uint64_t best = size;
-            for (int k = 0; k < keyCount; ++k) {
-                if (!searched[k] || next[k] < i) {
+            std::uint64_t best = blockSize;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(keyCount); ++k) {
+                std::uint64_t& next = track.keyAt[k];
+                if (!track.keySearched[k] || next < from + i) {
                     const auto* hit = static_cast<const unsigned char*>(
                         std::memchr(p + i, keys[k], static_cast<std::size_t>(size - i)));
-                    next[k] = hit == nullptr ? size : static_cast<std::uint64_t>(hit - p);
-                    searched[k] = true;
+                    next = hit == nullptr ? blockSize : static_cast<std::uint64_t>(hit - block);
+                    passed += (hit == nullptr ? size : static_cast<std::uint64_t>(hit - p) + 1) - i;
+                    track.keySearched[k] = true;
                 }
-                best = std::min(best, next[k]);
+                best = std::min(best, next);
             }
-            if (best >= size) return false;
-            i = best;
+            if (best >= blockSize) return none();
+            i = best - from;
         } else {
+            const std::uint64_t was = i;
             while (i < size && !n.anchorBytes[p[i]]) ++i;
-            if (i >= size) return false;
+            passed += i - was + (i < size ? 1 : 0);
+            if (i >= size) return none();
         }
         const std::uint64_t start = i - n.anchorOffset;
-        if (matchAt(n, p, size, start)) {
-            if (at != nullptr) *at = start;
-            return true;
-        }
-        if (n.paired && ++misses > kAnchorMisses) return findPaired(n, p, size, start + 1, at);
+        if (matchAt(n, p, size, start)) return found(start);
+        if (n.paired && ++misses > kAnchorMisses)
+            return findPaired(n, p, size, start + 1, &at, passed) ? found(at) : none();
         ++i;
     }
-    return false;
+    return none();
 }
 
 bool XContentPrefilter::mayMatch(const char* bytes, std::uint64_t size) const {
@@ -742,15 +807,18 @@ bool XContentPrefilter::mayMatch(const char* bytes, std::uint64_t size) const {
         }
         if (next == 0) return false;
         const auto k = static_cast<std::size_t>(__builtin_ctzll(next));
-        (find(needles[k], p, size) ? present : absent) |= next;
+        Track track;
+        (find(needles[k], p, size, 0, track) < size ? present : absent) |= next;
     }
 }
 
 bool XContentPrefilter::mayHoldTerm(const char* bytes, std::uint64_t size) const {
     if (!active || !everyTermScreened) return true;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
-    for (const Needle& n : needles)
-        if (find(n, p, size)) return true;
+    for (const Needle& n : needles) {
+        Track track;
+        if (find(n, p, size, 0, track) < size) return true;
+    }
     return false;
 }
 
@@ -761,6 +829,7 @@ XContentPrefilter::Starts::Starts(const XContentPrefilter& of, const char* block
     for (const std::uint64_t w : screen.ways) wanted |= w;
     for (std::size_t k = 0; k < screen.needles.size(); ++k)
         if ((wanted & (std::uint64_t(1) << k)) != 0) searched.push_back(k);
+    tracks.resize(searched.size());
     ahead.assign(searched.size(), 0);
 }
 
@@ -769,12 +838,8 @@ std::uint64_t XContentPrefilter::Starts::next(std::uint64_t from) {
     std::uint64_t best = size;
     for (std::size_t i = 0; i < searched.size(); ++i) {
         // A start found before still ahead stands: nothing lies between from and it.
-        if (first || ahead[i] < from) {
-            std::uint64_t at = 0;
-            ahead[i] = screen.find(screen.needles[searched[i]], bytes + from, size - from, &at)
-                           ? from + at
-                           : size;
-        }
+        if (first || ahead[i] < from)
+            ahead[i] = screen.find(screen.needles[searched[i]], bytes, size, from, tracks[i]);
         best = std::min(best, ahead[i]);
     }
     first = false;
@@ -794,7 +859,8 @@ bool XContentPrefilter::Blocks::feed(const char* bytes, std::uint64_t size) {
     for (std::size_t k = 0; k < screen.needles.size(); ++k) {
         const std::uint64_t bit = std::uint64_t(1) << k;
         if ((wanted & bit) == 0 || (found & bit) != 0) continue;
-        if (!screen.find(screen.needles[k], p, size)) continue;
+        Track track;
+        if (screen.find(screen.needles[k], p, size, 0, track) >= size) continue;
         found |= bit;
         if (open()) return true;
     }
