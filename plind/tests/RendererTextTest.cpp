@@ -174,15 +174,14 @@ TEST(RendererText, MarkIndexPaintsLikeThePlainWalk) {
 namespace {
 
 // Each mark measured on its own against the whole row: bytes decoded to characters, characters
-// to the font's advance. The renderer measures a row once for all its marks and skips those
-// out of sight; what it paints must not differ.
+// to their advance as the row is drawn. The renderer measures a row once for all its marks and
+// skips those out of sight; what it paints must not differ.
 QImage paintedOneByOne(const QString& text, const XLineInfo& info, const XRamLayer& layer,
                        int xScroll) {
     QImage image(400, 24, QImage::Format_ARGB32);
     image.fill(kPaper);
     QPainter painter(&image);
     painter.setFont(testFont());
-    const QFontMetrics fm = painter.fontMetrics();
     const auto chars = [](const QString& s, qint64 bytes) {
         return std::max(
             0, XLineInfo::get_UTF8_Chars_CountFromBytes(s, static_cast<unsigned int>(bytes)));
@@ -200,8 +199,8 @@ QImage paintedOneByOne(const QString& text, const XLineInfo& info, const XRamLay
             c1 = c0 + chars(text.mid(c0), m.end - m.start);
         else if (endsIn)
             c1 = chars(text, m.end - P);
-        const int x0 = fm.horizontalAdvance(text, c0);
-        const int x1 = fm.horizontalAdvance(text, c1);
+        const int x0 = XLinesMetric::advance(text, painter.font(), c0, &image);
+        const int x1 = XLinesMetric::advance(text, painter.font(), c1, &image);
         painter.fillRect(QRect(x0 - xScroll, 0, x1 - x0, 24), QColor::fromRgba(m.color));
         if (startsIn && endsIn && m.active) {
             painter.setBrush(Qt::NoBrush);
@@ -255,7 +254,7 @@ TEST(RendererText, ALongRowWithAMarkEveryFewBytesPaintsAsEachMarkMeasuredAlone) 
         RendererText renderer;
         RendererText seenPartOnly;  // looks only at the marks reaching into the painted part
         seenPartOnly.setWholeRowLimit(0);
-        const int width = QFontMetrics(testFont()).horizontalAdvance(rowText);
+        const int width = XLinesMetric::advance(rowText, testFont(), -1);
         for (int scroll : {0, 37, width / 2, width - 400, width - 150}) {
             SCOPED_TRACE(scroll);
             const QImage expected = paintedOneByOne(rowText, info, layer, scroll);

@@ -22,10 +22,14 @@
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using vek::XLineInfo;
 using vek::find::XRam;
@@ -573,6 +577,236 @@ TEST(XTextView, ARowFarWiderThanTheViewDrawsOnlyItsSeenPartAndLooksTheSame) {
             }
         }
     }
+}
+
+namespace {
+
+// Where the characters of a row are drawn: the row laid out with the drawing's tab stops, one
+// tab advance apart. Checked against the ink of the drawn text before the marks are.
+struct DrawnRow {
+    QTextLayout layout;
+    QTextLine line;
+    DrawnRow(const QString& text, const QFont& font) : layout(text, font) {
+        QTextOption option;
+        option.setTabStopDistance(QFontMetrics(font).horizontalAdvance(QLatin1Char('\t')));
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        line = layout.createLine();
+        line.setLineWidth(1e7);
+        layout.endLayout();
+    }
+    int x(int n) const { return qRound(line.cursorToX(n)); }
+    int middle(int i) const { return (x(i) + x(i + 1)) / 2; }
+};
+
+// The characters [first, second) of a row that the marks cover.
+using CharRuns = QVector<QPair<int, int>>;
+
+CharRuns runsOf(const QString& text, const QStringList& words) {
+    CharRuns runs;
+    for (const QString& word : words)
+        for (int i = text.indexOf(word); i >= 0; i = text.indexOf(word, i + word.size()))
+            runs << qMakePair(i, i + static_cast<int>(word.size()));
+    std::sort(runs.begin(), runs.end());
+    return runs;
+}
+
+// A row of a shown view as drawn: its text's ink lies on the places of its characters (and
+// every character in view has ink there), and the pixels in the marks' colour on the row's
+// top line, where no glyph reaches, are exactly those of the marked characters.
+void expectMarksOnTheirCharacters(XTextView& view, const QImage& shot, int row,
+                                  const CharRuns& marked, const QColor& colour) {
+    const QString text = view.getTextViewModel()->stringAtRow(row);
+    const DrawnRow drawn(text, view.font());
+    std::vector<int> xs;  // where each character starts, and the row's end
+    for (int i = 0; i <= text.size(); ++i) xs.push_back(drawn.x(i));
+    const auto at = [&xs](int i) { return xs[static_cast<std::size_t>(i)]; };
+    const int scroll = view.horizontalScrollBar()->value();
+    const QRect r = view.visualRect(view.model()->index(row, 0));
+    const int width = view.viewport()->width();
+    const auto blank = [&](int i) { return text[i] == ' ' || text[i] == '\t'; };
+    std::vector<bool> ink(static_cast<std::size_t>(width), false);
+    for (int x = 0; x < width; ++x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            if (qGray(shot.pixel(x, y)) < 100) ink[static_cast<std::size_t>(x)] = true;
+    QStringList strayInk;
+    QStringList noInk;
+    for (int i = 0; i < text.size(); ++i) {
+        const int x0 = at(i) - scroll;
+        const int x1 = at(i + 1) - scroll;
+        if (blank(i) || x1 < 0 || x0 >= width) continue;
+        bool any = false;
+        for (int x = std::max(0, x0); x < std::min(width, x1); ++x)
+            any = any || ink[static_cast<std::size_t>(x)];
+        if (!any && x0 >= 0 && x1 <= width) noInk << QString::number(i);
+    }
+    for (int x = 0; x < width; ++x) {
+        if (!ink[static_cast<std::size_t>(x)]) continue;
+        // The character whose place holds the pixel, or its neighbour for an edge pixel.
+        const int i =
+            static_cast<int>(std::upper_bound(xs.begin(), xs.end(), x + scroll) - xs.begin()) - 1;
+        const auto holds = [&](int k) {
+            return k >= 0 && k < text.size() && !blank(k) && at(k) - 1 <= x + scroll &&
+                   x + scroll <= at(k + 1);
+        };
+        if (!holds(i) && !holds(i - 1) && !holds(i + 1)) strayInk << QString::number(x + scroll);
+    }
+    EXPECT_EQ(strayInk.join(' '), QString()) << "ink off the characters' places";
+    EXPECT_EQ(noInk.join(' '), QString()) << "characters drawn elsewhere";
+    QStringList wrong;
+    for (int x = 0; x < width; ++x) {
+        bool expected = false;
+        for (const QPair<int, int>& run : marked)
+            expected = expected || (at(run.first) <= x + scroll && x + scroll < at(run.second));
+        const bool painted = shot.pixelColor(x, r.top() + 1) == colour;
+        if (painted != expected)
+            wrong << QStringLiteral("%1%2").arg(painted ? '+' : '-').arg(x + scroll);
+    }
+    EXPECT_EQ(wrong.mid(0, 20).join(' '), QString())
+        << wrong.size() << " pixels of " << text.left(80).toStdString();
+}
+
+// Lines indented with tabs, as in a system header, and tabs among Cyrillic and CJK text.
+const QString kTabbedRows[] = {
+    "extern int pthread_mutex_init (pthread_mutex_t *__mutex,",
+    "\t\t\t       const pthread_mutexattr_t *__mutexattr)",
+    "\t\t\t       __THROW __nonnull ((1));",
+    "\ta\tbb\tccc\tdddd\tmutex",
+    QString::fromUtf8(
+        "\t\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82,\t\xd0\xbc\xd0\xb8\xd1\x80!"
+        "\t\tmutex"),
+    QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87\t\xe5\xad\x97\t\tmutex \xe6\x96\x87"),
+};
+const QStringList kTabbedWords = {
+    "mutex",
+    "pthread",
+    "ccc",
+    QString::fromUtf8("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"),
+    QString::fromUtf8("\xd0\xbc\xd0\xb8\xd1\x80"),
+    QString::fromUtf8("\xe5\xad\x97"),
+    QString::fromUtf8("\xe6\x96\x87")};
+
+// The search's marks over every occurrence of the words in the view's rows.
+void markWords(XTextView& view, const QString& all, const QColor& colour,
+               std::vector<CharRuns>& perRow) {
+    vek::find::XRamLayerGroup& layers = view.renderer.layersSearch;
+    if (!layers.contains_layer(1)) layers.add_layer(1, false);
+    layers.clear(-1);
+    const QStringList rows = all.split('\n');
+    perRow.clear();
+    qint32 rowStart = 0;
+    for (const QString& text : rows) {
+        perRow.push_back(runsOf(text, kTabbedWords));
+        for (const QPair<int, int>& run : perRow.back()) {
+            XRam m;
+            m.start = rowStart + text.left(run.first).toUtf8().size();
+            m.end = rowStart + text.left(run.second).toUtf8().size();
+            m.color = colour.rgba();
+            layers.layer_by_ID(1).add_mark(m);
+        }
+        rowStart += text.toUtf8().size() + 1;
+    }
+    view.renderer.marks_changed();
+}
+
+}  // namespace
+
+// Rows indented with tabs: the search's marks, the character under the mouse and a selection
+// made with the mouse all meet the characters where they are drawn.
+TEST(XTextView, MarksMouseAndSelectionMeetTheCharactersOfRowsWithTabs) {
+    ShownView shown(QSize(640, 200));
+    XTextView& view = shown.view;
+    view.set_standard_selection_behaviour(70);
+    QStringList rows;
+    for (const QString& row : kTabbedRows) rows << row;
+    const QString all = rows.join('\n');
+    view.setText(all, true);
+    QApplication::processEvents();
+    const QColor colour(100, 230, 100);
+    std::vector<CharRuns> marked;
+    markWords(view, all, colour, marked);
+    view.viewport()->update();
+
+    const QImage shot = vektest::grabScreen(&view, "text_viewer_tabs");
+    const QImage seen = view.viewport()->grab().toImage();
+    for (int row = 0; row < rows.size(); ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_EQ(view.getTextViewModel()->stringAtRow(row), rows[row]);
+        expectMarksOnTheirCharacters(view, seen, row, marked[static_cast<std::size_t>(row)],
+                                     colour);
+    }
+    EXPECT_FALSE(vektest::isBlank(shot));
+
+    QList<MouseOverMark> over;
+    view.listenerMouseOver += [&over](const MouseOverMark& m) { over << m; };
+    qint32 rowStart = 0;
+    for (int row = 0; row < rows.size(); ++row) {
+        SCOPED_TRACE(row);
+        const QString& text = rows[row];
+        const DrawnRow drawn(text, view.font());
+        const int y = view.visualRect(view.model()->index(row, 0)).center().y();
+        const auto bytes = [&](int i) { return rowStart + text.left(i).toUtf8().size(); };
+        for (const QPair<int, int>& run : marked[static_cast<std::size_t>(row)]) {
+            const int last = run.second - 1;
+            shown.send(QEvent::MouseMove, QPoint(drawn.middle(last), y), Qt::NoButton,
+                       Qt::NoButton);
+            ASSERT_FALSE(over.isEmpty());
+            EXPECT_EQ(over.last().markChar.start, bytes(last));
+            EXPECT_EQ(over.last().markChar.end, bytes(last + 1));
+            shown.send(QEvent::MouseButtonPress, QPoint(drawn.middle(run.first), y), Qt::LeftButton,
+                       Qt::LeftButton);
+            shown.send(QEvent::MouseButtonRelease, QPoint(drawn.middle(last), y), Qt::LeftButton,
+                       Qt::NoButton);
+            EXPECT_EQ(view.getSelectedText(0), text.mid(run.first, run.second - run.first));
+        }
+        rowStart += text.toUtf8().size() + 1;
+    }
+}
+
+// A line far wider than the view with tabs all along it: scrolled across, its marks sit on
+// their characters, the part drawn alone looks as the whole row drawn, and a jump to a hit
+// deep in it shows the hit.
+TEST(XTextView, ALongRowWithTabsKeepsItsMarksOnTheirCharactersAcrossTheScroll) {
+    ShownView shown;
+    XTextView& view = shown.view;
+    QString line;
+    for (int i = 0; i < 300; ++i) {
+        line += kTabbedRows[i % 6].mid(i % 4);
+        if (i % 7 == 0) line += "\t\t";
+    }
+    const QString all = "first\n" + line + "\nlast";
+    view.setText(all, true);
+    view.reset_model();
+    const QColor colour(100, 230, 100);
+    std::vector<CharRuns> marked;
+    markWords(view, all, colour, marked);
+    QApplication::processEvents();
+    ASSERT_EQ(view.getTextViewModel()->stringAtRow(1), line);
+    const DrawnRow drawn(line, view.font());
+    const int textWidth = drawn.x(line.size());
+    QScrollBar* bar = view.horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 4 * view.viewport()->width());
+    for (int value : {0, 123, textWidth / 3, textWidth / 2 + 7, textWidth - 300}) {
+        SCOPED_TRACE(value);
+        bar->setValue(value);
+        view.renderer.setWholeRowLimit(1 << 30);
+        const QImage whole = view.viewport()->grab().toImage();
+        view.renderer.setWholeRowLimit(0);
+        const QImage part = view.viewport()->grab().toImage();
+        view.renderer.setWholeRowLimit(1000);
+        EXPECT_EQ(whole, part);
+        expectMarksOnTheirCharacters(view, part, 1, marked[1], colour);
+    }
+    // The last mark but a few: after the jump its characters lie inside the view.
+    const QPair<int, int> deep = marked[1][marked[1].size() - 3];
+    XRam hit;
+    hit.start = static_cast<qint32>(6 + line.left(deep.first).toUtf8().size());
+    hit.end = static_cast<qint32>(6 + line.left(deep.second).toUtf8().size());
+    bar->setValue(0);
+    view.scrollToRam(hit);
+    EXPECT_GE(drawn.x(deep.first), bar->value());
+    EXPECT_LE(drawn.x(deep.second), bar->value() + view.viewport()->width());
 }
 
 TEST(XTextView, ControlWheelZoomsBetweenFiveAndFortyEight) {

@@ -66,11 +66,36 @@ QString MouseOverMark::toString() const {
 
 // ---- XLinesMetric ----
 
+QTextOption XLinesMetric::rowOption(const QFontMetrics& fm) {
+    QTextOption option;
+    option.setTabStopDistance(fm.horizontalAdvance(QLatin1Char('\t')));
+    option.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    option.setWrapMode(QTextOption::NoWrap);
+    return option;
+}
+
+int XLinesMetric::advance(const QString& text, const QFont& font, int n, QPaintDevice* device) {
+    if (n < 0 || n > text.size()) n = text.size();
+    // The font's measure, like the drawing, ends a text at U+009C.
+    const int stop = text.indexOf(QChar(0x9c));
+    if (stop >= 0) n = std::min(n, stop);
+    const QFontMetrics fm = device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font);
+    // The font's measure puts its own tab stops: only a text without tabs is measured by it.
+    if (!QStringRef(&text, 0, n).contains(QLatin1Char('\t'))) return fm.horizontalAdvance(text, n);
+    QTextLayout layout(text.left(n), font, device);
+    layout.setTextOption(rowOption(fm));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(0x7FFFFF);
+    layout.endLayout();
+    return line.isValid() ? qRound(line.horizontalAdvance()) : 0;
+}
+
 int XLinesMetric::indexFromString(const QString& text, const QFont& font, int x) {
     if (text.isEmpty() || x < 0) return -1;
     const QFontMetrics fm(font);
     const int len = text.size();
-    const auto w = [&](int n) { return fm.horizontalAdvance(text, n); };
+    const auto w = [&](int n) { return advance(text, font, n); };
     const auto inside = [&](int i) { return i >= 0 && i < len - 1 && w(i) <= x && x <= w(i + 1); };
     int lo = 0;
     int hi = len;
@@ -153,7 +178,7 @@ public:
         // The long way measures the whole row each time: ask once per count.
         const auto known = advances_.find(n);
         if (known != advances_.end()) return known->second;
-        const int advance = painter_->fontMetrics().horizontalAdvance(text_, n);
+        const int advance = XLinesMetric::advance(text_, painter_->font(), n, painter_->device());
         advances_.emplace(n, advance);
         return advance;
     }
@@ -164,10 +189,10 @@ public:
     }
     // The part of the row to draw so that what is painted looks as if all of it were drawn:
     // the characters [from, to) and where the first of them starts. False where the part
-    // cannot promise that (tabs, whose stops count from the start of what is drawn).
+    // cannot promise that.
     bool paintedPart(int xScroll, int& from, int& to, qreal& xFrom) {
         window(xScroll);
-        if (!laidOut_ || text_.contains(QLatin1Char('\t'))) return false;
+        if (!laidOut_) return false;
         // A few characters beyond each edge, and never inside a pair or before a combining
         // mark, so that what meets the edges is shaped as in the whole row.
         const auto apart = [this](int i) {
@@ -179,6 +204,12 @@ public:
         while (!apart(from)) --from;
         to = std::min(text_.size(), right_ + kMargin / 2);
         while (!apart(to)) ++to;
+        // Tab stops count from where the drawing starts: a part holding a tab starts where
+        // the row's tab before it ends, on a stop of the whole row, or with the row.
+        if (from > 0 && QStringRef(&text_, from, to - from).contains(QLatin1Char('\t'))) {
+            from = text_.lastIndexOf(QLatin1Char('\t'), from - 1) + 1;
+            if (!apart(from)) return false;
+        }
         if (to > exactUpTo_ && exactUpTo_ < text_.size()) return false;
         xFrom = line_.cursorToX(from);
         return true;
@@ -263,9 +294,9 @@ private:
     bool layOut(int chars) {
         const int length = std::min(text_.size(), chars + kMargin);
         layout_.reset(new QTextLayout(text_.left(length), painter_->font(), painter_->device()));
-        QTextOption option = layout_->textOption();
+        // Measured as drawn: with the drawing's tab stops.
+        QTextOption option = XLinesMetric::rowOption(painter_->fontMetrics());
         option.setTextDirection(Qt::LeftToRight);
-        option.setWrapMode(QTextOption::NoWrap);
         layout_->setTextOption(option);
         layout_->beginLayout();
         line_ = layout_->createLine();
@@ -414,10 +445,7 @@ void RendererText::draw_row(QPainter* painter, int row, const QRect& rect,
     draw_layer(painter, rect, info, xScroll, layerMouseOver, measure);
     draw_layer(painter, rect, info, xScroll, layerSelection, measure);
 
-    QTextOption option;
-    option.setTabStopDistance(fm.horizontalAdvance(QLatin1Char('\t')));
-    option.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    option.setWrapMode(QTextOption::NoWrap);
+    const QTextOption option = XLinesMetric::rowOption(fm);
     painter->setPen(colorText);
     int from = 0;
     int to = 0;

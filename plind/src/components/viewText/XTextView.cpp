@@ -610,8 +610,8 @@ void XTextView::scrollToMark(const find::XRam& mark) {
     const int c0 = chars(mark.start - P);
     const int c1 = chars(std::max<qint64>(mark.end - P, 0));
     const QFontMetrics fm(font());
-    const int l = XTools::width_str_pixel(fm, text, c0);
-    const int r = XTools::width_str_pixel(fm, text, c1);
+    const int l = XLinesMetric::advance(text, font(), c0);
+    const int r = XLinesMetric::advance(text, font(), c1);
     const int viewportWidth = viewport()->width();
     // The hit stays clear of the right edge, where the line-count badge sits: a hit that
     // does not show whole with the line's start goes a third into the view.

@@ -14,12 +14,15 @@
 #include <QColor>
 #include <QItemDelegate>
 #include <QString>
+#include <QTextOption>
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
 class QFont;
+class QFontMetrics;
+class QPaintDevice;
 class QPainter;
 class QScrollBar;
 
@@ -46,6 +49,13 @@ struct VEK_PLIND_EXPORT MouseOverMark {
 class VEK_PLIND_EXPORT XLinesMetric {
 public:
     XLinesMetric() = delete;
+    // The option a row is drawn with, so also measured with: tab stops one tab advance of fm
+    // apart. Whatever maps characters to pixels on a row starts from this.
+    static QTextOption rowOption(const QFontMetrics& fm);
+    // The advance of the first n characters (-1: all) as a row of text is drawn in font on
+    // device (null: the screen).
+    static int advance(const QString& text, const QFont& font, int n,
+                       QPaintDevice* device = nullptr);
     // The character whose span holds pixel x; -1 for an empty text or beyond the text.
     static int indexFromString(const QString& text, const QFont& font, int x);
     // The run around i without word delimiters; invalid on a delimiter or out of range.
