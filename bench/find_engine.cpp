@@ -1,16 +1,18 @@
 // The find engine end to end: folder scan (cache cleared), file filter, raw-byte screening,
-// line index and evaluation in Paragraph scope on N pool threads, beside `grep -rl` and
-// `rg -l`, for a literal, an ignore-case Cyrillic term, a whole word and two regular
-// expressions (one with word boundaries around a Cyrillic word), and four with a group, an
-// optional group, an alternation and a class; terms without case and a class with a rare
-// member in every scope, beside the peers' -i; then, in File scope, two
-// terms joined by AND and the same with AND NOT in Paragraph scope and in File scope, the
+// line index (where the evaluation reads it) and evaluation in Paragraph scope on N pool
+// threads, beside `grep -rl` and `rg -l`, for a literal, an ignore-case Cyrillic term, a whole
+// word and two regular expressions (one with word boundaries around a Cyrillic word), four
+// with a group, an optional group, an alternation and a class, and three without a literal
+// every match holds (digits, upper-case words, a date); terms without case and a class with a
+// rare member in every scope, beside the peers' -i; then, in File scope, two terms joined
+// by AND and the same with AND NOT in Paragraph scope and in File scope, the
 // latter beside the peers' two-step pipelines (the files of the first term, searched for the
 // second with -l or -L).
 //
 //   bench_find_engine [MB] [threads]     (or VEK_BENCH_MB; default 1024 MB, ~20 files per MB)
-//   VEK_BENCH_DIR=/usr/include searches that folder instead, for one term, four regular
-//   expressions (a group, an optional group, an alternation, a class) and the two-term rows;
+//   VEK_BENCH_DIR=/usr/include searches that folder instead, for one term, the seven regular
+//   expressions (a group, an optional group, an alternation, a class, the three without a
+//   literal) and the two-term rows;
 //   VEK_BENCH_TERMS=A,B names their terms (default uint32_t,uint64_t there, else zqxjkv,fooobar7).
 //   VEK_BENCH_PEERS=0 leaves the peers out (for profiling runs); VEK_BENCH_ONLY=TEXT runs the
 //   rows whose label holds TEXT.
@@ -127,7 +129,8 @@ EngineRun runEngine(const QString& root, const Search& s, int threads) {
                     data.resize(static_cast<int>(size));
                     if (file.read(data.data(), size) != size) continue;
                     file.close();
-                    vek::XLineReaderDA reader(data, 65536, true);
+                    // The index is built where the evaluation reads it, as the search does.
+                    vek::XLineReaderDA reader(data, 65536, f.needs_line_index());
                     indexNs += step.nsecsElapsed();
                     step.start();
                     const bool hit = f.find(0, reader).size() > 0;
@@ -289,23 +292,30 @@ int main(int argc, char** argv) {
     struct RegexRow {
         const char* label;
         const char* pattern;
+        bool perl = false;  // grep reads it with -P (\d is no ERE)
     };
     const std::vector<RegexRow> headerRegexes = {
         {"regex, group", "pthread_mutex_(lock|unlock)\\("},
         {"regex, optional group", "mutex_(un)?lock\\("},
         {"regex, alternation", "pthread_mutex_lock|pthread_spin_lock"},
         {"regex, class", "mutex_[a-z]*lock\\("},
+        {"regex, no literal, digits", "\\d{5}", true},
+        {"regex, no literal, words", "\\b[A-Z]{3,}_[A-Z]+\\b", true},
+        {"regex, no literal, date", "\\d{4}-\\d{2}-\\d{2}", true},
     };
     const std::vector<RegexRow> corpusRegexes = {
         {"regex, group", "fo(oo)bar[0-9]"},
         {"regex, optional group", "zqx(jk)?v"},
         {"regex, alternation", "zqxjkv|fooobar7"},
         {"regex, class", "fo[a-z]*bar7"},
+        {"regex, no literal, digits", "\\d{5}", true},
+        {"regex, no literal, words", "\\b[A-Z]{3,}_[A-Z]+\\b", true},
+        {"regex, no literal, date", "\\d{4}-\\d{2}-\\d{2}", true},
     };
     for (const RegexRow& r : ownFolder ? headerRegexes : corpusRegexes) {
         const QString pattern = QString::fromUtf8(r.pattern);
         rows.push_back({r.label, pattern, true,
-                        QStringList{grepAll, QStringLiteral("-E"), pattern, root},
+                        QStringList{grepAll, QLatin1String(r.perl ? "-P" : "-E"), pattern, root},
                         rgBase + QStringList{pattern, root}});
     }
     // Terms without case whose first letters have rare forms (the long s, the Kelvin sign, the

@@ -10,6 +10,7 @@
 #include "vek/inline/MappedReadGuard_inline.h"
 
 #include "PlatformFile.h"
+#include "RegexCompiled.h"
 
 #include <QFile>
 
@@ -31,6 +32,7 @@ struct FindPiece {
     const qint32* offs = nullptr;
     qint64 pos = 0;
     qint32 lenBytes = 0;
+    bool ascii = false;  // the text is all ASCII
 };
 
 // The screening with what it was built from.
@@ -50,6 +52,7 @@ struct FindRun {
     std::vector<XRamLayer> fileOperand;    // File scope: the hits of every term
     QString fileName;
     const XContentPrefilter* screen = nullptr;  // active screening, or null
+    const RegexCompiled* forms = nullptr;       // the thread's forms of the regular expression
     qint64 marks = 0;                           // marks already in the result
     bool stop = false;                          // the evaluation of this file ends
     bool failed = false;                        // ... with an empty result
@@ -87,14 +90,18 @@ void buildMatchers(const std::vector<XSymbol>& symbols, FindRun& run) {
                 symbols[i].text, symbols[i].ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }
 
-// Decodes UTF-8; an invalid byte becomes one U+FFFD and keeps its own offset, so offsets are
-// always those of the file's bytes. offs only grows: entries past out.size() are left over
-// from earlier texts.
-void decodeUtf8(const unsigned char* p, qint32 n, QString& out, std::vector<qint32>& offs) {
-    out.resize(n);
-    if (offs.size() < static_cast<std::size_t>(n) + 1) offs.resize(static_cast<std::size_t>(n) + 1);
-    QChar* d = out.data();
-    qint32* o = offs.data();
+// Decodes UTF-8 into out from its unit at on (what is there before stays); an invalid byte
+// becomes one U+FFFD and keeps its own offset, so offsets are always those of the bytes from
+// p. offs only grows: entries past out.size() are left over from earlier texts. Whether every
+// byte was ASCII.
+bool decodeUtf8(const unsigned char* p, qint32 n, QString& out, std::vector<qint32>& offs,
+                qint32 at = 0) {
+    out.resize(at + n);
+    if (offs.size() < static_cast<std::size_t>(at + n) + 1)
+        offs.resize(static_cast<std::size_t>(at + n) + 1);
+    QChar* d = out.data() + at;
+    qint32* o = offs.data() + at;
+    bool ascii = true;
     qint32 i = 0;
     qint32 u = 0;
     while (i < n) {
@@ -113,11 +120,12 @@ void decodeUtf8(const unsigned char* p, qint32 n, QString& out, std::vector<qint
         if (i >= n) break;
         const unsigned c = p[i];
         if (c < 0x80) {
-            offs[u] = i;
+            o[u] = i;
             d[u++] = QChar(static_cast<ushort>(c));
             ++i;
             continue;
         }
+        ascii = false;
         int len = 0;
         unsigned cp = 0;
         unsigned min = 0;
@@ -137,7 +145,7 @@ void decodeUtf8(const unsigned char* p, qint32 n, QString& out, std::vector<qint
                 cp = (cp << 6) | (b & 0x3F);
         }
         if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        offs[u] = i;
+        o[u] = i;
         if (!ok) {
             d[u++] = QChar(0xFFFD);
             ++i;
@@ -145,15 +153,16 @@ void decodeUtf8(const unsigned char* p, qint32 n, QString& out, std::vector<qint
         }
         if (cp >= 0x10000) {
             d[u++] = QChar(QChar::highSurrogate(cp));
-            offs[u] = i;
+            o[u] = i;
             d[u++] = QChar(QChar::lowSurrogate(cp));
         } else {
             d[u++] = QChar(static_cast<ushort>(cp));
         }
         i += len;
     }
-    out.resize(u);
-    offs[u] = n;
+    out.resize(at + u);
+    o[u] = n;
+    return ascii;
 }
 
 // The decoded text of a piece and its offsets, kept per thread from file to file: fresh
@@ -349,6 +358,231 @@ private:
     std::uint64_t lines = 0;    // ... this many
 };
 
+// Adds a piece's marks to the result; false when the evaluation of the file ends with it.
+bool settle(FindRun& run, const XRamLayer& layer, XRamLayer& result) {
+    if (run.stop) return false;
+    if (holds(layer)) {
+        result.add_ram_layer(layer);
+        run.marks = result.size();
+        // The piece had more marks than room: the file is listed with those kept, and no
+        // later piece could add one.
+        if (layer.capped) {
+            result.capped = true;
+            run.stop = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool allAscii(const unsigned char* p, qint32 n) {
+    qint32 i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p + i, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] >= 0x80) return false;
+    return true;
+}
+
+// Lines matched by a regular expression that keeps to them, joined by line feeds in one text:
+// one call of the engine serves many short lines. Spans are added: a line (joined to the one
+// before by a line feed of its own), or whole lines as they lie in the bytes, line feeds and
+// empty lines included. A batch is all ASCII or not, so that ASCII text gets its faster form.
+class JoinedLines {
+public:
+    // Units a batch collects before it is matched.
+    static constexpr qint32 batchUnits = 1 << 16;
+
+    JoinedLines(QString& scratchText, std::vector<qint32>& scratchOffs)
+        : text(scratchText), offs(scratchOffs) {}
+
+    bool full() const { return text.size() >= batchUnits; }
+    // Whether a span of this kind may join the batch.
+    bool takes(bool asciiSpan) const { return spans.empty() || asciiSpan == ascii; }
+
+    // The n bytes at p, the first at pos in the file.
+    void add(const unsigned char* p, qint32 n, qint64 pos, bool asciiSpan) {
+        qint32 at = 0;
+        if (spans.empty()) {
+            ascii = asciiSpan;
+        } else {
+            at = text.size() + 1;
+            text.resize(at);
+            text[at - 1] = QLatin1Char('\n');  // its offset is the previous span's end
+        }
+        if (asciiSpan) {
+            text.resize(at + n);
+            QChar* d = text.data() + at;
+            for (qint32 k = 0; k < n; ++k) d[k] = QChar(static_cast<ushort>(p[k]));
+        } else {
+            decodeUtf8(p, n, text, offs, at);
+        }
+        spans.push_back({at, text.size() - at, pos});
+    }
+
+    // Matches the batch and settles each line's marks in turn, as the line alone would give
+    // them (an empty line gives none); the batch is then empty. False when the evaluation of
+    // the file ends.
+    bool match(const RegexCompiled& forms, FindRun& run, qint64 maxMarks, XRamLayer& result) {
+        if (spans.empty()) return true;
+        bool going = true;
+        {
+            const int size = text.size();
+            std::size_t j = 0;                                 // the span of the line
+            int lineEnd = text.indexOf(QLatin1Char('\n'), 0);  // its line feed
+            if (lineEnd < 0) lineEnd = size;
+            XRamLayer layer;
+            qint64 room = roomLeft(run, maxMarks);
+            // The text is decoded: valid UTF-16 by construction.
+            QRegularExpressionMatchIterator it = forms.joined(ascii).globalMatch(
+                text, 0, QRegularExpression::NormalMatch,
+                QRegularExpression::DontCheckSubjectStringMatchOption);
+            while (it.hasNext()) {
+                const QRegularExpressionMatch m = it.next();
+                const int start = m.capturedStart();
+                const int end = m.capturedEnd();
+                // A match at a line's end (before its line feed) is the line's own.
+                if (start > lineEnd) {
+                    going = settle(run, layer, result);
+                    if (!going) break;
+                    layer = XRamLayer();
+                    room = roomLeft(run, maxMarks);
+                    lineEnd = text.indexOf(QLatin1Char('\n'), start);
+                    if (lineEnd < 0) lineEnd = size;
+                }
+                if (start == end && (start == 0 || text.at(start - 1) == QLatin1Char('\n')) &&
+                    start == lineEnd)
+                    continue;  // an empty line
+                // A match past the room settles the line: it holds more than it keeps.
+                if (layer.size() >= room) {
+                    layer.capped = true;
+                    going = false;
+                    break;
+                }
+                while (start > spans[j].at + spans[j].units) ++j;
+                const Span& span = spans[j];
+                layer.add_mark(ascii ? hitMark(span.pos + start - span.at, span.pos + end - span.at,
+                                               XRam::SEARCH_RESULT)
+                                     : hitMark(span.pos + offs[start], span.pos + offs[end],
+                                               XRam::SEARCH_RESULT));
+            }
+            if (going || layer.capped) going = settle(run, layer, result) && going;
+        }
+        spans.clear();
+        text.resize(0);
+        return going;
+    }
+
+private:
+    struct Span {
+        qint32 at;     // its first unit in the text
+        qint32 units;  // its length there
+        qint64 pos;    // the file offset of its first byte
+    };
+    QString& text;
+    std::vector<qint32>& offs;  // per unit, the byte offset in its span
+    std::vector<Span> spans;
+    bool ascii = true;
+};
+
+// The marks of a file's first MiB tell how many it will give: room for them is taken once
+// (fresh memory costs more than the search), up to the mark limit.
+class MarkEstimate {
+public:
+    MarkEstimate(std::uint64_t fileSize, qint64 maxMarks)
+        : size(fileSize), most(maxMarks), done(fileSize <= 2 * sample) {}
+
+    // Whether the marks before at are to be counted now.
+    bool due(std::uint64_t at) const { return !done && at >= sample; }
+
+    void take(std::uint64_t at, XRamLayer& result) {
+        done = true;
+        const double share = static_cast<double>(size) / static_cast<double>(at);
+        result.reserve(static_cast<std::size_t>(
+            std::min(static_cast<double>(most) + 1, result.size() * share * 1.1)));
+    }
+
+private:
+    static constexpr std::uint64_t sample = 1u << 20;
+    std::uint64_t size;
+    qint64 most;
+    bool done;
+};
+
+// A file's lines for a regular expression that keeps to them, where no screening picks
+// lines: whole lines taken from the bytes about a batch at a time, decoded with the line
+// feeds between them, so that a line costs no call of its own. Lines too long to evaluate
+// are skipped as the paragraph walk skips them (only a line longer than a batch may be).
+// False when the evaluation found the file cancelled or unreadable (the result is then
+// void); every read is guarded.
+bool joinedRunsOfLines(XLineReaderDA& reader, FindRun& run, const RegexCompiled& forms,
+                       const XContentFilter::Limits& limits, JoinedLines& joined,
+                       XRamLayer& result) {
+    const char* bytes = reader.indexedBytes();
+    const std::uint64_t size = bytes != nullptr ? reader.getMemorySize() : 0;
+    const auto longest = static_cast<std::uint64_t>(limits.maxParagraphBytes);
+    constexpr std::uint64_t batchBytes = JoinedLines::batchUnits;
+    MarkEstimate estimate(size, limits.maxMarks);
+    std::uint64_t pos = 0;
+    std::uint64_t counted = 0;  // line feeds counted up to here, for a warning's line number
+    std::uint64_t lines = 0;
+    while (pos < size) {
+        if (cancelled(run)) return false;
+        if (estimate.due(pos)) {
+            if (!joined.match(forms, run, limits.maxMarks, result)) return true;
+            estimate.take(pos, result);
+        }
+        std::uint64_t end = size;
+        bool tooLong = false;
+        const bool read = guardedRead(bytes, size, [&] {
+            if (pos == 0) {
+                XLineInfo first;
+                first.len = static_cast<unsigned int>(std::min<std::uint64_t>(size, 3));
+                pos = byteOrderMarkLength(first, bytes);
+            }
+            if (size - pos > batchBytes) {
+                const void* lf = memrchr(bytes + pos, '\n', batchBytes);
+                if (lf == nullptr) {  // one line longer than a batch
+                    lf = std::memchr(bytes + pos, '\n', static_cast<std::size_t>(size - pos));
+                    if (lf != nullptr)
+                        end = static_cast<std::uint64_t>(static_cast<const char*>(lf) - bytes);
+                    tooLong = end - pos > longest;
+                } else {
+                    end = static_cast<std::uint64_t>(static_cast<const char*>(lf) - bytes);
+                }
+            }
+            if (tooLong) {
+                lines += static_cast<std::uint64_t>(std::count(bytes + counted, bytes + pos, '\n'));
+                counted = pos;
+                return;
+            }
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes + pos);
+            const auto n = static_cast<qint32>(end - pos);
+            const bool ascii = allAscii(p, n);
+            if (!joined.takes(ascii) && !joined.match(forms, run, limits.maxMarks, result)) return;
+            joined.add(p, n, static_cast<qint64>(pos), ascii);
+        });
+        if (!read) {
+            reader.readFault("XContentFilter::find");
+            return false;
+        }
+        if (run.stop) return true;
+        if (tooLong)
+            logWarningF(
+                "XContentFilter::find, paragraph longer than $ bytes skipped, file:$, "
+                "line:$",
+                limits.maxParagraphBytes, run.fileName, lines + 1);
+        else if (joined.full() && !joined.match(forms, run, limits.maxMarks, result))
+            return true;
+        pos = end + 1;
+    }
+    joined.match(forms, run, limits.maxMarks, result);
+    return true;
+}
+
 }  // namespace
 
 unsigned int XContentFilter::accumulate_line_info(const XLineReaderDA& reader, unsigned int index,
@@ -535,24 +769,18 @@ bool XContentFilter::evaluatePiece(FindRun& run, const FindPiece& piece, XRamLay
         layer = walk(0, run, &piece);
         indexSymbol = 0;
     }
-    if (run.stop) return false;
-    if (holds(layer)) {
-        result.add_ram_layer(layer);
-        run.marks = result.size();
-        // The piece had more marks than room: the file is listed with those kept, and no
-        // later piece could add one.
-        if (layer.capped) {
-            result.capped = true;
-            run.stop = true;
-            return false;
-        }
-    }
-    return true;
+    return settle(run, layer, result);
 }
 
 void XContentFilter::rxInPiece(FindRun& run, const FindPiece& piece, XRamLayer& out) const {
     const qint64 room = roomLeft(run, limits.maxMarks);
-    QRegularExpressionMatchIterator it = regEx.globalMatch(*piece.text);
+    if (run.forms == nullptr) run.forms = &RegexCompiled::forThread(regEx);
+    const QRegularExpression& form = run.forms->piece(piece.ascii);
+    // ASCII text needs no check for valid UTF-16.
+    QRegularExpressionMatchIterator it =
+        form.globalMatch(*piece.text, 0, QRegularExpression::NormalMatch,
+                         piece.ascii ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                     : QRegularExpression::NoMatchOption);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         // A match past the room settles the piece: it holds more than it keeps.
@@ -742,20 +970,27 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
     QString& text = use.scratch.text;
     std::vector<qint32>& offs = use.scratch.offs;
     indexSymbol = 0;
+    // A regular expression that keeps to lines matches many paragraphs in one call; without
+    // a screening, and where no line that fits a batch is too long, they are taken from the
+    // bytes in runs.
+    const RegexCompiled* forms = regExMode ? &RegexCompiled::forThread(regEx) : nullptr;
+    run.forms = forms;
+    std::optional<JoinedLines> joined;
+    if (forms != nullptr && scope != Sentence && forms->joinsPieces()) joined.emplace(text, offs);
+    if (joined && run.screen == nullptr && limits.maxParagraphBytes >= JoinedLines::batchUnits) {
+        if (!joinedRunsOfLines(reader, run, *forms, limits, *joined, result))
+            return emptyLayer(&reader);
+        if (run.failed || reader.indexedBytes() == nullptr) return emptyLayer(&reader);
+        return result;
+    }
     Paragraphs paragraphs(reader, run.screen, limits.maxParagraphBytes);
-    // The marks of the first MiB tell how many the file will give: room for them is taken once
-    // (fresh memory costs more than the search), up to the mark limit.
-    constexpr std::uint64_t sample = 1u << 20;
-    bool estimated = reader.getMemorySize() <= 2 * sample;
+    MarkEstimate estimate(reader.getMemorySize(), limits.maxMarks);
     XLineInfo paragraph;
     while (paragraphs.next(paragraph)) {
         if (cancelled(run)) return emptyLayer(&reader);
-        if (!estimated && paragraph.posMemory >= sample) {
-            estimated = true;
-            const double share = static_cast<double>(reader.getMemorySize()) /
-                                 static_cast<double>(paragraph.posMemory);
-            result.reserve(static_cast<std::size_t>(
-                std::min(static_cast<double>(limits.maxMarks) + 1, result.size() * share * 1.1)));
+        if (estimate.due(paragraph.posMemory)) {
+            if (joined && !joined->match(*forms, run, limits.maxMarks, result)) break;
+            estimate.take(paragraph.posMemory, result);
         }
         if (static_cast<qint64>(paragraph.len) > limits.maxParagraphBytes) {
             logWarningF(
@@ -770,16 +1005,26 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
             return emptyLayer(&reader);  // the file shrank; logged
         skipByteOrderMark(bytes, paragraph);
         if (paragraph.len == 0) continue;
-        decodeUtf8(reinterpret_cast<const unsigned char*>(bytes),
-                   static_cast<qint32>(paragraph.len), text, offs);
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes);
+        const auto length = static_cast<qint32>(paragraph.len);
+        if (joined) {
+            const bool ascii = allAscii(data, length);
+            if (!joined->takes(ascii) && !joined->match(*forms, run, limits.maxMarks, result))
+                break;
+            joined->add(data, length, static_cast<qint64>(paragraph.posMemory), ascii);
+            if (joined->full() && !joined->match(*forms, run, limits.maxMarks, result)) break;
+            continue;
+        }
+        const bool ascii = decodeUtf8(data, length, text, offs);
         if (scope == Sentence) {
             if (!evaluateSentences(run, paragraph, text, offs, result)) break;
             continue;
         }
-        FindPiece piece{&text, offs.data(), static_cast<qint64>(paragraph.posMemory),
-                        static_cast<qint32>(paragraph.len)};
+        FindPiece piece{&text, offs.data(), static_cast<qint64>(paragraph.posMemory), length,
+                        ascii};
         if (!evaluatePiece(run, piece, result)) break;
     }
+    if (joined && !run.stop) joined->match(*forms, run, limits.maxMarks, result);
     if (run.failed || reader.indexedBytes() == nullptr) return emptyLayer(&reader);
     return result;
 }

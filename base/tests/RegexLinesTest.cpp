@@ -1,0 +1,293 @@
+// Regular expressions over real files: each line's marks are those the engine finds in the
+// line on its own, whichever way the evaluation takes (lines matched together, ASCII text
+// matched without Unicode properties); and the reading of a pattern for whether its matches
+// keep to one line.
+#include "find/RegexCompiled.h"
+#include "vek/XContentFilter.h"
+#include "vek/XLineReaderDA.h"
+#include "vek/XRamLayer.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QRegularExpressionMatchIterator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using vek::XLineReaderDA;
+using vek::find::XContentFilter;
+using vek::find::XRam;
+using vek::find::keepsToLines;
+
+namespace regexlines {
+
+using Span = std::pair<int, int>;  // byte offsets of a mark
+
+// The matches the engine finds line by line: each line up to its line feed (a leading byte
+// order mark left out) decoded on its own and matched with the pattern as given; offsets
+// are counted in the line's UTF-8 bytes. The text must be valid UTF-8.
+std::vector<Span> lineByLine(const QByteArray& bytes, const QString& pattern) {
+    const QRegularExpression re(pattern, QRegularExpression::UseUnicodePropertiesOption);
+    std::vector<Span> out;
+    int start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (start < bytes.size()) {
+        int end = bytes.indexOf('\n', start);
+        if (end < 0) end = bytes.size();
+        const QString line = QString::fromUtf8(bytes.mid(start, end - start));
+        auto at = [&](int unit) { return start + line.left(unit).toUtf8().size(); };
+        QRegularExpressionMatchIterator it = re.globalMatch(line);
+        while (!line.isEmpty() && it.hasNext()) {
+            const auto m = it.next();
+            out.emplace_back(at(m.capturedStart()), at(m.capturedEnd()));
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+std::vector<Span> found(const QString& path, const QString& pattern, XContentFilter::Scope scope,
+                        bool prefilter) {
+    XContentFilter f;
+    f.prefilter = prefilter;
+    EXPECT_TRUE(f.createSymbols(pattern, true)) << pattern.toStdString();
+    f.scope = scope;
+    XLineReaderDA reader;
+    EXPECT_TRUE(reader.openFile(path, 65536, true));
+    std::vector<Span> out;
+    for (const XRam& m : f.find(0, reader)) {
+        EXPECT_EQ(m.category, XRam::SEARCH_RESULT);
+        out.emplace_back(m.start, m.end);
+    }
+    return out;
+}
+
+QString written(QTemporaryDir& dir, const QByteArray& bytes) {
+    const QString path = dir.path() + QStringLiteral("/text.txt");
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+    return path;
+}
+
+// Many short ASCII lines (more than one batch of joined lines), broken by lines of other
+// scripts here and there.
+QByteArray longText() {
+    QByteArray out;
+    for (int i = 0; i < 4000; ++i) {
+        out += "line " + QByteArray::number(10000 + i) + " ABC_DEF 2024-01-" +
+               QByteArray::number(10 + i % 20) + "\n";
+        if (i % 1500 == 700) out += "\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F 12345 ABC_\xD0\x96\n";
+    }
+    return out + "\xD9\xA1\xD9\xA2\xD9\xA3\xD9\xA4\xD9\xA5";
+}
+
+}  // namespace regexlines
+
+TEST(RegexLines, EveryLineKeepsTheMarksItHasOnItsOwn) {
+    using regexlines::found;
+    using regexlines::lineByLine;
+    const std::vector<QByteArray> texts = {
+        "int x = 12345;\nfoo 2024-01-31 bar\nABC_DEF and XY_Z\n",
+        // Cyrillic before a match, digits of other scripts (Arabic-Indic, fullwidth).
+        "\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F 12345 \xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE\n"
+        "\xD0\x9F\xD0\xA0\xD0\x98_\xD0\x9C\xD0\x98\xD0\xA0 ABC_DEF\n"
+        "\xD9\xA1\xD9\xA2\xD9\xA3\xD9\xA4\xD9\xA5 and \xEF\xBC\x90\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC"
+        "\x93\xEF\xBC\x94\n",
+        // CRLF line ends and an empty line.
+        "STRUCT a;\r\nstruct b 12345\r\n\r\nend 99999\r\n",
+        // A byte order mark, empty lines, no final line feed.
+        "\xEF\xBB\xBF"
+        "12345\n\n\nx67890y",
+        // Matches at the ends of lines, word boundaries there.
+        "12345\n67890\nABC_DEF\nGHI_J\n_ABC_D\n",
+        // Characters outside the first plane before and after a match.
+        "\xF0\x9F\x98\x80"
+        "12345\xF0\x9F\x98\x80 A\xF0\x9F\x98\x80"
+        "BC_DEF\n",
+        regexlines::longText(),
+    };
+    const std::vector<const char*> patterns = {
+        "\\d{5}",
+        "\\b[A-Z]{3,}_[A-Z]+\\b",
+        "\\d{4}-\\d{2}-\\d{2}",
+        "^\\w+",
+        "\\w+$",
+        "(?i)struct|\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F",
+        "x*",
+        "\\b\\w",
+        ".$",
+        "[\xD0\xB0-\xD1\x8F]+",
+        "\\p{Lu}+_",
+        "(?<=\\d)[a-z ]",
+        // Patterns that may hold a line feed: matched line by line.
+        "\\s\\d+",
+        "[^ ]+$",
+        "\\W+",
+    };
+    QTemporaryDir dir;
+    for (const QByteArray& text : texts) {
+        const QString path = regexlines::written(dir, text);
+        for (const char* p : patterns) {
+            const QString pattern = QString::fromUtf8(p);
+            const auto want = lineByLine(text, pattern);
+            for (const auto scope : {XContentFilter::Paragraph, XContentFilter::File})
+                for (const bool prefilter : {true, false}) {
+                    SCOPED_TRACE(std::string(p) + " scope " + std::to_string(scope) +
+                                 (prefilter ? " screened" : "") + " in " +
+                                 text.left(40).toStdString());
+                    EXPECT_EQ(found(path, pattern, scope, prefilter), want);
+                }
+        }
+    }
+}
+
+// The byte offsets of marks after multibyte characters and invalid bytes, at CRLF line ends,
+// at word boundaries and without case, spelled out.
+TEST(RegexLines, MarksOfTheShapesUsersMeet) {
+    struct Row {
+        const char* name;
+        QByteArray text;
+        const char* pattern;
+        std::vector<regexlines::Span> marks;
+    };
+    const std::vector<Row> rows = {
+        {"after Cyrillic",
+         "\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F 12345\n",
+         "\\d{5}",
+         {{11, 16}}},
+        {"Arabic-Indic digits",
+         "x \xD9\xA1\xD9\xA2\xD9\xA3\xD9\xA4\xD9\xA5\n",
+         "\\d{5}",
+         {{2, 12}}},
+        {"CRLF lines", "a 12345\r\nb 67890\r\n", "\\d{5}", {{2, 7}, {11, 16}}},
+        {"the carriage return ends no line", "a 12345\r\nb 67890\r\n", "\\d+$", {}},
+        {"anchors at every line", "ab 1\r\ncd 2\nef", "^\\w", {{0, 1}, {6, 7}, {11, 12}}},
+        {"word boundaries at the line ends",
+         "ABC_DEF\nGHI_JK\nxABC_D\n",
+         "\\b[A-Z]{3,}_[A-Z]+\\b",
+         {{0, 7}, {8, 14}}},
+        {"word boundary after a Cyrillic letter",
+         "\xD0\x96"
+         "ABC_D \xD0\x96 ABC_D\n",
+         "\\b[A-Z]{3,}_[A-Z]+\\b",
+         {{11, 16}}},
+        {"without case, Cyrillic",
+         "\xD0\x92\xD0\xA0\xD0\x95\xD0\x9C\xD0\xAF \xD0\xB8 \xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC\xD1"
+         "\x8F\n",
+         "(?i)\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F",
+         {{0, 10}, {14, 24}}},
+        {"without case, ASCII",
+         "Struct STRUCT\nstruct\n",
+         "(?i)struct",
+         {{0, 6}, {7, 13}, {14, 20}}},
+        {"invalid bytes count one each",
+         "\xFF\xFE"
+         "12345\n",
+         "\\d{5}",
+         {{2, 7}}},
+        {"an invalid byte is a character",
+         "\xFF"
+         "1 x\n",
+         ".\\d",
+         {{0, 2}}},
+        {"a date", "on 2024-01-31.\n", "\\d{4}-\\d{2}-\\d{2}", {{3, 13}}},
+        {"empty matches end each line", "ab\nc", "x*", {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+    };
+    QTemporaryDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = regexlines::written(dir, row.text);
+        for (const bool prefilter : {true, false})
+            EXPECT_EQ(regexlines::found(path, QString::fromUtf8(row.pattern),
+                                        XContentFilter::Paragraph, prefilter),
+                      row.marks);
+    }
+}
+
+TEST(RegexLines, PatternsWhoseMatchesKeepToOneLine) {
+    struct Row {
+        const char* pattern;
+        bool keeps;
+    };
+    const std::vector<Row> rows = {
+        {"\\d{5}", true},
+        {"\\b[A-Z]{3,}_[A-Z]+\\b", true},
+        {"\\d{4}-\\d{2}-\\d{2}", true},
+        {"^#include\\s*<", false},
+        {"^#include <\\w+\\.h>$", true},
+        {"(?i)struct|(?:un)?lock\\(", true},
+        {"(?i:a)b(?-i)c", true},
+        {"(?<year>\\d{4})-(?'m'\\d\\d)(?P<d>-\\d\\d)?", true},
+        {"(?=a)\\w+(?!b)(?<=c)(?<!d)(?>e)(?|f|g)(?#a comment)", true},
+        {"a.b", true},
+        {"[ -~]+", true},
+        {"[a-z_0-9\\d\\w\\h\\t\\-\\]]", true},
+        {"[]a]", true},
+        {"[[:alpha:][:digit:]]+", true},
+        {"\\p{L}+\\pN\\p{Lu}", true},
+        {"\\Qa.b\\E+", true},
+        {"x{2,3}y*?z++", true},
+        // A line feed or a set that holds one.
+        {"a\nb", false},
+        {"a\\nb", false},
+        {"a\\x0ab", false},
+        {"a\\x{a}b", false},
+        {"a\\012b", false},
+        {"a\\cJb", false},
+        {"a\\N{U+000A}b", false},
+        {"a\\o{12}b", false},
+        {"\\s", false},
+        {"\\S\\D\\W\\H\\V\\v\\R\\X\\C\\N", false},
+        {"\\D", false},
+        {"\\W", false},
+        {"\\R", false},
+        {"[^\"]*", false},
+        {"[\\t-\\r]", false},
+        {"[\\x00-\\x7f]", false},
+        {"[\\s]", false},
+        {"[\\b]", false},
+        {"[[:space:]]", false},
+        {"[[:cntrl:]]", false},
+        {"[[:^alpha:]]", false},
+        {"\\P{L}", false},
+        {"\\p{Cc}", false},
+        {"\\p{Any}", false},
+        {"\\p{Xps}", false},
+        {"\\pC", false},
+        // Anchors and assertions that see past a line's end.
+        {"\\Aa", false},
+        {"a\\z", false},
+        {"a\\Z", false},
+        {"\\Ga", false},
+        {"a\\Kb", false},
+        // Options and verbs that change lines, and what is not plainly read.
+        {"(?s)a.b", false},
+        {"(?x)a b", false},
+        {"(?m)^a", false},
+        {"(?-m)^a", false},
+        {"(?^)a", false},
+        {"(*CRLF)a", false},
+        {"(*UCP)a", false},
+        {"(a)\\1", false},
+        {"(a)\\g1", false},
+        {"(?<n>a)\\k<n>", false},
+        {"(a)(?1)", false},
+        {"(?R)", false},
+        {"(?(1)a|b)", false},
+        {"(?C1)a", false},
+        {"\\Qa\nb\\E", false},
+    };
+    const int unicode = static_cast<int>(QRegularExpression::UseUnicodePropertiesOption);
+    for (const Row& row : rows)
+        EXPECT_EQ(keepsToLines(QString::fromUtf8(row.pattern), unicode), row.keeps) << row.pattern;
+    // Options of the whole pattern: a dot that matches every character, the extended syntax.
+    EXPECT_FALSE(keepsToLines(QStringLiteral("a.b"),
+                              unicode | QRegularExpression::DotMatchesEverythingOption));
+    EXPECT_FALSE(keepsToLines(QStringLiteral("ab"),
+                              unicode | QRegularExpression::ExtendedPatternSyntaxOption));
+    EXPECT_TRUE(
+        keepsToLines(QStringLiteral("ab"), unicode | QRegularExpression::CaseInsensitiveOption));
+}
