@@ -1,9 +1,9 @@
-// One large file searched as a search thread searches it, beside `rg --count-matches` on the
-// same file: a less frequent term (`mutex`), a frequent one (`struct`) and a term that is not
-// there (the pace of reading the file through). The file is the system headers (*.h under
-// /usr/include, in name order) written one after the other until it holds N MB. Each row also
-// shows our steps: the raw-byte screening, the opening (line index or entry count), the
-// evaluation.
+// One large file searched as a search thread searches it, in each scope (File, Paragraph,
+// Sentence), beside `rg --count-matches` on the same file: a less frequent term (`mutex`), a
+// frequent one (`struct`) and a term that is not there (the pace of reading the file through).
+// The file is the system headers (*.h under /usr/include, in name order) written one after the
+// other until it holds N MB. Each row also shows our steps: the raw-byte screening, the opening
+// (line index or entry count), the evaluation.
 //
 //   bench_large_file [MB]      (or VEK_BENCH_MB; default 1024)
 //   VEK_BENCH_FILE=PATH searches that file instead of building one.
@@ -72,13 +72,13 @@ struct Ours {
 // One file as a search thread takes it: the raw-byte screening, the opening (the bytes read
 // already when the screening read the whole file; an index only where the filter reads one,
 // else the entries counted) and the evaluation, each timed.
-Ours runSearch(const QString& path, const QString& term) {
+Ours runSearch(const QString& path, const QString& term, vek::find::XContentFilter::Scope scope) {
     Ours r;
     QElapsedTimer all;
     all.start();
     vek::find::XContentFilter filter;
     filter.createSymbols(term, false);
-    filter.scope = vek::find::XContentFilter::Paragraph;
+    filter.scope = scope;
     std::vector<char> buffer;
     std::uint64_t whole = 0;
     QElapsedTimer t;
@@ -155,34 +155,45 @@ int main(int argc, char** argv) {
     const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
 
     int status = 0;
+    using Scope = vek::find::XContentFilter::Scope;
     for (const QString& term :
          {QStringLiteral("mutex"), QStringLiteral("struct"), QStringLiteral("zqxjkv")}) {
-        runSearch(path, term);  // warm-up: the file in the page cache
-        std::vector<Ours> ours;
+        std::printf("%s\n", qPrintable(term));
         std::vector<Peer> peers;
-        for (int i = 0; i < 3; ++i) {
-            ours.push_back(runSearch(path, term));
-            if (!rg.isEmpty()) peers.push_back(runRg(rg, path, term));
+        for (const Scope scope : {Scope::File, Scope::Paragraph, Scope::Sentence}) {
+            runSearch(path, term, scope);  // warm-up: the file in the page cache
+            std::vector<Ours> ours;
+            for (int i = 0; i < 3; ++i) {
+                ours.push_back(runSearch(path, term, scope));
+                if (!rg.isEmpty()) peers.push_back(runRg(rg, path, term));
+            }
+            const std::vector<double> o = sortedSeconds(ours);
+            const Ours& m = *std::find_if(ours.begin(), ours.end(),
+                                          [&](const Ours& r) { return r.seconds == o[1]; });
+            std::printf(
+                "  %-9s  %.2f s (%.2f-%.2f)  %.0f MB/s  %llu hits  (screen %.2f, open %.2f, "
+                "find %.2f s)",
+                qPrintable(vek::find::XContentFilter::scope_to_string(scope)), o[1], o[0], o[2],
+                static_cast<double>(file.size()) / 1e6 / o[1],
+                static_cast<unsigned long long>(m.hits), m.screen, m.open, m.find);
+            if (peers.empty() || peers[0].seconds < 0) {
+                std::printf("\n");
+                continue;
+            }
+            const std::vector<double> p = sortedSeconds(peers);
+            std::printf("  trovex/rg %.2f\n", o[1] / p[p.size() / 2]);
+            if (peers[0].hits != ours[0].hits) {
+                std::printf("  hit counts differ from rg\n");
+                status = 2;
+            }
         }
-        const std::vector<double> o = sortedSeconds(ours);
-        const Ours& m = *std::find_if(ours.begin(), ours.end(),
-                                      [&](const Ours& r) { return r.seconds == o[1]; });
-        std::printf(
-            "%s\n  trovex  %.2f s (%.2f-%.2f)  %.0f MB/s  %llu hits  (screen %.2f, "
-            "open %.2f, find %.2f s)\n",
-            qPrintable(term), o[1], o[0], o[2], static_cast<double>(file.size()) / 1e6 / o[1],
-            static_cast<unsigned long long>(m.hits), m.screen, m.open, m.find);
         if (peers.empty() || peers[0].seconds < 0) {
-            std::printf("  rg      not available\n");
+            std::printf("  rg         not available\n");
             continue;
         }
         const std::vector<double> p = sortedSeconds(peers);
-        std::printf("  rg      %.2f s (%.2f-%.2f)  ratio trovex/rg %.2f  %llu hits\n", p[1], p[0],
-                    p[2], o[1] / p[1], static_cast<unsigned long long>(peers[0].hits));
-        if (peers[0].hits != ours[0].hits) {
-            std::printf("  hit counts differ from rg\n");
-            status = 2;
-        }
+        std::printf("  rg         %.2f s (%.2f-%.2f)  %llu hits\n", p[p.size() / 2], p[0], p.back(),
+                    static_cast<unsigned long long>(peers[0].hits));
     }
     return status;
 }
