@@ -3,7 +3,7 @@
 // frequent one (`struct`) and a term that is not there (the pace of reading the file through).
 // The file is the system headers (*.h under /usr/include, in name order) written one after the
 // other until it holds N MB. Each row also shows our steps: the raw-byte screening, the opening
-// (line index or entry count), the evaluation.
+// (with the entry count), the evaluation.
 //
 //   bench_large_file [MB]      (or VEK_BENCH_MB; default 1024)
 //   VEK_BENCH_FILE=PATH searches that file instead of building one.
@@ -70,8 +70,8 @@ struct Ours {
 };
 
 // One file as a search thread takes it: the raw-byte screening, the opening (the bytes read
-// already when the screening read the whole file; an index only where the filter reads one,
-// else the entries counted) and the evaluation, each timed.
+// already when the screening read the whole file, and the entries an index would hold counted)
+// and the evaluation, each timed.
 Ours runSearch(const QString& path, const QString& term, vek::find::XContentFilter::Scope scope) {
     Ours r;
     QElapsedTimer all;
@@ -89,12 +89,11 @@ Ours runSearch(const QString& path, const QString& term, vek::find::XContentFilt
         t.restart();
         std::optional<vek::XMemoryWrapper> bytes;
         if (whole > 0) bytes.emplace(buffer.data(), whole, QIODevice::ReadOnly);
-        const bool indexed = filter.needs_line_index();
         vek::XLineReaderDA reader;
         std::uint64_t entries = 0;
-        if ((bytes ? reader.openFileBytes(path, *bytes, kMaxLineLength, indexed)
-                   : reader.openFile(path, kMaxLineLength, indexed)) &&
-            (indexed || reader.countEntries(entries))) {
+        if ((bytes ? reader.openFileBytes(path, *bytes, kMaxLineLength, false)
+                   : reader.openFile(path, kMaxLineLength, false)) &&
+            reader.countEntries(entries)) {
             r.open = t.nsecsElapsed() / 1e9;
             t.restart();
             const vek::find::XRamLayer layer = filter.find(0, reader);
