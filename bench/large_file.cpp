@@ -1,10 +1,10 @@
-// One large file searched as a search thread searches it, beside `rg --count-matches` on the
-// same file: a less frequent term (`mutex`), a frequent one (`struct`) and a term that is not
-// there (the pace of reading the file through); then terms without case and a class with a
-// rare member in every scope, beside `rg -i`. The file is the system headers (*.h under
-// /usr/include, in name order) written one after the other until it holds N MB. Each row also
-// shows our steps: the raw-byte screening, the opening (line index or entry count), the
-// evaluation.
+// One large file searched as a search thread searches it, in each scope (File, Paragraph,
+// Sentence), beside `rg --count-matches` on the same file: a less frequent term (`mutex`), a
+// frequent one (`struct`) and a term that is not there (the pace of reading the file through);
+// then terms without case and a class with a rare member in every scope, beside `rg -i`. The
+// file is the system headers (*.h under /usr/include, in name order) written one after the
+// other until it holds N MB. Each row also shows our steps: the raw-byte screening, the opening
+// (with the entry count), the evaluation.
 //
 //   bench_large_file [MB]      (or VEK_BENCH_MB; default 1024)
 //   VEK_BENCH_FILE=PATH searches that file instead of building one.
@@ -71,8 +71,8 @@ struct Ours {
 };
 
 // One file as a search thread takes it: the raw-byte screening, the opening (the bytes read
-// already when the screening read the whole file; an index only where the filter reads one,
-// else the entries counted) and the evaluation, each timed.
+// already when the screening read the whole file, and the entries an index would hold counted)
+// and the evaluation, each timed.
 Ours runSearch(const QString& path, const QString& term,
                vek::find::XContentFilter::Scope scope = vek::find::XContentFilter::Paragraph,
                bool regEx = false) {
@@ -92,12 +92,11 @@ Ours runSearch(const QString& path, const QString& term,
         t.restart();
         std::optional<vek::XMemoryWrapper> bytes;
         if (whole > 0) bytes.emplace(buffer.data(), whole, QIODevice::ReadOnly);
-        const bool indexed = filter.needs_line_index();
         vek::XLineReaderDA reader;
         std::uint64_t entries = 0;
-        if ((bytes ? reader.openFileBytes(path, *bytes, kMaxLineLength, indexed)
-                   : reader.openFile(path, kMaxLineLength, indexed)) &&
-            (indexed || reader.countEntries(entries))) {
+        if ((bytes ? reader.openFileBytes(path, *bytes, kMaxLineLength, false)
+                   : reader.openFile(path, kMaxLineLength, false)) &&
+            reader.countEntries(entries)) {
             r.open = t.nsecsElapsed() / 1e9;
             t.restart();
             const vek::find::XRamLayer layer = filter.find(0, reader);
@@ -191,7 +190,11 @@ int main(int argc, char** argv) {
     };
     for (const QString& term :
          {QStringLiteral("mutex"), QStringLiteral("struct"), QStringLiteral("zqxjkv")})
-        row(term, term, vek::find::XContentFilter::Paragraph, false, QStringLiteral("-F"), term);
+        for (const auto scope :
+             {vek::find::XContentFilter::File, vek::find::XContentFilter::Paragraph,
+              vek::find::XContentFilter::Sentence})
+            row(term + QStringLiteral(", ") + vek::find::XContentFilter::scope_to_string(scope),
+                term, scope, false, QStringLiteral("-F"), term);
     // Terms without case in every scope, beside rg -i: their first letters have rare forms
     // (the long s, the Kelvin sign, the three-byte forms of Cyrillic letters), and a class
     // with a rare member.

@@ -1,6 +1,7 @@
 // Evaluation of content expressions over real, line-indexed files, by scope.
 #include "TableRows.h"
 #include "LoggedTest.h"
+#include "vek/ByteOrderMark.h"
 #include "vek/XContentFilter.h"
 #include "vek/XLineInfo.h"
 #include "vek/XLineReaderDA.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -628,6 +631,137 @@ TEST(ContentFind, ParagraphsOfTheBytesAreThoseOfTheIndex) {
             }
 }
 
+namespace {
+
+// The hits of one term in the File scope as the line index gives them: each entry (a line, or a
+// piece of a longer one) searched alone, the byte-order mark left out of the first.
+std::vector<Mark> termInEntries(XLineReaderDA& indexed, const QString& term) {
+    ParagraphFilter f;
+    EXPECT_TRUE(f.createSymbols(term, false));
+    f.prefilter = false;
+    std::vector<Mark> out;
+    for (unsigned i = 0; i < indexed.countLines(); ++i) {
+        XLineInfo entry = indexed.lineInfoAt(i);
+        const char* bytes = indexed.cStringAt(entry);
+        vek::skipByteOrderMark(bytes, entry);
+        if (entry.len == 0) continue;
+        const std::vector<Mark> marks = marksOf(f.inParagraph(entry, indexed.lineAt(entry)));
+        out.insert(out.end(), marks.begin(), marks.end());
+    }
+    return out;
+}
+
+}  // namespace
+
+// The File scope finds its lines in the bytes: its marks are those of the index's entries, each
+// searched alone for every term, with the index built or not, screened or not; over CR LF, empty
+// lines, a lone CR, a byte-order mark, tabs, lines cut into pieces (terms across the cuts, one
+// line longer than the default maximum), Cyrillic, a last line without a line feed and an empty
+// file. A file taken for binary is one without an index too.
+TEST(ContentFind, FileScopeUnitsAreTheIndexEntries) {
+    QByteArray wide;  // pieces of 8 bytes with terms across every cut
+    for (int i = 0; i < 40; ++i) wide += (i % 3 == 0 ? "ab " : i % 3 == 1 ? "xa\tb" : "ba\xC3\xA4");
+    QByteArray huge;  // one line of more than 64 KiB, no delimiter in long stretches
+    for (int i = 0; i < 3000; ++i)
+        huge += i % 7 == 0 ? "Ab a\xD0\xB4\xD0\x94 " : "xxxxxxxxxxxxxxxxxxxxxxx";
+    const QByteArray cyrillic =
+        "\xD0\x94\xD0\xB0 \xD0\xB4\xD0\xB0\xD0\xB4\xD0\xB0.\n\xD0\xB4"
+        "a";
+    const std::vector<QByteArray> texts = {
+        "",
+        "a",
+        "a\n",
+        "\n\n\na b\n\n",
+        "x a\r\nb y\r\n\r\na\r",
+        "\r",
+        "\xEF\xBB\xBF"
+        "ab a\r\n\tb a\n",
+        "\xEF\xBB\xBF"
+        "a",
+        "b only\nthen a\nboth a b\nab ba\n",
+        "\ta\tb\t\n\t\tab\t\n",
+        wide + "\n" + wide + "\r\n" + wide,
+        huge + "\n" + huge + "\r\nab\n" + huge,
+        cyrillic,
+        "bin\x1B a\nab\n",
+        QByteArray("filler line\n").repeated(500) + "a b\n" + QByteArray("b\n").repeated(300) +
+            "last a",
+    };
+    // Each expression with the way its marks follow from its terms' hits.
+    using Hits = std::vector<std::vector<Mark>>;
+    struct Expression {
+        const char* text;
+        std::vector<const char*> terms;
+        std::function<std::vector<Mark>(const Hits&)> marks;
+    };
+    const auto alone = [](const Hits& h) { return h[0]; };
+    const auto both = [](const Hits& h) {
+        if (h[0].empty() || h[1].empty()) return std::vector<Mark>();
+        std::vector<Mark> out = h[0];
+        for (const Mark& m : h[1])
+            if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+        return out;
+    };
+    const std::vector<Expression> expressions = {
+        {"a", {"a"}, alone},
+        {"ab", {"ab"}, alone},
+        {"a{w}", {"a{w}"}, alone},
+        {"A{i}", {"A{i}"}, alone},
+        {"\xD0\x94{i}", {"\xD0\x94{i}"}, alone},
+        {"\xD0\xB4\xD0\xB0{i,w}", {"\xD0\xB4\xD0\xB0{i,w}"}, alone},
+        {"a{3}",
+         {"a"},
+         [](const Hits& h) {
+             return h[0].size() < 3 ? std::vector<Mark>()
+                                    : std::vector<Mark>(h[0].begin(), h[0].begin() + 3);
+         }},
+        {"a & b", {"a", "b"}, both},
+        {"ab{i} & \xD0\xB4", {"ab{i}", "\xD0\xB4"}, both},
+        {"a | b", {"a", "b"}, [](const Hits& h) { return h[0].empty() ? h[1] : h[0]; }},
+        {"a & ~b",
+         {"a", "b"},
+         [](const Hits& h) { return h[1].empty() ? h[0] : std::vector<Mark>(); }},
+        {"~b", {"b"}, [](const Hits&) { return std::vector<Mark>(); }},
+    };
+    for (const unsigned maxLine : {8u, 65536u})
+        for (std::size_t t = 0; t < texts.size(); ++t) {
+            if (maxLine < 64 && texts[t].size() > 65536) continue;  // meant for the default
+            QTemporaryDir dir;
+            const QString path = writeTemp(dir, texts[t]);
+            XLineReaderDA indexed;
+            if (!texts[t].isEmpty()) {
+                ASSERT_TRUE(indexed.openFile(path, maxLine, true));
+            }
+            for (const Expression& e : expressions) {
+                SCOPED_TRACE(QStringLiteral("text %1, %2, max %3")
+                                 .arg(t)
+                                 .arg(QString::fromUtf8(e.text))
+                                 .arg(maxLine)
+                                 .toStdString());
+                Hits hits;
+                for (const char* term : e.terms)
+                    hits.push_back(termInEntries(indexed, QString::fromUtf8(term)));
+                const std::vector<Mark> want = e.marks(hits);
+                XContentFilter f;
+                ASSERT_TRUE(f.createSymbols(QString::fromUtf8(e.text), false));
+                f.scope = XContentFilter::File;
+                for (const bool prefilter : {true, false}) {
+                    f.prefilter = prefilter;
+                    const XRamLayer fromIndexed = f.find(0, indexed);
+                    EXPECT_EQ(marksOf(fromIndexed), want) << "indexed " << prefilter;
+                    XLineReaderDA bare;
+                    if (!texts[t].isEmpty()) {
+                        ASSERT_TRUE(bare.openFile(path, maxLine, false));
+                    }
+                    const XRamLayer fromBare = f.find(0, bare);
+                    EXPECT_EQ(marksOf(fromBare), want) << "not indexed " << prefilter;
+                    EXPECT_EQ(fromBare.binaryFile, fromIndexed.binaryFile);
+                    EXPECT_EQ(fromBare.binaryFile, texts[t].contains('\x1B'));
+                }
+            }
+        }
+}
+
 TEST_F(ContentFindLogged, LoweredMarkLimitWarnsAndStops) {
     QTemporaryDir dir;
     XContentFilter f;
@@ -663,6 +797,7 @@ TEST_F(ContentFindLogged, LoweredParagraphLimitSkipsTheLongLine) {
     EXPECT_EQ(marksOf(layer), (std::vector<Mark>{{0, 1, 10}, {last, last + 1, 10}}));
     EXPECT_TRUE(log->waitFor(QStringLiteral("skipped")));
     EXPECT_TRUE(log->contains(QStringLiteral("line:2")));
+    EXPECT_EQ(layer.tooLong, 1);  // it may hold hits: the marks may lack some
 }
 
 // A search that lists the skipped lines too long to evaluate, between and around its hits, by
@@ -686,8 +821,31 @@ TEST_F(ContentFindLogged, EveryTooLongLineIsReportedWhereverItLies) {
                 skipped.push_back(line.text.mid(line.text.indexOf(QStringLiteral("line:"))));
         EXPECT_EQ(skipped, (std::vector<QString>{QStringLiteral("line:2"), QStringLiteral("line:5"),
                                                  QStringLiteral("line:8")}));
+        EXPECT_EQ(layer.tooLong, 0);  // none holds the term
         log->clear();
     }
+}
+
+// The lines too long to evaluate are counted as left out where their bytes may give marks,
+// whether or not the screening skips lines: each gives a mark of a NOT alone, one holds "y",
+// none holds both "a" and "w".
+TEST(ContentFind, TooLongLinesAreCountedWhereTheyMayGiveMarks) {
+    const QByteArray content = "a\n" + QByteArray(20, 'x') + "\n\nb\n" + QByteArray(11, 'y') +
+                               "\r\n" + QByteArray(10, 'z') + "\na\n" + QByteArray(15, 'w');
+    const std::vector<std::pair<const char*, int>> counts = {
+        {"a", 0}, {"~a", 3}, {"y", 1}, {"a & w", 0}, {"a | w", 1}, {"x | y{i} | w", 3}};
+    for (const bool prefilter : {true, false})
+        for (const auto& [expression, count] : counts)
+            for (const auto scope : {XContentFilter::Paragraph, XContentFilter::Sentence}) {
+                QTemporaryDir dir;
+                XContentFilter f;
+                f.limits.maxParagraphBytes = 10;
+                EXPECT_EQ(run(dir, content, QString::fromLatin1(expression), false, scope, 65536,
+                              &f, prefilter)
+                              .tooLong,
+                          count)
+                    << expression << " " << scope << " " << prefilter;
+            }
 }
 
 TEST_F(ContentFindLogged, DeepBracketsGiveAnEmptyLayerAndOneError) {

@@ -60,9 +60,11 @@ public:
     void show(unsigned indent) const;
 
     // Guards of an evaluation; tests may lower them.
-    static constexpr qint32 MAX_MARKS = 1000000;                // per layer
-    static constexpr qint64 MAX_PARAGRAPH_BYTES = 256LL << 20;  // longer paragraphs skipped
-    static constexpr qint32 MAX_NESTING = 256;                  // bracket depth
+    static constexpr qint32 MAX_MARKS = 1000000;  // per layer
+    // Longer paragraphs are skipped (logged); those that may hold hits are counted in the
+    // result's tooLong.
+    static constexpr qint64 MAX_PARAGRAPH_BYTES = 256LL << 20;
+    static constexpr qint32 MAX_NESTING = 256;  // bracket depth
     struct Limits {
         qint32 maxMarks = MAX_MARKS;
         qint64 maxParagraphBytes = MAX_PARAGRAPH_BYTES;
@@ -84,18 +86,16 @@ public:
     // read in one block), else 0, so a file that may match need not be opened again.
     bool may_match_file(const QString& path, std::vector<char>& buffer, std::uint64_t* whole) const;
 
-    // Evaluates the expression over a file open in a line index; the hits as one layer (id 0).
-    // Marks are file byte offsets. A set cancel flag (polled per paragraph or entry) gives an
+    // Evaluates the expression over a file open in a reader; the hits as one layer (id 0).
+    // Marks are file byte offsets. A set cancel flag (polled per paragraph or unit) gives an
     // empty layer. At most limits.maxMarks marks are kept: a file with more is capped, its
     // count a lower bound, and is listed whenever the whole evaluation would list it (past the
     // limit the hits are only counted, as far as the expression's truth needs them). Moves
-    // indexSymbol: one thread at a time per filter. Paragraphs and sentences are found in the
-    // bytes themselves: only the File scope of terms reads the index's entries (see
-    // needs_line_index).
+    // indexSymbol: one thread at a time per filter. Every scope is found in the bytes
+    // themselves, so the reader needs no index: the File scope's units are the entries an index
+    // with the reader's maximum line length would hold.
     XRamLayer find(quint32 id, XLineReaderDA& reader,
                    const std::atomic<bool>* cancel = nullptr) const;
-    // Whether find reads the reader's entries; else the bytes alone will do (no index built).
-    bool needs_line_index() const { return scope == File && !regExMode; }
     // Joins the wrapped pieces of the physical line starting at entry index; the index of its
     // last entry.
     static unsigned int accumulate_line_info(const XLineReaderDA& reader, unsigned int index,
@@ -136,6 +136,8 @@ private:
     // Skips the rest of the current bracket level, inner brackets included, and its ")".
     void skipLevel() const;
     XRamLayer findRun(XLineReaderDA& reader, FindRun& run) const;
+    // Whether a paragraph's bytes may give marks (for one too long to evaluate).
+    bool mayHoldMarks(const XLineReaderDA& reader, const XLineInfo& paragraph) const;
     // Evaluates each sentence of a decoded paragraph; false when the evaluation stopped.
     bool evaluateSentences(FindRun& run, const XLineInfo& paragraph, const QString& text,
                            const std::vector<qint32>& offs, XRamLayer& result) const;

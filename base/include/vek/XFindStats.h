@@ -19,6 +19,8 @@ public:
     std::atomic<qint64> namesLeftOut{0};
     // Files and folders left out because they cannot be read.
     std::atomic<qint64> unreadable{0};
+    // Lines left out of the search, too long to evaluate, that may hold hits.
+    std::atomic<qint64> tooLong{0};
 
     XFindStats() = default;
     XFindStats(const XFindStats& other) { copyFrom(other); }
@@ -45,6 +47,7 @@ private:
         files.store(other.files.load());
         namesLeftOut.store(other.namesLeftOut.load());
         unreadable.store(other.unreadable.load());
+        tooLong.store(other.tooLong.load());
     }
 };
 

@@ -40,6 +40,7 @@ public:
     virtual ~XLineReaderDA();
 
     // Opens once per reader; only regular, non-empty files. True when mapped (and indexed).
+    // Without an index the binary guess is made all the same (it reads the first bytes only).
     bool openFile(const QString& path, std::uint64_t maxLineLength, bool buildIndex,
                   const ProgressHook& progress = {});
     bool openFile(const QFileInfo& info, std::uint64_t maxLineLength, bool buildIndex,
@@ -121,6 +122,8 @@ public:
     // Reads of a mapped file must be guarded.
     const char* indexedBytes() const;
     std::uint64_t getMemorySize() const { return lineReader.getMemorySize(); }
+    // The longest entry an index of these bytes holds: longer lines are cut into pieces.
+    std::uint64_t maxLineLength() const { return lineReader.maxLineLength(); }
     XUTF8_Detector detect_UTF8(std::uint64_t n);
     bool isWrappedUTF8Extended() const { return wrappedUtf8Extended; }
     bool isBinaryFile() const { return binaryFile; }

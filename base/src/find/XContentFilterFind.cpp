@@ -43,6 +43,8 @@ struct FindScreenCache {
     bool regExMode = false;
     bool fileScope = false;
     XContentPrefilter screen;
+    // File scope: the screening of any one term, NOT terms too (each term's hits are gathered).
+    XContentPrefilter anyTerm;
 };
 
 struct FindRun {
@@ -51,11 +53,12 @@ struct FindRun {
     std::vector<QStringMatcher> matchers;  // by symbol index, FIND symbols only
     std::vector<XRamLayer> fileOperand;    // File scope: the hits of every term
     QString fileName;
-    const XContentPrefilter* screen = nullptr;  // active screening, or null
-    const RegexCompiled* forms = nullptr;       // the thread's forms of the regular expression
-    qint64 marks = 0;                           // marks already in the result
-    bool stop = false;                          // the evaluation of this file ends
-    bool failed = false;                        // ... with an empty result
+    const XContentPrefilter* screen = nullptr;   // active screening, or null
+    const XContentPrefilter* anyTerm = nullptr;  // File scope: active screening of any term
+    const RegexCompiled* forms = nullptr;        // the thread's forms of the regular expression
+    qint64 marks = 0;                            // marks already in the result
+    bool stop = false;                           // the evaluation of this file ends
+    bool failed = false;                         // ... with an empty result
 };
 
 namespace {
@@ -515,12 +518,13 @@ private:
 // A file's lines for a regular expression that keeps to them, where no screening picks
 // lines: whole lines taken from the bytes about a batch at a time, decoded with the line
 // feeds between them, so that a line costs no call of its own. Lines too long to evaluate
-// are skipped as the paragraph walk skips them (only a line longer than a batch may be).
+// are skipped and counted as the paragraph walk does (only a line longer than a batch may be).
 // False when the evaluation found the file cancelled or unreadable (the result is then
 // void); every read is guarded.
+template <typename MayHold>
 bool joinedRunsOfLines(XLineReaderDA& reader, FindRun& run, const RegexCompiled& forms,
                        const XContentFilter::Limits& limits, JoinedLines& joined,
-                       XRamLayer& result) {
+                       const MayHold& mayHoldMarks, XRamLayer& result) {
     const char* bytes = reader.indexedBytes();
     const std::uint64_t size = bytes != nullptr ? reader.getMemorySize() : 0;
     const auto longest = static_cast<std::uint64_t>(limits.maxParagraphBytes);
@@ -570,18 +574,184 @@ bool joinedRunsOfLines(XLineReaderDA& reader, FindRun& run, const RegexCompiled&
             return false;
         }
         if (run.stop) return true;
-        if (tooLong)
+        if (tooLong) {
             logWarningF(
                 "XContentFilter::find, paragraph longer than $ bytes skipped, file:$, "
                 "line:$",
                 limits.maxParagraphBytes, run.fileName, lines + 1);
-        else if (joined.full() && !joined.match(forms, run, limits.maxMarks, result))
+            XLineInfo line;
+            line.posMemory = pos;
+            line.len = static_cast<unsigned int>(end - pos);
+            if (mayHoldMarks(line)) ++result.tooLong;
+        } else if (joined.full() && !joined.match(forms, run, limits.maxMarks, result))
             return true;
         pos = end + 1;
     }
     joined.match(forms, run, limits.maxMarks, result);
     return true;
 }
+
+// The units in which the File scope gathers its terms' hits, found in the bytes as the line
+// index cuts its entries: a line without its line end (a CR before the line feed, or before the
+// end, is no part of it), and a line longer than the index's longest entry in the pieces the
+// index cuts it into. With a screening of the terms only units in which a needle starts come,
+// found by jumping from one start to the next; the jumps go a window of lines at a time, and a
+// set cancel flag ends the units between windows. Every read is guarded; a fault is the
+// reader's to log, and the units end.
+class FileUnits {
+public:
+    FileUnits(XLineReaderDA& of, const XContentPrefilter* anyTerm, const std::atomic<bool>* stop)
+        : reader(of),
+          bytes(of.indexedBytes()),
+          size(bytes != nullptr ? of.getMemorySize() : 0),
+          longest(of.maxLineLength()),
+          screen(anyTerm),
+          cancel(stop),
+          windowEnd(anyTerm != nullptr ? 0 : size) {}
+
+    // The next unit that is not empty; false at the end, after a cancel or after a read fault.
+    bool next(XLineInfo& unit) {
+        while (pos < size || piece < pieces.size()) {
+            if (piece < pieces.size()) {
+                if (takePiece(unit)) return true;
+                continue;
+            }
+            if (pos >= windowEnd && !openWindow()) return false;
+            std::uint64_t start = pos;
+            std::uint64_t end = size;
+            bool inWindow = true;
+            bool cr = false;
+            if (!guardedRead(bytes, size, [&] {
+                    inWindow = nextLine(start, end);
+                    cr = inWindow && end > start && bytes[end - 1] == '\r';
+                }))
+                return fault();
+            if (!inWindow) {
+                pos = windowEnd;
+                continue;
+            }
+            if (end - start > longest) {
+                cutIntoPieces(start, end);
+                continue;
+            }
+            const std::uint64_t len = end - start - (cr ? 1 : 0);
+            if (len == 0) continue;
+            unit = entry(start, len);
+            return true;
+        }
+        return false;
+    }
+
+    // A read fault ended the units.
+    bool failed() const { return faulted; }
+
+private:
+    static XLineInfo entry(std::uint64_t start, std::uint64_t len) {
+        XLineInfo unit;
+        unit.posMemory = start;
+        unit.len = unit.lenWithLineEnd = static_cast<unsigned int>(len);
+        unit.wrapIndex = -1;
+        return unit;
+    }
+
+    bool fault() {
+        reader.readFault("XContentFilter::find");
+        faulted = true;
+        pos = size = windowEnd = 0;
+        pieces.clear();
+        return false;
+    }
+
+    // The next window of lines from pos, at least kWindow bytes up to a line end; false after a
+    // cancel or a fault.
+    bool openWindow() {
+        if (cancel != nullptr && cancel->load()) return false;
+        std::uint64_t end = size;
+        if (size - pos > kWindow && !guardedRead(bytes, size, [&] {
+                const void* lf = std::memchr(bytes + pos + kWindow, '\n',
+                                             static_cast<std::size_t>(size - pos - kWindow));
+                if (lf != nullptr)
+                    end = static_cast<std::uint64_t>(static_cast<const char*>(lf) - bytes) + 1;
+            }))
+            return fault();
+        windowStart = pos;
+        windowEnd = end;
+        starts.emplace(*screen, bytes + windowStart, windowEnd - windowStart);
+        return true;
+    }
+
+    // The first needle start at or after from in the window; windowEnd when there is none.
+    std::uint64_t startFrom(std::uint64_t from) {
+        return windowStart + starts->next(from - windowStart);
+    }
+
+    // From pos: the line that holds the window's next needle start (without a screening, the
+    // line at pos), from its start to its line feed or the end of the bytes; pos goes past it.
+    // False when no needle starts in the rest of the window.
+    bool nextLine(std::uint64_t& start, std::uint64_t& end) {
+        std::uint64_t at = pos;
+        if (screen != nullptr) {
+            at = startFrom(pos);
+            if (at >= windowEnd) return false;
+            if (at > pos) {
+                const void* lf = memrchr(bytes + pos, '\n', static_cast<std::size_t>(at - pos));
+                if (lf != nullptr)
+                    start = static_cast<std::uint64_t>(static_cast<const char*>(lf) - bytes) + 1;
+            }
+        }
+        const void* lf = std::memchr(bytes + at, '\n', static_cast<std::size_t>(size - at));
+        end =
+            lf != nullptr ? static_cast<std::uint64_t>(static_cast<const char*>(lf) - bytes) : size;
+        pos = lf != nullptr ? end + 1 : size;
+        return true;
+    }
+
+    // The pieces of a line too long for one entry, as the index cuts them.
+    void cutIntoPieces(std::uint64_t start, std::uint64_t end) {
+        bool extended = false;
+        const std::uint64_t through = end < size ? end + 1 : size;  // with its line feed
+        if (XLineReaderDA::indexBytes(bytes + start, through - start, longest, 0, {}, pieces,
+                                      extended) != XLineReaderDA::Scanned::Done) {
+            fault();
+            return;
+        }
+        for (XLineInfo& p : pieces) p.posMemory += start;
+        piece = 0;
+    }
+
+    bool takePiece(XLineInfo& unit) {
+        const std::uint64_t start = pieces[piece].posMemory;
+        const std::uint64_t len = pieces[piece].len;
+        if (++piece == pieces.size()) {
+            pieces.clear();
+            piece = 0;
+        }
+        if (len == 0) return false;
+        if (screen != nullptr) {
+            std::uint64_t at = windowEnd;
+            if (!guardedRead(bytes, size, [&] { at = startFrom(start); })) return fault();
+            if (at >= start + len) return false;
+        }
+        unit = entry(start, len);
+        return true;
+    }
+
+    static constexpr std::uint64_t kWindow = 16u << 20;
+
+    XLineReaderDA& reader;
+    const char* bytes;
+    std::uint64_t size;
+    std::uint64_t longest;
+    const XContentPrefilter* screen;
+    const std::atomic<bool>* cancel;
+    std::optional<XContentPrefilter::Starts> starts;
+    std::uint64_t windowStart = 0;
+    std::uint64_t windowEnd;
+    std::uint64_t pos = 0;          // the start of the first line not looked at
+    std::vector<XLineInfo> pieces;  // of the long line being walked
+    std::size_t piece = 0;          // the next of them
+    bool faulted = false;
+};
 
 }  // namespace
 
@@ -813,6 +983,7 @@ XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
     if (prefilter) {
         const XContentPrefilter& screen = screening();
         if (screen.isActive()) run.screen = &screen;
+        if (screenCache->anyTerm.isActive()) run.anyTerm = &screenCache->anyTerm;
     }
     if (run.screen != nullptr) {
         const char* memory = reader.indexedBytes();
@@ -849,6 +1020,24 @@ XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
     return result;
 }
 
+namespace {
+
+// Every term of an expression as alternatives, for the screening of the File scope's units:
+// a unit that holds none of its terms adds no hit to any.
+XContentFilter anyTermOf(const XContentFilter& filter) {
+    XContentFilter any;
+    any.scope = XContentFilter::File;
+    any.limits = filter.limits;
+    for (const XSymbol& s : filter.arSymbol) {
+        if (!s.isFind()) continue;
+        if (!any.arSymbol.empty()) any.arSymbol.emplace_back(XSymbol::OR);
+        any.arSymbol.push_back(s);
+    }
+    return any;
+}
+
+}  // namespace
+
 const XContentPrefilter& XContentFilter::screening() const {
     const FindScreenCache* c = screenCache.get();
     const int options = static_cast<int>(regEx.patternOptions());
@@ -869,6 +1058,7 @@ const XContentPrefilter& XContentFilter::screening() const {
         fresh->regExMode = regExMode;
         fresh->fileScope = scope == File;
         fresh->screen = XContentPrefilter(*this);
+        if (scope == File && !regExMode) fresh->anyTerm = XContentPrefilter(anyTermOf(*this));
         screenCache = std::move(fresh);
     }
     return screenCache->screen;
@@ -963,6 +1153,18 @@ bool XContentFilter::evaluateSentences(FindRun& run, const XLineInfo& paragraph,
     return true;
 }
 
+bool XContentFilter::mayHoldMarks(const XLineReaderDA& reader, const XLineInfo& paragraph) const {
+    // The screening judges the bytes whether or not it is used to skip paragraphs: the count
+    // of what was left out must not depend on that.
+    const XContentPrefilter& screen = screening();
+    const char* bytes = reader.indexedBytes();
+    if (!screen.isActive() || bytes == nullptr) return true;
+    bool may = true;
+    guardedRead(bytes, reader.getMemorySize(),
+                [&] { may = screen.mayMatch(bytes + paragraph.posMemory, paragraph.len); });
+    return may;
+}
+
 XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
     XRamLayer result = emptyLayer(&reader);
     if (!regExMode && scope != Paragraph && scope != Sentence) return result;
@@ -978,7 +1180,8 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
     std::optional<JoinedLines> joined;
     if (forms != nullptr && scope != Sentence && forms->joinsPieces()) joined.emplace(text, offs);
     if (joined && run.screen == nullptr && limits.maxParagraphBytes >= JoinedLines::batchUnits) {
-        if (!joinedRunsOfLines(reader, run, *forms, limits, *joined, result))
+        const auto mayHold = [&](const XLineInfo& line) { return mayHoldMarks(reader, line); };
+        if (!joinedRunsOfLines(reader, run, *forms, limits, *joined, mayHold, result))
             return emptyLayer(&reader);
         if (run.failed || reader.indexedBytes() == nullptr) return emptyLayer(&reader);
         return result;
@@ -998,6 +1201,7 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
                 "line:$",
                 limits.maxParagraphBytes, run.fileName,
                 paragraphs.lineNumberAt(paragraph.posMemory) + 1);
+            if (mayHoldMarks(reader, paragraph)) ++result.tooLong;
             continue;
         }
         const char* bytes = reader.cStringAt(paragraph);
@@ -1042,28 +1246,30 @@ void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
     const ScratchUse use;
     QString& text = use.scratch.text;
     std::vector<qint32>& offs = use.scratch.offs;
-    const std::uint64_t count = reader.countLines();
-    for (std::uint64_t i = 0; i < count && i < reader.countLines(); ++i) {
+    // Every term's hits are gathered, those of NOT terms too.
+    FileUnits units(reader, run.anyTerm, run.cancel);
+    const char* memory = reader.indexedBytes();
+    const std::uint64_t size = reader.getMemorySize();
+    XLineInfo unit;
+    while (units.next(unit)) {
         if (cancelled(run)) {
             run.stop = true;
             return;
         }
-        const XLineInfo& entry = reader.lineInfoAt(static_cast<unsigned int>(i));
-        if (entry.len == 0) continue;
-        XLineInfo copy = entry;
-        const char* bytes = reader.cStringAt(copy);
-        if (reader.countLines() == 0) {  // the file shrank; logged
+        const bool read = guardedRead(memory, size, [&] {
+            const char* bytes = memory + unit.posMemory;
+            skipByteOrderMark(bytes, unit);
+            decodeUtf8(reinterpret_cast<const unsigned char*>(bytes), static_cast<qint32>(unit.len),
+                       text, offs);
+        });
+        if (!read) {
+            reader.readFault("XContentFilter::find");
             run.stop = true;
             return;
         }
-        skipByteOrderMark(bytes, copy);
-        if (copy.len == 0) continue;
-        // Every term's hits are gathered here, those of NOT terms too.
-        if (run.screen != nullptr && !run.screen->mayHoldTerm(bytes, copy.len)) continue;
-        decodeUtf8(reinterpret_cast<const unsigned char*>(bytes), static_cast<qint32>(copy.len),
-                   text, offs);
-        const FindPiece piece{&text, offs.data(), static_cast<qint64>(copy.posMemory),
-                              static_cast<qint32>(copy.len)};
+        if (unit.len == 0) continue;
+        const FindPiece piece{&text, offs.data(), static_cast<qint64>(unit.posMemory),
+                              static_cast<qint32>(unit.len)};
         bool open = false;  // a term whose operand may still change
         for (std::size_t s = 0; s < arSymbol.size(); ++s) {
             const XSymbol& symbol = arSymbol[s];
@@ -1082,6 +1288,10 @@ void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
             open = open || !settled(s);
         }
         if (!open) break;
+    }
+    if (units.failed() || cancelled(run)) {
+        run.stop = true;
+        return;
     }
     run.marks = 0;
     for (std::size_t s = 0; s < arSymbol.size(); ++s) {

@@ -12,6 +12,7 @@ void XFindStats::reset() {
     files.store(0);
     namesLeftOut.store(0);
     unreadable.store(0);
+    tooLong.store(0);
 }
 
 QString XFindStats::toString() const {

@@ -357,6 +357,7 @@ QString PanelResults::left_out_figures(const vek::XFindStats& counters) {
     };
     add("names-left-out:$", counters.namesLeftOut.load());
     add("unreadable:$", counters.unreadable.load());
+    add("lines-too-long:$", counters.tooLong.load());
     return s;
 }
 

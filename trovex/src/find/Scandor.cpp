@@ -24,18 +24,16 @@ namespace {
 
 constexpr std::uint64_t MAX_LINE_LENGTH = 0x10000;
 
-// Opens a file for a search, from the bytes read already when given. Paragraphs and sentences
-// are found in the bytes: an index of a large file would cost more than the search, so its
-// entries are only counted, unless the filter reads them. False when it cannot be read.
+// Opens a file for a search, from the bytes read already when given. The search finds its
+// units in the bytes themselves: no index is built, which for a large file would cost more than
+// the search. With entries given, those an index would hold are counted (a pass of its own over
+// the bytes). False when it cannot be read.
 bool openForSearch(vek::XLineReaderDA& reader, const QString& path,
-                   const vek::AbstractMemory* bytes, const vek::find::XContentFilter& filter,
-                   const vek::XLineReaderDA::ProgressHook& progress, std::uint64_t& entries) {
-    const bool indexed = filter.needs_line_index();
+                   const vek::AbstractMemory* bytes, std::uint64_t* entries) {
     const bool opened = bytes != nullptr
-                            ? reader.openFileBytes(path, *bytes, MAX_LINE_LENGTH, indexed)
-                            : reader.openFile(path, MAX_LINE_LENGTH, indexed, progress);
-    entries = reader.countLines();
-    return opened && (indexed || reader.countEntries(entries));
+                            ? reader.openFileBytes(path, *bytes, MAX_LINE_LENGTH, false)
+                            : reader.openFile(path, MAX_LINE_LENGTH, false);
+    return opened && (entries == nullptr || reader.countEntries(*entries));
 }
 
 // Test switch: with TROVEX_TEST_HOLD_SEARCH=PATH, a search thread that has taken a file waits
@@ -88,20 +86,20 @@ void FindThread::runCustom() {
         const qint64 size = file->size();
         if (size <= 0) continue;
         const QString path = file->absoluteFilePath();
-        // Screening first: a file that cannot match needs no line index. It counts as read,
-        // so the progress reaches its end.
+        // Screening first: a file that cannot match is not opened. It counts as read, so the
+        // progress reaches its end.
         std::uint64_t whole = 0;
         if (!contentFilter.may_match_file(path, buffer, &whole)) {
             counters.bytes += size;
             continue;
         }
-        // A file the screening read whole is indexed from those bytes: mapping it again
-        // costs more than the search (the unmap stops every thread of the process).
+        // A file the screening read whole is searched in those bytes: mapping it again costs
+        // more than the search (the unmap stops every thread of the process).
         std::optional<vek::XMemoryWrapper> bytes;
         if (whole > 0) bytes.emplace(buffer.data(), whole, QIODevice::ReadOnly);
         vek::XLineReaderDA reader;
         std::uint64_t entries = 0;
-        if (!openForSearch(reader, path, bytes ? &*bytes : nullptr, contentFilter, {}, entries)) {
+        if (!openForSearch(reader, path, bytes ? &*bytes : nullptr, &entries)) {
             vek::logErrorF("FindThread::runCustom, problems with <<<$>>>", path);
             counters.bytes += size;
             // Counted in files-total as taken, and said as left out: the summary must not pass
@@ -116,6 +114,7 @@ void FindThread::runCustom() {
         counters.lines += static_cast<qint64>(entries);
         vek::find::XRamLayer layer = contentFilter.find(0, reader, &stop);
         contentFilter.seekHome();
+        counters.tooLong += layer.tooLong;
         // An abort inside the file cuts its evaluation short: that result is not whole.
         if (layer.isValid() && !stop.load()) {
             layer.reader = nullptr;  // the reader closes here
@@ -276,6 +275,7 @@ vek::XFindStats Scandor::counters() const {
         sum.lines += thread->counters.lines.load();
         sum.bytes += thread->counters.bytes.load();
         sum.unreadable += thread->counters.unreadable.load();
+        sum.tooLong += thread->counters.tooLong.load();
     }
     return sum;
 }
@@ -319,11 +319,7 @@ FileResult Scandor::find(const QFileInfo& file, const vek::find::XContentFilter&
     }
     if (file.size() == 0) return {};
     vek::XLineReaderDA reader;
-    const vek::XLineReaderDA::ProgressHook progress = [cancel](std::uint64_t) {
-        return cancel == nullptr || !cancel->load();
-    };
-    std::uint64_t entries = 0;
-    if (!openForSearch(reader, file.absoluteFilePath(), nullptr, filter, progress, entries)) {
+    if (!openForSearch(reader, file.absoluteFilePath(), nullptr, nullptr)) {
         if (cancel == nullptr || !cancel->load())
             vek::logErrorF("Scandor::find, problems with <<<$>>>", file.absoluteFilePath());
         return {};

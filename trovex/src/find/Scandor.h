@@ -119,7 +119,7 @@ public:
     const std::atomic<bool>& stop_flag() const { return stopFlag; }
 
     // The calling thread; the filter is rewound before and after. A set cancel flag (polled
-    // while the file is indexed and evaluated) gives an empty result.
+    // while the file is evaluated) gives an empty result.
     static FileResult find(const QFileInfo& file, const vek::find::XContentFilter& filter,
                            const std::atomic<bool>* cancel = nullptr);
     // A set cancel flag ends the walk at the next file; the file being read gives no result.

@@ -313,6 +313,7 @@ void WinFinder::on_find_done() {
     // What the scan left out and the files the search could not read.
     vek::XFindStats leftOut = thScanDir->filterCounts;
     leftOut.unreadable += scandor->counters().unreadable.load();
+    leftOut.tooLong += scandor->counters().tooLong.load();
     const QString leftOutFigures = PanelResults::left_out_figures(leftOut);
     if (!scandor->has_results()) {
         vek::logDebugF("WinFinder_find::on_find_done - nothing found");

@@ -1,6 +1,7 @@
 // The search driver on real files in a temporary folder: what it searches, what it returns,
 // the done event, stop and restart, a pool of one thread, and its end in the middle of a search.
 #include "AppKernel.h"
+#include "find/PanelResults.h"
 #include "find/Scandor.h"
 
 #include "LoggedTest.h"
@@ -299,6 +300,49 @@ TEST_F(SearchDriverTest, FilesPastTheMarkLimitAreListedWithALowerBound) {
     }
     EXPECT_TRUE(
         logged("more than 1000 marks, the count is a lower bound, file:" + root + "/one_line.txt"));
+}
+
+// A line too long to evaluate drops no file silently: the lines left out that may hold hits are
+// counted for the summary's left-out figures, in the scopes that evaluate whole paragraphs; the
+// File scope cuts long lines into pieces and leaves none out.
+TEST_F(SearchDriverTest, LinesTooLongToEvaluateAreCountedAsLeftOut) {
+    const QByteArray longWith = QByteArray(40, 'x') + " alpha. x";
+    const QByteArray longWithout = QByteArray(40, 'z');
+    write("hit_and_long.txt", "alpha\n" + longWith + "\n");
+    write("only_long.txt", longWith + "\r\nbeta\n");
+    write("long_without.txt", "alpha\n" + longWithout + "\n" + longWithout);
+    prepare();
+    using Filter = vek::find::XContentFilter;
+    struct Row {
+        Filter::Scope scope;
+        QStringList listed;
+        qint64 tooLong;
+    };
+    const std::vector<Row> rows = {
+        {Filter::Paragraph, {"hit_and_long.txt 1", "long_without.txt 1"}, 2},
+        {Filter::Sentence, {"hit_and_long.txt 1", "long_without.txt 1"}, 2},
+        {Filter::File, {"hit_and_long.txt 2", "long_without.txt 1", "only_long.txt 1"}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(Filter::scope_to_string(row.scope).toStdString());
+        Filter filter;
+        ASSERT_TRUE(filter.createSymbols("alpha", false));
+        filter.scope = row.scope;
+        filter.limits.maxParagraphBytes = 30;
+        driver->parameters.contentFilter = filter;
+        driver->parameters.scope = static_cast<quint32>(row.scope);
+        ASSERT_TRUE(run());
+        QStringList listed;
+        for (const FileResult& r : driver->results())
+            listed << r.file.fileName() + " " + r.countText();
+        listed.sort();
+        EXPECT_EQ(listed, row.listed);
+        EXPECT_EQ(driver->counters().tooLong.load(), row.tooLong);
+        const QString figures = trovex::PanelResults::left_out_figures(driver->counters());
+        EXPECT_EQ(figures.contains(QStringLiteral("lines-too-long:%1").arg(row.tooLong)),
+                  row.tooLong > 0)
+            << figures.toStdString();
+    }
 }
 
 // Big enough that a stop lands in the middle on any machine.

@@ -666,8 +666,10 @@ bool XLineReaderDA::openFile(const QString& path, std::uint64_t maxLineLength, b
         arLines = std::move(entries);
         // False too when the file shrank while it was indexed.
         if (!built) return false;
+        return true;
     }
-    return true;
+    check_if_binary_file();
+    return lineReader.memory != nullptr;
 }
 
 bool XLineReaderDA::openFile(const QFileInfo& info, std::uint64_t maxLineLength, bool buildIndex,
@@ -694,9 +696,10 @@ bool XLineReaderDA::openFileBytes(const QString& path, const AbstractMemory& mem
         std::vector<XLineInfo> entries;
         const bool built = scanEntries(true, {}, entries);
         arLines = std::move(entries);
-        if (!built) return false;
+        return built;
     }
-    return true;
+    check_if_binary_file();
+    return lineReader.memory != nullptr;
 }
 
 void XLineReaderDA::setMemory(const AbstractMemory& memory, std::uint64_t maxLineLength) {
