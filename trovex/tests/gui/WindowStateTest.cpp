@@ -374,8 +374,8 @@ TEST_F(WindowStateTest, AfterARestartTheFieldShowsTheExpressionSearchedLast) {
     for (const char* text : {"a", "b", "a", "c"}) {
         SCOPED_TRACE(text);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, QLatin1String(text));
-        QTest::keyClick(field, Qt::Key_Return);
+        vektest::typeIntoField(field, QLatin1String(text));
+        vektest::keyIntoField(field, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&]() {
             return !win->is_find_busy() &&
                    win->stackPages->currentWidget() == win->pageFindContentsResult;
@@ -412,7 +412,9 @@ TEST_F(WindowStateTest, AfterACloseEachFieldShowsTheEntryItsLastSearchUsed) {
         QLineEdit* field = combo->lineEdit();
         field->setFocus();
         field->selectAll();
-        QTest::keyClicks(field, QLatin1String(text));
+        vektest::typeIntoField(field, QLatin1String(text));
+        // The list of suggestions closes as a click into the next field closes it.
+        if (vektest::fieldKeyTarget(field) != field) vektest::keyIntoField(field, Qt::Key_Escape);
     };
     struct Search {
         const char* pattern;
