@@ -568,13 +568,15 @@ TEST(DesktopMainRoad, ReturnWhileAStoppedSearchEndsStartsTheNewOneAtThatEnd) {
     for (int line = 0; line < 100; ++line) needles += "a needle on every line of plain text\n";
     writeFile(hay + QStringLiteral("/needle.txt"), needles);
     writeFile(hay + QStringLiteral("/small.txt"), "haystack\n");
-    // The search threads wait at their files while the hold file exists: the stopped search
-    // cannot end before the new one is asked for, however fast the machine reads.
+    // In a test start, the search threads wait at their files while the hold file exists; as it
+    // reads "past-stop", the wait stands for a long file that the stop lets finish: the stopped
+    // search cannot end before the new one is asked for, however fast the machine reads.
     const QString hold = desktop.root() + QStringLiteral("/search-hold");
-    writeFile(hold, QByteArray());
+    writeFile(hold, "past-stop\n");
     QProcessEnvironment holding;
+    holding.insert(QStringLiteral("VEKTESTING"), QStringLiteral("1"));
     holding.insert(QStringLiteral("TROVEX_TEST_HOLD_SEARCH"), hold);
-    Program program(desktop, {QStringLiteral("--file"), hay}, holding);
+    Program program(desktop, {QStringLiteral("app"), QStringLiteral("--file"), hay}, holding);
     ASSERT_TRUE(program.waitFor(kWindowUp)) << program.log().toStdString();
     MainWindow win(desktop, program);
     ASSERT_TRUE(win.open()) << win.frame.width() << "x" << win.frame.height();

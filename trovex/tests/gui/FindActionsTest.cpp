@@ -1066,6 +1066,30 @@ TEST_F(FindActionsTest, EscapeKeepsTheFilesBeingReadWithTheirHits) {
     vektest::grabScreen(win, "find_cancelled_with_hits");
 }
 
+// A search held by the test switch (a test start) at the file it has taken ends at Escape, as
+// a long file would go on: the stop ends the hold while its file is still there.
+TEST_F(FindActionsTest, EscapeEndsTheTestHoldOfASearch) {
+    writeStandardTree();
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const QString hold = other.filePath("hold");
+    trovextest::writeBytes(hold, QByteArray());
+    trovex::config.countThreads = 1;
+    // The switch is read when the window's search driver is made.
+    qputenv("TROVEX_TEST_HOLD_SEARCH", QFile::encodeName(hold));
+    open(root);
+    qunsetenv("TROVEX_TEST_HOLD_SEARCH");
+    typeAndReturn("alpha");
+    ASSERT_TRUE(waitUntil([&]() { return logged("Scandor, test hold at file 0 while"); }));
+    EXPECT_TRUE(win->is_find_busy());
+    QTest::keyClick(win, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&]() { return !win->is_find_busy(); }));
+    EXPECT_TRUE(QFileInfo::exists(hold));
+    EXPECT_TRUE(logged("Scandor, test hold at file 0 ended"));
+    EXPECT_TRUE(win->labelFindSummary->text().startsWith("Search cancelled, partial figures"))
+        << qPrintable(win->labelFindSummary->text());
+}
+
 TEST_F(FindActionsTest, EscapeInASearchThatFoundNothingSaysSo) {
     // Every line holds one term of the expression, none both: the file is read line by line
     // and gives no hit.
