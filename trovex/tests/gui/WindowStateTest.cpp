@@ -17,6 +17,7 @@
 #include "vek/Kernel.h"
 #include "vek/Logger.h"
 #include "vek/XRecord.h"
+#include "vek/plind/AbstractWindow.h"
 #include "vek/plind/KernelGUI.h"
 #include "vek/plind/VekControl.h"
 #include "vek/plind/Vekron.h"
@@ -105,6 +106,23 @@ std::shared_ptr<vektest::ModalSeen> restartFromTheControlDialog(const std::funct
     });
     open();
     return *question;
+}
+
+// The settings dialog of the first main window accepted as it is, and Yes to its restart
+// question.
+void restartFromTheSettingsDialog() {
+    trovex::WinFinder* win = nullptr;
+    for (vek::AbstractWindow* a : vek::XTools::getAbstractWindows(false, true))
+        if ((win = dynamic_cast<trovex::WinFinder*>(a)) != nullptr) break;
+    ASSERT_NE(win, nullptr);
+    auto question = std::make_shared<std::shared_ptr<vektest::ModalSeen>>();
+    vektest::endModalLater([question](QWidget* w) {
+        *question = vektest::endModalLater(vek::xt("Yes"));
+        QTest::mouseClick(vektest::findButton(w, vek::xt("OK")), Qt::LeftButton);
+    });
+    win->on_config();
+    ASSERT_TRUE(*question && (*question)->seen);
+    EXPECT_EQ((*question)->title, "Restart");
 }
 
 class WindowStateTest : public vektest::LoggedTest {
@@ -568,6 +586,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndOfARun{"TheTraysQuit", []() { quitFromTheTray(); }, false, false},
                       EndOfARun{"ARestartAskedByTheProgram",
                                 []() { vek::XTools::reboot_program(); }, true, false},
+                      EndOfARun{"ARestartFromTheSettingsDialog",
+                                []() { restartFromTheSettingsDialog(); }, true, false},
                       EndOfARun{"ARestartFromTheControlDialog",
                                 []() {
                                     restartFromTheControlDialog(
