@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 
@@ -144,6 +145,23 @@ TEST(XBoxInputTest, CancelledGivesEmptyTextEvenWithAFilledField) {
                   QString());
         EXPECT_EQ(seen->field, QStringLiteral("report.txt"));
     }
+}
+
+// The parent may go while the box is open (a window closed by a timer or another event of
+// the loop the box runs); it takes the box with it, and the answer is an empty text.
+TEST(XBoxInputTest, ItsParentDeletedWhileItIsOpenCancelsIt) {
+    auto* parent = new QWidget();
+    parent->show();
+    QPointer<QWidget> watched(parent);
+    auto seen = vektest::endModalLater([parent](QWidget* box) {
+        QTest::keyClicks(box->findChild<QLineEdit*>(), QStringLiteral("typed"));
+        delete parent;
+    });
+    EXPECT_EQ(XBoxInput::get_text(parent, QStringLiteral("Rename"), QStringLiteral("report.txt"),
+                                  QString()),
+              QString());
+    EXPECT_TRUE(seen->seen);
+    EXPECT_TRUE(watched.isNull());
 }
 
 TEST(XBoxInputTest, EditedTextIsReturned) {

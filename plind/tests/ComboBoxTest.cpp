@@ -1,6 +1,7 @@
 // The combo box: history, lookup and selection by text, its lists, the two editable modes and
 // the helpers that style and flash combo boxes and buttons.
 #include "CaptureAppender.h"
+#include "FieldKeys.h"
 #include "QtPrint.h"
 #include "Screens.h"
 #include "vek/plind/XButton.h"
@@ -10,6 +11,8 @@
 #include "vek/plind/XTools.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -191,6 +194,167 @@ TEST(XComboBox, AnEditableBoxKeepsTheTypedText) {
             EXPECT_EQ(returned.back(), typed);
         }
         EXPECT_EQ(combo.count(), 2);
+    }
+}
+
+// A box with suggestions, in both editable modes, in a window of its own.
+struct SuggestingBox {
+    explicit SuggestingBox(bool framework) {
+        combo = new XComboBox();
+        if (framework)
+            combo->set_XLineEdit(true);
+        else
+            combo->setEditable(true);
+        combo->set_suggestions(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);  // as the search fields
+        combo->set_data(texts({"pthread_create & ~static", "Mutex", "pthread_mutex_lock"}), false);
+        combo->setEditText(QString());  // an empty field, the first item current
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(combo);
+        window.resize(300, 80);
+        window.show();
+    }
+    QLineEdit* edit() const { return combo->lineEdit(); }
+    QAbstractItemView* list() const { return combo->completer()->popup(); }
+    // The entries the open list shows.
+    QStringList shown() const {
+        QStringList rows;
+        if (!list()->isVisible()) return rows;
+        for (int r = 0; r < list()->model()->rowCount(); ++r)
+            rows << list()->model()->index(r, 0).data().toString();
+        return rows;
+    }
+    void type(const QString& text) const { vektest::typeIntoField(edit(), text); }
+
+    QWidget window;
+    XComboBox* combo = nullptr;
+};
+
+// Typed keys stay as typed while the list under the field suggests the items that start with
+// them (with case); an entry picked with the mouse, or with the cursor keys and Return, takes
+// the text's place and becomes the current item.
+TEST(XComboBox, SuggestionsListTheHistoryAndLeaveTheTypedText) {
+    for (const bool framework : {false, true}) {
+        SCOPED_TRACE(framework ? "framework edit" : "toolkit edit");
+        SuggestingBox box(framework);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box.window));
+        box.edit()->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.edit()->hasFocus(); }));
+
+        box.type(QStringLiteral("pthread"));
+        EXPECT_EQ(box.edit()->text(), QStringLiteral("pthread"));
+        EXPECT_EQ(box.edit()->selectedText(), QString());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.list()->isVisible(); }));
+        EXPECT_EQ(box.shown(), QStringList({"pthread_create & ~static", "pthread_mutex_lock"}));
+        if (!framework) vektest::grabScreen(box.list(), QStringLiteral("combo-box-suggestions"));
+        // The list sits under the field, at least as wide as it.
+        const QPoint fieldBottom = box.combo->mapToGlobal(QPoint(0, box.combo->height()));
+        EXPECT_GE(box.list()->window()->y(), fieldBottom.y() - 2);
+        EXPECT_GE(box.list()->window()->width(), box.combo->width());
+
+        // A mouse click on the second entry picks it.
+        const QRect row = box.list()->visualRect(box.list()->model()->index(1, 0));
+        QTest::mouseClick(box.list()->viewport(), Qt::LeftButton, {}, row.center());
+        EXPECT_EQ(box.edit()->text(), QStringLiteral("pthread_mutex_lock"));
+        EXPECT_EQ(box.combo->currentIndex(), 2);
+        EXPECT_FALSE(box.list()->isVisible());
+
+        // Another case is another text: nothing listed, and the typed text stays, also when
+        // the field is left.
+        box.edit()->clear();
+        box.type(QStringLiteral("mutex"));
+        EXPECT_EQ(box.shown(), QStringList());
+        box.combo->clearFocus();
+        EXPECT_EQ(box.edit()->text(), QStringLiteral("mutex"));
+
+        // The cursor keys walk the list; Return takes the entry.
+        box.edit()->setFocus();
+        box.edit()->clear();
+        box.type(QStringLiteral("pth"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.list()->isVisible(); }));
+        QTest::keyClick(box.list(), Qt::Key_Down);
+        QTest::keyClick(box.list(), Qt::Key_Return);
+        EXPECT_EQ(box.edit()->text(), QStringLiteral("pthread_create & ~static"));
+        EXPECT_EQ(box.combo->currentIndex(), 0);
+        EXPECT_FALSE(box.list()->isVisible());
+        EXPECT_EQ(box.combo->count(), 3);
+    }
+}
+
+// Keys while the list is open: Return closes it and does what Return in the field does without
+// the list (the window's hot key for it, else the field's own Return), on the typed text;
+// Escape only closes the list, the window's Escape runs at the next one.
+TEST(XComboBox, ReturnAndEscapeInTheOpenList) {
+    for (const bool hotKeys : {true, false}) {
+        SCOPED_TRACE(hotKeys ? "window hot keys" : "no hot keys");
+        SuggestingBox box(false);
+        int returns = 0;
+        int escapes = 0;
+        if (hotKeys) {
+            vek::XTools::addHotKey(&box.window, Qt::Key_Return, [&returns]() { ++returns; });
+            vek::XTools::addHotKey(&box.window, Qt::Key_Escape, [&escapes]() { ++escapes; });
+        }
+        std::vector<QString> returned;
+        box.combo->listenerReturnText += [&returned](const QString& t) { returned.push_back(t); };
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box.window));
+        box.edit()->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.edit()->hasFocus(); }));
+
+        box.type(QStringLiteral("pthread"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.list()->isVisible(); }));
+        vektest::keyIntoField(box.edit(), Qt::Key_Escape);
+        EXPECT_FALSE(box.list()->isVisible());
+        EXPECT_EQ(escapes, 0);
+        vektest::keyIntoField(box.edit(), Qt::Key_Escape);
+        EXPECT_EQ(escapes, hotKeys ? 1 : 0);
+
+        box.type(QStringLiteral("_"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.list()->isVisible(); }));
+        vektest::keyIntoField(box.edit(), Qt::Key_Return);
+        EXPECT_FALSE(box.list()->isVisible());
+        EXPECT_EQ(box.edit()->text(), QStringLiteral("pthread_"));
+        EXPECT_EQ(returns, hotKeys ? 1 : 0);
+        EXPECT_EQ(returned, hotKeys ? std::vector<QString>() : std::vector<QString>{"pthread_"});
+        EXPECT_EQ(box.combo->currentIndex(), 0);  // unchanged: nothing was picked
+    }
+}
+
+// Without suggestions asked for, typing opens no list.
+TEST(XComboBox, AnEditableBoxSuggestsNothingUnlessAsked) {
+    XComboBox combo;
+    combo.setEditable(true);
+    combo.set_data(texts({"pthread_create"}), false);
+    EXPECT_EQ(combo.completer(), nullptr);
+    combo.set_suggestions(true);
+    ASSERT_NE(combo.completer(), nullptr);
+    combo.set_XLineEdit(true);  // a new edit keeps the choice
+    ASSERT_NE(combo.completer(), nullptr);
+    EXPECT_EQ(combo.completer()->completionMode(), QCompleter::PopupCompletion);
+    combo.set_suggestions(false);
+    EXPECT_EQ(combo.completer(), nullptr);
+}
+
+// The list opens as wide as its rows, but never wider than the screen, nor past its edges.
+TEST(XComboBox, TheOpenListOfAVeryLongRowStaysOnTheScreen) {
+    XComboBox combo;
+    combo.set_data({QStringLiteral("short"), QStringLiteral("a very long entry ").repeated(60)},
+                   false);
+    combo.resize(200, combo.sizeHint().height());
+    const QRect room = combo.screen()->availableGeometry();
+    for (const int x : {room.left() + 10, room.right() - 220}) {
+        SCOPED_TRACE(x);
+        combo.move(x, room.top() + 10);
+        combo.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+        combo.showPopup();
+        QWidget* popup = combo.view()->window();
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_GT(popup->width(), 200);
+        const QRect at = popup->geometry();
+        EXPECT_TRUE(room.contains(at))
+            << at.x() << "," << at.y() << " " << at.width() << "x" << at.height() << " on "
+            << room.width() << "x" << room.height();
+        combo.hidePopup();
     }
 }
 

@@ -1,8 +1,10 @@
-// The library's one-time initialisation and the argument record of the short runtime entry.
+// The library's one-time initialisation, the argument record of the short runtime entry and
+// the test switches of a test start.
 #include "ChildProcess.h"
 #include "QtPrint.h"
 
 #include "vek/XErrorMap.h"
+#include "vek/plind/KernelGUIConfig.h"
 #include "vek/plind/TraditionalArgs.h"
 #include "vek/plind/XLibPlind.h"
 
@@ -68,4 +70,27 @@ TEST(TraditionalArgsTest, ShowPrintsTheRecord) {
     EXPECT_TRUE(out.contains(QStringLiteral("    [0]: 'prog'\n")));
     EXPECT_TRUE(out.contains(QStringLiteral("    [1]: 'x y'\n")));
     EXPECT_EQ(out.count(QStringLiteral("    [")), 2);
+}
+
+// A test switch (the runner's close switch, the search hold) has its value only in a test
+// start, whatever the environment holds: a variable left in a user's environment does nothing.
+TEST(TestSwitchTest, OnlyATestStartSeesASwitch) {
+    const bool testing = vek::KernelGUIConfig::flagTesting;
+    const struct {
+        bool testStart;
+        const char* ms;  // null: unset
+    } cases[] = {{false, "50"}, {true, "50"}, {true, nullptr}, {false, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.testStart ? "test start, " : "user start, ") +
+                     (c.ms != nullptr ? c.ms : "unset"));
+        vek::KernelGUIConfig::flagTesting = c.testStart;
+        if (c.ms != nullptr)
+            qputenv("VEK_TEST_CLOSE_MS", c.ms);
+        else
+            qunsetenv("VEK_TEST_CLOSE_MS");
+        EXPECT_EQ(vek::KernelGUIConfig::testSwitch("VEK_TEST_CLOSE_MS"),
+                  c.testStart && c.ms != nullptr ? QString::fromLatin1(c.ms) : QString());
+    }
+    qunsetenv("VEK_TEST_CLOSE_MS");
+    vek::KernelGUIConfig::flagTesting = testing;
 }

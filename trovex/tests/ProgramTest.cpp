@@ -46,24 +46,20 @@ std::string show(const vektest::ChildResult& r) { return r.all().toStdString(); 
 // The program running in the background, as a user leaves it open; its output is collected.
 class Running {
 public:
-    // env: variables set (a null value removes one).
     explicit Running(const QString& dataHome = QString(), const QStringList& args = {},
-                     const QList<QPair<QString, QString>>& env = {}) {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("vekShowState"), QStringLiteral("2"));
-        e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("halt_on_error=1:detect_leaks=0"));
+                     QProcessEnvironment e = defaultEnvironment()) {
         if (!dataHome.isEmpty()) e.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-        for (const auto& kv : env) {
-            if (kv.second.isNull()) {
-                e.remove(kv.first);
-            } else {
-                e.insert(kv.first, kv.second);
-            }
-        }
         process.setProcessEnvironment(e);
         process.start(QStringLiteral(TROVEX_PROGRAM), args);
     }
     ~Running() { vektest::endProcess(process); }
+
+    static QProcessEnvironment defaultEnvironment() {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("vekShowState"), QStringLiteral("2"));
+        e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("halt_on_error=1:detect_leaks=0"));
+        return e;
+    }
 
     // Waits until the output holds the text.
     bool waitFor(const QString& text, int timeoutMs = 30000) {
@@ -178,8 +174,9 @@ TEST(TrovexProgramTest, StartsWhenTheGuardHasNoFolderAndSaysSo) {
         QFile f(taken);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    const QList<QPair<QString, QString>> env = {{QStringLiteral("XDG_RUNTIME_DIR"), QString()},
-                                                {QStringLiteral("TMPDIR"), tmp.path()}};
+    QProcessEnvironment env = Running::defaultEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), tmp.path());
     Running a(QString(), {}, env);
     ASSERT_TRUE(a.waitFor(windowUp)) << a.output().toStdString();
     EXPECT_EQ(a.terminate(), 0) << a.output().toStdString();
@@ -190,6 +187,40 @@ TEST(TrovexProgramTest, StartsWhenTheGuardHasNoFolderAndSaysSo) {
                                             "(XDG_RUNTIME_DIR unset, '%1' is not a folder)")
                                  .arg(taken)))
         << out.toStdString();
+}
+
+// The test switches act in a test start only: there the close switch closes the window, which
+// ends the run by itself, and each search would hold at its files; a start as a user makes it
+// runs on until it is ended, with neither switch set up.
+TEST(TrovexProgramTest, TestSwitchesActInATestStartOnly) {
+    seedConfig(configPath());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString hold = dir.filePath(QStringLiteral("hold"));
+    QFile(hold).open(QIODevice::WriteOnly);
+    const QString closer = QStringLiteral("TestCloseSwitch, closing windows every 300 ms");
+    const QString holding =
+        QStringLiteral("Scandor, test hold at each file while <<<%1>>>").arg(hold);
+    for (const bool testStart : {false, true}) {
+        SCOPED_TRACE(testStart ? "test start" : "user start");
+        QProcessEnvironment e = Running::defaultEnvironment();
+        e.insert(QStringLiteral("VEK_TEST_CLOSE_MS"), QStringLiteral("300"));
+        e.insert(QStringLiteral("VEK_TEST_CLOSE_BUSY"), QStringLiteral("1"));
+        e.insert(QStringLiteral("TROVEX_TEST_HOLD_SEARCH"), hold);
+        e.remove(QStringLiteral("VEKTESTING"));
+        if (testStart) e.insert(QStringLiteral("VEKTESTING"), QStringLiteral("1"));
+        Running a(QString(), testStart ? QStringList{QStringLiteral("app")} : QStringList(), e);
+        ASSERT_TRUE(a.waitFor(windowUp)) << a.output().toStdString();
+        if (testStart) {
+            ASSERT_TRUE(a.process.waitForFinished(60000)) << a.output().toStdString();
+            EXPECT_EQ(a.process.exitCode(), 0);
+        } else {
+            EXPECT_EQ(a.terminate(), 0);
+        }
+        const QString out = a.output();
+        EXPECT_EQ(out.contains(closer), testStart) << out.toStdString();
+        EXPECT_EQ(out.contains(holding), testStart) << out.toStdString();
+    }
 }
 
 TEST(TrovexProgramTest, UnknownKeyEndsWithOne) {
@@ -229,9 +260,10 @@ TEST(TrovexProgramTest, TruncatedConfigurationIsKeptAsideAndReplaced) {
         f.write(truncated);
     }
     // The start tells of it in a box before the first-start page; the runner's close switch
-    // answers both and closes the window, which quits.
-    const vektest::ChildResult r =
-        trovex({}, {{QStringLiteral("VEK_TEST_CLOSE_MS"), QStringLiteral("500")}});
+    // (of a test start) answers both and closes the window, which quits.
+    const vektest::ChildResult r = trovex(
+        {QStringLiteral("app")}, {{QStringLiteral("VEKTESTING"), QStringLiteral("1")},
+                                  {QStringLiteral("VEK_TEST_CLOSE_MS"), QStringLiteral("500")}});
     ASSERT_EQ(r.exitCode, 0) << show(r);
     const QFileInfo info(configPath());
     const QStringList copies =

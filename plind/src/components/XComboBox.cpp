@@ -8,6 +8,8 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -137,21 +139,71 @@ XComboBox* XComboBox::setCurrentIndex(int index, bool fire) {
 
 namespace {
 
-// The field keeps what the user typed. The toolkit's completer would fill in the rest of an
-// older item (selected, so Return takes it) and, matching without case, swap the text for an
-// item that differs only in case when the field is left; the items stay in the list.
-void keepTypedText(QComboBox* combo) {
-    if (combo->lineEdit() != nullptr) combo->setCompleter(nullptr);
-}
+// The open list of suggestions and the window's hot keys: the toolkit tries the window's hot
+// keys before the list, so Escape would run the window's Escape and leave the list open, and
+// Return would run the window's Return with the list left open over what follows. Escape only
+// closes the list; Return closes it and acts as Return without it (on the typed text, or on the
+// entry the cursor keys put in the field).
+class SuggestionKeys : public QObject {
+public:
+    explicit SuggestionKeys(QCompleter* owner) : QObject(owner) {
+        owner->popup()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride) return false;
+        auto* list = static_cast<QWidget*>(watched);
+        if (!list->isVisible()) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Escape:
+            key->accept();  // no hot key: the list takes the key and closes
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: list->hide(); return false;
+        default: return false;
+        }
+    }
+};
 
 }  // namespace
+
+// The field keeps what the user typed. The toolkit's default completer fills in the rest of an
+// older item (selected, so Return takes it) and, matching without case, swaps the text for an
+// item that differs only in case when the field is left. The suggestions only list the items
+// that start with the typed text, with case, under the field.
+void XComboBox::applyCompletion() {
+    if (lineEdit() == nullptr) return;
+    if (!suggesting) {
+        setCompleter(nullptr);
+        return;
+    }
+    auto* completer = new QCompleter(model(), this);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setCaseSensitivity(Qt::CaseSensitive);
+    completer->setCompletionColumn(modelColumn());
+    new SuggestionKeys(completer);
+    setCompleter(completer);
+    delete suggestions;
+    suggestions = completer;
+}
+
+XComboBox* XComboBox::set_suggestions(bool on) {
+    suggesting = on;
+    if (!on) {
+        delete suggestions;
+        suggestions = nullptr;
+    }
+    applyCompletion();
+    return this;
+}
 
 void XComboBox::setEditable(bool editable) {
     QComboBox::setEditable(editable);
     QObject::disconnect(returnConnection);
     QLineEdit* edit = lineEdit();
     if (edit == nullptr) return;
-    keepTypedText(this);
+    applyCompletion();
     returnConnection = connect(edit, &QLineEdit::returnPressed, this, [this, edit]() {
         listenerReturnText.fire(edit->QLineEdit::text());
         listenerReturn.fire();
@@ -169,7 +221,7 @@ XComboBox* XComboBox::set_XLineEdit(bool on) {
     QComboBox::setEditable(true);
     xLineEdit = new XLineEdit(QString(), QString());
     setLineEdit(xLineEdit);
-    keepTypedText(this);
+    applyCompletion();
     xLineEdit->listenerReturnPressed += [this](const QString& text) {
         listenerReturnText.fire(text);
         listenerReturn.fire();
@@ -194,11 +246,13 @@ void XComboBox::showPopup() {
     if (popup->width() >= wanted) return;
     QRect area = popup->geometry();
     area.setWidth(wanted);
-    // Kept on the screen: the list grows to the left where the right edge has no room.
+    // Kept on the screen: the list grows to the left where the right edge has no room, and is
+    // never wider than the screen (a very long row is cut there).
     if (const QScreen* screen = popup->screen()) {
         const QRect room = screen->availableGeometry();
-        if (area.right() > room.right())
-            area.moveRight(std::max(room.right(), room.left() + area.width() - 1));
+        area.setWidth(std::min(area.width(), room.width()));
+        if (area.right() > room.right()) area.moveRight(room.right());
+        if (area.left() < room.left()) area.moveLeft(room.left());
     }
     popup->setGeometry(area);
 }

@@ -15,4 +15,8 @@ std::function<bool(KernelGUI&)> KernelGUIConfig::extraInitialization = [](Kernel
 std::function<int(KernelGUI&)> KernelGUIConfig::callBackBeforeTest;
 std::function<bool()> KernelGUIConfig::askShowConfigInfo;
 
+QString KernelGUIConfig::testSwitch(const char* name) {
+    return flagTesting ? qEnvironmentVariable(name) : QString();
+}
+
 }  // namespace vek

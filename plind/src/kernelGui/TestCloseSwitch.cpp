@@ -1,6 +1,7 @@
 #include "TestCloseSwitch.h"
 
 #include "vek/inline/Logger_inline.h"
+#include "vek/plind/KernelGUIConfig.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,15 +12,15 @@ namespace vek {
 
 std::unique_ptr<TestCloseSwitch> TestCloseSwitch::fromEnvironment() {
     bool ok = false;
-    const int ms = qEnvironmentVariable("VEK_TEST_CLOSE_MS").toInt(&ok);
+    const int ms = KernelGUIConfig::testSwitch("VEK_TEST_CLOSE_MS").toInt(&ok);
     if (!ok || ms <= 0) return nullptr;
-    const bool whileBusy = qEnvironmentVariable("VEK_TEST_CLOSE_BUSY") == QLatin1String("1");
+    const bool whileBusy = KernelGUIConfig::testSwitch("VEK_TEST_CLOSE_BUSY") == QLatin1String("1");
     return std::make_unique<TestCloseSwitch>(ms, whileBusy);
 }
 
 TestCloseSwitch::TestCloseSwitch(int intervalMs, bool closeWhileBusy)
     : closeWhileBusy_(closeWhileBusy) {
-    logDebugF("TestCloseSwitch, closing windows every $ ms", intervalMs);
+    logInfoF("TestCloseSwitch, closing windows every $ ms", intervalMs);
     connect(&timer_, &QTimer::timeout, this, &TestCloseSwitch::tick);
     timer_.start(intervalMs);
 }

@@ -4,7 +4,7 @@
 // normal way. Windows close only once the global pool is idle and what it handed back has run:
 // a busy machine may hold a context's search or parse past any fixed time; with
 // VEK_TEST_CLOSE_BUSY=1 they close regardless (tests of a close during the work). Unset (or not
-// a positive number), it does nothing.
+// a positive number), or in a start that is no test start, it does nothing.
 #include <QObject>
 #include <QTimer>
 

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QPointer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -39,15 +40,16 @@ QString XBoxInput::get_text(const QString& title, const QString& text, const QSt
 
 QString XBoxInput::get_text(QWidget* parent, const QString& title, const QString& text,
                             const QString& label) {
-    QInputDialog dialog(parent);
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(label);
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setTextEchoMode(QLineEdit::Normal);
-    dialog.setTextValue(text);
+    // Guarded: the parent may go during exec and take the dialog with it.
+    QPointer<QInputDialog> dialog = new QInputDialog(parent);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(label);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setTextEchoMode(QLineEdit::Normal);
+    dialog->setTextValue(text);
     // The preset shows whole (a long file name is read before it is changed), as far as the
     // screen allows.
-    if (QLineEdit* edit = dialog.findChild<QLineEdit*>()) {
+    if (QLineEdit* edit = dialog->findChild<QLineEdit*>()) {
         // Measured in the font the field shows.
         edit->ensurePolished();
         // The field's own hint is room for 17 'x' plus its frame and margins.
@@ -61,8 +63,11 @@ QString XBoxInput::get_text(QWidget* parent, const QString& title, const QString
         const int most = screen != nullptr ? screen->availableGeometry().width() * 4 / 5 : wanted;
         edit->setMinimumWidth(std::min(wanted, most));
     }
-    if (dialog.exec() != QDialog::Accepted) return QString();
-    return dialog.textValue();
+    const int answer = dialog->exec();
+    if (dialog.isNull()) return QString();
+    const QString typed = answer == QDialog::Accepted ? dialog->textValue() : QString();
+    delete dialog;
+    return typed;
 }
 
 }  // namespace vek

@@ -1,5 +1,6 @@
 #include "find/Scandor.h"
 
+#include "vek/plind/KernelGUIConfig.h"
 #include "vek/plind/XTools.h"
 
 #include "vek/ExitHandling.h"
@@ -13,6 +14,7 @@
 #include "vek/XThreadPool.h"
 #include "vek/inline/Logger_inline.h"
 
+#include <QFile>
 #include <QMutexLocker>
 #include <QThreadPool>
 
@@ -36,19 +38,26 @@ bool openForSearch(vek::XLineReaderDA& reader, const QString& path,
     return opened && (entries == nullptr || reader.countEntries(*entries));
 }
 
-// Test switch: with TROVEX_TEST_HOLD_SEARCH=PATH, a search thread that has taken a file waits
-// while the file PATH exists (at most a minute), so a test driving the program from outside
-// knows the search still runs until it removes that file. The wait stands for a long file:
-// like the reading of one, it ends at once when the search is aborted (stop). Unset, there is
-// no hook.
-std::function<void(std::size_t)> holdFromEnvironment(const std::atomic<bool>& stop) {
-    const QString path = qEnvironmentVariable("TROVEX_TEST_HOLD_SEARCH");
+// Test switch: with TROVEX_TEST_HOLD_SEARCH=PATH in a test start, a search thread that has
+// taken a file waits while the file PATH exists (at most a minute), so a test driving the
+// program from outside knows the search still runs until it removes that file. A stop (Escape)
+// or an abort ends the wait at once. A hold file that reads "past-stop" stands for a long file
+// being read, which a stop lets finish: then only an abort ends the wait. In any other start
+// there is no hook.
+std::function<void(std::size_t)> holdFromEnvironment(const std::atomic<bool>& abort,
+                                                     const std::atomic<bool>& stop) {
+    const QString path = vek::KernelGUIConfig::testSwitch("TROVEX_TEST_HOLD_SEARCH");
     if (path.isEmpty()) return nullptr;
-    return [path, &stop](std::size_t i) {
-        if (!QFileInfo::exists(path)) return;
+    vek::logInfoF("Scandor, test hold at each file while <<<$>>> exists", path);
+    return [path, &abort, &stop](std::size_t i) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return;
+        const bool pastStop = file.readAll().trimmed() == "past-stop";
+        file.close();
         vek::logInfoF("Scandor, test hold at file $ while <<<$>>> exists", i, path);
         const std::uint64_t end = vek::getMicroseconds() + 60000000;
-        while (QFileInfo::exists(path) && !stop.load() && vek::getMicroseconds() < end)
+        while (QFileInfo::exists(path) && !abort.load() && (pastStop || !stop.load()) &&
+               vek::getMicroseconds() < end)
             vek::xSleep(10);
         vek::logInfoF("Scandor, test hold at file $ ended", i);
     };
@@ -178,7 +187,7 @@ void ThreadControllerFind::runCustom() {
 // ---------------------------------------------------------------------------------------------
 
 Scandor::Scandor()
-    : onFileTaken(holdFromEnvironment(stopFlag)),
+    : onFileTaken(holdFromEnvironment(stopFlag, stopRequested)),
       controller(std::make_unique<ThreadControllerFind>()),
       alive(std::make_shared<Alive>()) {
     alive->driver = this;

@@ -112,7 +112,7 @@ public:
     // Pool threads: the next file to search, or null.
     const QFileInfo* next_file();
     // Called by the search thread that has just taken a file, with the file's place in the
-    // list: a test holds a search at a known file here (a program started with
+    // list: a test holds a search at a known file here (a test start of the program with
     // TROVEX_TEST_HOLD_SEARCH has a hook from the start). Set only while no search runs.
     std::function<void(std::size_t)> onFileTaken;
     // Set by abort_search; the threads and the evaluation inside a file poll it.

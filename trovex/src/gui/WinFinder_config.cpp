@@ -8,7 +8,6 @@
 #include "gui/lang/WinLang.h"
 
 #include "vek/ExitHandling.h"
-#include "vek/Kernel.h"
 #include "vek/XNode.h"
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/KernelGUI.h"
@@ -64,16 +63,10 @@ bool WinFinder::on_config() {
         this, QStringLiteral("Restart"),
         vek::xt(QStringLiteral(
             "Some options will work only after restart!\nDo you want to restart Trovex ?")));
-    if (answer == vek::XBox::YES) {
-        // The restart ends the run as a quit does: the windows close first and write their
-        // histories and state into their nodes, or the session would be lost.
-        vek::XTools::run_in_gui_thread(
-            []() {
-                vek::Kernel::setRebootProgram(true);
-                quit_the_app();
-            },
-            1000);
-    }
+    // The restart ends the run as every end does, in the kernel's quit handler: the windows
+    // close first and write their histories and state into their nodes.
+    if (answer == vek::XBox::YES)
+        vek::XTools::run_in_gui_thread([]() { vek::XTools::reboot_program(); }, 1000);
     if (!self) return false;
     btRegEx->setVisible(true);
     apply_status_bar_flag();

@@ -42,10 +42,12 @@ const QSize kIcon(16, 16);
 
 // A field with a history takes its width from its row, never from its longest entry: a long
 // expression searched once would otherwise raise the window's minimum width at every start.
-// Only a search records a text in the history (Return in the field does not).
+// Only a search records a text in the history (Return in the field does not). The entries that
+// start with the typed text are suggested in a list under the field.
 vek::XComboBox* historyField(vek::XPanel* row) {
     vek::XComboBox* combo = row->add(new vek::XComboBox(), true);
     combo->setEditable(true);
+    combo->set_suggestions(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);

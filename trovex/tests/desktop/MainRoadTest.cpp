@@ -413,9 +413,11 @@ TEST(DesktopMainRoad, ContentSearchHitsPreviewAndTheTableByKeys) {
     EXPECT_EQ(program.waitForEnd(), 0) << program.log().toStdString();
 }
 
-// The content field completes nothing: after a longer expression was searched, its prefix typed
-// through the X server and Return search the prefix, not the older expression.
-TEST(DesktopMainRoad, TheContentFieldSearchesAPrefixOfAnOlderExpressionAsTyped) {
+// The content field keeps the typed text and suggests its history: after a longer expression
+// was searched, its prefix typed through the X server opens a list under the field, and Return
+// searches the prefix as typed, not the older expression. The older expression picked from the
+// list with the cursor keys and Return fills the field, and the next Return searches it.
+TEST(DesktopMainRoad, TheContentFieldSearchesAPrefixAsTypedAndOffersTheOlderExpression) {
     Desktop desktop;
     ASSERT_TRUE(desktop.failure().isEmpty()) << desktop.failure().toStdString();
     seedConfig(desktop);
@@ -430,12 +432,52 @@ TEST(DesktopMainRoad, TheContentFieldSearchesAPrefixOfAnOlderExpressionAsTyped) 
 
     const QString older = win.search(QStringLiteral("pthread_create & ~static"));
     EXPECT_TRUE(older.contains(QStringLiteral("files-match:1, "))) << older.toStdString();
-    const QString prefix = win.search(QStringLiteral("pthread"));
-    EXPECT_TRUE(prefix.contains(QStringLiteral("files-match:3, match-total:3")))
-        << prefix.toStdString();
+
+    // The field's prefix: the list opens under the field (a window of its own over the
+    // window's lower edge), and Return searches the typed text.
+    ASSERT_TRUE(win.contentField());
+    const QRect below = win.at(QRect(kContentField.x() - 60, kContentField.y() + 16, 300, 30));
+    const QImage before = desktop.grab().copy(below);
+    ASSERT_TRUE(win.enter(QStringLiteral("pthread"), {QStringLiteral("End")}));
+    const auto listShown = [&](const QImage& s) {
+        const QImage now = s.copy(below);
+        int changed = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                changed += now.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+        return changed > now.width() * now.height() / 10;
+    };
+    EXPECT_TRUE(desktop.waitForScreen(QStringLiteral("content_suggestions"), listShown));
+    int from = program.mark();
+    ASSERT_TRUE(desktop.keys({QStringLiteral("Return")}));
+    ASSERT_TRUE(program.waitFor(kDone, from)) << program.log().mid(from).toStdString();
+    EXPECT_TRUE(program.log().mid(from).contains(QStringLiteral("files-match:3, match-total:3")))
+        << program.log().mid(from).toStdString();
     desktop.shot(QStringLiteral("typed_prefix_searched"));
+
+    // Picked from the list, the older expression is searched by the next Return.
+    ASSERT_TRUE(win.contentField());
+    ASSERT_TRUE(win.enter(QStringLiteral("pthread"), {QStringLiteral("End")}));
+    EXPECT_TRUE(desktop.waitForScreen(QStringLiteral("content_suggestions_again"), listShown));
+    from = program.mark();
+    ASSERT_TRUE(desktop.keys({QStringLiteral("Down"), QStringLiteral("Return")}));
+    ASSERT_TRUE(desktop.waitForScreen(QStringLiteral("content_suggestion_picked"),
+                                      [&](const QImage& s) { return !listShown(s); }));
+    ASSERT_TRUE(desktop.keys({QStringLiteral("Return")}));
+    ASSERT_TRUE(program.waitFor(kDone, from)) << program.log().mid(from).toStdString();
+    const QString picked = program.log().mid(from);
+    EXPECT_TRUE(picked.contains(QStringLiteral("files-match:1, "))) << picked.toStdString();
+    EXPECT_EQ(picked.count(kDone), 1) << picked.toStdString();
+    // Ctrl+Q ends the process, which wrote the configuration with the field's history first.
     desktop.keys({QStringLiteral("ctrl+q")});
     EXPECT_EQ(program.waitForEnd(), 0) << program.log().toStdString();
+    std::unique_ptr<vek::XNode> root(
+        vek::XNode::parseFile(desktop.configDir() + QStringLiteral("/trovex-config.xml")));
+    ASSERT_TRUE(root);
+    const vek::XNode* content = findNode(root.get(), QStringLiteral("Content"));
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->get_string_array(QStringLiteral("pattern")),
+              QStringList({"pthread_create & ~static", "pthread"}));
 }
 
 TEST(DesktopMainRoad, FolderPageViewsAndEscapeDuringALongSearch) {
@@ -526,13 +568,15 @@ TEST(DesktopMainRoad, ReturnWhileAStoppedSearchEndsStartsTheNewOneAtThatEnd) {
     for (int line = 0; line < 100; ++line) needles += "a needle on every line of plain text\n";
     writeFile(hay + QStringLiteral("/needle.txt"), needles);
     writeFile(hay + QStringLiteral("/small.txt"), "haystack\n");
-    // The search threads wait at their files while the hold file exists: the stopped search
-    // cannot end before the new one is asked for, however fast the machine reads.
+    // In a test start, the search threads wait at their files while the hold file exists; as it
+    // reads "past-stop", the wait stands for a long file that the stop lets finish: the stopped
+    // search cannot end before the new one is asked for, however fast the machine reads.
     const QString hold = desktop.root() + QStringLiteral("/search-hold");
-    writeFile(hold, QByteArray());
+    writeFile(hold, "past-stop\n");
     QProcessEnvironment holding;
+    holding.insert(QStringLiteral("VEKTESTING"), QStringLiteral("1"));
     holding.insert(QStringLiteral("TROVEX_TEST_HOLD_SEARCH"), hold);
-    Program program(desktop, {QStringLiteral("--file"), hay}, holding);
+    Program program(desktop, {QStringLiteral("app"), QStringLiteral("--file"), hay}, holding);
     ASSERT_TRUE(program.waitFor(kWindowUp)) << program.log().toStdString();
     MainWindow win(desktop, program);
     ASSERT_TRUE(win.open()) << win.frame.width() << "x" << win.frame.height();

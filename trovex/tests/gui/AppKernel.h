@@ -14,6 +14,7 @@
 #include "vek/plind/XComboBox.h"
 #include "vek/plind/XTools.h"
 
+#include "FieldKeys.h"
 #include "TestKernel.h"
 
 #include <QDir>
@@ -116,9 +117,9 @@ inline void typeSession(trovex::WinFinder* win) {
     const char* const texts[] = {"*.txt", "*.cpp", "alpha"};
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(win, rows[i].first, Qt::AltModifier);
-        QTest::keyClicks(rows[i].second->lineEdit(), QLatin1String(texts[i]));
+        vektest::typeIntoField(rows[i].second->lineEdit(), QLatin1String(texts[i]));
     }
-    QTest::keyClick(win->comboContent->lineEdit(), Qt::Key_Return);
+    vektest::keyIntoField(win->comboContent->lineEdit(), Qt::Key_Return);
 }
 
 }  // namespace trovextest

@@ -11,6 +11,7 @@
 #include "gui/panPreview/PanPreviewAsc.h"
 #include "gui/panPreview/PanelSearch.h"
 
+#include "FieldKeys.h"
 #include "LoggedTest.h"
 #include "Screens.h"
 #include "TableRows.h"
@@ -39,7 +40,10 @@
 #include "vek/plind/viewText/XTextView.h"
 #include "vek/plind/viewText/XTextViewModel.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -405,6 +409,51 @@ TEST_F(DetailsWindowTest, ReturnSearchesTheFocusedRowAndBadExpressionsFlash) {
     search(plain, 0, QStringLiteral("al.ha"));
     EXPECT_EQ(layer(plain, 0).size(), 0);
     EXPECT_TRUE(logged(QStringLiteral("PanPreviewAsc::on_search, regEx:false")));
+}
+
+// Each search row suggests its history as it is typed: the entries that start with the typed
+// text show in a list under the field, the text stays as typed, and Return searches it; an entry
+// clicked in the list is put in the field and searched by the next Return.
+TEST_F(DetailsWindowTest, EachSearchRowSuggestsItsHistoryAndSearchesWhatIsTyped) {
+    WinDetails* w = open("notes.txt");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        PanelSearch* r = w->panAsc->get_panel_search(row);
+        r->comboPattern->set_data(std::vector<QString>{"betamax", "alpha"}, false);
+        QLineEdit* edit = r->comboPattern->lineEdit();
+        edit->clear();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        edit->setFocus();
+        ASSERT_TRUE(waitUntil([&]() { return edit->hasFocus(); }));
+        QAbstractItemView* list = r->comboPattern->completer()->popup();
+
+        vektest::typeIntoField(edit, QStringLiteral("beta"));
+        EXPECT_EQ(edit->text(), QStringLiteral("beta"));
+        ASSERT_TRUE(waitUntil([&]() { return list->isVisible(); }));
+        ASSERT_EQ(list->model()->rowCount(), 1);
+        EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("betamax"));
+        vektest::keyIntoField(edit, Qt::Key_Return);
+        EXPECT_FALSE(list->isVisible());
+        ASSERT_TRUE(waitUntil([&]() { return layer(w, row).size() == 30; }));
+
+        edit->selectAll();
+        vektest::typeIntoField(edit, QStringLiteral("al"));
+        ASSERT_TRUE(waitUntil([&]() { return list->isVisible(); }));
+        if (row == 0) vektest::grabScreen(list, QStringLiteral("details_row_suggestions"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(0, 0)).center());
+        EXPECT_EQ(edit->text(), QStringLiteral("alpha"));
+        // The offscreen platform leaves the window inactive after a list of suggestions closed.
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        edit->setFocus();
+        ASSERT_TRUE(waitUntil([&]() { return edit->hasFocus(); }));
+        vektest::keyIntoField(edit, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&]() { return layer(w, row).size() == 10; }));
+    }
 }
 
 // Regular expressions of the rows know Cyrillic words; a byte-order mark at the start of the

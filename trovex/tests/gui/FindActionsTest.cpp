@@ -9,6 +9,7 @@
 #include "find/Scandor.h"
 #include "gui/ThreadScanDir.h"
 
+#include "FieldKeys.h"
 #include "LoggedTest.h"
 #include "ModalBoxes.h"
 #include "QtPrint.h"
@@ -33,6 +34,8 @@
 #include "vek/plind/XTreeViewFiles.h"
 #include "vek/plind/viewText/XTextView.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -137,8 +140,8 @@ protected:
         QLineEdit* edit = win->comboContent->lineEdit();
         ASSERT_NE(edit, nullptr);
         edit->selectAll();
-        QTest::keyClicks(edit, expression);
-        QTest::keyClick(edit, Qt::Key_Return);
+        vektest::typeIntoField(edit, expression);
+        vektest::keyIntoField(edit, Qt::Key_Return);
     }
     // A file under a raw name below root (bytes the toolkit may not decode).
     void writeRaw(const QByteArray& rel, const QByteArray& bytes) {
@@ -356,14 +359,14 @@ TEST_F(FindActionsTest, KeypadEnterActsAsReturnInTheContentField) {
     if (!win->rowContent->isVisibleTo(win)) QTest::keyClick(win, Qt::Key_C, Qt::AltModifier);
     QLineEdit* edit = win->comboContent->lineEdit();
     ASSERT_NE(edit, nullptr);
-    QTest::keyClicks(edit, "(alpha");
-    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+    vektest::typeIntoField(edit, "(alpha");
+    vektest::keyIntoField(edit, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(logged("WinFinder::on_find, !filter"));
     EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
     // A good one searches.
     edit->selectAll();
-    QTest::keyClicks(edit, "alpha");
-    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+    vektest::typeIntoField(edit, "alpha");
+    vektest::keyIntoField(edit, Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
     EXPECT_EQ(names(), QStringList({"a.txt", "e.txt", "b.txt"}));
     // In the path field Enter opens the typed folder, as Return does.
@@ -406,10 +409,13 @@ TEST_F(FindActionsTest, TheContentFieldSearchesWhatWasTyped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        // The offscreen platform leaves the window inactive after a list of suggestions closed.
+        win->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(win));
         edit->setFocus();
         ASSERT_TRUE(waitUntil([&]() { return edit->hasFocus(); }));
         edit->selectAll();
-        QTest::keyClicks(edit, QLatin1String(c.typed));
+        vektest::typeIntoField(edit, QLatin1String(c.typed));
         EXPECT_EQ(edit->text(), c.typed);
         EXPECT_EQ(edit->selectedText(), "");
         if (c.leaveField) {
@@ -418,7 +424,7 @@ TEST_F(FindActionsTest, TheContentFieldSearchesWhatWasTyped) {
             EXPECT_EQ(edit->text(), c.typed);
             QTest::keyClick(win, Qt::Key_Return);
         } else {
-            QTest::keyClick(edit, Qt::Key_Return);
+            vektest::keyIntoField(edit, Qt::Key_Return);
         }
         ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
         EXPECT_EQ(win->editPatternShown->text(), c.typed);
@@ -428,6 +434,56 @@ TEST_F(FindActionsTest, TheContentFieldSearchesWhatWasTyped) {
         QTest::keyClick(win, Qt::Key_Escape);
     }
     EXPECT_EQ(win->comboContent->count(), 4);
+}
+
+// Every field of the search panel with a history suggests it as it is typed: the entries that
+// start with the typed text (case counts) show in a list under the field, and the text stays
+// as typed until an entry is clicked.
+TEST_F(FindActionsTest, EverySearchFieldSuggestsItsHistory) {
+    open(root);
+    win->bitsFilter.set_flags(
+        WinFinder::F_PATTERN | WinFinder::F_NOT_PATTERN | WinFinder::F_CONTENT, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    const struct {
+        const char* name;
+        vek::XComboBox* combo;
+        std::vector<QString> history;
+        const char* typed;
+        QStringList shown;
+    } fields[] = {
+        {"pattern", win->comboPattern, {"*.cpp,*.h", "*.txt", "*.c"}, "*.c", {"*.cpp,*.h", "*.c"}},
+        {"not pattern", win->comboNotPattern, {"*.o", "*.obj", "*.a"}, "*.o", {"*.o", "*.obj"}},
+        {"content",
+         win->comboContent,
+         {"Alpha", "alpha & beta", "alpha"},
+         "alp",
+         {"alpha & beta", "alpha"}},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.name);
+        f.combo->set_data(f.history, false);
+        QLineEdit* edit = f.combo->lineEdit();
+        edit->clear();
+        // The offscreen platform leaves the window inactive after a list of suggestions closed.
+        win->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+        edit->setFocus();
+        ASSERT_TRUE(waitUntil([&]() { return edit->hasFocus(); }));
+        QAbstractItemView* list = f.combo->completer()->popup();
+        vektest::typeIntoField(edit, QLatin1String(f.typed));
+        EXPECT_EQ(edit->text(), f.typed);
+        EXPECT_EQ(edit->selectedText(), "");
+        ASSERT_TRUE(waitUntil([&]() { return list->isVisible(); }));
+        QStringList shown;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            shown << list->model()->index(r, 0).data().toString();
+        EXPECT_EQ(shown, f.shown);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(1, 0)).center());
+        EXPECT_EQ(edit->text(), f.shown[1]);
+        EXPECT_FALSE(list->isVisible());
+    }
+    EXPECT_FALSE(win->is_find_busy());  // a pick alone searches nothing
 }
 
 // After a search and Escape or Back the result table stays; choosing the folder already
@@ -1053,6 +1109,30 @@ TEST_F(FindActionsTest, EscapeKeepsTheFilesBeingReadWithTheirHits) {
     EXPECT_EQ(win->stackRight->currentWidget(), win->panelResults);
     EXPECT_TRUE(win->btContentResults->isEnabled());
     vektest::grabScreen(win, "find_cancelled_with_hits");
+}
+
+// A search held by the test switch (a test start) at the file it has taken ends at Escape, as
+// a long file would go on: the stop ends the hold while its file is still there.
+TEST_F(FindActionsTest, EscapeEndsTheTestHoldOfASearch) {
+    writeStandardTree();
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const QString hold = other.filePath("hold");
+    trovextest::writeBytes(hold, QByteArray());
+    trovex::config.countThreads = 1;
+    // The switch is read when the window's search driver is made.
+    qputenv("TROVEX_TEST_HOLD_SEARCH", QFile::encodeName(hold));
+    open(root);
+    qunsetenv("TROVEX_TEST_HOLD_SEARCH");
+    typeAndReturn("alpha");
+    ASSERT_TRUE(waitUntil([&]() { return logged("Scandor, test hold at file 0 while"); }));
+    EXPECT_TRUE(win->is_find_busy());
+    QTest::keyClick(win, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&]() { return !win->is_find_busy(); }));
+    EXPECT_TRUE(QFileInfo::exists(hold));
+    EXPECT_TRUE(logged("Scandor, test hold at file 0 ended"));
+    EXPECT_TRUE(win->labelFindSummary->text().startsWith("Search cancelled, partial figures"))
+        << qPrintable(win->labelFindSummary->text());
 }
 
 TEST_F(FindActionsTest, EscapeInASearchThatFoundNothingSaysSo) {

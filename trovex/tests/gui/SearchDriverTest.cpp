@@ -8,6 +8,7 @@
 #include "QtPrint.h"
 
 #include "vek/XThreadPool.h"
+#include "vek/plind/KernelGUIConfig.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -413,27 +414,76 @@ TEST_F(SearchDriverStopTest, DestroyedInTheMiddleOfASearch) {
     EXPECT_EQ(done, 0);
 }
 
-TEST_F(SearchDriverTest, TheTestHoldEndsAtOnceWhenTheSearchIsAborted) {
+// The hold of a test start ends at once when the search is stopped (Escape) or aborted (its
+// window closes), well before its minute, while the hold file stays. A hold file that reads
+// "past-stop" stands for a long file being read: a stop lets it go on, the abort ends it. A
+// stopped search finishes the file it holds with its hits; an aborted one keeps none.
+TEST_F(SearchDriverTest, TheTestHoldEndsAtAStopOrAnAbort) {
+    write("a.txt", "alpha\n");
+    write("b.txt", "alpha\n");
+    const struct {
+        const char* name;
+        QByteArray holdText;
+        bool stop;
+        bool abort;
+        size_t hits;
+    } cases[] = {
+        {"stop", "", true, false, 1},
+        {"abort", "", false, true, 0},
+        {"past-stop: the stop, then the abort", "past-stop\n", true, true, 0},
+    };
+    const QString hold = root + "/hold";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        trovextest::writeBytes(hold, c.holdText);
+        // The switch is read when a driver is made.
+        qputenv("TROVEX_TEST_HOLD_SEARCH", QFile::encodeName(hold));
+        driver = std::make_unique<Scandor>();
+        qunsetenv("TROVEX_TEST_HOLD_SEARCH");
+        done = 0;
+        driver->listenerDone += [this]() { ++done; };
+        setExpression("alpha");
+        prepare();
+        driver->countThreads = 1;
+        log.flush();
+        log->clear();
+        driver->start_search();
+        ASSERT_TRUE(waitUntil([&]() { return logged("Scandor, test hold at file 0 while"); }));
+        if (c.stop) driver->stop_search();
+        if (c.stop && c.abort) {
+            // Held past the stop, as long as nothing else ends it.
+            QTest::qWait(300);
+            EXPECT_EQ(done, 0);
+            EXPECT_FALSE(logged("Scandor, test hold at file 0 ended"));
+        }
+        if (c.abort) driver->abort_search();
+        ASSERT_TRUE(waitUntil([&]() { return done == 1; }, 20000));
+        EXPECT_TRUE(QFileInfo::exists(hold));
+        EXPECT_TRUE(logged("Scandor, test hold at file 0 ended"));
+        EXPECT_EQ(driver->count_file_hits(), c.hits);
+    }
+}
+
+// Outside a test start the switch does nothing: no hold, the search runs through.
+TEST_F(SearchDriverTest, TheTestHoldIsIgnoredOutsideATestStart) {
     write("a.txt", "alpha\n");
     write("b.txt", "alpha\n");
     const QString hold = root + "/hold";
     trovextest::writeBytes(hold, QByteArray());
-    // The switch is read when a driver is made.
+    const bool testing = vek::KernelGUIConfig::flagTesting;
+    vek::KernelGUIConfig::flagTesting = false;
     qputenv("TROVEX_TEST_HOLD_SEARCH", QFile::encodeName(hold));
     driver = std::make_unique<Scandor>();
     qunsetenv("TROVEX_TEST_HOLD_SEARCH");
+    vek::KernelGUIConfig::flagTesting = testing;
+    EXPECT_FALSE(driver->onFileTaken);
     driver->listenerDone += [this]() { ++done; };
     setExpression("alpha");
     prepare();
     driver->countThreads = 1;
-    driver->start_search();
-    ASSERT_TRUE(waitUntil([&]() { return logged("Scandor, test hold at file 0 while"); }));
-    driver->abort_search();
-    // The hold file stays: the abort alone ends the hold, well before its minute.
-    ASSERT_TRUE(waitUntil([&]() { return done == 1; }, 20000));
-    EXPECT_TRUE(QFileInfo::exists(hold));
-    EXPECT_TRUE(logged("Scandor, test hold at file 0 ended"));
-    EXPECT_EQ(driver->count_file_hits(), 0u);
+    ASSERT_TRUE(run());
+    EXPECT_EQ(driver->count_file_hits(), 2u);
+    EXPECT_FALSE(logged("Scandor, test hold"));
 }
 
 TEST(SearchDriverPercent, SixtyFourBitSums) {

@@ -17,6 +17,7 @@
 #include "vek/Kernel.h"
 #include "vek/Logger.h"
 #include "vek/XRecord.h"
+#include "vek/plind/AbstractWindow.h"
 #include "vek/plind/KernelGUI.h"
 #include "vek/plind/VekControl.h"
 #include "vek/plind/Vekron.h"
@@ -105,6 +106,23 @@ std::shared_ptr<vektest::ModalSeen> restartFromTheControlDialog(const std::funct
     });
     open();
     return *question;
+}
+
+// The settings dialog of the first main window accepted as it is, and Yes to its restart
+// question.
+void restartFromTheSettingsDialog() {
+    trovex::WinFinder* win = nullptr;
+    for (vek::AbstractWindow* a : vek::XTools::getAbstractWindows(false, true))
+        if ((win = dynamic_cast<trovex::WinFinder*>(a)) != nullptr) break;
+    ASSERT_NE(win, nullptr);
+    auto question = std::make_shared<std::shared_ptr<vektest::ModalSeen>>();
+    vektest::endModalLater([question](QWidget* w) {
+        *question = vektest::endModalLater(vek::xt("Yes"));
+        QTest::mouseClick(vektest::findButton(w, vek::xt("OK")), Qt::LeftButton);
+    });
+    win->on_config();
+    ASSERT_TRUE(*question && (*question)->seen);
+    EXPECT_EQ((*question)->title, "Restart");
 }
 
 class WindowStateTest : public vektest::LoggedTest {
@@ -374,8 +392,8 @@ TEST_F(WindowStateTest, AfterARestartTheFieldShowsTheExpressionSearchedLast) {
     for (const char* text : {"a", "b", "a", "c"}) {
         SCOPED_TRACE(text);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, QLatin1String(text));
-        QTest::keyClick(field, Qt::Key_Return);
+        vektest::typeIntoField(field, QLatin1String(text));
+        vektest::keyIntoField(field, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&]() {
             return !win->is_find_busy() &&
                    win->stackPages->currentWidget() == win->pageFindContentsResult;
@@ -412,7 +430,9 @@ TEST_F(WindowStateTest, AfterACloseEachFieldShowsTheEntryItsLastSearchUsed) {
         QLineEdit* field = combo->lineEdit();
         field->setFocus();
         field->selectAll();
-        QTest::keyClicks(field, QLatin1String(text));
+        vektest::typeIntoField(field, QLatin1String(text));
+        // The list of suggestions closes as a click into the next field closes it.
+        if (vektest::fieldKeyTarget(field) != field) vektest::keyIntoField(field, Qt::Key_Escape);
     };
     struct Search {
         const char* pattern;
@@ -566,6 +586,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndOfARun{"TheTraysQuit", []() { quitFromTheTray(); }, false, false},
                       EndOfARun{"ARestartAskedByTheProgram",
                                 []() { vek::XTools::reboot_program(); }, true, false},
+                      EndOfARun{"ARestartFromTheSettingsDialog",
+                                []() { restartFromTheSettingsDialog(); }, true, false},
                       EndOfARun{"ARestartFromTheControlDialog",
                                 []() {
                                     restartFromTheControlDialog(

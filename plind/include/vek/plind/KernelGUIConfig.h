@@ -25,6 +25,11 @@ struct VEK_PLIND_EXPORT KernelGUIConfig {
     // Called before the main method; a result other than 0 ends the process with it.
     static std::function<int(KernelGUI&)> callBackBeforeTest;
     static std::function<bool()> askShowConfigInfo;
+
+    // The value of a test switch (an environment variable that changes how the program runs
+    // for a test) in a test start (flagTesting: VEKTESTING set, or a test runner); empty in
+    // every other start, so a variable left in a user's environment changes nothing.
+    static QString testSwitch(const char* name);
 };
 
 }  // namespace vek

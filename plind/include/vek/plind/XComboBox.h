@@ -6,7 +6,9 @@
 #include "vek/plind/XGrowable.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -62,8 +64,14 @@ public:
     XComboBox* setCurrentIndex(int index, bool fire);
 
     // Return in the toolkit's line edit fires listenerReturnText (untrimmed), listenerReturn.
-    // An editable box never completes: its text is what was typed or chosen from the list.
+    // An editable box completes nothing unless set_suggestions asks for it: its text is what
+    // was typed or chosen from a list.
     void setEditable(bool editable);
+    // On, an editable box lists the items that start with the typed text (with case) under the
+    // field as it is typed; the text stays as typed until an entry is picked (a click, or the
+    // cursor keys, which put it in the field). Return closes the list and acts as Return without
+    // it; Escape only closes it. Off (the default), nothing is suggested.
+    XComboBox* set_suggestions(bool on);
     // On: an embedded XLineEdit (Return gives the trimmed text, cursor up/down opens the list).
     XComboBox* set_XLineEdit(bool on);
     XLineEdit* getXLineEdit() const { return xLineEdit; }
@@ -72,7 +80,12 @@ public:
     XComboBox* set_args(XGrowable growable, bool editable, const std::vector<QString>& items);
 
 private:
+    // The completer the edit mode and the suggestion switch ask for.
+    void applyCompletion();
+
     XLineEdit* xLineEdit = nullptr;
+    bool suggesting = false;
+    QPointer<QCompleter> suggestions;
     QMetaObject::Connection returnConnection;
 };
 

@@ -45,6 +45,8 @@ void PanelSearch::setup(int index) {
 
     comboPattern = createComboBox(QString());
     comboPattern->setEditable(true);
+    // The history's entries that start with the typed text are listed under the field.
+    comboPattern->set_suggestions(true);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
     policy.setHorizontalStretch(1);
     policy.setVerticalStretch(1);
