@@ -8,6 +8,7 @@
 #include "vek/XFindStats.h"
 
 #include "CaptureAppender.h"
+#include "Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -312,12 +313,14 @@ TEST_F(DirScanLogged, AFolderLeftOutForItsNameCountsEverythingBeneathIt) {
 }
 
 TEST_F(DirScanLogged, FoldersThatCannotBeReadAreCountedAndNamed) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder: run as another user";
     Tree t;
     const QString closed = t.root + QStringLiteral("/closed");
     QDir().mkpath(closed);
     writeFile(closed + QStringLiteral("/hidden.txt"), 4);
     ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0), 0);
+    ASSERT_TRUE(vektest::letOthersIn(t.tmp.path()));
+    vektest::Unprivileged user;
+    if (!user.ok()) GTEST_SKIP() << user.why();
     XDirInfo::cacheDir.clear();
     XDirInfo info;
     info.scan_dir(t.root);
@@ -329,6 +332,7 @@ TEST_F(DirScanLogged, FoldersThatCannotBeReadAreCountedAndNamed) {
     XDirInfo cached;
     cached.scan_dir(t.root);
     EXPECT_EQ(cached.setup_filtered_files(vek::XFileFilter(), false).unreadable.load(), 1);
+    user.end();
     log.flush();
     EXPECT_EQ(
         log->count(QStringLiteral("Not readable, left out: '%1' (Permission denied)").arg(closed)),
