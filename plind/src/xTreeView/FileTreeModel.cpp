@@ -364,6 +364,7 @@ void FileTreeModel::insertEntries(Node* folder, const Entry* first, const Entry*
             node->name = e.name;
             node->dir = e.dir;
             node->problem = e.problem;
+            if (!e.problem.isEmpty()) node->state = Node::State::Listed;
             node->parent = folder;
             fresh.push_back(std::move(node));
         }
@@ -379,10 +380,13 @@ void FileTreeModel::insertEntries(Node* folder, const Entry* first, const Entry*
 void FileTreeModel::setProblem(Node* node, const QString& problem) {
     if (node->problem == problem) return;
     node->problem = problem;
-    // Readable again: its rows are read when it is opened.
-    if (problem.isEmpty() && node->state == Node::State::Listed && node->children.empty() &&
-        node->pending.empty())
-        node->state = Node::State::Unlisted;
+    if (!problem.isEmpty()) {
+        // Nothing to list: no listing is asked for when it is opened.
+        if (node->state == Node::State::Unlisted) node->state = Node::State::Listed;
+    } else if (node->state == Node::State::Listed) {
+        // Readable again: an opened folder shows its rows now, a closed one lists them anew.
+        startListing(node);
+    }
     // The view takes the row's arrow anew with its data.
     const QModelIndex index = indexOf(node);
     if (index.isValid()) emit dataChanged(index, index);

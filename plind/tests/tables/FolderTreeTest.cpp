@@ -4,6 +4,7 @@
 #include "CaptureAppender.h"
 #include "EventLoop.h"
 #include "OpenWitness.h"
+#include "Unprivileged.h"
 #include "Screens.h"
 #include "vek/XNode.h"
 #include "vek/XThreadPool.h"
@@ -261,12 +262,14 @@ TEST(XTreeViewFiles, AFolderLeftOutForItsNameIsNotEnteredByAListing) {
 // A folder that cannot be read shows no arrow that would open onto nothing; its row says why,
 // and once it can be read its arrow is back.
 TEST(XTreeViewFiles, AFolderThatCannotBeReadHasNoArrowAndSaysWhy) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder: run as another user";
     FolderTree tree;
     QDir(tree.tmp.path()).mkdir(QStringLiteral("closed"));
     makeFile(tree.path("closed/inside.txt"));
     const QByteArray closed = QFile::encodeName(tree.path("closed"));
     ASSERT_EQ(::chmod(closed.constData(), 0), 0);
+    ASSERT_TRUE(vektest::letOthersIn(tree.tmp.path()));
+    vektest::Unprivileged user;
+    if (!user.ok()) GTEST_SKIP() << user.why();
     QAbstractItemModel* model = tree.view.model();
     ASSERT_TRUE(vektest::processUntil([&]() { return tree.indexOf("closed").isValid(); }));
     const QString why =
@@ -279,9 +282,12 @@ TEST(XTreeViewFiles, AFolderThatCannotBeReadHasNoArrowAndSaysWhy) {
     EXPECT_TRUE(tree.indexOf("b").data(Qt::ToolTipRole).toString().isEmpty());
     // Opened anyway (a path typed): still nothing to expand, and the reason stays.
     tree.view.openDir(tree.path("closed"));
-    tree.waitLoaded(tree.path("closed"));
+    vek::FileTreeModel& files = tree.view.get_model_FS();
+    EXPECT_TRUE(files.isListed(files.index(tree.path("closed"))));  // no listing asked for
     EXPECT_EQ(model->rowCount(tree.indexOf("closed")), 0);
     EXPECT_FALSE(model->hasChildren(tree.indexOf("closed")));
+    EXPECT_EQ(tree.indexOf("closed").data(Qt::ToolTipRole).toString(), why);
+    user.end();
     tree.view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree.view));
     vektest::grabScreen(&tree.view, "folder_tree_unreadable");
@@ -290,7 +296,7 @@ TEST(XTreeViewFiles, AFolderThatCannotBeReadHasNoArrowAndSaysWhy) {
     EXPECT_TRUE(
         vektest::processUntil([&]() { return model->hasChildren(tree.indexOf("closed")); }));
     EXPECT_TRUE(tree.indexOf("closed").data(Qt::ToolTipRole).toString().isEmpty());
-    tree.view.expand(tree.indexOf("closed"));
+    // The folder opened before shows its rows without another click.
     EXPECT_TRUE(
         vektest::processUntil([&]() { return model->rowCount(tree.indexOf("closed")) == 1; }));
 }

@@ -10,6 +10,7 @@
 
 #include "LoggedTest.h"
 #include "OpenWitness.h"
+#include "Unprivileged.h"
 #include "QtPrint.h"
 #include "Screens.h"
 
@@ -182,10 +183,12 @@ TEST_F(PreviewDirSimpleTest, NamesLeftOutAreSaidBesideFiguresThatMatchTheListing
 // A folder the user may not read: the page says so with the reason instead of empty figures,
 // and Deep Info says how many folders it could not read.
 TEST_F(PreviewDirSimpleTest, AFolderThatCannotBeReadIsSaidWithTheReason) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder: run as another user";
     tree(root + "/top", 2, 3);
     const QString closed = root + "/top/d1";
     ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0), 0);
+    ASSERT_TRUE(vektest::letOthersIn(dir.path()));
+    vektest::Unprivileged user;
+    if (!user.ok()) GTEST_SKIP() << user.why();
     PreviewDirSimple* p = preview();
     open(p, closed);
     const QString page = p->html();
@@ -193,18 +196,27 @@ TEST_F(PreviewDirSimpleTest, AFolderThatCannotBeReadIsSaidWithTheReason) {
         << page.toStdString();
     EXPECT_FALSE(page.contains("Subdirs")) << page.toStdString();
     EXPECT_FALSE(page.contains(row("Files", "0"))) << page.toStdString();
-    QWidget* w = p->widget_preview();
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    EXPECT_FALSE(vektest::isBlank(vektest::grabScreen(w, "dir_unreadable")));
 
     open(p, root + "/top");
     p->onDeepInfo();
     ASSERT_TRUE(deepInfoDone(p));
+    user.end();
     const QString deep = p->html();
     EXPECT_TRUE(deep.contains(row("Subdirectories", "2"))) << deep.toStdString();
     EXPECT_TRUE(deep.contains(row("Files", "3"))) << deep.toStdString();
     EXPECT_TRUE(deep.contains(row("Unreadable folders, left out", "1"))) << deep.toStdString();
+    QWidget* w = p->widget_preview();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_FALSE(vektest::isBlank(vektest::grabScreen(w, "dir_deep_info_unreadable")));
+
+    // The page of the folder itself, as its user sees it.
+    {
+        vektest::Unprivileged again;
+        open(p, closed);
+    }
+    EXPECT_TRUE(p->html().contains("Cannot read (Permission denied)")) << p->html().toStdString();
+    EXPECT_FALSE(vektest::isBlank(vektest::grabScreen(w, "dir_unreadable")));
     ::chmod(QFile::encodeName(closed).constData(), 0755);
 }
 
