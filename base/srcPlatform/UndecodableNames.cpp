@@ -14,9 +14,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
-#include <set>
 
 namespace vek {
 
@@ -47,10 +47,12 @@ bool isDotOrDotDot(const char* name) {
 }
 
 // Everything beneath a folder reached only through its raw name. Links are counted, not
-// followed: a link back up would make the count endless.
-void countInside(const QByteArray& folder, bool hidden, UndecodableEntry& e) {
+// followed: a link back up would make the count endless. False when stopped before the end.
+bool countInside(const QByteArray& folder, bool hidden, UndecodableEntry& e,
+                 const std::function<bool()>& stop) {
     std::vector<QByteArray> pending{folder};
     while (!pending.empty()) {
+        if (stop && stop()) return false;
         QByteArray path = pending.back();
         pending.pop_back();
         DIR* dir = ::opendir(path.constData());
@@ -70,21 +72,33 @@ void countInside(const QByteArray& folder, bool hidden, UndecodableEntry& e) {
         }
         ::closedir(dir);
     }
+    return true;
 }
 
 // What was said already: a listing met again (another view, another filter, a refresh) says
-// nothing new; a change is said. Names per folder, a problem per unreadable path.
+// nothing new; a change is said. Per folder each name with what was said of it, a problem per
+// unreadable path.
 std::mutex saidMutex;
-std::map<QString, std::set<QString>> saidNames;
+std::map<QString, std::map<QByteArray, QString>> saidNames;
 std::map<QString, QString> saidProblems;
 
-void sayNames(const QString& folder, const QStringList& items) {
+struct Said {
+    QByteArray name;
+    QString text;
+    bool counted;  // a name said without its count is not said again for that
+};
+
+void sayNames(const QString& folder, const std::vector<Said>& items) {
     QStringList fresh;
     {
         std::lock_guard<std::mutex> lock(saidMutex);
-        std::set<QString>& said = saidNames[folder];
-        for (const QString& item : items)
-            if (said.insert(item).second) fresh << item;
+        std::map<QByteArray, QString>& said = saidNames[folder];
+        for (const Said& item : items) {
+            const auto it = said.find(item.name);
+            if (it != said.end() && (!item.counted || it->second == item.text)) continue;
+            said[item.name] = item.text;
+            fresh << item.text;
+        }
     }
     if (fresh.isEmpty()) return;
     logWarningF(QStringLiteral("Name not readable as text, left out: %1 in '%2'")
@@ -96,10 +110,8 @@ QString problemText(int error) {
     return text.isEmpty() ? QStringLiteral("errno %1").arg(error) : text;
 }
 
-}  // namespace
-
-std::vector<UndecodableEntry> undecodableEntries(const QString& folder, QDir::Filters filters,
-                                                 int* error) {
+std::vector<UndecodableEntry> listUndecodable(const QString& folder, QDir::Filters filters,
+                                              const std::function<bool()>* stop, int* error) {
     if (error != nullptr) *error = 0;
     std::vector<UndecodableEntry> found;
     if (folder.isEmpty()) return found;
@@ -132,18 +144,39 @@ std::vector<UndecodableEntry> undecodableEntries(const QString& folder, QDir::Fi
     ::closedir(dir);
     std::sort(found.begin(), found.end(),
               [](const UndecodableEntry& a, const UndecodableEntry& b) { return a.name < b.name; });
-    QStringList names;
+    std::vector<Said> said;
+    bool stopped = false;
     for (UndecodableEntry& e : found) {
-        QString said = QLatin1Char('\'') + escapedName(e.name) + QLatin1Char('\'');
+        QString text = QLatin1Char('\'') + escapedName(e.name) + QLatin1Char('\'');
+        bool counted = false;
         if (e.folder) {
-            countInside(base + e.name, (filters & QDir::Hidden) != 0, e);
-            said +=
-                QStringLiteral(" (folder, %1 entries inside)").arg(e.foldersInside + e.filesInside);
+            if (stop != nullptr && !stopped) {
+                stopped = !countInside(base + e.name, (filters & QDir::Hidden) != 0, e, *stop);
+                counted = !stopped;
+            }
+            const qint64 inside = e.foldersInside + e.filesInside;
+            text += !counted      ? QStringLiteral(" (folder)")
+                    : inside == 1 ? QStringLiteral(" (folder, 1 entry inside)")
+                                  : QStringLiteral(" (folder, %1 entries inside)").arg(inside);
         }
-        names << said;
+        said.push_back(Said{e.name, text, counted});
     }
-    if (!names.isEmpty()) sayNames(folder, names);
+    if (!said.empty()) sayNames(folder, said);
     return found;
+}
+
+}  // namespace
+
+std::vector<UndecodableEntry> undecodableEntries(const QString& folder, QDir::Filters filters,
+                                                 int* error) {
+    return listUndecodable(folder, filters, nullptr, error);
+}
+
+std::vector<UndecodableEntry> undecodableEntriesCounted(const QString& folder,
+                                                        QDir::Filters filters,
+                                                        const std::function<bool()>& stop,
+                                                        int* error) {
+    return listUndecodable(folder, filters, &stop, error);
 }
 
 QString readProblem(const QString& path) {

@@ -9,6 +9,7 @@
 #include "CaptureAppender.h"
 #include "ChildProcess.h"
 #include "EventLoop.h"
+#include "OpenWitness.h"
 #include "TestFiles.h"
 
 #include <QCoreApplication>
@@ -226,6 +227,64 @@ TEST(Platform, UndecodableNamesAreFoundByWhatTheListingWouldShow) {
     for (const char* name : {"bad\xe4name.txt", ".h\xe4", "l\xe4nk"})
         ::unlink((base + name).constData());
     ::rmdir((base + "f\xe4r").constData());
+}
+
+TEST(Platform, AFolderLeftOutForItsNameIsEnteredOnlyWhereItsContentIsCounted) {
+    vektest::CaptureLogger log;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray base = QFile::encodeName(dir.path()) + '/';
+    // f\xe4r/{a, in/{b, deeper/}} and g\xe4/{one}.
+    const QByteArray far = base + "f\xe4r";
+    for (const QByteArray& folder : {far, far + "/in", far + "/in/deeper", base + "g\xe4"})
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    ASSERT_TRUE(makeRawFile(QFile::decodeName(base), "f\xe4r/a", "x"));
+    ASSERT_TRUE(makeRawFile(QFile::decodeName(base), "f\xe4r/in/b", "x"));
+    ASSERT_TRUE(makeRawFile(QFile::decodeName(base), "g\xe4/one", "x"));
+    const QDir::Filters filters = QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot;
+    vektest::OpenWitness witness(far);
+    ASSERT_TRUE(witness.valid());
+
+    // A listing names the folders without looking into them.
+    std::vector<vek::UndecodableEntry> found = vek::undecodableEntries(dir.path(), filters);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_TRUE(found[0].folder);
+    EXPECT_EQ(found[0].entries(), 1);
+    EXPECT_EQ(witness.opens(), 0);
+
+    // Where a figure needs it, everything beneath them is counted.
+    found = vek::undecodableEntriesCounted(dir.path(), filters, []() { return false; });
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].foldersInside, 2);
+    EXPECT_EQ(found[0].filesInside, 2);
+    EXPECT_EQ(found[1].entries(), 2);
+    EXPECT_GT(witness.opens(), 0);
+
+    // A stop ends the walk where it is: here after the first folder's own entries.
+    int asked = 0;
+    found = vek::undecodableEntriesCounted(dir.path(), filters, [&asked]() { return ++asked > 1; });
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].foldersInside, 1);
+    EXPECT_EQ(found[0].filesInside, 1);
+    EXPECT_EQ(found[1].entries(), 1);  // not entered once stopped
+
+    // Named once without the count, then once with it, in the singular where it is one.
+    log.flush();
+    const QString where = QStringLiteral(" in '%1'").arg(dir.path());
+    EXPECT_EQ(log->count(QStringLiteral("left out: 'f\\xE4r' (folder), 'g\\xE4' (folder)") + where),
+              1)
+        << log->texts().join('\n').toStdString();
+    EXPECT_EQ(log->count(QStringLiteral("left out: 'f\\xE4r' (folder, 4 entries inside), 'g\\xE4' "
+                                        "(folder, 1 entry inside)") +
+                         where),
+              1)
+        << log->texts().join('\n').toStdString();
+    EXPECT_EQ(log->count(QStringLiteral("Name not readable as text")), 2);
+
+    for (const QByteArray& name : {far + "/a", far + "/in/b", base + "g\xe4/one"})
+        ::unlink(name.constData());
+    for (const QByteArray& folder : {far + "/in/deeper", far + "/in", far, base + "g\xe4"})
+        ::rmdir(folder.constData());
 }
 
 TEST(Platform, EscapedNameShowsEveryByte) {

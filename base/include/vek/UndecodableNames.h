@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace vek {
@@ -28,15 +29,22 @@ struct UndecodableEntry {
 
 // The entries of a folder that the toolkit's listing leaves out, kept to those the filters
 // would have listed (Hidden for names starting with a dot; Dirs or AllDirs, Files, System by
-// what the entry leads to). One WARNING names them with the folder, and says how many entries
-// each such folder holds; a folder that cannot be read gets a WARNING of its own and, when
-// error is given, its errno there (0 otherwise; a missing folder is not an error). However
-// many listings meet them (views, filters, refreshes), each name of a folder is said once, and
-// so is each folder's problem while it lasts; a change is said. Empty when the folder cannot be
-// read.
+// what the entry leads to). Looks at the folder's own names only: a folder among them is named,
+// not entered. One WARNING names them with the folder; a folder that cannot be read gets a
+// WARNING of its own and, when error is given, its errno there (0 otherwise; a missing folder
+// is not an error). However many listings meet them (views, filters, refreshes), each name of a
+// folder is said once, and so is each folder's problem while it lasts; a change is said. Empty
+// when the folder cannot be read.
 VEK_BASE_EXPORT std::vector<UndecodableEntry> undecodableEntries(const QString& folder,
                                                                  QDir::Filters filters,
                                                                  int* error = nullptr);
+// The same, with what each such folder holds counted all levels down (for a figure that needs
+// it: the walk may be long). stop is asked between the folders of the walk; once it answers
+// true the walk ends and the counts stay as far as they got. The WARNING says a finished
+// folder's count; a changed count is said again.
+VEK_BASE_EXPORT std::vector<UndecodableEntry> undecodableEntriesCounted(
+    const QString& folder, QDir::Filters filters, const std::function<bool()>& stop,
+    int* error = nullptr);
 // Why a file or folder cannot be read ("Permission denied"), or empty when it can be opened
 // for reading (a missing path has no reading problem: it is not there to be left out).
 VEK_BASE_EXPORT QString readProblem(const QString& path);

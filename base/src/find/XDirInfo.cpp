@@ -221,9 +221,11 @@ void XDirInfo::listFolder(ScanNode& node, bool recurse) {
     QDir::Filters filters = QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot;
     if (hiddenFiles) filters |= QDir::Hidden;
     const QFileInfoList list = QDir(node.path).entryInfoList(filters, QDir::NoSort);
-    // The toolkit drops what it cannot name or read: those are counted and named in the log.
+    // The toolkit drops what it cannot name or read: those are counted (a folder with all it
+    // holds, for the summary; that walk stops with the scan) and named in the log.
     int error = 0;
-    for (const UndecodableEntry& e : undecodableEntries(node.path, filters, &error))
+    for (const UndecodableEntry& e : undecodableEntriesCounted(
+             node.path, filters, [this]() { return cancel.load(); }, &error))
         node.leftOut.push_back({node.path + QLatin1Char('/') + escapedName(e.name), e.entries()});
     if (error != 0) node.leftOut.push_back({node.path, 1, true});
     node.files.reserve(static_cast<std::size_t>(list.size()));

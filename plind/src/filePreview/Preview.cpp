@@ -1,4 +1,5 @@
 #include "vek/plind/Preview.h"
+#include "vek/plind/CannotRead.h"
 #include "vek/Logger.h"
 #include "vek/UndecodableNames.h"
 #include "vek/inline/Logger_inline.h"
@@ -23,9 +24,7 @@ QString Preview::name() { return QStringLiteral("Preview"); }
 
 QString Preview::unreadable_message(const QString& path) {
     const QString problem = readProblem(path);
-    if (problem.isEmpty()) return QString();
-    // The reason first: a long path is cut at the right of a narrow view.
-    return xtLoaded(QStringLiteral("Cannot read (%1): '%2'")).arg(problem, path);
+    return problem.isEmpty() ? QString() : xtCannotRead(problem, path);
 }
 
 QLabel* Preview::create_message_label(const QString& objectName) {

@@ -3,6 +3,7 @@
 #include "vek/GuiThread.h"
 #include "vek/UndecodableNames.h"
 #include "vek/XThreadPool.h"
+#include "vek/plind/CannotRead.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -29,6 +30,7 @@ constexpr int kChangeDelayMs = 50;
 struct FileTreeModel::Entry {
     QString name;
     bool dir = false;
+    QString problem;  // why a folder cannot be listed; empty when it can
 };
 
 struct FileTreeModel::Details {
@@ -45,6 +47,8 @@ struct FileTreeModel::Node {
     Node* parent = nullptr;
     int row = 0;
     bool dir = false;
+    // Why the folder cannot be listed: it has no expand arrow, and its row says why.
+    QString problem;
     bool watched = false;
     State state = State::Unlisted;
     // Changed on disk while its listing ran: listed again once this listing is in.
@@ -132,7 +136,7 @@ FileTreeModel::Node* FileTreeModel::nodeAt(const QString& path, bool create) {
             if (!create) return nullptr;
             const QFileInfo info(sofar);
             if (!info.exists()) return nullptr;
-            const Entry entry{name, info.isDir()};
+            const Entry entry{name, info.isDir(), QString()};
             insertEntries(node, &entry, &entry + 1);
             found = find(node, name);
             if (found == nullptr) return nullptr;
@@ -214,19 +218,26 @@ void FileTreeModel::startListing(Node* folder) {
         while (it.hasNext()) {
             if (cancel->load()) return;
             it.next();
-            entries->push_back(Entry{it.fileName(), it.fileInfo().isDir()});
+            const QFileInfo info = it.fileInfo();
+            Entry entry{it.fileName(), info.isDir(), QString()};
+            // A folder that cannot be listed gets no arrow that would open onto nothing.
+            if (entry.dir && !info.isReadable()) entry.problem = readProblem(it.filePath());
+            entries->push_back(std::move(entry));
         }
-        // No row can name what the toolkit cannot: the log does.
-        undecodableEntries(path, wanted);
+        // No row can name what the toolkit cannot: the log does (the names only: what such a
+        // folder holds is no business of a listing).
+        int error = 0;
+        undecodableEntries(path, wanted, &error);
+        auto problem = std::make_shared<QString>(error != 0 ? readProblem(path) : QString());
         std::sort(entries->begin(), entries->end(), [](const Entry& a, const Entry& b) {
             return compareEntries(a.dir, a.name, b.dir, b.name) < 0;
         });
         if (cancel->load()) return;
         // The kernel's hand-over to the GUI thread, which the thread sanitizer is told of.
         qt::run_in_Gui_Thread(
-            [this, alive, cancel, path, entries]() {
+            [this, alive, cancel, path, entries, problem]() {
                 if (alive.expired() || cancel->load()) return;
-                listed(path, cancel, *entries);
+                listed(path, cancel, *entries, *problem);
             },
             0);
     });
@@ -242,10 +253,11 @@ void FileTreeModel::stopListing(Node* folder) {
 }
 
 void FileTreeModel::listed(const QString& path, const std::shared_ptr<void>& token,
-                           std::vector<Entry>& entries) {
+                           std::vector<Entry>& entries, const QString& problem) {
     Node* folder = nodeAt(path, false);
     if (folder == nullptr || folder->cancel != token) return;
     folder->cancel.reset();
+    setProblem(folder, problem);
     // Rows both here and in the listing stay (their indexes with them); the others go, and the
     // listing's new entries wait to be taken in by slices.
     std::vector<char> keep(folder->children.size(), 0);
@@ -263,6 +275,7 @@ void FileTreeModel::listed(const QString& path, const std::shared_ptr<void>& tok
                                                entries[j].dir, entries[j].name)
                               : 1;
         if (order == 0) {
+            setProblem(folder->children[i].get(), entries[j].problem);
             keep[i++] = 1;
             ++j;
         } else if (order < 0) {
@@ -350,6 +363,8 @@ void FileTreeModel::insertEntries(Node* folder, const Entry* first, const Entry*
             auto node = std::make_unique<Node>();
             node->name = e.name;
             node->dir = e.dir;
+            node->problem = e.problem;
+            if (!e.problem.isEmpty()) node->state = Node::State::Listed;
             node->parent = folder;
             fresh.push_back(std::move(node));
         }
@@ -360,6 +375,21 @@ void FileTreeModel::insertEntries(Node* folder, const Entry* first, const Entry*
         endInsertRows();
         shift += count;
     }
+}
+
+void FileTreeModel::setProblem(Node* node, const QString& problem) {
+    if (node->problem == problem) return;
+    node->problem = problem;
+    if (!problem.isEmpty()) {
+        // Nothing to list: no listing is asked for when it is opened.
+        if (node->state == Node::State::Unlisted) node->state = Node::State::Listed;
+    } else if (node->state == Node::State::Listed) {
+        // Readable again: an opened folder shows its rows now, a closed one lists them anew.
+        startListing(node);
+    }
+    // The view takes the row's arrow anew with its data.
+    const QModelIndex index = indexOf(node);
+    if (index.isValid()) emit dataChanged(index, index);
 }
 
 void FileTreeModel::dropRows(Node* folder, const std::vector<char>& keep) {
@@ -444,8 +474,10 @@ int FileTreeModel::columnCount(const QModelIndex& parent) const {
 
 bool FileTreeModel::hasChildren(const QModelIndex& parent) const {
     if (parent.column() > 0) return false;
-    // Every folder, listed or not, as the toolkit's model has it: its arrow shows at once.
-    return nodeOf(parent)->dir;
+    // Every folder, listed or not, as the toolkit's model has it: its arrow shows at once. One
+    // that cannot be listed has none.
+    const Node* node = nodeOf(parent);
+    return node->dir && node->problem.isEmpty();
 }
 
 bool FileTreeModel::canFetchMore(const QModelIndex& parent) const {
@@ -491,6 +523,9 @@ QVariant FileTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
         if (index.column() == 1) return QVariant(Qt::AlignTrailing | Qt::AlignVCenter);
         return QVariant();
+    case Qt::ToolTipRole:
+        if (node->problem.isEmpty()) return QVariant();
+        return xtCannotRead(node->problem, pathOf(node));
     case FilePathRole: return pathOf(node);
     case FileNameRole: return node->name;
     default: return QVariant();

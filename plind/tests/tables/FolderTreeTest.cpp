@@ -3,6 +3,8 @@
 // releases, header sections and the stored header state; folders that change on disk.
 #include "CaptureAppender.h"
 #include "EventLoop.h"
+#include "OpenWitness.h"
+#include "Unprivileged.h"
 #include "Screens.h"
 #include "vek/XNode.h"
 #include "vek/XThreadPool.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <functional>
 #include <vector>
@@ -32,6 +35,11 @@ using vek::XTreeView;
 using vek::XTreeViewFiles;
 
 namespace {
+
+void makeFile(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
 
 // A temporary folder with the folders "a" (holding "deep" and "inner.txt"), "B", "b" and the
 // files "A.txt" and "z.txt", shown sorted by a tree rooted there.
@@ -218,6 +226,79 @@ TEST(XTreeViewFiles, NamesTheToolkitCannotTakeAreNamedInTheLog) {
     EXPECT_TRUE(vektest::processUntil(
         [&]() { return tree.view.model()->rowCount(tree.indexOf("a")) == 2; }));
     ::unlink((QFile::encodeName(tree.path("a")) + "/bad\xe4name.txt").constData());
+}
+
+// A folder the toolkit cannot name may hold a whole tree: the listing beside it, and every
+// listing again after a change, names it without looking into it.
+TEST(XTreeViewFiles, AFolderLeftOutForItsNameIsNotEnteredByAListing) {
+    vektest::CaptureLogger log;
+    FolderTree tree;
+    const QByteArray far = QFile::encodeName(tree.path("a")) + "/f\xe4r";
+    ASSERT_EQ(::mkdir(far.constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((far + "/in").constData(), 0755), 0);
+    const int fd = ::open((far + "/in/x.txt").constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    vektest::OpenWitness witness(far);
+    ASSERT_TRUE(witness.valid());
+    tree.view.openDir(tree.path("a"));
+    const QString warning =
+        QStringLiteral("Name not readable as text, left out: 'f\\xE4r' (folder) in '%1'")
+            .arg(tree.path("a"));
+    EXPECT_TRUE(vektest::processUntil([&]() { return log->contains(warning); }))
+        << log->texts().join('\n').toStdString();
+    EXPECT_TRUE(vektest::processUntil(
+        [&]() { return tree.view.model()->rowCount(tree.indexOf("a")) == 2; }));
+    // A change lists the folder again.
+    makeFile(tree.path("a/new.txt"));
+    EXPECT_TRUE(vektest::processUntil(
+        [&]() { return tree.view.model()->rowCount(tree.indexOf("a")) == 3; }));
+    EXPECT_EQ(witness.opens(), 0);
+    ::unlink((far + "/in/x.txt").constData());
+    ::rmdir((far + "/in").constData());
+    ::rmdir(far.constData());
+}
+
+// A folder that cannot be read shows no arrow that would open onto nothing; its row says why,
+// and once it can be read its arrow is back.
+TEST(XTreeViewFiles, AFolderThatCannotBeReadHasNoArrowAndSaysWhy) {
+    FolderTree tree;
+    QDir(tree.tmp.path()).mkdir(QStringLiteral("closed"));
+    makeFile(tree.path("closed/inside.txt"));
+    const QByteArray closed = QFile::encodeName(tree.path("closed"));
+    ASSERT_EQ(::chmod(closed.constData(), 0), 0);
+    ASSERT_TRUE(vektest::letOthersIn(tree.tmp.path()));
+    vektest::Unprivileged user;
+    if (!user.ok()) GTEST_SKIP() << user.why();
+    QAbstractItemModel* model = tree.view.model();
+    ASSERT_TRUE(vektest::processUntil([&]() { return tree.indexOf("closed").isValid(); }));
+    const QString why =
+        QStringLiteral("Cannot read (Permission denied): '%1'").arg(tree.path("closed"));
+    EXPECT_TRUE(vektest::processUntil([&]() {
+        return tree.indexOf("closed").data(Qt::ToolTipRole).toString() == why;
+    })) << tree.indexOf("closed").data(Qt::ToolTipRole).toString().toStdString();
+    EXPECT_FALSE(model->hasChildren(tree.indexOf("closed")));
+    EXPECT_TRUE(model->hasChildren(tree.indexOf("b")));
+    EXPECT_TRUE(tree.indexOf("b").data(Qt::ToolTipRole).toString().isEmpty());
+    // Opened anyway (a path typed): still nothing to expand, and the reason stays.
+    tree.view.openDir(tree.path("closed"));
+    vek::FileTreeModel& files = tree.view.get_model_FS();
+    EXPECT_TRUE(files.isListed(files.index(tree.path("closed"))));  // no listing asked for
+    EXPECT_EQ(model->rowCount(tree.indexOf("closed")), 0);
+    EXPECT_FALSE(model->hasChildren(tree.indexOf("closed")));
+    EXPECT_EQ(tree.indexOf("closed").data(Qt::ToolTipRole).toString(), why);
+    user.end();
+    tree.view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree.view));
+    vektest::grabScreen(&tree.view, "folder_tree_unreadable");
+
+    ASSERT_EQ(::chmod(closed.constData(), 0755), 0);
+    EXPECT_TRUE(
+        vektest::processUntil([&]() { return model->hasChildren(tree.indexOf("closed")); }));
+    EXPECT_TRUE(tree.indexOf("closed").data(Qt::ToolTipRole).toString().isEmpty());
+    // The folder opened before shows its rows without another click.
+    EXPECT_TRUE(
+        vektest::processUntil([&]() { return model->rowCount(tree.indexOf("closed")) == 1; }));
 }
 
 TEST(XTreeViewFiles, HiddenSetActsOnlyAfterInvalidationAndMatchesTheExactPath) {
@@ -460,11 +541,6 @@ QStringList rowNames(const QAbstractItemModel* model, const QModelIndex& parent)
     for (int r = 0; r < model->rowCount(parent); ++r)
         names << model->index(r, 0, parent).data().toString();
     return names;
-}
-
-void makeFile(const QString& path) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
 }
 
 }  // namespace

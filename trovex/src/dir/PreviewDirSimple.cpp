@@ -1,6 +1,7 @@
 #include "dir/PreviewDirSimple.h"
 
 #include "vek/plind/XBrowser.h"
+#include "vek/plind/CannotRead.h"
 #include "vek/plind/XPanel.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/event/XVekKeyEvent.h"
@@ -48,6 +49,9 @@ void PDirInfo::scan_dir(const QString& folder) {
     folders.store(0);
     bytes.store(0);
     textBytes.store(0);
+    namesLeftOut.store(0);
+    insideLeftOut.store(0);
+    unreadable.store(0);
     std::vector<QString> descent{QFileInfo(folder).canonicalFilePath()};
     if (!folder.isEmpty()) scan_dir_recursive(QDir(folder), descent);
     running.store(false);
@@ -57,13 +61,15 @@ void PDirInfo::scan_dir(const QString& folder) {
 
 void PDirInfo::scan_dir_recursive(const QDir& dir, std::vector<QString>& descent) {
     const QFileInfoList entries = dir.entryInfoList(kAll, QDir::NoSort);
-    // Entries the toolkit cannot name are counted with what they hold (their sizes and
-    // contents stay unknown).
-    for (const vek::UndecodableEntry& e : vek::undecodableEntries(dir.path(), kAll)) {
-        (e.folder ? folders : files).fetch_add(1);
-        folders.fetch_add(static_cast<std::int32_t>(e.foldersInside));
-        files.fetch_add(static_cast<std::int32_t>(e.filesInside));
+    // What the toolkit cannot name or list is kept apart from the figures, which hold only
+    // what the listing shows (a name's kind and contents would not be known there anyway).
+    int error = 0;
+    for (const vek::UndecodableEntry& e : vek::undecodableEntriesCounted(
+             dir.path(), kAll, [this]() { return !running.load(); }, &error)) {
+        namesLeftOut.store(namesLeftOut.load() + 1);
+        insideLeftOut.store(insideLeftOut.load() + e.foldersInside + e.filesInside);
     }
+    if (error != 0) unreadable.store(unreadable.load() + 1);
     for (const QFileInfo& entry : entries) {
         if (!running.load()) return;
         if (entry.isDir()) {
@@ -103,17 +109,19 @@ void PreviewDirSimple::DirScannerThread::runCustom() {
     const QString folder = countPath;
     const QDateTime modified = QFileInfo(folder).lastModified();
     statistics.scan_dir(folder);
-    const QString body =
-        QStringLiteral("Total (recursive)<br/>") +
-        html_table({
-            {vek::xt(QStringLiteral("Date+Time")),
-             modified.toString(QStringLiteral("yyyy/MM/dd - hh:mm"))},
-            {vek::xt(QStringLiteral("Subdirectories")), vek::format1000(statistics.folders.load())},
-            {vek::xt(QStringLiteral("Files")), vek::format1000(statistics.files.load())},
-            {vek::xt(QStringLiteral("Text Files")), vek::format1000(statistics.textFiles.load())},
-            {vek::xt(QStringLiteral("Text Bytes")),
-             vek::formatBytes(double(statistics.textBytes.load()))},
-        });
+    std::vector<std::pair<QString, QString>> rows{
+        {vek::xt(QStringLiteral("Date+Time")),
+         modified.toString(QStringLiteral("yyyy/MM/dd - hh:mm"))},
+        {vek::xt(QStringLiteral("Subdirectories")), vek::format1000(statistics.folders.load())},
+        {vek::xt(QStringLiteral("Files")), vek::format1000(statistics.files.load())},
+        {vek::xt(QStringLiteral("Text Files")), vek::format1000(statistics.textFiles.load())},
+        {vek::xt(QStringLiteral("Text Bytes")),
+         vek::formatBytes(double(statistics.textBytes.load()))},
+    };
+    for (auto& row : left_out_rows(statistics.namesLeftOut.load(), statistics.insideLeftOut.load(),
+                                   statistics.unreadable.load()))
+        rows.push_back(std::move(row));
+    const QString body = QStringLiteral("Total (recursive)<br/>") + html_table(rows);
     result = html_page(folder, body);
     vek::logDebugF("PreviewDirSimple::DirScannerThread::~runCustom");
 }
@@ -127,6 +135,19 @@ QString PreviewDirSimple::html_table(const std::vector<std::pair<QString, QStrin
                row.first + QStringLiteral("</td><td>") + row.second + QStringLiteral("</td></tr>");
     }
     return out + QStringLiteral("</table>");
+}
+
+std::vector<std::pair<QString, QString>> PreviewDirSimple::left_out_rows(std::int64_t names,
+                                                                         std::int64_t inside,
+                                                                         std::int64_t unreadable) {
+    std::vector<std::pair<QString, QString>> rows;
+    const auto add = [&rows](const char* label, std::int64_t n) {
+        if (n != 0) rows.emplace_back(vek::xt(QLatin1String(label)), vek::format1000(n));
+    };
+    add("Names not UTF-8, left out", names);
+    add("Entries in those folders", inside);
+    add("Unreadable folders, left out", unreadable);
+    return rows;
 }
 
 QString PreviewDirSimple::html_page(const QString& folder, const QString& body) {
@@ -216,23 +237,33 @@ bool PreviewDirSimple::open_file(const QFileInfo& file) {
         qint64 dirs = 0;
         qint64 others = 0;
         for (const QFileInfo& e : entries) (e.isDir() ? dirs : others) += 1;
-        // Entries the toolkit cannot name are still there: counted, and named in the log.
-        if (!folder.isEmpty())
-            for (const vek::UndecodableEntry& e : vek::undecodableEntries(folder, kAll))
-                (e.folder ? dirs : others) += 1;
+        // The figures are the listing's; names it cannot take are said beside them (and named
+        // in the log), a folder that cannot be listed is said instead of them.
+        int error = 0;
+        const qint64 leftOut =
+            folder.isEmpty() ? 0 : qint64(vek::undecodableEntries(folder, kAll, &error).size());
+        const QString problem = error != 0 ? vek::readProblem(folder) : QString();
         const QDateTime modified = info.lastModified();
         vek::XTools::run_in_gui_thread(
-            [this, alive, generation, folder, modified, dirs, others]() {
+            [this, alive, generation, folder, modified, dirs, others, leftOut, problem]() {
                 if (alive.expired() || generation != listGeneration) return;
                 listing = false;
                 // A count's page stays until the next folder comes.
-                const QString body = html_table({
+                std::vector<std::pair<QString, QString>> rows{
                     {vek::xt(QStringLiteral("Date")),
                      modified.toString(QStringLiteral("yyyy/MM/dd"))},
                     {vek::xt(QStringLiteral("Time")), modified.toString(QStringLiteral("hh:mm"))},
-                    {vek::xt(QStringLiteral("Subdirs")), vek::format1000(dirs)},
-                    {vek::xt(QStringLiteral("Files")), vek::format1000(others)},
-                });
+                };
+                QString body;
+                if (problem.isEmpty()) {
+                    rows.emplace_back(vek::xt(QStringLiteral("Subdirs")), vek::format1000(dirs));
+                    rows.emplace_back(vek::xt(QStringLiteral("Files")), vek::format1000(others));
+                    for (auto& row : left_out_rows(leftOut, 0, 0)) rows.push_back(std::move(row));
+                    body = html_table(rows);
+                } else {
+                    body = html_table(rows) + QStringLiteral("<br/>") +
+                           vek::xtCannotRead(problem, folder).toHtmlEscaped();
+                }
                 page = html_page(folder, body);
                 if (browser != nullptr) browser->setHtml(page);
             },

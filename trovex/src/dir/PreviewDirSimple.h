@@ -40,6 +40,11 @@ public:
     std::atomic<std::int32_t> folders{0};
     std::atomic<std::int64_t> bytes{0};
     std::atomic<std::int64_t> textBytes{0};
+    // What the count could not reach, none of it in the figures above: names that are not
+    // UTF-8, the entries inside such folders, and folders that cannot be listed.
+    std::atomic<std::int64_t> namesLeftOut{0};
+    std::atomic<std::int64_t> insideLeftOut{0};
+    std::atomic<std::int64_t> unreadable{0};
     std::unordered_set<QString, vek::QHashString> textExtensions;
     // A stop asked for before the count set its running flag.
     std::atomic<bool> cancelled{false};
@@ -93,6 +98,10 @@ public:
 
     static QString html_table(const std::vector<std::pair<QString, QString>>& rows);
     static QString html_page(const QString& folder, const QString& body);
+    // The rows that say what a page's figures leave out, each only when not 0.
+    static std::vector<std::pair<QString, QString>> left_out_rows(std::int64_t names,
+                                                                  std::int64_t inside,
+                                                                  std::int64_t unreadable);
 
 private:
     vek::XPanel* panel = nullptr;

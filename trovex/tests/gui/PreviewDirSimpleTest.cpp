@@ -6,8 +6,11 @@
 
 #include "vek/inline/Logger_inline.h"
 #include "vek/plind/XBrowser.h"
+#include "vek/plind/XTools.h"
 
 #include "LoggedTest.h"
+#include "OpenWitness.h"
+#include "Unprivileged.h"
 #include "QtPrint.h"
 #include "Screens.h"
 
@@ -109,49 +112,112 @@ TEST_F(PreviewDirSimpleTest, OneLevelPageCountsFoldersAndFilesHiddenIncluded) {
     EXPECT_EQ(log->count("PDirInfo::~scan_dir, di:{dirs:2, files:4,"), 1);
 }
 
-TEST_F(PreviewDirSimpleTest, NamesTheToolkitCannotTakeAreCountedAndLogged) {
+// Two plain files beside a file and a folder whose names are not UTF-8, the folder holding
+// three more: every file a .txt. The figures hold what the listing shows, the names left out
+// are said beside them, and only Deep Info looks into the folder.
+TEST_F(PreviewDirSimpleTest, NamesLeftOutAreSaidBesideFiguresThatMatchTheListing) {
     const QString top = root + "/top";
-    QDir(top).mkpath("one");
-    trovextest::writeBytes(top + "/a.txt", "word");
+    QDir().mkpath(top);
+    for (const char* f : {"a.txt", "b.txt"}) trovextest::writeBytes(top + "/" + f, "word");
     const QByteArray raw = QFile::encodeName(top);
-    const int fd = ::open((raw + "/bad\xe4name.txt").constData(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    ASSERT_EQ(::mkdir((raw + "/f\xe4r").constData(), 0755), 0);
-    // Beneath the folder no name can be opened: a folder and three files, one of them in it.
-    ASSERT_EQ(::mkdir((raw + "/f\xe4r/in").constData(), 0755), 0);
-    for (const char* name : {"/f\xe4r/x.txt", "/f\xe4r/y.txt", "/f\xe4r/in/z.txt"}) {
-        const int made = ::open((raw + name).constData(), O_WRONLY | O_CREAT, 0644);
+    const QByteArray far = raw + "/f\xe4r";
+    ASSERT_EQ(::mkdir(far.constData(), 0755), 0);
+    for (const QByteArray& name :
+         {raw + "/bad\xe4name.txt", far + "/x.txt", far + "/y.txt", far + "/z.txt"}) {
+        const int made = ::open(name.constData(), O_WRONLY | O_CREAT, 0644);
         ASSERT_GE(made, 0);
         ::close(made);
     }
+    vektest::OpenWitness witness(far);
+    ASSERT_TRUE(witness.valid());
     PreviewDirSimple* p = preview();
+    p->set_text_file_extensions({"txt"});
     open(p, top);
     const QString page = p->html();
-    EXPECT_TRUE(page.contains(row("Subdirs", "2"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(row("Subdirs", "0"))) << page.toStdString();
     EXPECT_TRUE(page.contains(row("Files", "2"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(row("Names not UTF-8, left out", "2"))) << page.toStdString();
+    EXPECT_FALSE(page.contains("Entries in those folders")) << page.toStdString();
+    EXPECT_EQ(witness.opens(), 0);
     log.flush();
-    // One WARNING for the folder's names, saying what the folder holds.
+    // One WARNING names them; what the folder holds is not looked for here.
     EXPECT_EQ(log->count("Name not readable as text, left out: 'bad\\xE4name.txt', 'f\\xE4r' "
-                         "(folder, 4 entries inside) in '" +
+                         "(folder) in '" +
                          top + "'"),
               1)
         << log->texts().join('\n').toStdString();
+    QWidget* w = p->widget_preview();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_FALSE(vektest::isBlank(vektest::grabScreen(w, "dir_left_out")));
 
     p->onDeepInfo();
     ASSERT_TRUE(deepInfoDone(p));
     const QString deep = p->html();
-    // Everything beneath the folder counts: one, f\xe4r, in; a.txt, bad\xe4name.txt, x, y, z.
-    EXPECT_TRUE(deep.contains(row("Subdirectories", "3"))) << deep.toStdString();
-    EXPECT_TRUE(deep.contains(row("Files", "5"))) << deep.toStdString();
-    // The deep count met the same names: nothing more is said.
+    EXPECT_TRUE(deep.contains(row("Subdirectories", "0"))) << deep.toStdString();
+    EXPECT_TRUE(deep.contains(row("Files", "2"))) << deep.toStdString();
+    EXPECT_TRUE(deep.contains(row("Text Files", "2"))) << deep.toStdString();
+    EXPECT_TRUE(deep.contains(row("Names not UTF-8, left out", "2"))) << deep.toStdString();
+    EXPECT_TRUE(deep.contains(row("Entries in those folders", "3"))) << deep.toStdString();
+    EXPECT_FALSE(deep.contains("Unreadable folders")) << deep.toStdString();
+    EXPECT_GT(witness.opens(), 0);
     log.flush();
-    EXPECT_EQ(log->count("Name not readable as text"), 1);
-    ::unlink((raw + "/bad\xe4name.txt").constData());
-    for (const char* name : {"/f\xe4r/x.txt", "/f\xe4r/y.txt", "/f\xe4r/in/z.txt"})
-        ::unlink((raw + name).constData());
-    ::rmdir((raw + "/f\xe4r/in").constData());
-    ::rmdir((raw + "/f\xe4r").constData());
+    EXPECT_EQ(log->count("'f\\xE4r' (folder, 3 entries inside) in '" + top + "'"), 1)
+        << log->texts().join('\n').toStdString();
+    EXPECT_FALSE(vektest::isBlank(vektest::grabScreen(w, "dir_deep_info_left_out")));
+
+    // As a German user reads them.
+    vek::XTools::lang = QStringLiteral("de");
+    open(p, top);
+    const QString german = p->html();
+    vek::XTools::lang = QStringLiteral("en");
+    EXPECT_TRUE(german.contains(row("Namen nicht in UTF-8, ausgelassen", "2")))
+        << german.toStdString();
+
+    for (const QByteArray& name :
+         {raw + "/bad\xe4name.txt", far + "/x.txt", far + "/y.txt", far + "/z.txt"})
+        ::unlink(name.constData());
+    ::rmdir(far.constData());
+}
+
+// A folder the user may not read: the page says so with the reason instead of empty figures,
+// and Deep Info says how many folders it could not read.
+TEST_F(PreviewDirSimpleTest, AFolderThatCannotBeReadIsSaidWithTheReason) {
+    tree(root + "/top", 2, 3);
+    const QString closed = root + "/top/d1";
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0), 0);
+    ASSERT_TRUE(vektest::letOthersIn(dir.path()));
+    vektest::Unprivileged user;
+    if (!user.ok()) GTEST_SKIP() << user.why();
+    PreviewDirSimple* p = preview();
+    open(p, closed);
+    const QString page = p->html();
+    EXPECT_TRUE(page.contains("Cannot read (Permission denied): '" + closed + "'"))
+        << page.toStdString();
+    EXPECT_FALSE(page.contains("Subdirs")) << page.toStdString();
+    EXPECT_FALSE(page.contains(row("Files", "0"))) << page.toStdString();
+
+    open(p, root + "/top");
+    p->onDeepInfo();
+    ASSERT_TRUE(deepInfoDone(p));
+    user.end();
+    const QString deep = p->html();
+    EXPECT_TRUE(deep.contains(row("Subdirectories", "2"))) << deep.toStdString();
+    EXPECT_TRUE(deep.contains(row("Files", "3"))) << deep.toStdString();
+    EXPECT_TRUE(deep.contains(row("Unreadable folders, left out", "1"))) << deep.toStdString();
+    QWidget* w = p->widget_preview();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_FALSE(vektest::isBlank(vektest::grabScreen(w, "dir_deep_info_unreadable")));
+
+    // The page of the folder itself, as its user sees it.
+    {
+        vektest::Unprivileged again;
+        open(p, closed);
+    }
+    EXPECT_TRUE(p->html().contains("Cannot read (Permission denied)")) << p->html().toStdString();
+    EXPECT_FALSE(vektest::isBlank(vektest::grabScreen(w, "dir_unreadable")));
+    ::chmod(QFile::encodeName(closed).constData(), 0755);
 }
 
 TEST_F(PreviewDirSimpleTest, AnEmptyFolderShowsZeroOnBothPages) {

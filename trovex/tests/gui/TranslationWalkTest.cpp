@@ -25,6 +25,7 @@
 #include "TestFiles.h"
 
 #include "vek/plind/XMenu.h"
+#include "vek/plind/CannotRead.h"
 #include "vek/plind/XTools.h"
 
 #include <QAbstractButton>
@@ -284,4 +285,37 @@ TEST_F(TranslationWalkTest, GermanAndRussianLeaveNoEnglishText) {
     EXPECT_EQ(vek::xt("Apply"), QString::fromUtf8("Bestätigen"));
     vek::XTools::lang = QStringLiteral("en");
     QApplication::setQuitOnLastWindowClosed(true);
+}
+
+// Texts shown only when something is left out or cannot be read: no window of the walk shows
+// them. Each has its own words in both languages and keeps its places for the values.
+TEST_F(TranslationWalkTest, TextsOfWhatWasLeftOutHaveTheirTranslations) {
+    const QStringList keys = {
+        QStringLiteral("names-left-out:$"),
+        QStringLiteral("unreadable:$"),
+        QStringLiteral("$ sec"),
+        QStringLiteral("Cannot read (%1): '%2'"),
+        QStringLiteral("Names not UTF-8, left out"),
+        QStringLiteral("Entries in those folders"),
+        QStringLiteral("Unreadable folders, left out"),
+    };
+    const QRegularExpression places(QStringLiteral("\\$|%\\d"));
+    for (const QString& code : {QStringLiteral("de"), QStringLiteral("ru")}) {
+        vek::XTools::lang = code;
+        for (const QString& key : keys) {
+            const QString shown = vek::xt(key);
+            EXPECT_NE(shown, key) << code.toStdString() << ": " << key.toStdString();
+            QStringList want;
+            QStringList got;
+            for (auto it = places.globalMatch(key); it.hasNext();) want << it.next().captured();
+            for (auto it = places.globalMatch(shown); it.hasNext();) got << it.next().captured();
+            EXPECT_EQ(got, want) << code.toStdString() << ": " << shown.toStdString();
+        }
+    }
+    vek::XTools::lang = QStringLiteral("en");
+    // The reading problem as a German user sees it in a preview or on the folder page.
+    vek::XTools::lang = QStringLiteral("de");
+    EXPECT_EQ(vek::xtCannotRead(QStringLiteral("Permission denied"), QStringLiteral("/x")),
+              QStringLiteral("Nicht lesbar (Permission denied): '/x'"));
+    vek::XTools::lang = QStringLiteral("en");
 }

@@ -3,7 +3,8 @@
 // A folder is listed on the pool (names and kinds only) and sorted there once: folders first,
 // then names regardless of case. The GUI thread takes the rows in by slices, so a folder of a
 // hundred thousand entries never holds it up; sizes, types, dates and icons are read when a row
-// shows them. Listed folders are watched: entries that come and go are merged in place.
+// shows them. Listed folders are watched: entries that come and go are merged in place. A folder
+// that cannot be listed has no expand arrow; its row's tool tip says why.
 #include "vek/plind/PlindExport.h"
 
 #include <QAbstractItemModel>
@@ -78,7 +79,9 @@ private:
     void startListing(Node* folder);
     void stopListing(Node* folder);
     void listed(const QString& path, const std::shared_ptr<void>& token,
-                std::vector<Entry>& entries);
+                std::vector<Entry>& entries, const QString& problem);
+    // Why the folder cannot be listed (empty: it can); its row shows the change.
+    void setProblem(Node* node, const QString& problem);
     void takeSlices();
     void insertEntries(Node* folder, const Entry* first, const Entry* last);
     void dropRows(Node* folder, const std::vector<char>& keep);
