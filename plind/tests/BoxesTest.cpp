@@ -122,6 +122,9 @@ TEST(XBoxInputTest, ALongPresetShowsWholeWithinTheScreen) {
                 // The cursor after the last letter and the first letter still at the left
                 // edge: nothing of the name is scrolled away.
                 edit->end(false);
+                // The field scrolls to its cursor when it paints; the box may not have painted
+                // yet when it is found, so paint it as the screen would before reading.
+                edit->grab();
                 const int first = edit->cursorPositionAt(QPoint(0, edit->height() / 2));
                 if (c.whole)
                     EXPECT_EQ(first, 0);
