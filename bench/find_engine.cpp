@@ -1,5 +1,5 @@
 // The find engine end to end: folder scan (cache cleared), file filter, raw-byte screening,
-// line index (where the evaluation reads it) and evaluation in Paragraph scope on N pool
+// reading and evaluation in Paragraph scope on N pool
 // threads, beside `grep -rl` and `rg -l`, for a literal, an ignore-case Cyrillic term, a whole
 // word and two regular expressions (one with word boundaries around a Cyrillic word), four
 // with a group, an optional group, an alternation and a class, and three without a literal
@@ -120,7 +120,7 @@ EngineRun runEngine(const QString& root, const Search& s, int threads) {
                     ++screened;
                     // The few files left are read into one reused block rather than
                     // mapped: mapping and unmapping on many threads at once contend in the
-                    // kernel. The line index and the marks are the same either way.
+                    // kernel. The marks are the same either way.
                     step.start();
                     QFile file(path);
                     if (!file.open(QIODevice::ReadOnly)) continue;
@@ -129,8 +129,8 @@ EngineRun runEngine(const QString& root, const Search& s, int threads) {
                     data.resize(static_cast<int>(size));
                     if (file.read(data.data(), size) != size) continue;
                     file.close();
-                    // The index is built where the evaluation reads it, as the search does.
-                    vek::XLineReaderDA reader(data, 65536, f.needs_line_index());
+                    // No index: the evaluation finds its lines in the bytes, as the search does.
+                    vek::XLineReaderDA reader(data, 65536, false);
                     indexNs += step.nsecsElapsed();
                     step.start();
                     const bool hit = f.find(0, reader).size() > 0;
