@@ -190,7 +190,15 @@ void XTreeViewFiles::openDir_sel_File(const QString& path, bool select, bool exp
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         deliver(listenerFileChosen, index, "XTreeViewFiles::openDir_sel_File, chosen");
     }
-    async_scrollToPath(target, 50);
+    // Once the view has laid its rows out: the row followed by then, never this path itself.
+    // A later choice's row replaces it, and a move of the user's ends the following.
+    QPointer<XTreeViewFiles> self(this);
+    XTools::run_in_gui_thread(
+        [self]() {
+            if (self && self->scrollTarget.isValid())
+                self->scrollTo(self->scrollTarget, QAbstractItemView::EnsureVisible);
+        },
+        50);
 }
 
 void XTreeViewFiles::async_scrollToPath(const QString& path, unsigned long long delayMs) {
