@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLocale>
 #include <QSet>
 #include <QTemporaryDir>
@@ -790,4 +791,35 @@ TEST(XTreeViewFiles, FolderChangingFasterThanItIsListedStillGetsAFinishedListing
     churn.stop();
     rowsWhenLoaded.removeAll(QStringLiteral("churn"));
     EXPECT_TRUE(rowsWhenLoaded == referenceOrder({}, stable)) << rowsWhenLoaded.size();
+}
+
+// Choices made faster than the tree's delayed scroll (a start folder, then a typed path), then
+// a scroll of the user's: when the delayed scrolls come, none of them takes the view back to a
+// row chosen before, or undoes what the user did.
+TEST(XTreeViewFiles, AScrollOfTheUserRightAfterChoicesIsKept) {
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(dir.mkdir(QStringLiteral("s%1").arg(i, 3, 10, QLatin1Char('0'))));
+    XTreeViewFiles view;
+    view.setSortingEnabled(true);
+    QStringList loaded;
+    view.listenerDirectoryLoaded += [&](const QString& path) { loaded << path; };
+    view.resize(300, 300);
+    view.show();
+    view.set_root_path(tmp.path());
+    ASSERT_TRUE(vektest::processUntil([&]() {
+        return loaded.contains(tmp.path()) && view.model()->rowCount(view.rootIndex()) >= 300;
+    }));
+
+    view.selectFile(dir.filePath(QStringLiteral("s150")), false);
+    view.selectFile(dir.filePath(QStringLiteral("s299")), false);
+    QScrollBar* bar = view.verticalScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    ASSERT_EQ(bar->value(), 0);
+    QElapsedTimer clock;
+    clock.start();
+    vektest::processUntil([&]() { return clock.elapsed() > 300; }, 1000);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(view.selectedFile().fileName(), QStringLiteral("s299"));
 }
