@@ -26,6 +26,11 @@ struct ContextRun {
     QProcessEnvironment extra;  // added last, overrides the above
 
     vektest::ChildResult run(const QString& context, const QStringList& keys = {}) const {
+        return vektest::runProcess(QStringLiteral(TROVEX_PROGRAM), QStringList{context} + keys,
+                                   environment(), QString(), timeoutMs);
+    }
+
+    QProcessEnvironment environment() const {
         QProcessEnvironment e;
         e.insert(QStringLiteral("VEKTESTING"), QStringLiteral("1"));
         e.insert(QStringLiteral("vekShowState"), QStringLiteral("2"));
@@ -40,8 +45,7 @@ struct ContextRun {
         if (closeMs > 0) e.insert(QStringLiteral("VEK_TEST_CLOSE_MS"), QString::number(closeMs));
         if (closeWhileBusy) e.insert(QStringLiteral("VEK_TEST_CLOSE_BUSY"), QStringLiteral("1"));
         for (const QString& key : extra.keys()) e.insert(key, extra.value(key));
-        return vektest::runProcess(QStringLiteral(TROVEX_PROGRAM), QStringList{context} + keys, e,
-                                   QString(), timeoutMs);
+        return e;
     }
 };
 

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -46,6 +48,29 @@ protected:
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
+    }
+    // The program started as the context run starts it, ended by SIGTERM (as a session's end
+    // ends it) once its output holds the text.
+    static vektest::ChildResult runUntil(const trovextest::ContextRun& context,
+                                         const QStringList& args, const QString& text) {
+        QProcess process;
+        process.setProcessEnvironment(context.environment());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(TROVEX_PROGRAM), args);
+        vektest::ChildResult r;
+        QElapsedTimer clock;
+        clock.start();
+        while (!r.out.contains(text.toUtf8()) && process.state() != QProcess::NotRunning &&
+               clock.elapsed() < context.timeoutMs) {
+            process.waitForReadyRead(100);
+            r.out += process.readAll();
+        }
+        r.timedOut = !r.out.contains(text.toUtf8());
+        vektest::endProcess(process);
+        r.out += process.readAll();
+        r.crashed = process.exitStatus() == QProcess::CrashExit;
+        r.exitCode = r.crashed ? -1 : process.exitCode();
+        return r;
     }
     // Output lines holding the text.
     static QStringList linesWith(const vektest::ChildResult& r, const QString& text) {
@@ -85,20 +110,22 @@ TEST_F(ProgramContextsTest, TheRunnerChoosesTheContextOrTheApplication) {
          {"dia.config", "dia.editHist", "dia.showFirstMessage", " - filtered by:'dia.'"},
          {"apps.run", "Start Test"}},
         {"missing key", {"dirInfo"}, true, 6, {"missing --open", "example:"}, {"Recursive scan"}},
-        // Without the test switch every name starts the application.
+        // Without the test switch every name starts the application, which runs until it is
+        // ended (the close switch is a test start's only).
         {"no test mode",
          {"dia.config"},
          false,
          0,
          {"main(...) => 'app'"},
-         {"Start Test", "dialog cancelled"}},
+         {"Start Test", "dialog cancelled", "TestCloseSwitch"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir home;
         trovextest::ContextRun context(home.path());
         if (!c.testing) context.extra.insert(QStringLiteral("VEKTESTING"), QString());
-        const vektest::ChildResult r = context.run(c.args.front(), c.args.mid(1));
+        const vektest::ChildResult r = c.testing ? context.run(c.args.front(), c.args.mid(1))
+                                                 : runUntil(context, c.args, c.logged.front());
         EXPECT_FALSE(r.crashed || r.timedOut) << show(r);
         EXPECT_EQ(r.exitCode, c.exitCode) << show(r);
         for (const QString& text : c.logged)
