@@ -54,7 +54,10 @@ protected:
     static vektest::ChildResult runUntil(const trovextest::ContextRun& context,
                                          const QStringList& args, const QString& text) {
         QProcess process;
-        process.setProcessEnvironment(context.environment());
+        // As runProcess starts it: ours, with the context's variables over it.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(context.environment());
+        process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QStringLiteral(TROVEX_PROGRAM), args);
         vektest::ChildResult r;
