@@ -274,9 +274,14 @@ TEST(XComboBox, SuggestionsListTheHistoryAndLeaveTheTypedText) {
         box.type(QStringLiteral("pth"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return box.list()->isVisible(); }));
         QTest::keyClick(box.list(), Qt::Key_Down);
+        std::vector<QString> returned;
+        box.combo->listenerReturnText += [&returned](const QString& t) { returned.push_back(t); };
         QTest::keyClick(box.list(), Qt::Key_Return);
         EXPECT_EQ(box.edit()->text(), QStringLiteral("pthread_create & ~static"));
-        EXPECT_EQ(box.combo->currentIndex(), 0);
+        // Taken, not yet entered: the box stands on the entry, and no Return of the field ran.
+        EXPECT_EQ(box.combo->currentIndex(),
+                  box.combo->findText(QStringLiteral("pthread_create & ~static")));
+        EXPECT_TRUE(returned.empty());
         EXPECT_FALSE(box.list()->isVisible());
         EXPECT_EQ(box.combo->count(), 3);
     }

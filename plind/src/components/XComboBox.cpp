@@ -142,8 +142,8 @@ namespace {
 // The open list of suggestions and the window's hot keys: the toolkit tries the window's hot
 // keys before the list, so Escape would run the window's Escape and leave the list open, and
 // Return would run the window's Return with the list left open over what follows. Escape only
-// closes the list; Return closes it and acts as Return without it (on the typed text, or on the
-// entry the cursor keys put in the field).
+// closes the list; Return on an entry the cursor keys walked to takes it and closes the list;
+// Return with none closes it and acts as Return without it, on the typed text.
 class SuggestionKeys : public QObject {
 public:
     explicit SuggestionKeys(QCompleter* owner) : QObject(owner) {
@@ -151,10 +151,28 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::ShortcutOverride) return false;
+        const bool press = event->type() == QEvent::KeyPress;
+        if (event->type() != QEvent::ShortcutOverride && !press) return false;
         auto* list = static_cast<QWidget*>(watched);
         if (!list->isVisible()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // An entry the cursor keys walked to is in the field already: Return only takes it,
+        // neither the window's Return nor the field's runs.
+        const auto* view = qobject_cast<QAbstractItemView*>(list);
+        if (enter && view != nullptr && view->currentIndex().isValid()) {
+            key->accept();
+            if (press) {
+                list->hide();
+                // As a click takes it: the field's text and the box's entry.
+                auto* completer = static_cast<QCompleter*>(parent());
+                const QModelIndex picked = view->currentIndex();
+                emit completer->activated(picked.data(completer->completionRole()).toString());
+                emit completer->activated(picked);
+            }
+            return true;
+        }
+        if (press) return false;
         switch (key->key()) {
         case Qt::Key_Escape:
             key->accept();  // no hot key: the list takes the key and closes
