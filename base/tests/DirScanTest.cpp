@@ -208,6 +208,28 @@ TEST_F(DirScanLogged, FirstScanWalksSecondComesFromCacheWithZeroCounters) {
     EXPECT_EQ(view.data(), const_cast<const QFileInfo* const*>(second.arFiltered.data()));
 }
 
+// A stop during the walk leaves a partial listing whose result is dropped: it is not filtered
+// (a stop, and the quit, would wait for every file of a large tree), and the next scan starts
+// clean.
+TEST_F(DirScanLogged, AStoppedScanIsNotFilteredAndTheNextScanIs) {
+    Tree t;
+    XDirInfo::cacheDir.clear();
+    XDirInfo info;
+    info.scan_dir(t.root);
+    ASSERT_EQ(info.arFile.size(), 3u);
+    info.cancel.store(true);
+    const XFindStats stopped = info.setup_filtered_files(vek::XFileFilter(), true);
+    EXPECT_TRUE(info.get_view_filtered_files().empty());
+    EXPECT_EQ(stopped.files.load(), 0);
+    EXPECT_EQ(stopped.filesTotal.load(), 0);
+    EXPECT_EQ(stopped.bytes.load(), 0);
+
+    info.scan_dir(t.root);
+    const XFindStats again = info.setup_filtered_files(vek::XFileFilter(), true);
+    EXPECT_EQ(again.files.load(), 3);
+    EXPECT_EQ(info.get_view_filtered_files().size(), 3u);
+}
+
 TEST_F(DirScanLogged, NamesTheToolkitCannotTakeAreCountedAndNamed) {
     Tree t;
     // Latin-1 names beside the UTF-8 ones: a file holding the word, a folder, a hidden file.

@@ -49,6 +49,8 @@ public:
     // Fills arFile for the tree below path, from the cache when it holds a listing made with
     // the same hiddenFiles setting, else from the disk.
     void scan_dir(const QString& path);
+    // Keeps the files of arFile that pass filter; a cancel (before or during) leaves none and
+    // empty counts.
     XFindStats setup_filtered_files(const XFileFilter& filter, bool shuffle);
     void shuffle_filtered_files();
     void setupTextFiles();

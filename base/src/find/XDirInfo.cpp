@@ -259,7 +259,14 @@ XFindStats XDirInfo::setup_filtered_files(const XFileFilter& filter, bool shuffl
     arFiltered.clear();
     logDebugF("XDirInfo::setup_filtered_files, arFile:$", static_cast<qint64>(arFile.size()));
     qint64 sum = 0;
+    std::size_t seen = 0;
     for (QFileInfo& entry : arFile) {
+        // A cancelled scan's listing is partial and its result is dropped: the stop, the quit
+        // among them, need not wait for the rest of the files to be filtered.
+        if ((seen++ & 0xFFF) == 0 && cancel.load()) {
+            arFiltered.clear();
+            return XFindStats();
+        }
         sum += entry.size();
         if (filter.match(entry)) arFiltered.push_back(&entry);
     }
