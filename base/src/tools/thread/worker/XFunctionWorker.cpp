@@ -2,6 +2,8 @@
 
 #include "vek/inline/Logger_inline.h"
 
+#include "tools/thread/SanitizerOrder.h"
+
 namespace vek {
 
 XFunctionWorker::XFunctionWorker() = default;
@@ -52,6 +54,8 @@ void XFunctionWorker::run() {
         if (_trace) logDebugF("XFunctionWorker::run, after state change");
     }
     if (_trace) logDebugF("XFunctionWorker::~run");
+    // Taken by the join (QThread::wait), which ends in the toolkit's own code.
+    sanitizer::handedOver(this);
 }
 
 }  // namespace vek

@@ -4,6 +4,8 @@
 #include "vek/ExitHandling.h"
 #include "vek/inline/Logger_inline.h"
 
+#include "tools/thread/SanitizerOrder.h"
+
 namespace vek {
 
 XAtomic<bool> XWorker::atomicDebugFlag{false};
@@ -76,6 +78,8 @@ void XThreadWorker::run() {
         if (_trace) logDebugF("XThreadWorker::run, after state change");
     }
     if (_trace) logDebugF("XThreadWorker::~run");
+    // Taken by the join (QThread::wait), which ends in the toolkit's own code.
+    sanitizer::handedOver(this);
 }
 
 }  // namespace vek
