@@ -418,16 +418,20 @@ TEST_F(DetailsWindowTest, EachSearchRowSuggestsItsHistoryAndSearchesWhatIsTyped)
     WinDetails* w = open("notes.txt");
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // The user clicks into the field before typing: a search moves the focus to the text, and
+    // the offscreen platform leaves the window inactive after a list of suggestions closed.
+    const auto focusField = [&](QLineEdit* edit) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w) && (edit->setFocus(), true) &&
+               waitUntil([&]() { return edit->hasFocus(); });
+    };
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         PanelSearch* r = w->panAsc->get_panel_search(row);
         r->comboPattern->set_data(std::vector<QString>{"betamax", "alpha"}, false);
         QLineEdit* edit = r->comboPattern->lineEdit();
         edit->clear();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        edit->setFocus();
-        ASSERT_TRUE(waitUntil([&]() { return edit->hasFocus(); }));
+        ASSERT_TRUE(focusField(edit));
         QAbstractItemView* list = r->comboPattern->completer()->popup();
 
         vektest::typeIntoField(edit, QStringLiteral("beta"));
@@ -439,6 +443,7 @@ TEST_F(DetailsWindowTest, EachSearchRowSuggestsItsHistoryAndSearchesWhatIsTyped)
         EXPECT_FALSE(list->isVisible());
         ASSERT_TRUE(waitUntil([&]() { return layer(w, row).size() == 30; }));
 
+        ASSERT_TRUE(focusField(edit));
         edit->selectAll();
         vektest::typeIntoField(edit, QStringLiteral("al"));
         ASSERT_TRUE(waitUntil([&]() { return list->isVisible(); }));
@@ -446,11 +451,7 @@ TEST_F(DetailsWindowTest, EachSearchRowSuggestsItsHistoryAndSearchesWhatIsTyped)
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(0, 0)).center());
         EXPECT_EQ(edit->text(), QStringLiteral("alpha"));
-        // The offscreen platform leaves the window inactive after a list of suggestions closed.
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        edit->setFocus();
-        ASSERT_TRUE(waitUntil([&]() { return edit->hasFocus(); }));
+        ASSERT_TRUE(focusField(edit));
         vektest::keyIntoField(edit, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&]() { return layer(w, row).size() == 10; }));
     }
