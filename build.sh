@@ -17,9 +17,10 @@ packages=(build-essential cmake ninja-build ccache qtbase5-dev libqt5svg5-dev li
           libgl1-mesa-dri xvfb xauth socat)
 # The desktop tests (label "desktop") drive the program on a virtual display with a window
 # manager, key and mouse input and screenshots. The menu built over the toolkit's private menu
-# data is tested with the toolkit's private headers (elsewhere that case is skipped).
+# data is tested with the toolkit's private headers (elsewhere that case is skipped). clang
+# parses the files of the two compile checks (headers and test sources on their own) faster.
 if [ "$mode" = test ]; then
-  packages+=(openbox xdotool imagemagick x11-utils qtbase5-private-dev)
+  packages+=(openbox xdotool imagemagick x11-utils qtbase5-private-dev clang)
 fi
 # The benchmarks show rg and xmllint beside our figures.
 if [ "$mode" = bench ]; then packages+=(ripgrep libxml2-utils); fi
