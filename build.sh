@@ -47,7 +47,7 @@ format_check() {
   local dirs=()
   for d in base plind trovex bench checks; do [ -d "$d" ] && dirs+=("$d"); done
   find "${dirs[@]}" \( -name '*.cpp' -o -name '*.h' \) -print0 |
-    xargs -0 -r clang-format --dry-run -Werror
+    xargs -0 -r -n 64 -P "$jobs" clang-format --dry-run -Werror
 }
 
 configure() {  # dir, extra cmake arguments
