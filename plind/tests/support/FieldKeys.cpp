@@ -8,6 +8,14 @@
 
 namespace vektest {
 
+bool focusField(QLineEdit* edit) {
+    QWidget* window = edit->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window, 10000)) return false;
+    edit->setFocus();
+    return QTest::qWaitFor([edit]() { return edit->hasFocus(); }, 10000);
+}
+
 QWidget* fieldKeyTarget(QLineEdit* edit) {
     const QCompleter* completer = edit->completer();
     if (completer != nullptr && completer->popup() != nullptr && completer->popup()->isVisible())

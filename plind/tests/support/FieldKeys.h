@@ -10,6 +10,10 @@ class QWidget;
 
 namespace vektest {
 
+// The user clicks into the field before typing: its window active, the field focused. A
+// search may have moved the focus elsewhere, and the offscreen platform leaves a window inactive
+// after a list of suggestions closed. False when that does not happen within ten seconds.
+bool focusField(QLineEdit* edit);
 // Where a key for the field goes now.
 QWidget* fieldKeyTarget(QLineEdit* edit);
 // Types the text key by key, each to where it goes then.

@@ -418,20 +418,13 @@ TEST_F(DetailsWindowTest, EachSearchRowSuggestsItsHistoryAndSearchesWhatIsTyped)
     WinDetails* w = open("notes.txt");
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    // The user clicks into the field before typing: a search moves the focus to the text, and
-    // the offscreen platform leaves the window inactive after a list of suggestions closed.
-    const auto focusField = [&](QLineEdit* edit) {
-        w->activateWindow();
-        return QTest::qWaitForWindowActive(w) && (edit->setFocus(), true) &&
-               waitUntil([&]() { return edit->hasFocus(); });
-    };
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         PanelSearch* r = w->panAsc->get_panel_search(row);
         r->comboPattern->set_data(std::vector<QString>{"betamax", "alpha"}, false);
         QLineEdit* edit = r->comboPattern->lineEdit();
         edit->clear();
-        ASSERT_TRUE(focusField(edit));
+        ASSERT_TRUE(vektest::focusField(edit));
         QAbstractItemView* list = r->comboPattern->completer()->popup();
 
         vektest::typeIntoField(edit, QStringLiteral("beta"));
@@ -443,7 +436,7 @@ TEST_F(DetailsWindowTest, EachSearchRowSuggestsItsHistoryAndSearchesWhatIsTyped)
         EXPECT_FALSE(list->isVisible());
         ASSERT_TRUE(waitUntil([&]() { return layer(w, row).size() == 30; }));
 
-        ASSERT_TRUE(focusField(edit));
+        ASSERT_TRUE(vektest::focusField(edit));
         edit->selectAll();
         vektest::typeIntoField(edit, QStringLiteral("al"));
         ASSERT_TRUE(waitUntil([&]() { return list->isVisible(); }));
@@ -451,7 +444,7 @@ TEST_F(DetailsWindowTest, EachSearchRowSuggestsItsHistoryAndSearchesWhatIsTyped)
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(0, 0)).center());
         EXPECT_EQ(edit->text(), QStringLiteral("alpha"));
-        ASSERT_TRUE(focusField(edit));
+        ASSERT_TRUE(vektest::focusField(edit));
         vektest::keyIntoField(edit, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&]() { return layer(w, row).size() == 10; }));
     }

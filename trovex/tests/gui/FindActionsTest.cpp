@@ -409,11 +409,7 @@ TEST_F(FindActionsTest, TheContentFieldSearchesWhatWasTyped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        // The offscreen platform leaves the window inactive after a list of suggestions closed.
-        win->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(win));
-        edit->setFocus();
-        ASSERT_TRUE(waitUntil([&]() { return edit->hasFocus(); }));
+        ASSERT_TRUE(vektest::focusField(edit));
         edit->selectAll();
         vektest::typeIntoField(edit, QLatin1String(c.typed));
         EXPECT_EQ(edit->text(), c.typed);
@@ -464,11 +460,7 @@ TEST_F(FindActionsTest, EverySearchFieldSuggestsItsHistory) {
         f.combo->set_data(f.history, false);
         QLineEdit* edit = f.combo->lineEdit();
         edit->clear();
-        // The offscreen platform leaves the window inactive after a list of suggestions closed.
-        win->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(win));
-        edit->setFocus();
-        ASSERT_TRUE(waitUntil([&]() { return edit->hasFocus(); }));
+        ASSERT_TRUE(vektest::focusField(edit));
         QAbstractItemView* list = f.combo->completer()->popup();
         vektest::typeIntoField(edit, QLatin1String(f.typed));
         EXPECT_EQ(edit->text(), f.typed);
