@@ -2,6 +2,8 @@
 // line on its own, whichever way the evaluation takes (lines matched together, ASCII text
 // matched without Unicode properties); and the reading of a pattern for whether its matches
 // keep to one line.
+#include "FindTestLog.h"
+#include "LoggedTest.h"
 #include "find/RegexCompiled.h"
 #include "vek/XContentFilter.h"
 #include "vek/XLineReaderDA.h"
@@ -49,19 +51,23 @@ std::vector<Span> lineByLine(const QByteArray& bytes, const QString& pattern) {
     return out;
 }
 
+// The marks of a search in the file, opened as the search opens it (without a line index);
+// with tooLong given, the lines it left out go there.
 std::vector<Span> found(const QString& path, const QString& pattern, XContentFilter::Scope scope,
-                        bool prefilter) {
+                        bool prefilter, qint32* tooLong = nullptr) {
     XContentFilter f;
     f.prefilter = prefilter;
     EXPECT_TRUE(f.createSymbols(pattern, true)) << pattern.toStdString();
     f.scope = scope;
     XLineReaderDA reader;
-    EXPECT_TRUE(reader.openFile(path, 65536, true));
+    EXPECT_TRUE(reader.openFile(path, 65536, false));
     std::vector<Span> out;
-    for (const XRam& m : f.find(0, reader)) {
+    const vek::find::XRamLayer layer = f.find(0, reader);
+    for (const XRam& m : layer) {
         EXPECT_EQ(m.category, XRam::SEARCH_RESULT);
         out.emplace_back(m.start, m.end);
     }
+    if (tooLong != nullptr) *tooLong = layer.tooLong;
     return out;
 }
 
@@ -85,6 +91,8 @@ QByteArray longText() {
 }
 
 }  // namespace regexlines
+
+class RegexLinesLogged : public vektest::LoggedTest {};
 
 TEST(RegexLines, EveryLineKeepsTheMarksItHasOnItsOwn) {
     using regexlines::found;
@@ -204,6 +212,60 @@ TEST(RegexLines, MarksOfTheShapesUsersMeet) {
             EXPECT_EQ(regexlines::found(path, QString::fromUtf8(row.pattern),
                                         XContentFilter::Paragraph, prefilter),
                       row.marks);
+    }
+}
+
+// A line on which the engine gives up (nested quantifiers over a long run of letters) keeps the
+// marks the engine gives it alone, the lines after it in its batch all theirs; it is logged
+// once with its number and counted as left out, whichever way the lines are matched.
+TEST_F(RegexLinesLogged, ALineTheEngineGivesUpOnIsToldAndTheRestKeepTheirMarks) {
+    using regexlines::lineByLine;
+    const QByteArray hard = "x" + QByteArray(40, 'a');
+    // Short lines around it, more than a batch of them; other scripts around it in the second.
+    QByteArray many;
+    QByteArray cyrillic;
+    for (int i = 0; i < 9000; ++i) {
+        const QByteArray line = "x " + QByteArray::number(i) + (i % 7 == 0 ? "\tab" : "") + "\n";
+        many += line;
+        cyrillic += "\xD0\xB6" + line;
+        if (i == 4000) {
+            many += hard + "\n";
+            cyrillic += hard + "\n";
+        }
+    }
+    struct Row {
+        const char* name;
+        QByteArray text;
+        int line;  // of the one given up on
+    };
+    const std::vector<Row> rows = {
+        {"short file", "x1\n" + hard + "\n" + QByteArray("x\n").repeated(5), 2},
+        {"in the middle of a batch", many, 4002},
+        {"among Cyrillic lines", cyrillic, 4002},
+        {"CRLF", "x1\r\n" + hard + "\r\nx\r\n", 2},
+    };
+    const QString pattern = QStringLiteral("(a+)+b|x");
+    QTemporaryDir dir;
+    for (const Row& row : rows) {
+        const QString path = regexlines::written(dir, row.text);
+        const auto want = lineByLine(row.text, pattern);
+        for (const auto scope : {XContentFilter::Paragraph, XContentFilter::File})
+            for (const bool prefilter : {true, false}) {
+                SCOPED_TRACE(std::string(row.name) + " scope " + std::to_string(scope) +
+                             (prefilter ? " screened" : ""));
+                qint32 tooLong = -1;
+                EXPECT_EQ(regexlines::found(path, pattern, scope, prefilter, &tooLong), want);
+                EXPECT_EQ(tooLong, 1);
+                int told = 0;
+                for (const auto& line : findtest::loggedLines(log))
+                    if (line.text.contains(QStringLiteral("gave up"))) {
+                        ++told;
+                        EXPECT_TRUE(line.text.endsWith(QStringLiteral("line:%1").arg(row.line)))
+                            << line.text.toStdString();
+                    }
+                EXPECT_EQ(told, 1);
+                log->clear();
+            }
     }
 }
 
