@@ -269,6 +269,85 @@ TEST_F(RegexLinesLogged, ALineTheEngineGivesUpOnIsToldAndTheRestKeepTheirMarks) 
     }
 }
 
+// Patterns that mean one thing on ASCII text without Unicode properties and another with them
+// find on ASCII lines what they find on lines of other scripts: those the engine finds in each
+// line with the pattern as typed.
+TEST(RegexLines, AsciiLinesGetThePatternAsTyped) {
+    using regexlines::lineByLine;
+    const std::vector<QByteArray> texts = {
+        "aB1_z\nZy\tq\n",           "\xD0\xB6 aB1_z\n\xD0\x96Zy\tq\n",
+        "aB1_z\n\xD0\xB6Zy\n\tQ\n", "\v\f\f\v\nx\v\r\n \f\f\v\n",
+        "\xD0\xB6\v\f\f\v\n",
+    };
+    const std::vector<const char*> patterns = {
+        "(?i)[[:upper:]]+",        "(?i)[[:lower:]]", "(?i)[[:^lower:]]", "(?i:[[:^upper:]]+)z",
+        "[a-z]?(?i)[[:^lower:]]?", "\\R+\\s",         "\\R*\\s+?",        "\\w+\\R?\\s",
+    };
+    QTemporaryDir dir;
+    for (const QByteArray& text : texts) {
+        const QString path = regexlines::written(dir, text);
+        for (const char* p : patterns) {
+            const QString pattern = QString::fromUtf8(p);
+            const auto want = lineByLine(text, pattern);
+            for (const auto scope : {XContentFilter::Paragraph, XContentFilter::File})
+                for (const bool prefilter : {true, false}) {
+                    SCOPED_TRACE(std::string(p) + " scope " + std::to_string(scope) +
+                                 (prefilter ? " screened" : "") + " in " + text.toStdString());
+                    EXPECT_EQ(regexlines::found(path, pattern, scope, prefilter), want);
+                }
+        }
+    }
+}
+
+TEST(RegexLines, PatternsTheAsciiFormKeeps) {
+    struct Row {
+        const char* pattern;
+        int options;
+        bool keeps;
+    };
+    const int unicode = static_cast<int>(QRegularExpression::UseUnicodePropertiesOption);
+    const int blind = unicode | static_cast<int>(QRegularExpression::CaseInsensitiveOption);
+    const std::vector<Row> rows = {
+        {"\\d+\\s\\w\\b[[:alpha:]][[:space:]][[:punct:]]", unicode, true},
+        {"[[:lower:]][[:upper:]]+", unicode, true},
+        {"(?i)[[:alpha:]]+x", unicode, true},
+        {"[[:upper:]]", blind, false},
+        {"(?i)[[:upper:]]+", unicode, false},
+        {"(?i:a)[[:^lower:]]", unicode, false},
+        {"[[:lower:]](?-i)", blind, false},
+        {"(?mi)[[:lower:]]", unicode, false},
+        {"\\R", unicode, false},
+        {"a\\R+\\s", unicode, false},
+        {"\\\\R", unicode, true},       // a backslash and R
+        {"\\[:lower:]]", blind, true},  // no class
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(vek::find::asciiKeepsMatches(QString::fromUtf8(row.pattern), row.options),
+                  row.keeps)
+            << row.pattern;
+}
+
+// A thread searching for two patterns in turn (two windows) keeps both compiled, and what it was
+// handed for the first still is the first.
+TEST(RegexLines, APatternsFormsStayWhileAnotherIsAskedFor) {
+    using vek::find::RegexCompiled;
+    const auto unicode = QRegularExpression::UseUnicodePropertiesOption;
+    const QRegularExpression a(QStringLiteral("a+"), unicode);
+    const QRegularExpression b(QStringLiteral("b+"), unicode);
+    const auto first = RegexCompiled::forThread(a);
+    const auto second = RegexCompiled::forThread(b);
+    EXPECT_EQ(first->piece(false).pattern(), QStringLiteral("a+"));
+    EXPECT_EQ(first->piece(true).pattern(), QStringLiteral("a+"));
+    EXPECT_EQ(second->piece(false).pattern(), QStringLiteral("b+"));
+    EXPECT_EQ(RegexCompiled::forThread(a), first);
+    EXPECT_EQ(RegexCompiled::forThread(b), second);
+    // Options make another pattern.
+    const auto blind = RegexCompiled::forThread(QRegularExpression(
+        QStringLiteral("a+"), unicode | QRegularExpression::CaseInsensitiveOption));
+    EXPECT_NE(blind, first);
+    EXPECT_TRUE(blind->piece(false).patternOptions() & QRegularExpression::CaseInsensitiveOption);
+}
+
 TEST(RegexLines, PatternsWhoseMatchesKeepToOneLine) {
     struct Row {
         const char* pattern;

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -57,7 +58,7 @@ struct FindRun {
     QString fileName;
     const XContentPrefilter* screen = nullptr;   // active screening, or null
     const XContentPrefilter* anyTerm = nullptr;  // File scope: active screening of any term
-    const RegexCompiled* forms = nullptr;        // the thread's forms of the regular expression
+    std::shared_ptr<const RegexCompiled> forms;  // the thread's forms of the regular expression
     qint64 marks = 0;                            // marks already in the result
     bool stop = false;                           // the evaluation of this file ends
     bool failed = false;                         // ... with an empty result
@@ -996,7 +997,7 @@ bool XContentFilter::evaluatePiece(FindRun& run, const FindPiece& piece, XRamLay
 
 void XContentFilter::rxInPiece(FindRun& run, const FindPiece& piece, XRamLayer& out) const {
     const qint64 room = roomLeft(run, limits.maxMarks);
-    if (run.forms == nullptr) run.forms = &RegexCompiled::forThread(regEx);
+    if (run.forms == nullptr) run.forms = RegexCompiled::forThread(regEx);
     const QRegularExpression& form = run.forms->piece(piece.ascii);
     // ASCII text needs no check for valid UTF-16.
     QRegularExpressionMatchIterator it =
@@ -1231,8 +1232,8 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
     // A regular expression that keeps to lines matches many paragraphs in one call; without
     // a screening, and where no line that fits a batch is too long, they are taken from the
     // bytes in runs.
-    const RegexCompiled* forms = regExMode ? &RegexCompiled::forThread(regEx) : nullptr;
-    run.forms = forms;
+    if (regExMode) run.forms = RegexCompiled::forThread(regEx);
+    const RegexCompiled* forms = run.forms.get();
     // Lines left out, too long to evaluate or given up by the engine, are logged with their
     // numbers and counted where their bytes may give marks.
     LineNumbers numbers(reader.indexedBytes(), reader.getMemorySize());
