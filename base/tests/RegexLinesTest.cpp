@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,22 +32,51 @@ namespace regexlines {
 
 using Span = std::pair<int, int>;  // byte offsets of a mark
 
+// A line's bytes as the user reads them: each character of valid UTF-8 as itself, every other
+// byte one U+FFFD; per UTF-16 unit the offset of its bytes (one more entry for the end).
+QString decoded(const QByteArray& bytes, std::vector<int>& offs) {
+    QString text;
+    offs.clear();
+    for (int i = 0; i < bytes.size();) {
+        int len = 1;
+        QString c = QString(QChar(0xFFFD));
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            c = QString(QChar(static_cast<ushort>(bytes[i])));
+        } else {
+            for (int n = 2; n <= 4 && i + n <= bytes.size(); ++n) {
+                const QString one = QString::fromUtf8(bytes.mid(i, n));
+                if (one.toUtf8() == bytes.mid(i, n) && one.toUcs4().size() == 1) {
+                    c = one;
+                    len = n;
+                    break;
+                }
+            }
+        }
+        for (int k = 0; k < c.size(); ++k) offs.push_back(i);
+        text += c;
+        i += len;
+    }
+    offs.push_back(bytes.size());
+    return text;
+}
+
 // The matches the engine finds line by line: each line up to its line feed (a leading byte
-// order mark left out) decoded on its own and matched with the pattern as given; offsets
-// are counted in the line's UTF-8 bytes. The text must be valid UTF-8.
+// order mark left out) decoded on its own and matched with the pattern as typed; offsets are
+// counted in the line's bytes. Where the engine gives up on a line, the line keeps the matches
+// before.
 std::vector<Span> lineByLine(const QByteArray& bytes, const QString& pattern) {
     const QRegularExpression re(pattern, QRegularExpression::UseUnicodePropertiesOption);
     std::vector<Span> out;
+    std::vector<int> offs;
     int start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (start < bytes.size()) {
         int end = bytes.indexOf('\n', start);
         if (end < 0) end = bytes.size();
-        const QString line = QString::fromUtf8(bytes.mid(start, end - start));
-        auto at = [&](int unit) { return start + line.left(unit).toUtf8().size(); };
+        const QString line = decoded(bytes.mid(start, end - start), offs);
         QRegularExpressionMatchIterator it = re.globalMatch(line);
         while (!line.isEmpty() && it.hasNext()) {
             const auto m = it.next();
-            out.emplace_back(at(m.capturedStart()), at(m.capturedEnd()));
+            out.emplace_back(start + offs[m.capturedStart()], start + offs[m.capturedEnd()]);
         }
         start = end + 1;
     }
@@ -88,6 +120,157 @@ QByteArray longText() {
         if (i % 1500 == 700) out += "\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F 12345 ABC_\xD0\x96\n";
     }
     return out + "\xD9\xA1\xD9\xA2\xD9\xA3\xD9\xA4\xD9\xA5";
+}
+
+// Random texts and patterns of the shapes users meet, for the check of the search against the
+// engine on each line alone.
+class RandomCase {
+public:
+    explicit RandomCase(unsigned seed) : rng(seed) {}
+
+    QByteArray text() {
+        static const std::vector<QByteArray> pieces = {
+            "a",
+            "ab",
+            "AB",
+            "x",
+            "b",
+            "12345",
+            "2024-01-31",
+            " ",
+            "  ",
+            "\t",
+            "_",
+            ".",
+            ",",
+            "-",
+            "foo",
+            "Foo_BAR",
+            "struct",
+            "STRUCT",
+            "\xD0\xB6",
+            "\xD0\x96",
+            "\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F",  // Cyrillic
+            "\xCE\xB1\xCE\x91",                          // Greek
+            "\xF0\x9F\x98\x80",                          // outside the first plane
+            "\xD9\xA1\xD9\xA2",                          // Arabic-Indic digits
+            "\xFF",
+            "\xC3",
+            "\xE2\x82",
+            "\xED\xA0\x80",  // invalid bytes
+            "\r",
+            "\v",
+            "\f",
+            QByteArray(1, '\0'),
+        };
+        QByteArray out;
+        if (pick(6) == 0) out += "\xEF\xBB\xBF";
+        const bool crlf = pick(3) == 0;
+        const int lines = 1 + pick(40);
+        for (int l = 0; l < lines; ++l) {
+            const int kind = pick(30);
+            if (kind == 0) {
+                out += "";  // an empty line
+            } else if (kind == 1) {
+                out += "x" + QByteArray(18 + pick(16), 'a');  // the engine may give up
+            } else if (kind == 2 && pick(8) == 0) {
+                out +=
+                    QByteArray(70000 + pick(100), pick(2) == 0 ? 'a' : ' ') + "x";  // past a batch
+            } else {
+                const int n = pick(12);
+                for (int k = 0; k < n; ++k) out += pieces[pick(pieces.size())];
+            }
+            if (l + 1 < lines || pick(2) == 0) out += crlf ? "\r\n" : "\n";
+        }
+        return out;
+    }
+
+    QString pattern() {
+        static const std::vector<const char*> atoms = {
+            "a",
+            "ab",
+            "x",
+            "B",
+            "\xD0\xB6",
+            "\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F",
+            "foo",
+            "12",
+            "\\d",
+            "\\w",
+            "\\s",
+            "\\S",
+            "\\W",
+            "\\D",
+            "\\b",
+            "\\B",
+            ".",
+            "\\t",
+            "\\R",
+            "\\h",
+            "[a-z]",
+            "[^a]",
+            "[A-Z_]",
+            "[\xD0\xB0-\xD1\x8F]",
+            "[[:alpha:]]",
+            "[[:upper:]]",
+            "[[:lower:]]",
+            "[[:^lower:]]",
+            "[[:^upper:]]",
+            "[[:space:]]",
+            "[[:punct:]]",
+            "[[:digit:]]",
+            "[[:word:]]",
+            "\\p{Lu}",
+            "\\p{L}",
+            "^",
+            "$",
+            "(?=a)",
+            "(?!x)",
+            "(?<=\\d)",
+            "(?<!a)",
+            "(a+)+b",
+            "(\\w+\\s?)+$",
+            "(?:a|b)",
+            "(x|ab|\\d+)",
+        };
+        static const std::vector<const char*> counts = {"",  "",    "",   "+",    "*",
+                                                        "?", "{2}", "+?", "{1,3}"};
+        auto sequence = [&] {
+            QString s;
+            const int n = 1 + pick(3);
+            for (int k = 0; k < n; ++k) {
+                s += QString::fromUtf8(atoms[pick(atoms.size())]);
+                s += QString::fromUtf8(counts[pick(counts.size())]);
+            }
+            return s;
+        };
+        QString p = pick(4) == 0 ? QStringLiteral("(?i)") : QString();
+        p += sequence();
+        if (pick(3) == 0)
+            p +=
+                QLatin1Char('|') + (pick(4) == 0 ? QStringLiteral("(?i)") : QString()) + sequence();
+        return p;
+    }
+
+private:
+    int pick(std::size_t n) { return static_cast<int>(rng() % n); }
+    std::mt19937 rng;
+};
+
+// A text for a failure's message: printable ASCII as it is, every other byte escaped.
+std::string shown(const QByteArray& bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F && u != '\\') {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        }
+    }
+    return out;
 }
 
 }  // namespace regexlines
@@ -215,6 +398,35 @@ TEST(RegexLines, MarksOfTheShapesUsersMeet) {
     }
 }
 
+// The search against the engine itself: over seeded random texts and patterns, in both scopes,
+// screened or not, every line's marks are those a per-line match of the pattern as typed gives.
+// The seeds run on from 1 for a fixed time; a failure names its seed, pattern and text.
+TEST(RegexLines, TheSearchFindsWhatTheEngineFindsInEachLine) {
+    QTemporaryDir dir;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    for (unsigned seed = 1; std::chrono::steady_clock::now() < until; ++seed) {
+        regexlines::RandomCase random(seed);
+        const QByteArray text = random.text();
+        const QString path = regexlines::written(dir, text);
+        for (int k = 0; k < 3; ++k) {
+            const QString pattern = random.pattern();
+            if (!QRegularExpression(pattern).isValid()) continue;
+            const auto want = regexlines::lineByLine(text, pattern);
+            for (const auto scope : {XContentFilter::Paragraph, XContentFilter::File})
+                for (const bool prefilter : {true, false}) {
+                    const auto got = regexlines::found(path, pattern, scope, prefilter);
+                    if (got == want) continue;
+                    ADD_FAILURE() << "seed " << seed << " pattern " << pattern.toStdString()
+                                  << " scope " << scope << (prefilter ? " screened" : "")
+                                  << "\ntext " << regexlines::shown(text.left(4000))
+                                  << (text.size() > 4000 ? "..." : "");
+                    EXPECT_EQ(got, want);
+                    return;
+                }
+        }
+    }
+}
+
 // A line on which the engine gives up (nested quantifiers over a long run of letters) keeps the
 // marks the engine gives it alone, the lines after it in its batch all theirs; it is logged
 // once with its number and counted as left out, whichever way the lines are matched.
@@ -275,9 +487,13 @@ TEST_F(RegexLinesLogged, ALineTheEngineGivesUpOnIsToldAndTheRestKeepTheirMarks) 
 TEST(RegexLines, AsciiLinesGetThePatternAsTyped) {
     using regexlines::lineByLine;
     const std::vector<QByteArray> texts = {
-        "aB1_z\nZy\tq\n",           "\xD0\xB6 aB1_z\n\xD0\x96Zy\tq\n",
-        "aB1_z\n\xD0\xB6Zy\n\tQ\n", "\v\f\f\v\nx\v\r\n \f\f\v\n",
+        "aB1_z\nZy\tq\n",
+        "\xD0\xB6 aB1_z\n\xD0\x96Zy\tq\n",
+        "aB1_z\n\xD0\xB6Zy\n\tQ\n",
+        "\v\f\f\v\nx\v\r\n \f\f\v\n",
         "\xD0\xB6\v\f\f\v\n",
+        QByteArray("\0\v\f\f\v\nx\v\r\n", 10),
+        QByteArray("x\0\v\nx\v\r\n", 8),
     };
     const std::vector<const char*> patterns = {
         "(?i)[[:upper:]]+",        "(?i)[[:lower:]]", "(?i)[[:^lower:]]", "(?i:[[:^upper:]]+)z",
