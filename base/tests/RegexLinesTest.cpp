@@ -515,6 +515,33 @@ TEST(RegexLines, AsciiLinesGetThePatternAsTyped) {
     }
 }
 
+// A file that ends at the mark limit counts no line left out past the point it reached,
+// whichever way its lines are matched (joined or one by one, screened or not); one that goes
+// on counts it.
+TEST(RegexLines, LinesLeftOutCountOnlyWhereTheSearchReached) {
+    QTemporaryDir dir;
+    const QString path = regexlines::written(dir, "x x x\n" + QByteArray(70000, 'x') + "\nx\n");
+    for (const char* pattern : {"x", "x\\s?"})
+        for (const auto scope : {XContentFilter::Paragraph, XContentFilter::File})
+            for (const bool prefilter : {true, false})
+                for (const qint32 maxMarks : {2, 1000}) {
+                    SCOPED_TRACE(std::string(pattern) + " scope " + std::to_string(scope) +
+                                 (prefilter ? " screened" : "") + " limit " +
+                                 std::to_string(maxMarks));
+                    XContentFilter f;
+                    f.prefilter = prefilter;
+                    ASSERT_TRUE(f.createSymbols(QString::fromLatin1(pattern), true));
+                    f.scope = scope;
+                    f.limits.maxMarks = maxMarks;
+                    f.limits.maxParagraphBytes = 65536;
+                    XLineReaderDA reader;
+                    ASSERT_TRUE(reader.openFile(path, 65536, false));
+                    const vek::find::XRamLayer layer = f.find(0, reader);
+                    EXPECT_EQ(layer.capped, maxMarks == 2);
+                    EXPECT_EQ(layer.tooLong, maxMarks == 2 ? 0 : 1);
+                }
+}
+
 TEST(RegexLines, PatternsTheAsciiFormKeeps) {
     struct Row {
         const char* pattern;
