@@ -110,6 +110,26 @@ QString written(QTemporaryDir& dir, const QByteArray& bytes) {
     return path;
 }
 
+// Each pattern's marks in each text, both scopes, screened or not, are those of lineByLine.
+void expectEveryLineAsAlone(const std::vector<QByteArray>& texts,
+                            const std::vector<const char*>& patterns) {
+    QTemporaryDir dir;
+    for (const QByteArray& text : texts) {
+        const QString path = written(dir, text);
+        for (const char* p : patterns) {
+            const QString pattern = QString::fromUtf8(p);
+            const auto want = lineByLine(text, pattern);
+            for (const auto scope : {XContentFilter::Paragraph, XContentFilter::File})
+                for (const bool prefilter : {true, false}) {
+                    SCOPED_TRACE(std::string(p) + " scope " + std::to_string(scope) +
+                                 (prefilter ? " screened" : "") + " in " +
+                                 text.left(40).toStdString());
+                    EXPECT_EQ(found(path, pattern, scope, prefilter), want);
+                }
+        }
+    }
+}
+
 // Many short ASCII lines (more than one batch of joined lines), broken by lines of other
 // scripts here and there.
 QByteArray longText() {
@@ -278,8 +298,6 @@ std::string shown(const QByteArray& bytes) {
 class RegexLinesLogged : public vektest::LoggedTest {};
 
 TEST(RegexLines, EveryLineKeepsTheMarksItHasOnItsOwn) {
-    using regexlines::found;
-    using regexlines::lineByLine;
     const std::vector<QByteArray> texts = {
         "int x = 12345;\nfoo 2024-01-31 bar\nABC_DEF and XY_Z\n",
         // Cyrillic before a match, digits of other scripts (Arabic-Indic, fullwidth).
@@ -318,21 +336,7 @@ TEST(RegexLines, EveryLineKeepsTheMarksItHasOnItsOwn) {
         "[^ ]+$",
         "\\W+",
     };
-    QTemporaryDir dir;
-    for (const QByteArray& text : texts) {
-        const QString path = regexlines::written(dir, text);
-        for (const char* p : patterns) {
-            const QString pattern = QString::fromUtf8(p);
-            const auto want = lineByLine(text, pattern);
-            for (const auto scope : {XContentFilter::Paragraph, XContentFilter::File})
-                for (const bool prefilter : {true, false}) {
-                    SCOPED_TRACE(std::string(p) + " scope " + std::to_string(scope) +
-                                 (prefilter ? " screened" : "") + " in " +
-                                 text.left(40).toStdString());
-                    EXPECT_EQ(found(path, pattern, scope, prefilter), want);
-                }
-        }
-    }
+    regexlines::expectEveryLineAsAlone(texts, patterns);
 }
 
 // The byte offsets of marks after multibyte characters and invalid bytes, at CRLF line ends,
@@ -485,7 +489,6 @@ TEST_F(RegexLinesLogged, ALineTheEngineGivesUpOnIsToldAndTheRestKeepTheirMarks) 
 // find on ASCII lines what they find on lines of other scripts: those the engine finds in each
 // line with the pattern as typed.
 TEST(RegexLines, AsciiLinesGetThePatternAsTyped) {
-    using regexlines::lineByLine;
     const std::vector<QByteArray> texts = {
         "aB1_z\nZy\tq\n",
         "\xD0\xB6 aB1_z\n\xD0\x96Zy\tq\n",
@@ -499,20 +502,7 @@ TEST(RegexLines, AsciiLinesGetThePatternAsTyped) {
         "(?i)[[:upper:]]+",        "(?i)[[:lower:]]", "(?i)[[:^lower:]]", "(?i:[[:^upper:]]+)z",
         "[a-z]?(?i)[[:^lower:]]?", "\\R+\\s",         "\\R*\\s+?",        "\\w+\\R?\\s",
     };
-    QTemporaryDir dir;
-    for (const QByteArray& text : texts) {
-        const QString path = regexlines::written(dir, text);
-        for (const char* p : patterns) {
-            const QString pattern = QString::fromUtf8(p);
-            const auto want = lineByLine(text, pattern);
-            for (const auto scope : {XContentFilter::Paragraph, XContentFilter::File})
-                for (const bool prefilter : {true, false}) {
-                    SCOPED_TRACE(std::string(p) + " scope " + std::to_string(scope) +
-                                 (prefilter ? " screened" : "") + " in " + text.toStdString());
-                    EXPECT_EQ(regexlines::found(path, pattern, scope, prefilter), want);
-                }
-        }
-    }
+    regexlines::expectEveryLineAsAlone(texts, patterns);
 }
 
 // A file that ends at the mark limit counts no line left out past the point it reached,

@@ -5,7 +5,6 @@
 #include "vek/BaseExport.h"
 
 #include <QRegularExpression>
-#include <QRegularExpressionMatchIterator>
 #include <QString>
 
 #include <memory>
@@ -38,22 +37,6 @@ private:
     int options = -1;
     bool joins = false;
     QRegularExpression exactPiece, asciiPiece, exactJoined, asciiJoined;
-};
-
-// Follows a global match for whether the engine stopped with an error (a match limit, its
-// stack) before the subject's end: the iterator is then invalid, as it is too after an empty
-// match at the end (the engine is asked once past it), which is no error.
-class MatchEnd {
-public:
-    void saw(const QRegularExpressionMatch& m) {
-        emptyAt = m.capturedStart() == m.capturedEnd() ? m.capturedEnd() : -1;
-    }
-    bool gaveUp(const QRegularExpressionMatchIterator& it, int subjectSize) const {
-        return !it.isValid() && emptyAt != subjectSize;
-    }
-
-private:
-    int emptyAt = -1;  // the offset of the last match when it was empty
 };
 
 // Whether the pattern finds in a text all of ASCII the same matches without Unicode properties

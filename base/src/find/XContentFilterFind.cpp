@@ -403,6 +403,47 @@ bool allAscii(const unsigned char* p, qint32 n) {
     return true;
 }
 
+// Follows a global match for whether the engine stopped with an error (a match limit, its
+// stack) before the subject's end: the iterator is then invalid, as it is too after an empty
+// match at the end (the engine is asked once past it), which is no error.
+class MatchEnd {
+public:
+    void saw(const QRegularExpressionMatch& m) {
+        emptyAt = m.capturedStart() == m.capturedEnd() ? m.capturedEnd() : -1;
+    }
+    bool gaveUp(const QRegularExpressionMatchIterator& it, int subjectSize) const {
+        return !it.isValid() && emptyAt != subjectSize;
+    }
+
+private:
+    int emptyAt = -1;  // the offset of the last match when it was empty
+};
+
+// Adds the matches of form in text to out, each from the byte offsetOf its first unit to that
+// of its end, at most room of them: a match past the room caps out, it holds more than it keeps.
+// Whether the engine stopped with an error before the text's end (out keeps the marks before).
+// Unchecked text must be valid UTF-16.
+template <typename OffsetOf>
+bool matchText(const QRegularExpression& form, const QString& text, bool checked, qint64 room,
+               const OffsetOf& offsetOf, XRamLayer& out) {
+    QRegularExpressionMatchIterator it =
+        form.globalMatch(text, 0, QRegularExpression::NormalMatch,
+                         checked ? QRegularExpression::NoMatchOption
+                                 : QRegularExpression::DontCheckSubjectStringMatchOption);
+    MatchEnd ended;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        ended.saw(m);
+        if (out.size() >= room) {
+            out.capped = true;
+            return false;
+        }
+        out.add_mark(
+            hitMark(offsetOf(m.capturedStart()), offsetOf(m.capturedEnd()), XRam::SEARCH_RESULT));
+    }
+    return ended.gaveUp(it, text.size());
+}
+
 // Lines matched by a regular expression that keeps to them, joined by line feeds in one text:
 // one call of the engine serves many short lines. Spans are added: a line (joined to the one
 // before by a line feed of its own), or whole lines as they lie in the bytes, line feeds and
@@ -523,24 +564,10 @@ private:
             if (end > start) {
                 line = text.mid(start, end - start);
                 XRamLayer layer;
-                const qint64 room = roomLeft(run, maxMarks);
-                QRegularExpressionMatchIterator it =
-                    form.globalMatch(line, 0, QRegularExpression::NormalMatch,
-                                     QRegularExpression::DontCheckSubjectStringMatchOption);
-                MatchEnd ended;
-                while (it.hasNext()) {
-                    const QRegularExpressionMatch m = it.next();
-                    ended.saw(m);
-                    if (layer.size() >= room) {
-                        layer.capped = true;
-                        break;
-                    }
-                    layer.add_mark(hitMark(fileOffset(start + m.capturedStart()),
-                                           fileOffset(start + m.capturedEnd()),
-                                           XRam::SEARCH_RESULT));
-                }
-                if (!layer.capped && ended.gaveUp(it, line.size()) && gaveUp)
-                    gaveUp(fileOffset(start), fileOffset(end));
+                const bool lost = matchText(
+                    form, line, false, roomLeft(run, maxMarks),
+                    [&](int unit) { return fileOffset(start + unit); }, layer);
+                if (lost && gaveUp) gaveUp(fileOffset(start), fileOffset(end));
                 if (!settle(run, layer, result)) return false;
             }
             start = end + 1;
@@ -996,28 +1023,13 @@ bool XContentFilter::evaluatePiece(FindRun& run, const FindPiece& piece, XRamLay
 }
 
 void XContentFilter::rxInPiece(FindRun& run, const FindPiece& piece, XRamLayer& out) const {
-    const qint64 room = roomLeft(run, limits.maxMarks);
     if (run.forms == nullptr) run.forms = RegexCompiled::forThread(regEx);
-    const QRegularExpression& form = run.forms->piece(piece.ascii);
     // ASCII text needs no check for valid UTF-16.
-    QRegularExpressionMatchIterator it =
-        form.globalMatch(*piece.text, 0, QRegularExpression::NormalMatch,
-                         piece.ascii ? QRegularExpression::DontCheckSubjectStringMatchOption
-                                     : QRegularExpression::NoMatchOption);
-    MatchEnd ended;
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        ended.saw(m);
-        // A match past the room settles the piece: it holds more than it keeps.
-        if (out.size() >= room) {
-            out.capped = true;
-            return;
-        }
-        out.add_mark(hitMark(piece.pos + piece.offs[m.capturedStart()],
-                             piece.pos + piece.offs[m.capturedEnd()], XRam::SEARCH_RESULT));
-    }
-    // The engine stopped with an error: the piece keeps the marks before it.
-    if (ended.gaveUp(it, piece.text->size())) run.gaveUp = true;
+    if (matchText(
+            run.forms->piece(piece.ascii), *piece.text, !piece.ascii,
+            roomLeft(run, limits.maxMarks), [&](int unit) { return piece.pos + piece.offs[unit]; },
+            out))
+        run.gaveUp = true;
 }
 
 XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
