@@ -586,6 +586,9 @@ TEST(ContentFind, ParagraphsOfTheBytesAreThoseOfTheIndex) {
         "b\n\xE2\x82\xAC\xE2\x82\xAC ab\nno\nA B a\n",
         QByteArray("filler line\n").repeated(500) + "a b\n" + QByteArray("b\n").repeated(300) +
             "last a",
+        // Lines of one byte more than the longest entry, a term across the cut.
+        "xxxxxxxab\nxxxxxxxab",
+        QByteArray(65535, 'x') + "ab\n" + QByteArray(65535, 'x') + "ab",
     };
     const std::vector<std::pair<const char*, bool>> expressions = {
         {"a", false},      {"ab", false},    {"a{w}", false},
@@ -686,6 +689,9 @@ TEST(ContentFind, FileScopeUnitsAreTheIndexEntries) {
         "bin\x1B a\nab\n",
         QByteArray("filler line\n").repeated(500) + "a b\n" + QByteArray("b\n").repeated(300) +
             "last a",
+        // Lines of one byte more than the longest entry, a term across the cut.
+        "xxxxxxxab\nxxxxxxxab",
+        QByteArray(65535, 'x') + "ab\n" + QByteArray(65535, 'x') + "ab",
     };
     // Each expression with the way its marks follow from its terms' hits.
     using Hits = std::vector<std::vector<Mark>>;

@@ -2,6 +2,8 @@
 // line on its own, whichever way the evaluation takes (lines matched together, ASCII text
 // matched without Unicode properties); and the reading of a pattern for whether its matches
 // keep to one line.
+#include "FindTestLog.h"
+#include "LoggedTest.h"
 #include "find/RegexCompiled.h"
 #include "vek/XContentFilter.h"
 #include "vek/XLineReaderDA.h"
@@ -14,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,41 +32,74 @@ namespace regexlines {
 
 using Span = std::pair<int, int>;  // byte offsets of a mark
 
+// A line's bytes as the user reads them: each character of valid UTF-8 as itself, every other
+// byte one U+FFFD; per UTF-16 unit the offset of its bytes (one more entry for the end).
+QString decoded(const QByteArray& bytes, std::vector<int>& offs) {
+    QString text;
+    offs.clear();
+    for (int i = 0; i < bytes.size();) {
+        int len = 1;
+        QString c = QString(QChar(0xFFFD));
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            c = QString(QChar(static_cast<ushort>(bytes[i])));
+        } else {
+            for (int n = 2; n <= 4 && i + n <= bytes.size(); ++n) {
+                const QString one = QString::fromUtf8(bytes.mid(i, n));
+                if (one.toUtf8() == bytes.mid(i, n) && one.toUcs4().size() == 1) {
+                    c = one;
+                    len = n;
+                    break;
+                }
+            }
+        }
+        for (int k = 0; k < c.size(); ++k) offs.push_back(i);
+        text += c;
+        i += len;
+    }
+    offs.push_back(bytes.size());
+    return text;
+}
+
 // The matches the engine finds line by line: each line up to its line feed (a leading byte
-// order mark left out) decoded on its own and matched with the pattern as given; offsets
-// are counted in the line's UTF-8 bytes. The text must be valid UTF-8.
+// order mark left out) decoded on its own and matched with the pattern as typed; offsets are
+// counted in the line's bytes. Where the engine gives up on a line, the line keeps the matches
+// before.
 std::vector<Span> lineByLine(const QByteArray& bytes, const QString& pattern) {
     const QRegularExpression re(pattern, QRegularExpression::UseUnicodePropertiesOption);
     std::vector<Span> out;
+    std::vector<int> offs;
     int start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (start < bytes.size()) {
         int end = bytes.indexOf('\n', start);
         if (end < 0) end = bytes.size();
-        const QString line = QString::fromUtf8(bytes.mid(start, end - start));
-        auto at = [&](int unit) { return start + line.left(unit).toUtf8().size(); };
+        const QString line = decoded(bytes.mid(start, end - start), offs);
         QRegularExpressionMatchIterator it = re.globalMatch(line);
         while (!line.isEmpty() && it.hasNext()) {
             const auto m = it.next();
-            out.emplace_back(at(m.capturedStart()), at(m.capturedEnd()));
+            out.emplace_back(start + offs[m.capturedStart()], start + offs[m.capturedEnd()]);
         }
         start = end + 1;
     }
     return out;
 }
 
+// The marks of a search in the file, opened as the search opens it (without a line index);
+// with tooLong given, the lines it left out go there.
 std::vector<Span> found(const QString& path, const QString& pattern, XContentFilter::Scope scope,
-                        bool prefilter) {
+                        bool prefilter, qint32* tooLong = nullptr) {
     XContentFilter f;
     f.prefilter = prefilter;
     EXPECT_TRUE(f.createSymbols(pattern, true)) << pattern.toStdString();
     f.scope = scope;
     XLineReaderDA reader;
-    EXPECT_TRUE(reader.openFile(path, 65536, true));
+    EXPECT_TRUE(reader.openFile(path, 65536, false));
     std::vector<Span> out;
-    for (const XRam& m : f.find(0, reader)) {
+    const vek::find::XRamLayer layer = f.find(0, reader);
+    for (const XRam& m : layer) {
         EXPECT_EQ(m.category, XRam::SEARCH_RESULT);
         out.emplace_back(m.start, m.end);
     }
+    if (tooLong != nullptr) *tooLong = layer.tooLong;
     return out;
 }
 
@@ -70,6 +108,26 @@ QString written(QTemporaryDir& dir, const QByteArray& bytes) {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
     return path;
+}
+
+// Each pattern's marks in each text, both scopes, screened or not, are those of lineByLine.
+void expectEveryLineAsAlone(const std::vector<QByteArray>& texts,
+                            const std::vector<const char*>& patterns) {
+    QTemporaryDir dir;
+    for (const QByteArray& text : texts) {
+        const QString path = written(dir, text);
+        for (const char* p : patterns) {
+            const QString pattern = QString::fromUtf8(p);
+            const auto want = lineByLine(text, pattern);
+            for (const auto scope : {XContentFilter::Paragraph, XContentFilter::File})
+                for (const bool prefilter : {true, false}) {
+                    SCOPED_TRACE(std::string(p) + " scope " + std::to_string(scope) +
+                                 (prefilter ? " screened" : "") + " in " +
+                                 text.left(40).toStdString());
+                    EXPECT_EQ(found(path, pattern, scope, prefilter), want);
+                }
+        }
+    }
 }
 
 // Many short ASCII lines (more than one batch of joined lines), broken by lines of other
@@ -84,11 +142,162 @@ QByteArray longText() {
     return out + "\xD9\xA1\xD9\xA2\xD9\xA3\xD9\xA4\xD9\xA5";
 }
 
+// Random texts and patterns of the shapes users meet, for the check of the search against the
+// engine on each line alone.
+class RandomCase {
+public:
+    explicit RandomCase(unsigned seed) : rng(seed) {}
+
+    QByteArray text() {
+        static const std::vector<QByteArray> pieces = {
+            "a",
+            "ab",
+            "AB",
+            "x",
+            "b",
+            "12345",
+            "2024-01-31",
+            " ",
+            "  ",
+            "\t",
+            "_",
+            ".",
+            ",",
+            "-",
+            "foo",
+            "Foo_BAR",
+            "struct",
+            "STRUCT",
+            "\xD0\xB6",
+            "\xD0\x96",
+            "\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F",  // Cyrillic
+            "\xCE\xB1\xCE\x91",                          // Greek
+            "\xF0\x9F\x98\x80",                          // outside the first plane
+            "\xD9\xA1\xD9\xA2",                          // Arabic-Indic digits
+            "\xFF",
+            "\xC3",
+            "\xE2\x82",
+            "\xED\xA0\x80",  // invalid bytes
+            "\r",
+            "\v",
+            "\f",
+            QByteArray(1, '\0'),
+        };
+        QByteArray out;
+        if (pick(6) == 0) out += "\xEF\xBB\xBF";
+        const bool crlf = pick(3) == 0;
+        const int lines = 1 + pick(40);
+        for (int l = 0; l < lines; ++l) {
+            const int kind = pick(30);
+            if (kind == 0) {
+                out += "";  // an empty line
+            } else if (kind == 1) {
+                out += "x" + QByteArray(18 + pick(16), 'a');  // the engine may give up
+            } else if (kind == 2 && pick(8) == 0) {
+                out +=
+                    QByteArray(70000 + pick(100), pick(2) == 0 ? 'a' : ' ') + "x";  // past a batch
+            } else {
+                const int n = pick(12);
+                for (int k = 0; k < n; ++k) out += pieces[pick(pieces.size())];
+            }
+            if (l + 1 < lines || pick(2) == 0) out += crlf ? "\r\n" : "\n";
+        }
+        return out;
+    }
+
+    QString pattern() {
+        static const std::vector<const char*> atoms = {
+            "a",
+            "ab",
+            "x",
+            "B",
+            "\xD0\xB6",
+            "\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F",
+            "foo",
+            "12",
+            "\\d",
+            "\\w",
+            "\\s",
+            "\\S",
+            "\\W",
+            "\\D",
+            "\\b",
+            "\\B",
+            ".",
+            "\\t",
+            "\\R",
+            "\\h",
+            "[a-z]",
+            "[^a]",
+            "[A-Z_]",
+            "[\xD0\xB0-\xD1\x8F]",
+            "[[:alpha:]]",
+            "[[:upper:]]",
+            "[[:lower:]]",
+            "[[:^lower:]]",
+            "[[:^upper:]]",
+            "[[:space:]]",
+            "[[:punct:]]",
+            "[[:digit:]]",
+            "[[:word:]]",
+            "\\p{Lu}",
+            "\\p{L}",
+            "^",
+            "$",
+            "(?=a)",
+            "(?!x)",
+            "(?<=\\d)",
+            "(?<!a)",
+            "(a+)+b",
+            "(\\w+\\s?)+$",
+            "(?:a|b)",
+            "(x|ab|\\d+)",
+        };
+        static const std::vector<const char*> counts = {"",  "",    "",   "+",    "*",
+                                                        "?", "{2}", "+?", "{1,3}"};
+        auto sequence = [&] {
+            QString s;
+            const int n = 1 + pick(3);
+            for (int k = 0; k < n; ++k) {
+                s += QString::fromUtf8(atoms[pick(atoms.size())]);
+                s += QString::fromUtf8(counts[pick(counts.size())]);
+            }
+            return s;
+        };
+        QString p = pick(4) == 0 ? QStringLiteral("(?i)") : QString();
+        p += sequence();
+        if (pick(3) == 0)
+            p +=
+                QLatin1Char('|') + (pick(4) == 0 ? QStringLiteral("(?i)") : QString()) + sequence();
+        return p;
+    }
+
+private:
+    int pick(std::size_t n) { return static_cast<int>(rng() % n); }
+    std::mt19937 rng;
+};
+
+// A text for a failure's message: printable ASCII as it is, every other byte escaped.
+std::string shown(const QByteArray& bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F && u != '\\') {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        }
+    }
+    return out;
+}
+
 }  // namespace regexlines
 
+class RegexLinesLogged : public vektest::LoggedTest {};
+
 TEST(RegexLines, EveryLineKeepsTheMarksItHasOnItsOwn) {
-    using regexlines::found;
-    using regexlines::lineByLine;
     const std::vector<QByteArray> texts = {
         "int x = 12345;\nfoo 2024-01-31 bar\nABC_DEF and XY_Z\n",
         // Cyrillic before a match, digits of other scripts (Arabic-Indic, fullwidth).
@@ -127,21 +336,7 @@ TEST(RegexLines, EveryLineKeepsTheMarksItHasOnItsOwn) {
         "[^ ]+$",
         "\\W+",
     };
-    QTemporaryDir dir;
-    for (const QByteArray& text : texts) {
-        const QString path = regexlines::written(dir, text);
-        for (const char* p : patterns) {
-            const QString pattern = QString::fromUtf8(p);
-            const auto want = lineByLine(text, pattern);
-            for (const auto scope : {XContentFilter::Paragraph, XContentFilter::File})
-                for (const bool prefilter : {true, false}) {
-                    SCOPED_TRACE(std::string(p) + " scope " + std::to_string(scope) +
-                                 (prefilter ? " screened" : "") + " in " +
-                                 text.left(40).toStdString());
-                    EXPECT_EQ(found(path, pattern, scope, prefilter), want);
-                }
-        }
-    }
+    regexlines::expectEveryLineAsAlone(texts, patterns);
 }
 
 // The byte offsets of marks after multibyte characters and invalid bytes, at CRLF line ends,
@@ -205,6 +400,185 @@ TEST(RegexLines, MarksOfTheShapesUsersMeet) {
                                         XContentFilter::Paragraph, prefilter),
                       row.marks);
     }
+}
+
+// The search against the engine itself: over seeded random texts and patterns, in both scopes,
+// screened or not, every line's marks are those a per-line match of the pattern as typed gives.
+// The seeds run on from 1 for a fixed time; a failure names its seed, pattern and text.
+TEST(RegexLines, TheSearchFindsWhatTheEngineFindsInEachLine) {
+    QTemporaryDir dir;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    for (unsigned seed = 1; std::chrono::steady_clock::now() < until; ++seed) {
+        regexlines::RandomCase random(seed);
+        const QByteArray text = random.text();
+        const QString path = regexlines::written(dir, text);
+        for (int k = 0; k < 3; ++k) {
+            const QString pattern = random.pattern();
+            if (!QRegularExpression(pattern).isValid()) continue;
+            const auto want = regexlines::lineByLine(text, pattern);
+            for (const auto scope : {XContentFilter::Paragraph, XContentFilter::File})
+                for (const bool prefilter : {true, false}) {
+                    const auto got = regexlines::found(path, pattern, scope, prefilter);
+                    if (got == want) continue;
+                    ADD_FAILURE() << "seed " << seed << " pattern " << pattern.toStdString()
+                                  << " scope " << scope << (prefilter ? " screened" : "")
+                                  << "\ntext " << regexlines::shown(text.left(4000))
+                                  << (text.size() > 4000 ? "..." : "");
+                    EXPECT_EQ(got, want);
+                    return;
+                }
+        }
+    }
+}
+
+// A line on which the engine gives up (nested quantifiers over a long run of letters) keeps the
+// marks the engine gives it alone, the lines after it in its batch all theirs; it is logged
+// once with its number and counted as left out, whichever way the lines are matched.
+TEST_F(RegexLinesLogged, ALineTheEngineGivesUpOnIsToldAndTheRestKeepTheirMarks) {
+    using regexlines::lineByLine;
+    const QByteArray hard = "x" + QByteArray(40, 'a');
+    // Short lines around it, more than a batch of them; other scripts around it in the second.
+    QByteArray many;
+    QByteArray cyrillic;
+    for (int i = 0; i < 9000; ++i) {
+        const QByteArray line = "x " + QByteArray::number(i) + (i % 7 == 0 ? "\tab" : "") + "\n";
+        many += line;
+        cyrillic += "\xD0\xB6" + line;
+        if (i == 4000) {
+            many += hard + "\n";
+            cyrillic += hard + "\n";
+        }
+    }
+    struct Row {
+        const char* name;
+        QByteArray text;
+        int line;  // of the one given up on
+    };
+    const std::vector<Row> rows = {
+        {"short file", "x1\n" + hard + "\n" + QByteArray("x\n").repeated(5), 2},
+        {"in the middle of a batch", many, 4002},
+        {"among Cyrillic lines", cyrillic, 4002},
+        {"CRLF", "x1\r\n" + hard + "\r\nx\r\n", 2},
+    };
+    const QString pattern = QStringLiteral("(a+)+b|x");
+    QTemporaryDir dir;
+    for (const Row& row : rows) {
+        const QString path = regexlines::written(dir, row.text);
+        const auto want = lineByLine(row.text, pattern);
+        for (const auto scope : {XContentFilter::Paragraph, XContentFilter::File})
+            for (const bool prefilter : {true, false}) {
+                SCOPED_TRACE(std::string(row.name) + " scope " + std::to_string(scope) +
+                             (prefilter ? " screened" : ""));
+                qint32 tooLong = -1;
+                EXPECT_EQ(regexlines::found(path, pattern, scope, prefilter, &tooLong), want);
+                EXPECT_EQ(tooLong, 1);
+                int told = 0;
+                for (const auto& line : findtest::loggedLines(log))
+                    if (line.text.contains(QStringLiteral("gave up"))) {
+                        ++told;
+                        EXPECT_TRUE(line.text.endsWith(QStringLiteral("line:%1").arg(row.line)))
+                            << line.text.toStdString();
+                    }
+                EXPECT_EQ(told, 1);
+                log->clear();
+            }
+    }
+}
+
+// Patterns that mean one thing on ASCII text without Unicode properties and another with them
+// find on ASCII lines what they find on lines of other scripts: those the engine finds in each
+// line with the pattern as typed.
+TEST(RegexLines, AsciiLinesGetThePatternAsTyped) {
+    const std::vector<QByteArray> texts = {
+        "aB1_z\nZy\tq\n",
+        "\xD0\xB6 aB1_z\n\xD0\x96Zy\tq\n",
+        "aB1_z\n\xD0\xB6Zy\n\tQ\n",
+        "\v\f\f\v\nx\v\r\n \f\f\v\n",
+        "\xD0\xB6\v\f\f\v\n",
+        QByteArray("\0\v\f\f\v\nx\v\r\n", 10),
+        QByteArray("x\0\v\nx\v\r\n", 8),
+    };
+    const std::vector<const char*> patterns = {
+        "(?i)[[:upper:]]+",        "(?i)[[:lower:]]", "(?i)[[:^lower:]]", "(?i:[[:^upper:]]+)z",
+        "[a-z]?(?i)[[:^lower:]]?", "\\R+\\s",         "\\R*\\s+?",        "\\w+\\R?\\s",
+    };
+    regexlines::expectEveryLineAsAlone(texts, patterns);
+}
+
+// A file that ends at the mark limit counts no line left out past the point it reached,
+// whichever way its lines are matched (joined or one by one, screened or not); one that goes
+// on counts it.
+TEST(RegexLines, LinesLeftOutCountOnlyWhereTheSearchReached) {
+    QTemporaryDir dir;
+    const QString path = regexlines::written(dir, "x x x\n" + QByteArray(70000, 'x') + "\nx\n");
+    for (const char* pattern : {"x", "x\\s?"})
+        for (const auto scope : {XContentFilter::Paragraph, XContentFilter::File})
+            for (const bool prefilter : {true, false})
+                for (const qint32 maxMarks : {2, 1000}) {
+                    SCOPED_TRACE(std::string(pattern) + " scope " + std::to_string(scope) +
+                                 (prefilter ? " screened" : "") + " limit " +
+                                 std::to_string(maxMarks));
+                    XContentFilter f;
+                    f.prefilter = prefilter;
+                    ASSERT_TRUE(f.createSymbols(QString::fromLatin1(pattern), true));
+                    f.scope = scope;
+                    f.limits.maxMarks = maxMarks;
+                    f.limits.maxParagraphBytes = 65536;
+                    XLineReaderDA reader;
+                    ASSERT_TRUE(reader.openFile(path, 65536, false));
+                    const vek::find::XRamLayer layer = f.find(0, reader);
+                    EXPECT_EQ(layer.capped, maxMarks == 2);
+                    EXPECT_EQ(layer.tooLong, maxMarks == 2 ? 0 : 1);
+                }
+}
+
+TEST(RegexLines, PatternsTheAsciiFormKeeps) {
+    struct Row {
+        const char* pattern;
+        int options;
+        bool keeps;
+    };
+    const int unicode = static_cast<int>(QRegularExpression::UseUnicodePropertiesOption);
+    const int blind = unicode | static_cast<int>(QRegularExpression::CaseInsensitiveOption);
+    const std::vector<Row> rows = {
+        {"\\d+\\s\\w\\b[[:alpha:]][[:space:]][[:punct:]]", unicode, true},
+        {"[[:lower:]][[:upper:]]+", unicode, true},
+        {"(?i)[[:alpha:]]+x", unicode, true},
+        {"[[:upper:]]", blind, false},
+        {"(?i)[[:upper:]]+", unicode, false},
+        {"(?i:a)[[:^lower:]]", unicode, false},
+        {"[[:lower:]](?-i)", blind, false},
+        {"(?mi)[[:lower:]]", unicode, false},
+        {"\\R", unicode, false},
+        {"a\\R+\\s", unicode, false},
+        {"\\\\R", unicode, true},       // a backslash and R
+        {"\\[:lower:]]", blind, true},  // no class
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(vek::find::asciiKeepsMatches(QString::fromUtf8(row.pattern), row.options),
+                  row.keeps)
+            << row.pattern;
+}
+
+// A thread searching for two patterns in turn (two windows) keeps both compiled, and what it was
+// handed for the first still is the first.
+TEST(RegexLines, APatternsFormsStayWhileAnotherIsAskedFor) {
+    using vek::find::RegexCompiled;
+    const auto unicode = QRegularExpression::UseUnicodePropertiesOption;
+    const QRegularExpression a(QStringLiteral("a+"), unicode);
+    const QRegularExpression b(QStringLiteral("b+"), unicode);
+    const auto first = RegexCompiled::forThread(a);
+    const auto second = RegexCompiled::forThread(b);
+    EXPECT_EQ(first->piece(false).pattern(), QStringLiteral("a+"));
+    EXPECT_EQ(first->piece(true).pattern(), QStringLiteral("a+"));
+    EXPECT_EQ(second->piece(false).pattern(), QStringLiteral("b+"));
+    EXPECT_EQ(RegexCompiled::forThread(a), first);
+    EXPECT_EQ(RegexCompiled::forThread(b), second);
+    // Options make another pattern.
+    const auto blind = RegexCompiled::forThread(QRegularExpression(
+        QStringLiteral("a+"), unicode | QRegularExpression::CaseInsensitiveOption));
+    EXPECT_NE(blind, first);
+    EXPECT_TRUE(blind->piece(false).patternOptions() & QRegularExpression::CaseInsensitiveOption);
 }
 
 TEST(RegexLines, PatternsWhoseMatchesKeepToOneLine) {

@@ -12,7 +12,9 @@
 #include <QRegularExpressionMatchIterator>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace vek {
 namespace find {
@@ -250,26 +252,62 @@ bool keepsToLines(const QString& pattern, int options) {
     return LineReader(pattern).whole();
 }
 
-const RegexCompiled& RegexCompiled::forThread(const QRegularExpression& re) {
-    thread_local RegexCompiled compiled;
-    const int options = static_cast<int>(re.patternOptions());
-    if (compiled.options == options && compiled.pattern == re.pattern()) return compiled;
-    compiled.pattern = re.pattern();
-    compiled.options = options;
-    const auto exact = re.patternOptions();
-    const auto ascii = exact & ~QRegularExpression::UseUnicodePropertiesOption;
-    compiled.exactPiece = QRegularExpression(compiled.pattern, exact);
-    compiled.asciiPiece = QRegularExpression(compiled.pattern, ascii);
-    compiled.joins = keepsToLines(compiled.pattern, options);
-    if (compiled.joins) {
-        compiled.exactJoined =
-            QRegularExpression(compiled.pattern, exact | QRegularExpression::MultilineOption);
-        compiled.asciiJoined =
-            QRegularExpression(compiled.pattern, ascii | QRegularExpression::MultilineOption);
-    } else {
-        compiled.exactJoined = compiled.asciiJoined = QRegularExpression();
+bool asciiKeepsMatches(const QString& pattern, int options) {
+    bool caseless = (options & QRegularExpression::CaseInsensitiveOption) != 0;
+    bool caseClass = false;  // [:lower:] or [:upper:], plain or negated
+    const int n = pattern.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\\')) {
+            if (i + 1 < n && pattern.at(i + 1) == QLatin1Char('R')) return false;
+            ++i;  // the escaped character is no start of a group or class
+        } else if (c == QLatin1Char('(') && i + 1 < n && pattern.at(i + 1) == QLatin1Char('?')) {
+            // Option letters up to ":" or ")"; an "i" among them, set or unset, counts.
+            for (int k = i + 2;
+                 k < n && (pattern.at(k).isLetter() || pattern.at(k) == QLatin1Char('-') ||
+                           pattern.at(k) == QLatin1Char('^'));
+                 ++k)
+                if (pattern.at(k) == QLatin1Char('i')) caseless = true;
+        } else if (c == QLatin1Char('[') && i + 1 < n && pattern.at(i + 1) == QLatin1Char(':')) {
+            const int close = pattern.indexOf(QStringLiteral(":]"), i + 2);
+            QString name = close < 0 ? QString() : pattern.mid(i + 2, close - i - 2);
+            if (name.startsWith(QLatin1Char('^'))) name.remove(0, 1);
+            if (name == QLatin1String("lower") || name == QLatin1String("upper")) caseClass = true;
+        }
     }
-    return compiled;
+    return !(caseless && caseClass);
+}
+
+std::shared_ptr<const RegexCompiled> RegexCompiled::forThread(const QRegularExpression& re) {
+    // The most recently used first.
+    thread_local std::vector<std::shared_ptr<const RegexCompiled>> kept;
+    constexpr std::size_t most = 4;
+    const int options = static_cast<int>(re.patternOptions());
+    const QString pattern = re.pattern();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if ((*it)->options != options || (*it)->pattern != pattern) continue;
+        std::rotate(kept.begin(), it, it + 1);
+        return kept.front();
+    }
+    auto compiled = std::make_shared<RegexCompiled>();
+    compiled->pattern = pattern;
+    compiled->options = options;
+    const auto exact = re.patternOptions();
+    const bool asciiForm = asciiKeepsMatches(pattern, options);
+    const auto ascii = exact & ~QRegularExpression::UseUnicodePropertiesOption;
+    compiled->exactPiece = QRegularExpression(pattern, exact);
+    compiled->asciiPiece = asciiForm ? QRegularExpression(pattern, ascii) : compiled->exactPiece;
+    compiled->joins = keepsToLines(pattern, options);
+    if (compiled->joins) {
+        compiled->exactJoined =
+            QRegularExpression(pattern, exact | QRegularExpression::MultilineOption);
+        compiled->asciiJoined =
+            asciiForm ? QRegularExpression(pattern, ascii | QRegularExpression::MultilineOption)
+                      : compiled->exactJoined;
+    }
+    if (kept.size() >= most) kept.pop_back();
+    kept.insert(kept.begin(), std::move(compiled));
+    return kept.front();
 }
 
 }  // namespace find

@@ -7,18 +7,22 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <memory>
+
 namespace vek {
 namespace find {
 
-class RegexCompiled {
+class VEK_BASE_EXPORT RegexCompiled {
 public:
-    // The forms of re for the calling thread, compiled when first matched. The reference stays
-    // valid until the thread asks for another pattern.
-    static const RegexCompiled& forThread(const QRegularExpression& re);
+    // The forms of re for the calling thread, compiled when first matched. The thread keeps
+    // those of its last few patterns (several windows may search at once); what is handed out
+    // stays as it is while it is held.
+    static std::shared_ptr<const RegexCompiled> forThread(const QRegularExpression& re);
 
     // The form for one piece of text. A text all of ASCII gets the form without Unicode
-    // properties: on such a text it finds the same matches, and much faster, since the
-    // engine can then skip ahead to the characters a match may start with.
+    // properties where the pattern finds the same matches in it so (see asciiKeepsMatches):
+    // much faster, since the engine can then skip ahead to the characters a match may start
+    // with.
     const QRegularExpression& piece(bool ascii) const { return ascii ? asciiPiece : exactPiece; }
 
     // Whether pieces may be matched joined by line feeds in one subject: no match then holds
@@ -34,6 +38,14 @@ private:
     bool joins = false;
     QRegularExpression exactPiece, asciiPiece, exactJoined, asciiJoined;
 };
+
+// Whether the pattern finds in a text all of ASCII the same matches without Unicode properties
+// as with them. The properties change \d, \s, \w, \b and the POSIX classes, which mean the same
+// on ASCII but for [:lower:] and [:upper:] without case (with the properties they keep to their
+// case, without them they take both); and the engine builds \R before a class of spaces
+// differently in the two forms, finding other matches on control characters. Either answers
+// false. Exported for the tests only.
+VEK_BASE_EXPORT bool asciiKeepsMatches(const QString& pattern, int options);
 
 // Whether matching texts joined by line feeds finds in each text exactly the matches it has
 // on its own: the pattern is read for a match that could hold a line feed or look past one

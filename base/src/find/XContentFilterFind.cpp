@@ -19,8 +19,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace vek {
 namespace find {
@@ -55,10 +58,11 @@ struct FindRun {
     QString fileName;
     const XContentPrefilter* screen = nullptr;   // active screening, or null
     const XContentPrefilter* anyTerm = nullptr;  // File scope: active screening of any term
-    const RegexCompiled* forms = nullptr;        // the thread's forms of the regular expression
+    std::shared_ptr<const RegexCompiled> forms;  // the thread's forms of the regular expression
     qint64 marks = 0;                            // marks already in the result
     bool stop = false;                           // the evaluation of this file ends
     bool failed = false;                         // ... with an empty result
+    bool gaveUp = false;  // the engine stopped with an error on the last piece matched
 };
 
 namespace {
@@ -255,6 +259,33 @@ qint64 collectHits(const XSymbol& symbol, const QStringMatcher& matcher, const F
     return hits;
 }
 
+// The line numbers of positions in a file's bytes, for log lines: the line feeds before a
+// position are counted on from the last one asked for (from the start again for one before it).
+class LineNumbers {
+public:
+    LineNumbers(const char* fileBytes, std::uint64_t fileSize) : bytes(fileBytes), size(fileSize) {}
+
+    // The line number of the line at (0 for the first line).
+    unsigned int at(std::uint64_t pos) {
+        if (pos < counted) counted = lines = 0;
+        const std::uint64_t from = counted;
+        std::uint64_t feeds = 0;
+        if (pos > from && !guardedRead(bytes, size, [&] {
+                feeds = static_cast<std::uint64_t>(std::count(bytes + from, bytes + pos, '\n'));
+            }))
+            feeds = 0;
+        lines += feeds;
+        counted = pos;
+        return static_cast<unsigned int>(lines);
+    }
+
+private:
+    const char* bytes;
+    std::uint64_t size;
+    std::uint64_t counted = 0;  // line feeds counted up to here
+    std::uint64_t lines = 0;    // ... this many
+};
+
 // The paragraphs of a file, found in its bytes: each physical line up to its line feed (a CR
 // before it stays, as when the index's pieces of the line are joined). With a screening only
 // those come that may match or are too long to evaluate, found by jumping from one needle
@@ -308,22 +339,6 @@ public:
         return false;
     }
 
-    // The line number of a paragraph (0 for the first line), for a log line: the line feeds
-    // before it are counted on from the last one asked for, which lies before it.
-    unsigned int lineNumberAt(std::uint64_t at) {
-        if (at > counted) {
-            const std::uint64_t from = counted;
-            std::uint64_t feeds = 0;
-            if (!guardedRead(bytes, size, [&] {
-                    feeds = static_cast<std::uint64_t>(std::count(bytes + from, bytes + at, '\n'));
-                }))
-                feeds = 0;
-            lines += feeds;
-            counted = at;
-        }
-        return static_cast<unsigned int>(lines);
-    }
-
 private:
     // From pos: the start of the first line that begins a needle, or of a line before it too
     // long to evaluate (taken unscreened, so it is reported); size when there is neither.
@@ -356,9 +371,7 @@ private:
     std::uint64_t longest;
     const XContentPrefilter* screen = nullptr;
     std::optional<XContentPrefilter::Starts> starts;
-    std::uint64_t pos = 0;      // the start of the first line not looked at
-    std::uint64_t counted = 0;  // line feeds counted up to here
-    std::uint64_t lines = 0;    // ... this many
+    std::uint64_t pos = 0;  // the start of the first line not looked at
 };
 
 // Adds a piece's marks to the result; false when the evaluation of the file ends with it.
@@ -390,17 +403,62 @@ bool allAscii(const unsigned char* p, qint32 n) {
     return true;
 }
 
+// Follows a global match for whether the engine stopped with an error (a match limit, its
+// stack) before the subject's end: the iterator is then invalid, as it is too after an empty
+// match at the end (the engine is asked once past it), which is no error.
+class MatchEnd {
+public:
+    void saw(const QRegularExpressionMatch& m) {
+        emptyAt = m.capturedStart() == m.capturedEnd() ? m.capturedEnd() : -1;
+    }
+    bool gaveUp(const QRegularExpressionMatchIterator& it, int subjectSize) const {
+        return !it.isValid() && emptyAt != subjectSize;
+    }
+
+private:
+    int emptyAt = -1;  // the offset of the last match when it was empty
+};
+
+// Adds the matches of form in text to out, each from the byte offsetOf its first unit to that
+// of its end, at most room of them: a match past the room caps out, it holds more than it keeps.
+// Whether the engine stopped with an error before the text's end (out keeps the marks before).
+// Unchecked text must be valid UTF-16.
+template <typename OffsetOf>
+bool matchText(const QRegularExpression& form, const QString& text, bool checked, qint64 room,
+               const OffsetOf& offsetOf, XRamLayer& out) {
+    QRegularExpressionMatchIterator it =
+        form.globalMatch(text, 0, QRegularExpression::NormalMatch,
+                         checked ? QRegularExpression::NoMatchOption
+                                 : QRegularExpression::DontCheckSubjectStringMatchOption);
+    MatchEnd ended;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        ended.saw(m);
+        if (out.size() >= room) {
+            out.capped = true;
+            return false;
+        }
+        out.add_mark(
+            hitMark(offsetOf(m.capturedStart()), offsetOf(m.capturedEnd()), XRam::SEARCH_RESULT));
+    }
+    return ended.gaveUp(it, text.size());
+}
+
 // Lines matched by a regular expression that keeps to them, joined by line feeds in one text:
 // one call of the engine serves many short lines. Spans are added: a line (joined to the one
 // before by a line feed of its own), or whole lines as they lie in the bytes, line feeds and
 // empty lines included. A batch is all ASCII or not, so that ASCII text gets its faster form.
+// Where the engine stops with an error (a match limit, its stack), the lines from the one it
+// was in are matched one by one as the one-line walk matches them; a line it gives up on
+// alone is told to gaveUp with its bytes [start, end).
 class JoinedLines {
 public:
     // Units a batch collects before it is matched.
     static constexpr qint32 batchUnits = 1 << 16;
+    using GaveUp = std::function<void(qint64 start, qint64 end)>;
 
-    JoinedLines(QString& scratchText, std::vector<qint32>& scratchOffs)
-        : text(scratchText), offs(scratchOffs) {}
+    JoinedLines(QString& scratchText, std::vector<qint32>& scratchOffs, GaveUp onGaveUp)
+        : text(scratchText), offs(scratchOffs), gaveUp(std::move(onGaveUp)) {}
 
     bool full() const { return text.size() >= batchUnits; }
     // Whether a span of this kind may join the batch.
@@ -434,7 +492,7 @@ public:
         bool going = true;
         {
             const int size = text.size();
-            std::size_t j = 0;                                 // the span of the line
+            int lineStart = 0;                                 // the line of the last match
             int lineEnd = text.indexOf(QLatin1Char('\n'), 0);  // its line feed
             if (lineEnd < 0) lineEnd = size;
             XRamLayer layer;
@@ -443,8 +501,10 @@ public:
             QRegularExpressionMatchIterator it = forms.joined(ascii).globalMatch(
                 text, 0, QRegularExpression::NormalMatch,
                 QRegularExpression::DontCheckSubjectStringMatchOption);
+            MatchEnd ended;
             while (it.hasNext()) {
                 const QRegularExpressionMatch m = it.next();
+                ended.saw(m);
                 const int start = m.capturedStart();
                 const int end = m.capturedEnd();
                 // A match at a line's end (before its line feed) is the line's own.
@@ -453,11 +513,11 @@ public:
                     if (!going) break;
                     layer = XRamLayer();
                     room = roomLeft(run, maxMarks);
+                    lineStart = text.lastIndexOf(QLatin1Char('\n'), start - 1) + 1;
                     lineEnd = text.indexOf(QLatin1Char('\n'), start);
                     if (lineEnd < 0) lineEnd = size;
                 }
-                if (start == end && (start == 0 || text.at(start - 1) == QLatin1Char('\n')) &&
-                    start == lineEnd)
+                if (start == end && start == lineStart && start == lineEnd)
                     continue;  // an empty line
                 // A match past the room settles the line: it holds more than it keeps.
                 if (layer.size() >= room) {
@@ -465,14 +525,12 @@ public:
                     going = false;
                     break;
                 }
-                while (start > spans[j].at + spans[j].units) ++j;
-                const Span& span = spans[j];
-                layer.add_mark(ascii ? hitMark(span.pos + start - span.at, span.pos + end - span.at,
-                                               XRam::SEARCH_RESULT)
-                                     : hitMark(span.pos + offs[start], span.pos + offs[end],
-                                               XRam::SEARCH_RESULT));
+                layer.add_mark(hitMark(fileOffset(start), fileOffset(end), XRam::SEARCH_RESULT));
             }
-            if (going || layer.capped) going = settle(run, layer, result) && going;
+            if (going && ended.gaveUp(it, size))
+                going = oneByOne(lineStart, forms.piece(ascii), run, maxMarks, result);
+            else if (going || layer.capped)
+                going = settle(run, layer, result) && going;
         }
         spans.clear();
         text.resize(0);
@@ -485,8 +543,41 @@ private:
         qint32 units;  // its length there
         qint64 pos;    // the file offset of its first byte
     };
+
+    // The file offset of a unit of the text (or of its end).
+    qint64 fileOffset(int unit) const {
+        const auto after = std::upper_bound(spans.begin(), spans.end(), unit,
+                                            [](int u, const Span& s) { return u < s.at; });
+        const Span& span = *(after - 1);
+        return ascii ? span.pos + unit - span.at : span.pos + offs[unit];
+    }
+
+    // Matches the lines of the text from the one at from each on its own, with the form a
+    // line alone is matched with; false when the evaluation of the file ends.
+    bool oneByOne(int from, const QRegularExpression& form, FindRun& run, qint64 maxMarks,
+                  XRamLayer& result) {
+        const int size = text.size();
+        QString line;
+        for (int start = from; start < size;) {
+            int end = text.indexOf(QLatin1Char('\n'), start);
+            if (end < 0) end = size;
+            if (end > start) {
+                line = text.mid(start, end - start);
+                XRamLayer layer;
+                const bool lost = matchText(
+                    form, line, false, roomLeft(run, maxMarks),
+                    [&](int unit) { return fileOffset(start + unit); }, layer);
+                if (lost && gaveUp) gaveUp(fileOffset(start), fileOffset(end));
+                if (!settle(run, layer, result)) return false;
+            }
+            start = end + 1;
+        }
+        return true;
+    }
+
     QString& text;
     std::vector<qint32>& offs;  // per unit, the byte offset in its span
+    GaveUp gaveUp;
     std::vector<Span> spans;
     bool ascii = true;
 };
@@ -518,21 +609,20 @@ private:
 // A file's lines for a regular expression that keeps to them, where no screening picks
 // lines: whole lines taken from the bytes about a batch at a time, decoded with the line
 // feeds between them, so that a line costs no call of its own. Lines too long to evaluate
-// are skipped and counted as the paragraph walk does (only a line longer than a batch may be).
-// False when the evaluation found the file cancelled or unreadable (the result is then
+// are skipped and told to skipped (only a line longer than a batch may be), after the lines
+// before them are matched: a file that ends at the mark limit before them does not count
+// them. False when the evaluation found the file cancelled or unreadable (the result is then
 // void); every read is guarded.
-template <typename MayHold>
+template <typename Skipped>
 bool joinedRunsOfLines(XLineReaderDA& reader, FindRun& run, const RegexCompiled& forms,
                        const XContentFilter::Limits& limits, JoinedLines& joined,
-                       const MayHold& mayHoldMarks, XRamLayer& result) {
+                       const Skipped& skipped, XRamLayer& result) {
     const char* bytes = reader.indexedBytes();
     const std::uint64_t size = bytes != nullptr ? reader.getMemorySize() : 0;
     const auto longest = static_cast<std::uint64_t>(limits.maxParagraphBytes);
     constexpr std::uint64_t batchBytes = JoinedLines::batchUnits;
     MarkEstimate estimate(size, limits.maxMarks);
     std::uint64_t pos = 0;
-    std::uint64_t counted = 0;  // line feeds counted up to here, for a warning's line number
-    std::uint64_t lines = 0;
     while (pos < size) {
         if (cancelled(run)) return false;
         if (estimate.due(pos)) {
@@ -558,11 +648,7 @@ bool joinedRunsOfLines(XLineReaderDA& reader, FindRun& run, const RegexCompiled&
                     end = static_cast<std::uint64_t>(static_cast<const char*>(lf) - bytes);
                 }
             }
-            if (tooLong) {
-                lines += static_cast<std::uint64_t>(std::count(bytes + counted, bytes + pos, '\n'));
-                counted = pos;
-                return;
-            }
+            if (tooLong) return;
             const auto* p = reinterpret_cast<const unsigned char*>(bytes + pos);
             const auto n = static_cast<qint32>(end - pos);
             const bool ascii = allAscii(p, n);
@@ -575,14 +661,8 @@ bool joinedRunsOfLines(XLineReaderDA& reader, FindRun& run, const RegexCompiled&
         }
         if (run.stop) return true;
         if (tooLong) {
-            logWarningF(
-                "XContentFilter::find, paragraph longer than $ bytes skipped, file:$, "
-                "line:$",
-                limits.maxParagraphBytes, run.fileName, lines + 1);
-            XLineInfo line;
-            line.posMemory = pos;
-            line.len = static_cast<unsigned int>(end - pos);
-            if (mayHoldMarks(line)) ++result.tooLong;
+            if (!joined.match(forms, run, limits.maxMarks, result)) return true;
+            skipped(pos, end);
         } else if (joined.full() && !joined.match(forms, run, limits.maxMarks, result))
             return true;
         pos = end + 1;
@@ -943,24 +1023,13 @@ bool XContentFilter::evaluatePiece(FindRun& run, const FindPiece& piece, XRamLay
 }
 
 void XContentFilter::rxInPiece(FindRun& run, const FindPiece& piece, XRamLayer& out) const {
-    const qint64 room = roomLeft(run, limits.maxMarks);
-    if (run.forms == nullptr) run.forms = &RegexCompiled::forThread(regEx);
-    const QRegularExpression& form = run.forms->piece(piece.ascii);
+    if (run.forms == nullptr) run.forms = RegexCompiled::forThread(regEx);
     // ASCII text needs no check for valid UTF-16.
-    QRegularExpressionMatchIterator it =
-        form.globalMatch(*piece.text, 0, QRegularExpression::NormalMatch,
-                         piece.ascii ? QRegularExpression::DontCheckSubjectStringMatchOption
-                                     : QRegularExpression::NoMatchOption);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        // A match past the room settles the piece: it holds more than it keeps.
-        if (out.size() >= room) {
-            out.capped = true;
-            return;
-        }
-        out.add_mark(hitMark(piece.pos + piece.offs[m.capturedStart()],
-                             piece.pos + piece.offs[m.capturedEnd()], XRam::SEARCH_RESULT));
-    }
+    if (matchText(
+            run.forms->piece(piece.ascii), *piece.text, !piece.ascii,
+            roomLeft(run, limits.maxMarks), [&](int unit) { return piece.pos + piece.offs[unit]; },
+            out))
+        run.gaveUp = true;
 }
 
 XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
@@ -1175,13 +1244,37 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
     // A regular expression that keeps to lines matches many paragraphs in one call; without
     // a screening, and where no line that fits a batch is too long, they are taken from the
     // bytes in runs.
-    const RegexCompiled* forms = regExMode ? &RegexCompiled::forThread(regEx) : nullptr;
-    run.forms = forms;
+    if (regExMode) run.forms = RegexCompiled::forThread(regEx);
+    const RegexCompiled* forms = run.forms.get();
+    // Lines left out, too long to evaluate or given up by the engine, are logged with their
+    // numbers and counted where their bytes may give marks.
+    LineNumbers numbers(reader.indexedBytes(), reader.getMemorySize());
+    const auto leftOut = [&](std::uint64_t start, std::uint64_t end, bool gaveUp) {
+        if (gaveUp)
+            logWarningF(
+                "XContentFilter::find, paragraph the regular expression gave up on skipped, "
+                "file:$, line:$",
+                run.fileName, numbers.at(start) + 1);
+        else
+            logWarningF(
+                "XContentFilter::find, paragraph longer than $ bytes skipped, file:$, "
+                "line:$",
+                limits.maxParagraphBytes, run.fileName, numbers.at(start) + 1);
+        XLineInfo line;
+        line.posMemory = start;
+        line.len = static_cast<unsigned int>(end - start);
+        if (mayHoldMarks(reader, line)) ++result.tooLong;
+    };
     std::optional<JoinedLines> joined;
-    if (forms != nullptr && scope != Sentence && forms->joinsPieces()) joined.emplace(text, offs);
+    if (forms != nullptr && scope != Sentence && forms->joinsPieces())
+        joined.emplace(text, offs, [&](qint64 start, qint64 end) {
+            leftOut(static_cast<std::uint64_t>(start), static_cast<std::uint64_t>(end), true);
+        });
     if (joined && run.screen == nullptr && limits.maxParagraphBytes >= JoinedLines::batchUnits) {
-        const auto mayHold = [&](const XLineInfo& line) { return mayHoldMarks(reader, line); };
-        if (!joinedRunsOfLines(reader, run, *forms, limits, *joined, mayHold, result))
+        const auto tooLong = [&](std::uint64_t start, std::uint64_t end) {
+            leftOut(start, end, false);
+        };
+        if (!joinedRunsOfLines(reader, run, *forms, limits, *joined, tooLong, result))
             return emptyLayer(&reader);
         if (run.failed || reader.indexedBytes() == nullptr) return emptyLayer(&reader);
         return result;
@@ -1196,12 +1289,10 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
             estimate.take(paragraph.posMemory, result);
         }
         if (static_cast<qint64>(paragraph.len) > limits.maxParagraphBytes) {
-            logWarningF(
-                "XContentFilter::find, paragraph longer than $ bytes skipped, file:$, "
-                "line:$",
-                limits.maxParagraphBytes, run.fileName,
-                paragraphs.lineNumberAt(paragraph.posMemory) + 1);
-            if (mayHoldMarks(reader, paragraph)) ++result.tooLong;
+            // Counted after the lines before it: a file that ends at the mark limit before it
+            // does not count it.
+            if (joined && !joined->match(*forms, run, limits.maxMarks, result)) break;
+            leftOut(paragraph.posMemory, paragraph.posMemory + paragraph.len, false);
             continue;
         }
         const char* bytes = reader.cStringAt(paragraph);
@@ -1220,13 +1311,13 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
             continue;
         }
         const bool ascii = decodeUtf8(data, length, text, offs);
-        if (scope == Sentence) {
-            if (!evaluateSentences(run, paragraph, text, offs, result)) break;
-            continue;
-        }
         FindPiece piece{&text, offs.data(), static_cast<qint64>(paragraph.posMemory), length,
                         ascii};
-        if (!evaluatePiece(run, piece, result)) break;
+        run.gaveUp = false;
+        const bool going = scope == Sentence ? evaluateSentences(run, paragraph, text, offs, result)
+                                             : evaluatePiece(run, piece, result);
+        if (run.gaveUp) leftOut(paragraph.posMemory, paragraph.posMemory + paragraph.len, true);
+        if (!going) break;
     }
     if (joined && !run.stop) joined->match(*forms, run, limits.maxMarks, result);
     if (run.failed || reader.indexedBytes() == nullptr) return emptyLayer(&reader);

@@ -123,12 +123,15 @@ void FindThread::runCustom() {
         counters.lines += static_cast<qint64>(entries);
         vek::find::XRamLayer layer = contentFilter.find(0, reader, &stop);
         contentFilter.seekHome();
-        counters.tooLong += layer.tooLong;
-        // An abort inside the file cuts its evaluation short: that result is not whole.
-        if (layer.isValid() && !stop.load()) {
-            layer.reader = nullptr;  // the reader closes here
-            // The time of the file as this search read it: the row shows and sorts by it.
-            controller->appendResult(FileResult{std::move(layer), *file, modifiedNow(*file)});
+        // An abort inside the file cuts its evaluation short: that result is not whole, nor
+        // are the lines it counted as left out.
+        if (!stop.load()) {
+            counters.tooLong += layer.tooLong;
+            if (layer.isValid()) {
+                layer.reader = nullptr;  // the reader closes here
+                // The time of the file as this search read it: the row shows and sorts by it.
+                controller->appendResult(FileResult{std::move(layer), *file, modifiedNow(*file)});
+            }
         }
         reader.closeFile();
     }
