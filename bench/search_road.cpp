@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -65,10 +66,16 @@ Run runRoad(const QString& root, const QString& expression, bool regEx, quint32 
     const vek::ArrayView<const QFileInfo*> view = info.get_view_filtered_files();
     r.listed = view.size();
     driver.prepareFiles(std::vector<const QFileInfo*>(view.begin(), view.end()));
+    // The GUI thread waits in its event loop as a window's does (processEvents with a time
+    // does not wait: it would spin beside the search threads).
     bool done = false;
-    driver.listenerDone += [&done]() { done = true; };
+    QEventLoop loop;
+    driver.listenerDone += [&done, &loop]() {
+        done = true;
+        loop.quit();
+    };
     driver.start_search();
-    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    if (!done) loop.exec();
     r.search = t.nsecsElapsed() / 1e9;
     r.total = all.nsecsElapsed() / 1e9;
     for (const trovex::FileResult& result : driver.results())
