@@ -1,16 +1,18 @@
-// One large file searched as a search thread searches it, in each scope (File, Paragraph,
-// Sentence), beside `rg --count-matches` on the same file: a less frequent term (`mutex`), a
-// frequent one (`struct`) and a term that is not there (the pace of reading the file through);
-// then terms without case and a class with a rare member in every scope, beside `rg -i`. The
-// file is the system headers (*.h under /usr/include, in name order) written one after the
-// other until it holds N MB. Each row also shows our steps: the raw-byte screening, the opening
-// (with the entry count), the evaluation.
+// One large file searched as a search thread searches it (read a window at a time), in each
+// scope (File, Paragraph, Sentence), beside the same file mapped and searched at once (the road
+// before windows) and beside `rg --count-matches` on the same file, mapping it and reading it:
+// a less frequent term (`mutex`), a frequent one (`struct`) and a term that is not there (the
+// pace of reading the file through); then terms without case and a class with a rare member in
+// every scope, beside `rg -i`. The file is the system headers (*.h under /usr/include, in name
+// order) written one after the other until it holds N MB. Each row also shows the raw-byte
+// screening of our search.
 //
 //   bench_large_file [MB]      (or VEK_BENCH_MB; default 1024)
 //   VEK_BENCH_FILE=PATH searches that file instead of building one.
 //
-// Ours and rg run alternately, three times each after a warm-up; the rows give the median and
-// the range. It exits non-zero only when a hit count differs from rg's.
+// Ours, the mapped road and rg run alternately, three times each after a warm-up; the rows give
+// the median and the range. It exits non-zero only when a hit count differs from rg's or the
+// mapped road's.
 #include "PeerTool.h"
 #include "vek/XContentFilter.h"
 #include "vek/XLineReaderDA.h"
@@ -66,16 +68,15 @@ bool buildFile(const QString& path, std::uint64_t bytes) {
 
 struct Ours {
     double seconds = 0;
-    double screen = 0, open = 0, find = 0;
+    double screen = 0;
     quint64 hits = 0;
 };
 
-// One file as a search thread takes it: the raw-byte screening, the opening (the bytes read
-// already when the screening read the whole file, and the entries an index would hold counted)
-// and the evaluation, each timed.
-Ours runSearch(const QString& path, const QString& term,
-               vek::find::XContentFilter::Scope scope = vek::find::XContentFilter::Paragraph,
-               bool regEx = false) {
+// One file as a search thread takes it: the raw-byte screening, then the file read (or the
+// bytes the screening read already) and evaluated; or, mapped, the road before windows: the
+// file mapped, its entries counted, evaluated.
+Ours runSearch(const QString& path, const QString& term, vek::find::XContentFilter::Scope scope,
+               bool regEx, bool mapped) {
     Ours r;
     QElapsedTimer all;
     all.start();
@@ -88,21 +89,18 @@ Ours runSearch(const QString& path, const QString& term,
     t.start();
     const bool may = filter.may_match_file(path, buffer, &whole);
     r.screen = t.nsecsElapsed() / 1e9;
-    if (may) {
-        t.restart();
+    if (may && !mapped) {
+        r.hits = static_cast<quint64>(
+            filter.find_file(path, kMaxLineLength, buffer, whole).layer.size());
+    } else if (may) {
         std::optional<vek::XMemoryWrapper> bytes;
         if (whole > 0) bytes.emplace(buffer.data(), whole, QIODevice::ReadOnly);
         vek::XLineReaderDA reader;
         std::uint64_t entries = 0;
         if ((bytes ? reader.openFileBytes(path, *bytes, kMaxLineLength, false)
                    : reader.openFile(path, kMaxLineLength, false)) &&
-            reader.countEntries(entries)) {
-            r.open = t.nsecsElapsed() / 1e9;
-            t.restart();
-            const vek::find::XRamLayer layer = filter.find(0, reader);
-            r.hits = static_cast<quint64>(layer.size());
-            r.find = t.nsecsElapsed() / 1e9;
-        }
+            reader.countEntries(entries))
+            r.hits = static_cast<quint64>(filter.find(0, reader).size());
         reader.closeFile();
     }
     r.seconds = all.nsecsElapsed() / 1e9;
@@ -114,12 +112,14 @@ struct Peer {
     quint64 hits = 0;
 };
 
-Peer runRg(const QString& rg, const QString& path, const QString& term,
-           const QString& how = QStringLiteral("-F")) {
+Peer runRg(const QString& rg, const QString& path, const QString& term, const QString& how,
+           bool map) {
     Peer r;
     QByteArray out;
     r.seconds = bench::runPeerTool(
-        rg, {QStringLiteral("--count-matches"), QStringLiteral("--no-ignore"), how, term, path},
+        rg,
+        {QStringLiteral("--count-matches"), QStringLiteral("--no-ignore"),
+         map ? QStringLiteral("--mmap") : QStringLiteral("--no-mmap"), how, term, path},
         out);
     if (r.seconds >= 0) r.hits = out.trimmed().toULongLong();
     return r;
@@ -155,35 +155,47 @@ int main(int argc, char** argv) {
                 static_cast<double>(file.size()) / 1e6);
     const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
 
-    // One row: ours and rg alternately, three times each after a warm-up.
+    // One row: ours, the mapped road and rg alternately, three times each after a warm-up.
     int status = 0;
+    const auto range = [](const std::vector<double>& v) {
+        return QString::asprintf("%.2f s (%.2f-%.2f)", v[1], v[0], v[2]);
+    };
     const auto row = [&](const QString& label, const QString& term,
                          vek::find::XContentFilter::Scope scope, bool regEx, const QString& rgHow,
                          const QString& rgTerm) {
-        runSearch(path, term, scope, regEx);  // warm-up: the file in the page cache
-        std::vector<Ours> ours;
-        std::vector<Peer> peers;
+        runSearch(path, term, scope, regEx, false);  // warm-up: the file in the page cache
+        std::vector<Ours> ours, mapped;
+        std::vector<Peer> mapping, reading;
         for (int i = 0; i < 3; ++i) {
-            ours.push_back(runSearch(path, term, scope, regEx));
-            if (!rg.isEmpty()) peers.push_back(runRg(rg, path, rgTerm, rgHow));
+            ours.push_back(runSearch(path, term, scope, regEx, false));
+            mapped.push_back(runSearch(path, term, scope, regEx, true));
+            if (rg.isEmpty()) continue;
+            mapping.push_back(runRg(rg, path, rgTerm, rgHow, true));
+            reading.push_back(runRg(rg, path, rgTerm, rgHow, false));
         }
         const std::vector<double> o = sortedSeconds(ours);
-        const Ours& m = *std::find_if(ours.begin(), ours.end(),
-                                      [&](const Ours& r) { return r.seconds == o[1]; });
-        std::printf(
-            "%s\n  trovex  %.2f s (%.2f-%.2f)  %.0f MB/s  %llu hits  (screen %.2f, "
-            "open %.2f, find %.2f s)\n",
-            qPrintable(label), o[1], o[0], o[2], static_cast<double>(file.size()) / 1e6 / o[1],
-            static_cast<unsigned long long>(m.hits), m.screen, m.open, m.find);
-        if (peers.empty() || peers[0].seconds < 0) {
+        const std::vector<double> m = sortedSeconds(mapped);
+        const Ours& mid = *std::find_if(ours.begin(), ours.end(),
+                                        [&](const Ours& r) { return r.seconds == o[1]; });
+        std::printf("%s\n  trovex  %s  %.0f MB/s  %llu hits  (screen %.2f s)\n", qPrintable(label),
+                    qPrintable(range(o)), static_cast<double>(file.size()) / 1e6 / o[1],
+                    static_cast<unsigned long long>(mid.hits), mid.screen);
+        std::printf("  mapped  %s  ratio trovex/mapped %.2f\n", qPrintable(range(m)), o[1] / m[1]);
+        if (mapped[0].hits != ours[0].hits) {
+            std::printf("  hit counts differ from the mapped road\n");
+            status = 2;
+        }
+        if (mapping.empty() || mapping[0].seconds < 0 || reading[0].seconds < 0) {
             std::printf("  rg      not available\n");
             return;
         }
-        const std::vector<double> p = sortedSeconds(peers);
-        std::printf("  rg %s %.2f s (%.2f-%.2f)  ratio trovex/rg %.2f  %llu hits\n",
-                    qPrintable(rgHow), p[1], p[0], p[2], o[1] / p[1],
-                    static_cast<unsigned long long>(peers[0].hits));
-        if (peers[0].hits != ours[0].hits) {
+        const std::vector<double> pm = sortedSeconds(mapping);
+        const std::vector<double> pr = sortedSeconds(reading);
+        const double faster = std::min(pm[1], pr[1]);
+        std::printf("  rg %s --mmap %s, --no-mmap %s  ratio trovex/faster rg %.2f  %llu hits\n",
+                    qPrintable(rgHow), qPrintable(range(pm)), qPrintable(range(pr)), o[1] / faster,
+                    static_cast<unsigned long long>(reading[0].hits));
+        if (reading[0].hits != ours[0].hits) {
             std::printf("  hit counts differ from rg\n");
             status = 2;
         }

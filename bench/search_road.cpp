@@ -1,9 +1,12 @@
 // The search road as a main window runs it: the folder scan (listing cache cleared), the file
 // filter with shuffling, then the search driver (controller and search threads on the global
 // pool, done event through the GUI thread) over the find benchmarks' corpus, with 1, 2 and N
-// threads, beside `grep -rlF` and `rg -l` with the same threads.
+// threads, beside `grep -rlF` and `rg -l` with the same threads, rg both mapping its files
+// and reading them. Two rows: a literal, and a regular expression without one (the screening
+// cannot pass over any file) that matches in about a fifth of the files.
 //
 //   bench_search_road [MB] [threads]     (or VEK_BENCH_MB; default 1024 MB, ~20 files per MB)
+//   bench_search_road ROOT REGEX [threads]   (a folder of your own, one regular expression)
 //
 // It reports figures; it exits non-zero only when a matching-file set differs from a peer's.
 #include "FindCorpus.h"
@@ -17,6 +20,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -33,6 +38,7 @@ namespace {
 
 struct Run {
     double scan = 0, filter = 0, search = 0, total = 0;
+    std::size_t listed = 0;
     std::set<QString> files;
 };
 
@@ -58,11 +64,18 @@ Run runRoad(const QString& root, const QString& expression, bool regEx, quint32 
     driver.parameters.contentFilter = filter;
     driver.countThreads = threads;
     const vek::ArrayView<const QFileInfo*> view = info.get_view_filtered_files();
+    r.listed = view.size();
     driver.prepareFiles(std::vector<const QFileInfo*>(view.begin(), view.end()));
+    // The GUI thread waits in its event loop as a window's does (processEvents with a time
+    // does not wait: it would spin beside the search threads).
     bool done = false;
-    driver.listenerDone += [&done]() { done = true; };
+    QEventLoop loop;
+    driver.listenerDone += [&done, &loop]() {
+        done = true;
+        loop.quit();
+    };
     driver.start_search();
-    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    if (!done) loop.exec();
     r.search = t.nsecsElapsed() / 1e9;
     r.total = all.nsecsElapsed() / 1e9;
     for (const trovex::FileResult& result : driver.results())
@@ -96,75 +109,100 @@ T median(std::vector<T> runs, double T::*field) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::uint64_t mb = bench::megabytesWanted(argc, argv);
     const unsigned cores = static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
     quint32 most = std::min(8u, cores);
-    if (argc > 2) most = static_cast<quint32>(std::max(1, std::atoi(argv[2])));
+    const bool given = argc > 2 && QFileInfo(QString::fromLocal8Bit(argv[1])).isDir();
+    const int threadsArg = given ? 3 : 2;
+    if (argc > threadsArg) most = static_cast<quint32>(std::max(1, std::atoi(argv[threadsArg])));
     int qargc = 1;
     QApplication app(qargc, argv);
-    const int files = static_cast<int>(std::max<std::uint64_t>(50, mb * 20));
 
+    struct Row {
+        QString pattern;
+        bool regEx;
+    };
+    std::vector<Row> rows;
     QTemporaryDir dir;
-    if (!dir.isValid()) return 1;
-    const QString root = QDir::cleanPath(dir.path() + QStringLiteral("/tree"));
-    std::uint64_t written = 0;
-    std::printf("bench_search_road: %d files, about %llu MB in %s (%u cores)\n", files,
-                static_cast<unsigned long long>(mb), qPrintable(root), cores);
-    if (!bench::generate(root, mb * 1000000ull, files, written)) return 1;
-    const double totalMb = static_cast<double>(written) / 1e6;
-    std::printf("written: %.0f MB\n", totalMb);
+    QString root;
+    if (given) {
+        root = QDir::cleanPath(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath());
+        rows.push_back({QString::fromLocal8Bit(argv[2]), true});
+        std::printf("bench_search_road: %s (%u cores)\n", qPrintable(root), cores);
+    } else {
+        const std::uint64_t mb = bench::megabytesWanted(argc, argv);
+        const int files = static_cast<int>(std::max<std::uint64_t>(50, mb * 20));
+        if (!dir.isValid()) return 1;
+        root = QDir::cleanPath(dir.path() + QStringLiteral("/tree"));
+        std::uint64_t written = 0;
+        std::printf("bench_search_road: %d files, about %llu MB in %s (%u cores)\n", files,
+                    static_cast<unsigned long long>(mb), qPrintable(root), cores);
+        if (!bench::generate(root, mb * 1000000ull, files, written)) return 1;
+        std::printf("written: %.0f MB\n", static_cast<double>(written) / 1e6);
+        rows.push_back({QStringLiteral("zqxjkv"), false});
+        // Six words of seven letters in a row: no literal, in about a fifth of the files.
+        rows.push_back({QStringLiteral("\\b(\\w{7} ){5}\\w{7}\\b"), true});
+    }
 
     const QString grep = QStandardPaths::findExecutable(QStringLiteral("grep"));
     const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
     std::vector<quint32> counts = {1, 2, most};
     counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
     int status = 0;
-    auto compare = [&](const char* name, const PeerRun& p, const Run& e) {
+    auto compare = [&](const QString& name, const PeerRun& p, const Run& e) {
         if (p.seconds < 0) {
-            std::printf("    %-5s not available\n", name);
+            std::printf("    %-12s not available\n", qPrintable(name));
             return;
         }
-        std::printf("    %-5s %.3f s  ratio trovex/%s %.2f  %zu matching files\n", name, p.seconds,
-                    name, e.total / p.seconds, p.files.size());
+        std::printf("    %-12s %.3f s  ratio trovex/%s %.2f  %zu matching files\n",
+                    qPrintable(name), p.seconds, qPrintable(name), e.total / p.seconds,
+                    p.files.size());
         if (p.files != e.files) {
-            std::printf("    matching files differ from %s\n", name);
+            std::printf("    matching files differ from %s\n", qPrintable(name));
             status = 2;
         }
     };
-    const QString literal = QStringLiteral("zqxjkv");
-    PeerRun grepRun;
-    if (!grep.isEmpty()) {
-        std::vector<PeerRun> runs;
-        for (int i = 0; i < 3; ++i)
-            runs.push_back(runPeer(grep, {QStringLiteral("-rlF"), literal, root}));
-        grepRun = median(runs, &PeerRun::seconds);
-    }
-    std::printf("literal \"%s\"\n", qPrintable(literal));
-    for (quint32 threads : counts) {
-        runRoad(root, literal, false, threads);  // warm-up
-        std::vector<Run> ours;
-        std::vector<PeerRun> rgs;
-        for (int i = 0; i < 3; ++i) {
-            ours.push_back(runRoad(root, literal, false, threads));
-            if (!rg.isEmpty())
-                rgs.push_back(
-                    runPeer(rg, {QStringLiteral("-l"), QStringLiteral("-j"),
-                                 QString::number(threads), QStringLiteral("--no-ignore"),
-                                 QStringLiteral("--hidden"), QStringLiteral("-F"), literal, root}));
+    for (const Row& row : rows) {
+        PeerRun grepRun;
+        if (!grep.isEmpty() && !row.regEx) {
+            std::vector<PeerRun> runs;
+            for (int i = 0; i < 3; ++i)
+                runs.push_back(runPeer(grep, {QStringLiteral("-rlF"), row.pattern, root}));
+            grepRun = median(runs, &PeerRun::seconds);
         }
-        const Run e = median(ours, &Run::total);
-        std::printf(
-            "  %u thread(s): trovex %.3f s  %.0f files/s  %.0f MB/s  (scan %.3f, filter "
-            "%.3f, driver %.3f)  %zu matching files\n",
-            threads, e.total, files / e.total, totalMb / e.total, e.scan, e.filter, e.search,
-            e.files.size());
-        compare("grep", grepRun, e);
-        if (!rgs.empty()) {
-            compare("rg", median(rgs, &PeerRun::seconds), e);
-            std::printf("    (rg -l -j %u --no-ignore --hidden -F %s)\n", threads,
-                        qPrintable(literal));
-        } else {
-            std::printf("    rg    not available\n");
+        std::printf("%s \"%s\"\n", row.regEx ? "regular expression" : "literal",
+                    qPrintable(row.pattern));
+        const QString how = row.regEx ? QStringLiteral("-e") : QStringLiteral("-F");
+        for (quint32 threads : counts) {
+            runRoad(root, row.pattern, row.regEx, threads);  // warm-up
+            std::vector<Run> ours;
+            std::vector<PeerRun> mapping, reading;
+            for (int i = 0; i < 3; ++i) {
+                ours.push_back(runRoad(root, row.pattern, row.regEx, threads));
+                if (rg.isEmpty()) continue;
+                for (const bool map : {true, false})
+                    (map ? mapping : reading)
+                        .push_back(runPeer(
+                            rg,
+                            {QStringLiteral("-l"), QStringLiteral("-j"), QString::number(threads),
+                             QStringLiteral("--no-ignore"), QStringLiteral("--hidden"),
+                             map ? QStringLiteral("--mmap") : QStringLiteral("--no-mmap"), how,
+                             row.pattern, root}));
+            }
+            const Run e = median(ours, &Run::total);
+            std::printf(
+                "  %u thread(s): trovex %.3f s  %.0f files/s  (scan %.3f, filter %.3f, driver "
+                "%.3f)  %zu of %zu files match\n",
+                threads, e.total, static_cast<double>(e.listed) / e.total, e.scan, e.filter,
+                e.search, e.files.size(), e.listed);
+            if (!row.regEx) compare(QStringLiteral("grep"), grepRun, e);
+            if (rg.isEmpty()) {
+                std::printf("    rg not available\n");
+                continue;
+            }
+            compare(QStringLiteral("rg --mmap"), median(mapping, &PeerRun::seconds), e);
+            compare(QStringLiteral("rg --no-mmap"), median(reading, &PeerRun::seconds), e);
+            std::printf("    (rg -l -j %u --no-ignore --hidden --mmap|--no-mmap %s %s)\n", threads,
+                        qPrintable(how), qPrintable(row.pattern));
         }
     }
     return status;

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <cstdint>
 #include <vector>
@@ -65,10 +66,14 @@ public:
     // result's tooLong.
     static constexpr qint64 MAX_PARAGRAPH_BYTES = 256LL << 20;
     static constexpr qint32 MAX_NESTING = 256;  // bracket depth
+    // A file searched by find_file is read a window of this many bytes at a time (4 KiB at
+    // least).
+    static constexpr qint64 READ_WINDOW_BYTES = 16LL << 20;
     struct Limits {
         qint32 maxMarks = MAX_MARKS;
         qint64 maxParagraphBytes = MAX_PARAGRAPH_BYTES;
         qint32 maxNesting = MAX_NESTING;
+        qint64 readWindowBytes = READ_WINDOW_BYTES;
     };
     Limits limits;
     // Skips files and paragraphs whose bytes hold nothing the expression needs, where that
@@ -96,6 +101,27 @@ public:
     // with the reader's maximum line length would hold.
     XRamLayer find(quint32 id, XLineReaderDA& reader,
                    const std::atomic<bool>* cancel = nullptr) const;
+    // One file as a search thread takes it, evaluated as find() over the file opened in a
+    // reader with that maximum line length: the hits (id 0, without reader), the bytes searched
+    // and the entries an index would hold. The bytes are read into buffer (kept by the caller
+    // for its next file): whole when the file fits a window, else a window at a time, cut after
+    // a line feed, never more than a window and a line in memory. Mapping each file costs more
+    // than reading it (the unmap stops every thread of the process), but where windows cannot
+    // give find()'s marks (a line longer than a window) or a read fails, the file is mapped and
+    // searched as before. With whole above 0 the buffer holds the file already (see
+    // may_match_file). A file that shrinks while it is read gives an empty layer (logged).
+    struct FileSearch {
+        XRamLayer layer;
+        std::uint64_t bytes = 0;
+        std::uint64_t entries = 0;
+        bool opened = false;  // false: it could not be opened or read (nothing logged)
+    };
+    // Called by find_file once the file is open and after each read, with the bytes read so
+    // far: a test shrinks the file there.
+    std::function<void(std::uint64_t bytesRead)> afterRead;
+    FileSearch find_file(const QString& path, std::uint64_t maxLineLength,
+                         std::vector<char>& buffer, std::uint64_t whole,
+                         const std::atomic<bool>* cancel = nullptr) const;
     // Joins the wrapped pieces of the physical line starting at entry index; the index of its
     // last entry.
     static unsigned int accumulate_line_info(const XLineReaderDA& reader, unsigned int index,
@@ -147,6 +173,24 @@ private:
     void rxInPiece(FindRun& run, const FindPiece& piece, XRamLayer& out) const;
     bool evaluatePiece(FindRun& run, const FindPiece& piece, XRamLayer& result) const;
     void fileOperands(XLineReaderDA& reader, FindRun& run) const;
+    // The File scope's operands in steps: a reader at a time (the file's parts in order), false
+    // once they are settled or the run stopped.
+    void startOperands(FindRun& run) const;
+    bool operandSettled(const FindRun& run, std::size_t symbol) const;
+    bool gatherOperands(XLineReaderDA& reader, FindRun& run) const;
+    void endOperands(FindRun& run) const;
+    // The File scope over a file given in parts: next opens the next part in a reader and sets
+    // base to the file offset of its first byte; null at the end.
+    using NextPart = std::function<XLineReaderDA*(qint64& base)>;
+    XRamLayer findFileScopeInParts(const NextPart& next, const std::atomic<bool>* cancel) const;
+    // find_file's plain road: the file mapped (or the bytes given) and searched at once.
+    FileSearch findWhole(const QString& path, std::uint64_t maxLineLength, const char* bytes,
+                         std::uint64_t size, const std::atomic<bool>* cancel) const;
+    // find_file's window road; false when it cannot give find()'s marks and the plain road
+    // must take the file.
+    bool findInWindows(int fd, std::uint64_t size, const QString& path, std::uint64_t maxLineLength,
+                       std::vector<char>& buffer, const std::atomic<bool>* cancel,
+                       FileSearch& out) const;
 };
 
 }  // namespace find

@@ -55,6 +55,8 @@ struct FindRun {
     const std::atomic<bool>* cancel = nullptr;
     std::vector<QStringMatcher> matchers;  // by symbol index, FIND symbols only
     std::vector<XRamLayer> fileOperand;    // File scope: the hits of every term
+    std::vector<qint64> operandHits;       // ... and their counts, past the limit too
+    qint64 base = 0;                       // the file offset of the reader's first byte
     QString fileName;
     const XContentPrefilter* screen = nullptr;   // active screening, or null
     const XContentPrefilter* anyTerm = nullptr;  // File scope: active screening of any term
@@ -1325,15 +1327,26 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
 }
 
 void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
+    startOperands(run);
+    gatherOperands(reader, run);
+    if (!run.stop) endOperands(run);
+}
+
+void XContentFilter::startOperands(FindRun& run) const {
     run.fileOperand.assign(arSymbol.size(), XRamLayer());
-    std::vector<qint64> hits(arSymbol.size(), 0);
-    for (XRamLayer& layer : run.fileOperand) layer.reader = &reader;
+    run.operandHits.assign(arSymbol.size(), 0);
+}
+
+bool XContentFilter::operandSettled(const FindRun& run, std::size_t s) const {
     // A term is settled when its minimum is met, or without one when it has more hits than
     // the mark limit keeps: its operand does not change any more.
-    auto settled = [&](std::size_t s) {
-        const qint64 least = arSymbol[s].countMinimum;
-        return least > 0 ? hits[s] >= least : run.fileOperand[s].capped;
-    };
+    const qint64 least = arSymbol[s].countMinimum;
+    return least > 0 ? run.operandHits[s] >= least : run.fileOperand[s].capped;
+}
+
+bool XContentFilter::gatherOperands(XLineReaderDA& reader, FindRun& run) const {
+    std::vector<qint64>& hits = run.operandHits;
+    for (XRamLayer& layer : run.fileOperand) layer.reader = &reader;
     const ScratchUse use;
     QString& text = use.scratch.text;
     std::vector<qint32>& offs = use.scratch.offs;
@@ -1342,10 +1355,11 @@ void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
     const char* memory = reader.indexedBytes();
     const std::uint64_t size = reader.getMemorySize();
     XLineInfo unit;
+    bool open = true;  // a term whose operand may still change
     while (units.next(unit)) {
         if (cancelled(run)) {
             run.stop = true;
-            return;
+            return false;
         }
         const bool read = guardedRead(memory, size, [&] {
             const char* bytes = memory + unit.posMemory;
@@ -1356,15 +1370,15 @@ void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
         if (!read) {
             reader.readFault("XContentFilter::find");
             run.stop = true;
-            return;
+            return false;
         }
         if (unit.len == 0) continue;
-        const FindPiece piece{&text, offs.data(), static_cast<qint64>(unit.posMemory),
+        const FindPiece piece{&text, offs.data(), run.base + static_cast<qint64>(unit.posMemory),
                               static_cast<qint32>(unit.len)};
-        bool open = false;  // a term whose operand may still change
+        open = false;
         for (std::size_t s = 0; s < arSymbol.size(); ++s) {
             const XSymbol& symbol = arSymbol[s];
-            if (!symbol.isFind() || settled(s)) continue;
+            if (!symbol.isFind() || operandSettled(run, s)) continue;
             // The operand keeps at most the limit's marks (or the minimum's, the search of
             // the term then ends); past the limit the hits are counted until the minimum is
             // met and the operand is known to hold more than it keeps.
@@ -1376,20 +1390,67 @@ void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
             const qint64 enough = least > 0 ? least - hits[s] : room + 1;
             hits[s] += collectHits(symbol, run.matchers[s], piece, room, enough, operand);
             if (hits[s] > operand.size()) operand.capped = true;
-            open = open || !settled(s);
+            open = open || !operandSettled(run, s);
         }
         if (!open) break;
     }
     if (units.failed() || cancelled(run)) {
         run.stop = true;
-        return;
+        return false;
     }
+    return open;
+}
+
+void XContentFilter::endOperands(FindRun& run) const {
     run.marks = 0;
     for (std::size_t s = 0; s < arSymbol.size(); ++s) {
         const XSymbol& symbol = arSymbol[s];
-        if (symbol.isFind() && symbol.countMinimum > 0 && hits[s] < symbol.countMinimum)
+        if (symbol.isFind() && symbol.countMinimum > 0 && run.operandHits[s] < symbol.countMinimum)
             run.fileOperand[s].clear();
     }
+}
+
+XRamLayer XContentFilter::findFileScopeInParts(const NextPart& next,
+                                               const std::atomic<bool>* cancel) const {
+    FindRun run;
+    run.cancel = cancel;
+    buildMatchers(arSymbol, run);
+    // The screening of the whole expression needs the whole file; that of any term works on
+    // each part.
+    if (prefilter) {
+        screening();
+        if (screenCache->anyTerm.isActive()) run.anyTerm = &screenCache->anyTerm;
+    }
+    indexSymbol = 0;
+    startOperands(run);
+    bool binary = false;
+    bool first = true;
+    while (XLineReaderDA* reader = next(run.base)) {
+        if (first) {
+            binary = reader->binaryFile;
+            run.fileName = reader->getFile();
+            first = false;
+        }
+        run.reader = reader;
+        if (!gatherOperands(*reader, run)) break;
+    }
+    // The parts' readers are gone or going.
+    run.reader = nullptr;
+    for (XRamLayer& operand : run.fileOperand) operand.reader = nullptr;
+    XRamLayer result;
+    if (!run.stop) {
+        endOperands(run);
+        result = walk(0, run, nullptr);
+    }
+    indexSymbol = 0;
+    if (run.stop) result.clear();
+    result.reader = nullptr;
+    result.binaryFile = binary;
+    result.capped = result.capped && result.isValid();
+    if (result.capped)
+        logWarningF("XContentFilter::find, more than $ marks, the count is a lower bound, file:$",
+                    limits.maxMarks, run.fileName);
+    return result;
 }
 
 XRamLayer XContentFilter::find_in_paragraph(int level, const XLineInfo& entry,

@@ -102,13 +102,12 @@ void FindThread::runCustom() {
             counters.bytes += size;
             continue;
         }
-        // A file the screening read whole is searched in those bytes: mapping it again costs
-        // more than the search (the unmap stops every thread of the process).
-        std::optional<vek::XMemoryWrapper> bytes;
-        if (whole > 0) bytes.emplace(buffer.data(), whole, QIODevice::ReadOnly);
-        vek::XLineReaderDA reader;
-        std::uint64_t entries = 0;
-        if (!openForSearch(reader, path, bytes ? &*bytes : nullptr, &entries)) {
+        // A file the screening read whole is searched in those bytes; any other is read into
+        // the same buffer (mapping each file costs more: the unmap stops every thread).
+        vek::find::XContentFilter::FileSearch found =
+            contentFilter.find_file(path, MAX_LINE_LENGTH, buffer, whole, &stop);
+        contentFilter.seekHome();
+        if (!found.opened) {
             vek::logErrorF("FindThread::runCustom, problems with <<<$>>>", path);
             counters.bytes += size;
             // Counted in files-total as taken, and said as left out: the summary must not pass
@@ -119,21 +118,17 @@ void FindThread::runCustom() {
                                  problem.isEmpty() ? QStringLiteral("cannot be opened") : problem);
             continue;
         }
-        counters.bytes += static_cast<qint64>(reader.getMemorySize());
-        counters.lines += static_cast<qint64>(entries);
-        vek::find::XRamLayer layer = contentFilter.find(0, reader, &stop);
-        contentFilter.seekHome();
+        counters.bytes += static_cast<qint64>(found.bytes);
+        counters.lines += static_cast<qint64>(found.entries);
         // An abort inside the file cuts its evaluation short: that result is not whole, nor
         // are the lines it counted as left out.
         if (!stop.load()) {
-            counters.tooLong += layer.tooLong;
-            if (layer.isValid()) {
-                layer.reader = nullptr;  // the reader closes here
+            counters.tooLong += found.layer.tooLong;
+            if (found.layer.isValid())
                 // The time of the file as this search read it: the row shows and sorts by it.
-                controller->appendResult(FileResult{std::move(layer), *file, modifiedNow(*file)});
-            }
+                controller->appendResult(
+                    FileResult{std::move(found.layer), *file, modifiedNow(*file)});
         }
-        reader.closeFile();
     }
     driver->runningThreads.fetch_sub(1);
 }

@@ -1,0 +1,228 @@
+// A file searched as a search thread takes it: read into a buffer the thread keeps, a window at
+// a time when large; mapped only where the windows cannot give the same marks.
+#include "vek/XContentFilter.h"
+
+#include "vek/XLineReaderDA.h"
+#include "vek/XMemoryWrapper.h"
+#include "vek/inline/Logger_inline.h"
+
+#include "PlatformFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+namespace vek {
+namespace find {
+
+namespace {
+
+// Reads count bytes into to; fewer only at the end of the file. -1 on a read error.
+qint64 readFully(int fd, char* to, std::uint64_t count) {
+    std::uint64_t done = 0;
+    while (done < count) {
+        int err = 0;
+        const qint64 n = platform::readDescriptor(fd, to + done, count - done, &err);
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += static_cast<std::uint64_t>(n);
+    }
+    return static_cast<qint64>(done);
+}
+
+// The bytes read at a time: at least 4 KiB, so that the first window holds all the binary guess
+// looks at.
+std::uint64_t windowOf(const XContentFilter::Limits& limits) {
+    return static_cast<std::uint64_t>(std::max<qint64>(limits.readWindowBytes, 4096));
+}
+
+bool startsWithByteOrderMark(const char* bytes, std::uint64_t size) {
+    return size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0;
+}
+
+// The file shrank while it was read: its marks would not be those of any one state of it.
+// It counts as read up to the size it had.
+XContentFilter::FileSearch shrank(const QString& path, std::uint64_t size) {
+    logErrorF("XContentFilter::find_file, <<<$>>> shrank while it was read", path);
+    XContentFilter::FileSearch out;
+    out.opened = true;
+    out.bytes = size;
+    return out;
+}
+
+}  // namespace
+
+XContentFilter::FileSearch XContentFilter::findWhole(const QString& path,
+                                                     std::uint64_t maxLineLength, const char* bytes,
+                                                     std::uint64_t size,
+                                                     const std::atomic<bool>* cancel) const {
+    FileSearch out;
+    std::optional<XMemoryWrapper> memory;
+    if (bytes != nullptr) memory.emplace(const_cast<char*>(bytes), size, QIODevice::ReadOnly);
+    XLineReaderDA reader;
+    const bool opened = memory ? reader.openFileBytes(path, *memory, maxLineLength, false)
+                               : reader.openFile(path, maxLineLength, false);
+    if (!opened || !reader.countEntries(out.entries)) return out;
+    out.opened = true;
+    out.bytes = reader.getMemorySize();
+    out.layer = find(0, reader, cancel);
+    out.layer.reader = nullptr;  // the reader closes here
+    reader.closeFile();
+    return out;
+}
+
+bool XContentFilter::findInWindows(int fd, std::uint64_t size, const QString& path,
+                                   std::uint64_t maxLineLength, std::vector<char>& buffer,
+                                   const std::atomic<bool>* cancel, FileSearch& out) const {
+    const std::uint64_t window = windowOf(limits);
+    // A line too long to evaluate is only ever in the plain road, which counts it.
+    if (limits.maxParagraphBytes < static_cast<qint64>(window)) return false;
+    if (buffer.size() < window) buffer.resize(window);
+    out = FileSearch();
+    out.opened = true;
+    std::uint64_t done = 0;  // bytes read
+    std::uint64_t kept = 0;  // the start of a line, carried from the window before
+    std::uint64_t base = 0;  // the file offset of the buffer's first byte
+    bool fault = false;      // shrank, or the plain road must take the file
+    bool plain = false;
+    std::optional<XMemoryWrapper> memory;
+    std::optional<XLineReaderDA> reader;
+    // The next window in a reader: whole lines, the last one cut after its line feed.
+    std::uint64_t taken = 0;
+    const auto next = [&](qint64& at) -> XLineReaderDA* {
+        reader.reset();
+        memory.reset();
+        kept -= taken;
+        std::memmove(buffer.data(), buffer.data() + taken, kept);
+        base += taken;
+        taken = 0;
+        if (base >= size || fault || plain) return nullptr;
+        const std::uint64_t want = std::min(window - kept, size - done);
+        const qint64 got = readFully(fd, buffer.data() + kept, want);
+        if (got < 0) {
+            plain = true;
+            return nullptr;
+        }
+        if (static_cast<std::uint64_t>(got) < want) {
+            fault = true;
+            return nullptr;
+        }
+        done += want;
+        kept += want;
+        if (afterRead) afterRead(done);
+        taken = kept;
+        if (done < size) {
+            const void* lf = memrchr(buffer.data(), '\n', kept);
+            if (lf == nullptr) {  // a line longer than a window
+                plain = true;
+                return nullptr;
+            }
+            taken = static_cast<std::uint64_t>(static_cast<const char*>(lf) - buffer.data()) + 1;
+        }
+        // A byte order mark counts only at the start of the file.
+        if (base > 0 && startsWithByteOrderMark(buffer.data(), taken)) {
+            plain = true;
+            return nullptr;
+        }
+        memory.emplace(buffer.data(), taken, QIODevice::ReadOnly);
+        reader.emplace();
+        std::uint64_t entries = 0;
+        if (!reader->openFileBytes(path, *memory, maxLineLength, false) ||
+            !reader->countEntries(entries)) {
+            plain = true;
+            return nullptr;
+        }
+        out.entries += entries;
+        out.bytes += taken;
+        at = static_cast<qint64>(base);
+        return &*reader;
+    };
+    if (!regExMode && scope == File) {
+        out.layer = findFileScopeInParts(next, cancel);
+    } else {
+        // Each window's paragraphs as find() gives them, with the room the earlier windows
+        // left under the mark limit: find() stops where the whole file's evaluation would.
+        XContentFilter part(*this);
+        XRamLayer& result = out.layer;
+        qint64 at = 0;
+        bool first = true;
+        while (XLineReaderDA* r = next(at)) {
+            // With no room left the window is only asked whether it holds a hit: the first
+            // one caps the file (a capped layer without marks does not say so).
+            const qint64 room = static_cast<qint64>(limits.maxMarks) - result.size();
+            part.limits.maxMarks = static_cast<qint32>(std::max<qint64>(room, 1));
+            XRamLayer layer = part.find(0, *r, cancel);
+            if (first) result.binaryFile = layer.binaryFile;
+            first = false;
+            if (cancel != nullptr && cancel->load()) {
+                result = XRamLayer();
+                break;
+            }
+            if (room <= 0 && layer.isValid()) {
+                result.capped = true;
+                break;
+            }
+            result.tooLong += layer.tooLong;
+            for (XRam& mark : layer.arMarkRam) {
+                mark.start += static_cast<qint32>(at);
+                mark.end += static_cast<qint32>(at);
+                result.add_mark(mark);
+            }
+            if (layer.capped) {
+                result.capped = true;
+                break;
+            }
+        }
+        result.reader = nullptr;
+    }
+    // Settled early, the rest is read for its entries all the same.
+    qint64 at = 0;
+    if (cancel == nullptr || !cancel->load())
+        while (next(at) != nullptr) {
+        }
+    if (plain) return false;
+    if (fault) out = shrank(path, size);
+    return true;
+}
+
+XContentFilter::FileSearch XContentFilter::find_file(const QString& path,
+                                                     std::uint64_t maxLineLength,
+                                                     std::vector<char>& buffer, std::uint64_t whole,
+                                                     const std::atomic<bool>* cancel) const {
+    if (whole > 0 && buffer.size() >= whole)
+        return findWhole(path, maxLineLength, buffer.data(), whole, cancel);
+    int err = 0;
+    qint64 size = 0;
+    const int fd = platform::openRegularFileForReading(QFile::encodeName(path), &size, &err);
+    // Not readable, empty, or too large for marks: the plain road reports it.
+    if (fd < 0 || size <= 0 || size > static_cast<qint64>(std::numeric_limits<qint32>::max())) {
+        if (fd >= 0) platform::closeDescriptor(fd);
+        return findWhole(path, maxLineLength, nullptr, 0, cancel);
+    }
+    const auto bytes = static_cast<std::uint64_t>(size);
+    if (afterRead) afterRead(0);
+    FileSearch out;
+    bool done = false;
+    if (bytes <= windowOf(limits)) {
+        if (buffer.size() < bytes) buffer.resize(bytes);
+        const qint64 got = readFully(fd, buffer.data(), bytes);
+        if (got == size) {
+            out = findWhole(path, maxLineLength, buffer.data(), bytes, cancel);
+            done = true;
+        } else if (got >= 0) {
+            out = shrank(path, bytes);
+            done = true;
+        }
+    } else {
+        done = findInWindows(fd, bytes, path, maxLineLength, buffer, cancel, out);
+    }
+    platform::closeDescriptor(fd);
+    if (!done) return findWhole(path, maxLineLength, nullptr, 0, cancel);
+    return out;
+}
+
+}  // namespace find
+}  // namespace vek
