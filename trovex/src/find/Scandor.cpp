@@ -109,8 +109,14 @@ void FindThread::runCustom() {
         vek::XLineReaderDA reader;
         std::uint64_t entries = 0;
         if (!openForSearch(reader, path, bytes ? &*bytes : nullptr, &entries)) {
-            vek::logErrorF("FindThread::runCustom, problems with <<<$>>>", path);
             counters.bytes += size;
+            // Removed since the folder was listed: nothing is left out, there is nothing to read.
+            if (!QFileInfo::exists(path)) {
+                --counters.filesTotal;
+                vek::logDebugF("FindThread::runCustom, gone since the listing <<<$>>>", path);
+                continue;
+            }
+            vek::logErrorF("FindThread::runCustom, problems with <<<$>>>", path);
             // Counted in files-total as taken, and said as left out: the summary must not pass
             // for a complete one.
             ++counters.unreadable;
