@@ -210,14 +210,6 @@ int lastErrno() { return errno; }
 
 int notRegularFileError() { return EINVAL; }
 
-bool fileIdentity(const QByteArray& encodedPath, quint64* device, quint64* inode) {
-    struct stat st;
-    if (::stat(encodedPath.constData(), &st) != 0) return false;
-    *device = static_cast<quint64>(st.st_dev);
-    *inode = static_cast<quint64>(st.st_ino);
-    return true;
-}
-
 bool regularFileState(const QByteArray& encodedPath, RegularFileState* state) {
     struct stat st;
     if (::stat(encodedPath.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;

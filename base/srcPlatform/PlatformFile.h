@@ -66,10 +66,6 @@ int lastErrno();
 // Error value used for a path that is not a regular file.
 int notRegularFileError();
 
-// Device and inode of the object a path leads to (links followed); false when it cannot be
-// examined. Two paths with the same pair name the same folder.
-bool fileIdentity(const QByteArray& encodedPath, quint64* device, quint64* inode);
-
 // What tells one state of a regular file from another: the object (device and inode), its
 // size, and when its content and its status last changed (ns since 1970). A file replaced by
 // another one, or rewritten with its modification time set back, differs in the object or the

@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
+#include <functional>
 #include <random>
 #include <set>
 #include <thread>
@@ -43,7 +45,17 @@ void writeFile(const QString& path, int size) {
     f.write(QByteArray(size, 'x'));
 }
 
-// root/{a.txt 10 B, b.log 20 B, .h.txt 5 B, sub/c.txt 30 B}
+// Sets the folder's modification time to secs since 1970 (ns part nanos).
+void setFolderTime(const QString& path, qint64 secs, long nanos = 0) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(secs), nanos}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0)
+        << path.toStdString();
+}
+
+// A folder last changed an hour ago: a listing of it is current until it changes.
+void ageFolder(const QString& path) { setFolderTime(path, ::time(nullptr) - 3600); }
+
+// root/{a.txt 10 B, b.log 20 B, .h.txt 5 B, sub/c.txt 30 B}, its folders last changed an hour ago
 struct Tree {
     QTemporaryDir tmp;
     QString root;
@@ -54,6 +66,8 @@ struct Tree {
         writeFile(root + QStringLiteral("/b.log"), 20);
         writeFile(root + QStringLiteral("/.h.txt"), 5);
         writeFile(root + QStringLiteral("/sub/c.txt"), 30);
+        ageFolder(root);
+        ageFolder(root + QStringLiteral("/sub"));
     }
 };
 
@@ -241,6 +255,8 @@ TEST_F(DirScanLogged, NamesTheToolkitCannotTakeAreCountedAndNamed) {
         ::close(fd);
     }
     ASSERT_EQ(::mkdir((root + "/sub/d\xe4r").constData(), 0755), 0);
+    ageFolder(t.root);
+    ageFolder(t.root + QStringLiteral("/sub"));
     XDirInfo::cacheDir.clear();
 
     XDirInfo info;
@@ -385,8 +401,13 @@ TEST(DirScan, RescanWalksAgainAndReplacesTheEntry) {
     XDirInfo info;
     info.scan_dir(t.root);
     writeFile(t.root + QStringLiteral("/new.txt"), 7);
-    info.scan_dir(t.root);
-    EXPECT_EQ(info.arFile.size(), 3u);  // the cache never notices the disk
+    ageFolder(t.root);
+    info.scan_dir(t.root);  // the folder changed: walked again
+    EXPECT_EQ(info.arFile.size(), 4u);
+    EXPECT_EQ(info.countFiles.load(), 4);
+    info.scan_dir(t.root);  // unchanged since: from the cache
+    EXPECT_EQ(info.arFile.size(), 4u);
+    EXPECT_EQ(info.countFiles.load(), 0);
     info.rescan = true;
     info.scan_dir(t.root);
     EXPECT_FALSE(info.rescan.load());
@@ -394,6 +415,71 @@ TEST(DirScan, RescanWalksAgainAndReplacesTheEntry) {
     EXPECT_EQ(info.countFiles.load(), 4);
     EXPECT_EQ(info.bytes.load(), 67 + QFileInfo(t.root + QStringLiteral("/sub")).size());
     EXPECT_EQ(XDirInfo::cacheDir.get(t.root).size(), 4u);
+}
+
+// A second scan lists the tree as it is then: a listing whose folders changed since (an entry
+// added, removed or renamed, a folder made anew) is made again, at any depth; one whose
+// folders did not is served from the cache.
+TEST(DirScan, ASecondScanSeesTheTreeAsItIsNow) {
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> change;
+    } cases[] = {
+        {"nothing", [](const QString&) {}},
+        {"file added", [](const QString& r) { writeFile(r + "/new.txt", 3); }},
+        {"file removed", [](const QString& r) { QFile::remove(r + "/a.txt"); }},
+        {"file renamed", [](const QString& r) { QFile::rename(r + "/b.log", r + "/b2.log"); }},
+        {"file added below", [](const QString& r) { writeFile(r + "/sub/new.txt", 3); }},
+        {"file removed below", [](const QString& r) { QFile::remove(r + "/sub/c.txt"); }},
+        {"folder added below",
+         [](const QString& r) {
+             QDir().mkpath(r + "/sub/deep");
+             writeFile(r + "/sub/deep/d.txt", 3);
+         }},
+        {"folder removed", [](const QString& r) { QDir(r + "/sub").removeRecursively(); }},
+        {"folder made anew",
+         [](const QString& r) {
+             QDir().rename(r + "/sub", r + "/.old");
+             QDir().mkpath(r + "/sub");
+             writeFile(r + "/sub/other.txt", 3);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tree t;
+        XDirInfo::cacheDir.clear();
+        XDirInfo first;
+        first.scan_dir(t.root);
+        ASSERT_EQ(first.arFile.size(), 3u);
+        c.change(t.root);
+        XDirInfo second;
+        second.scan_dir(t.root);
+        PlainWalk plain;
+        plain.run(t.root);
+        std::vector<QString> listed = paths(second.arFile);
+        std::sort(listed.begin(), listed.end());
+        std::sort(plain.files.begin(), plain.files.end());
+        EXPECT_EQ(listed, plain.files);
+        // Served from the cache (no counting) only when nothing changed.
+        EXPECT_EQ(second.countFiles.load() == 0, std::string(c.what) == "nothing");
+    }
+}
+
+// A change in the same tick of the file system's clock as the listing leaves the folder's
+// time as it was: a listing taken that close after a change is not trusted.
+TEST(DirScan, AChangeWithinTheTickOfTheListingIsSeen) {
+    Tree t;
+    XDirInfo::cacheDir.clear();
+    const qint64 tick = ::time(nullptr);
+    setFolderTime(t.root, tick, 500000000);
+    XDirInfo info;
+    info.scan_dir(t.root);
+    ASSERT_EQ(info.arFile.size(), 3u);
+    writeFile(t.root + QStringLiteral("/same-tick.txt"), 3);
+    setFolderTime(t.root, tick, 500000000);  // as a coarse clock would leave it
+    info.scan_dir(t.root);
+    EXPECT_EQ(names(info.arFile),
+              (std::multiset<QString>{"a.txt", "b.log", "c.txt", "same-tick.txt"}));
 }
 
 TEST(DirScan, LinkBackToAnAncestorListsEachFileOnce) {

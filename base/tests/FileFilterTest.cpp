@@ -3,18 +3,22 @@
 #include "TableRows.h"
 #include "vek/QHashString.h"
 #include "vek/XFileFilter.h"
+#include "vek/XDirInfo.h"
 #include "vek/XFilter.h"
 
 #include "ChildProcess.h"
 #include "FindTestLog.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <unordered_set>
 
 using vek::XFileFilter;
@@ -223,12 +227,14 @@ TEST_F(FileFilterTest, IncludeAndExclude) {
     EXPECT_FALSE(filter.match(makeFile("gen.cpp", 1)));
     EXPECT_FALSE(filter.match(makeFile("main.h", 1)));
 
-    // Patterns match the whole absolute path: a leading name part needs its own "*".
+    // A pattern that could never match the absolute path is matched against the name.
     XFileFilter prefix;
     prefix.setPattern(QStringLiteral("abc*.txt"), false);
-    EXPECT_FALSE(prefix.match(makeFile("abc1.txt", 1)));
+    EXPECT_TRUE(prefix.match(makeFile("abc1.txt", 1)));
+    EXPECT_FALSE(prefix.match(makeFile("xabc1.txt", 1)));
     prefix.setPattern(QStringLiteral("*abc*.txt"), false);
     EXPECT_TRUE(prefix.match(makeFile("abc2.txt", 1)));
+    EXPECT_TRUE(prefix.match(makeFile("xabc2.txt", 1)));
 
     // Any one include pattern is enough.
     XFileFilter two;
@@ -241,6 +247,86 @@ TEST_F(FileFilterTest, IncludeAndExclude) {
     two.sizeArea = XFileFilter::BEFORE;
     two.s1 = 5;
     EXPECT_FALSE(two.match(makeFile("big.cpp", 5)));
+}
+
+// A folder scan filtered by include and exclude patterns lists what find lists: a pattern that
+// begins with "*" or "/" as find -ipath (one without "*" as a path prefix), any other as
+// find -iname.
+TEST(FileFilter, PatternsListWhatFindLists) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = QDir::cleanPath(tmp.path() + QStringLiteral("/tree"));
+    for (const char* name : {"pthread.h", "pthreadtypes.h", "pthread.h.orig", "MyFile1.txt",
+                             "notes.txt", "sub/PThread.H", "sub/mypthread.h", "arpa/inet.h"}) {
+        const QString path = root + QLatin1Char('/') + QLatin1String(name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(path);
+    }
+    const QString abs = root + QStringLiteral("/sub/*");
+    const QString absNoStar = root + QStringLiteral("/SUB");
+    const struct {
+        QString include, exclude;
+        std::set<std::string> listed;
+    } cases[] = {
+        {"pthread*", "", {"pthread.h", "pthreadtypes.h", "pthread.h.orig", "sub/PThread.H"}},
+        {"pth*.h", "", {"pthread.h", "pthreadtypes.h", "sub/PThread.H"}},
+        {"pthread.h", "", {"pthread.h", "sub/PThread.H"}},
+        {"MyFile*", "", {"MyFile1.txt"}},
+        {"myfile*", "", {"MyFile1.txt"}},
+        {"sub/*.h", "", {}},  // a name holds no "/"
+        {"*.h",
+         "",
+         {"pthread.h", "pthreadtypes.h", "sub/PThread.H", "sub/mypthread.h", "arpa/inet.h"}},
+        {"*arpa*", "", {"arpa/inet.h"}},
+        {"*/SUB/*pthread*", "", {"sub/PThread.H", "sub/mypthread.h"}},
+        {abs, "", {"sub/PThread.H", "sub/mypthread.h"}},
+        {absNoStar, "", {"sub/PThread.H", "sub/mypthread.h"}},
+        {"mypthread.h; notes.txt", "", {"sub/mypthread.h", "notes.txt"}},
+        {"*.h", "pthread*", {"sub/mypthread.h", "arpa/inet.h"}},
+        {"", "*.txt,pthread.h*", {"pthreadtypes.h", "sub/mypthread.h", "arpa/inet.h"}},
+    };
+    const QString find = QStandardPaths::findExecutable(QStringLiteral("find"));
+    ASSERT_FALSE(find.isEmpty()) << "find is not installed";
+    // find's test for one pattern, and one test that any of a list passes.
+    auto findTest = [](const QString& pattern) {
+        if (!pattern.startsWith(QLatin1Char('*')) && !pattern.startsWith(QLatin1Char('/')))
+            return QStringList{QStringLiteral("-iname"), pattern};
+        return QStringList{QStringLiteral("-ipath"),
+                           pattern.contains(QLatin1Char('*')) ? pattern : pattern + '*'};
+    };
+    auto anyOf = [&](const std::vector<QString>& patterns) {
+        QStringList args{QStringLiteral("(")};
+        for (const QString& p : patterns) {
+            if (args.size() > 1) args << QStringLiteral("-o");
+            args << findTest(p);
+        }
+        return args << QStringLiteral(")");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vektest::rowLabel(cases, c));
+        vek::XFileFilter filter;
+        filter.setPattern(c.include, false);
+        filter.setPattern(c.exclude, true);
+        vek::XDirInfo info;
+        info.scan_dir(root);
+        info.setup_filtered_files(filter, false);
+        std::set<std::string> listed;
+        for (const QFileInfo* f : info.arFiltered)
+            listed.insert(QDir(root).relativeFilePath(f->filePath()).toStdString());
+        EXPECT_EQ(listed, c.listed);
+
+        QStringList args{root, QStringLiteral("-type"), QStringLiteral("f")};
+        if (filter.has_Pattern()) args << anyOf(filter.arPattern);
+        if (filter.has_not_Pattern()) args << QStringLiteral("!") << anyOf(filter.arNotPattern);
+        const vektest::ChildResult r = vektest::runProcess(find, args);
+        ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
+        std::set<std::string> found;
+        for (const QByteArray& line : r.out.split('\n'))
+            if (!line.isEmpty())
+                found.insert(QDir(root).relativeFilePath(QString::fromUtf8(line)).toStdString());
+        EXPECT_EQ(found, c.listed) << args.join(' ').toStdString();
+    }
 }
 
 TEST(FileFilter, PatternLists) {

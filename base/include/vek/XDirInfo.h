@@ -47,7 +47,7 @@ public:
     XDirInfo& operator=(const XDirInfo& other);
 
     // Fills arFile for the tree below path, from the cache when it holds a listing made with
-    // the same hiddenFiles setting, else from the disk.
+    // the same hiddenFiles setting whose folders have not changed since, else from the disk.
     void scan_dir(const QString& path);
     // Keeps the files of arFile that pass filter; a cancel (before or during) leaves none and
     // empty counts.
@@ -69,7 +69,9 @@ public:
     void showTextFiles(unsigned indent) const;
 
 protected:
-    void recursiveDirLoop(const QDir& dir, bool recurse);
+    // With stamps given, a stamp of every folder listed is appended to it.
+    void recursiveDirLoop(const QDir& dir, bool recurse,
+                          std::vector<FolderStamp>* stamps = nullptr);
 
 private:
     struct ScanNode;

@@ -6,9 +6,14 @@
 namespace vek {
 
 void XCacheDirInfo::put(const QString& key, const std::vector<QFileInfo>& files, bool hidden,
-                        const std::vector<LeftOutEntry>& leftOut) {
+                        const std::vector<LeftOutEntry>& leftOut,
+                        const std::vector<FolderStamp>& stamps) {
     XMutexLocker lock(&mutex);
     mapDir[key] = files;
+    if (stamps.empty())
+        mapStamps.erase(key);
+    else
+        mapStamps[key] = stamps;
     if (leftOut.empty())
         mapLeftOut.erase(key);
     else
@@ -32,7 +37,8 @@ std::vector<QFileInfo> XCacheDirInfo::get(const QString& key) const {
 }
 
 bool XCacheDirInfo::tryGet(const QString& key, bool hidden, std::vector<QFileInfo>& files,
-                           std::vector<LeftOutEntry>* leftOut) const {
+                           std::vector<LeftOutEntry>* leftOut,
+                           std::vector<FolderStamp>* stamps) const {
     XMutexLocker lock(&mutex);
     auto it = mapDir.find(key);
     if (it == mapDir.end()) return false;
@@ -41,6 +47,10 @@ bool XCacheDirInfo::tryGet(const QString& key, bool hidden, std::vector<QFileInf
     if (leftOut != nullptr) {
         const auto names = mapLeftOut.find(key);
         *leftOut = names == mapLeftOut.end() ? std::vector<LeftOutEntry>() : names->second;
+    }
+    if (stamps != nullptr) {
+        const auto folders = mapStamps.find(key);
+        *stamps = folders == mapStamps.end() ? std::vector<FolderStamp>() : folders->second;
     }
     return true;
 }
@@ -64,6 +74,7 @@ void XCacheDirInfo::deleteEntry(const QString& key) {
     mapDir.erase(key);
     setHidden.erase(key);
     mapLeftOut.erase(key);
+    mapStamps.erase(key);
 }
 
 void XCacheDirInfo::clear() {
@@ -71,6 +82,7 @@ void XCacheDirInfo::clear() {
     mapDir.clear();
     setHidden.clear();
     mapLeftOut.clear();
+    mapStamps.clear();
 }
 
 void XCacheDirInfo::show(unsigned indent) const {

@@ -1,6 +1,6 @@
 #include "vek/XDirInfo.h"
 
-#include "PlatformFile.h"
+#include "FolderState.h"
 #include "vek/FileTools.h"
 #include "vek/FormatHelpers.h"
 #include "vek/UndecodableNames.h"
@@ -38,6 +38,27 @@ void shuffleList(std::vector<T>& list) {
         const std::size_t j = pick(generator);
         if (i != j) std::swap(list[i], list[j]);
     }
+}
+
+// A folder changed this shortly before it was listed may change again within the same tick of
+// its file system's clock (coarse, or whole seconds on some file systems) without its times
+// moving: such a listing is not trusted the next time.
+constexpr qint64 kSettledNs = 2000000000;
+
+// One stat per folder, far cheaper than listing it again.
+bool listingCurrent(const std::vector<FolderStamp>& stamps) {
+    for (const FolderStamp& stamp : stamps) {
+        if (!stamp.settled) return false;
+        platform::FolderState now;
+        if (!platform::folderState(QFile::encodeName(stamp.path), &now)) return false;
+        platform::FolderState then;
+        then.device = stamp.device;
+        then.inode = stamp.inode;
+        then.modifiedNs = stamp.modifiedNs;
+        then.changedNs = stamp.changedNs;
+        if (!(now == then)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -82,12 +103,21 @@ void XDirInfo::scan_dir(const QString& path) {
         cacheDir.deleteEntry(path);
     }
     // One locked lookup: an entry deleted by another thread means a walk, never an empty list.
-    if (cacheDir.tryGet(path, hiddenFiles, arFile, &arLeftOut)) {
-        logDebugF("XDirInfo::scan_dir, <<<$>>> from cache", path);
-        return;
+    std::vector<FolderStamp> stamps;
+    if (cacheDir.tryGet(path, hiddenFiles, arFile, &arLeftOut, &stamps)) {
+        // A search sees the folders as they are now: a listing whose folders changed since
+        // (a file added, removed or renamed) is made again.
+        if (listingCurrent(stamps)) {
+            logDebugF("XDirInfo::scan_dir, <<<$>>> from cache", path);
+            return;
+        }
+        logDebugF("XDirInfo::scan_dir, <<<$>>> changed on disk, listed again", path);
+        arFile.clear();
+        arLeftOut.clear();
+        stamps.clear();
     }
-    recursiveDirLoop(QDir(path), true);
-    if (!cancel.load()) cacheDir.put(path, arFile, hiddenFiles, arLeftOut);
+    recursiveDirLoop(QDir(path), true, &stamps);
+    if (!cancel.load()) cacheDir.put(path, arFile, hiddenFiles, arLeftOut, stamps);
 }
 
 // One folder of a walk: its own files, and the subfolders to enter with the position in
@@ -95,12 +125,18 @@ void XDirInfo::scan_dir(const QString& path) {
 struct XDirInfo::ScanNode {
     QString path;
     const ScanNode* parent = nullptr;
-    bool known = false;  // device and inode below are valid
-    quint64 device = 0;
-    quint64 inode = 0;
+    bool known = false;  // state below is valid
+    platform::FolderState state;
+    qint64 seenNs = 0;  // when state was read, before the folder was listed
     std::vector<QFileInfo> files;
     std::vector<LeftOutEntry> leftOut;  // see arLeftOut
     std::vector<std::pair<std::size_t, ScanNode*>> children;
+
+    // Read before the folder is listed: a change after that moves its times.
+    void readState(const QString& absolutePath) {
+        known = platform::folderState(QFile::encodeName(absolutePath), &state);
+        seenNs = platform::wallClockNs();
+    }
 };
 
 // Lists the folders of one tree on the calling thread and, once the tree shows several folders
@@ -142,11 +178,16 @@ public:
 
     // Moves every listed file into out, depth first, each folder's own files interleaved with
     // its subfolders' listings in listing order; the left-out names into leftOut, a folder's
-    // after its subfolders'.
-    void join(std::vector<QFileInfo>& out, std::vector<LeftOutEntry>& leftOut) {
+    // after its subfolders'; a stamp of every listed folder into stamps when given.
+    void join(std::vector<QFileInfo>& out, std::vector<LeftOutEntry>& leftOut,
+              std::vector<FolderStamp>* stamps) {
         std::size_t total = 0;
         for (const auto& node : nodes) total += node->files.size();
         out.reserve(out.size() + total);
+        if (stamps != nullptr) {
+            stamps->reserve(stamps->size() + nodes.size());
+            for (const auto& node : nodes) stamps->push_back(stampOf(*node));
+        }
         struct Frame {
             ScanNode* node;
             std::size_t child;
@@ -170,6 +211,20 @@ public:
     }
 
 private:
+    static FolderStamp stampOf(const ScanNode& node) {
+        FolderStamp stamp;
+        stamp.path = node.path;
+        stamp.known = node.known;
+        stamp.device = node.state.device;
+        stamp.inode = node.state.inode;
+        stamp.modifiedNs = node.state.modifiedNs;
+        stamp.changedNs = node.state.changedNs;
+        // Entries added, removed or renamed move the modification time; the status-change
+        // time (owner, permissions) is compared but not waited for.
+        stamp.settled = node.known && node.seenNs - node.state.modifiedNs >= kSettledNs;
+        return stamp;
+    }
+
     // With the calling thread at most eight walkers; fewer on smaller machines, none on one core.
     static constexpr unsigned kMaxHelpers = 7;
 
@@ -207,14 +262,14 @@ private:
     int busy = 0;
 };
 
-void XDirInfo::recursiveDirLoop(const QDir& folder, bool recurse) {
+void XDirInfo::recursiveDirLoop(const QDir& folder, bool recurse,
+                                std::vector<FolderStamp>* stamps) {
     auto* root = new ScanNode;
     root->path = folder.path();
-    root->known = platform::fileIdentity(QFile::encodeName(folder.absolutePath()), &root->device,
-                                         &root->inode);
+    root->readState(folder.absolutePath());
     ScanWalk walk(*this, recurse);
     walk.run(root);
-    walk.join(arFile, arLeftOut);
+    walk.join(arFile, arLeftOut, stamps);
 }
 
 void XDirInfo::listFolder(ScanNode& node, bool recurse) {
@@ -237,12 +292,12 @@ void XDirInfo::listFolder(ScanNode& node, bool recurse) {
             std::unique_ptr<ScanNode> child(new ScanNode);
             child->path = entry.absoluteFilePath();
             child->parent = &node;
-            child->known = platform::fileIdentity(QFile::encodeName(child->path), &child->device,
-                                                  &child->inode);
+            child->readState(child->path);
             bool cycle = false;
             if (child->known)
                 for (const ScanNode* up = &node; up != nullptr && !cycle; up = up->parent)
-                    cycle = up->known && up->device == child->device && up->inode == child->inode;
+                    cycle = up->known && up->state.device == child->state.device &&
+                            up->state.inode == child->state.inode;
             // A link back to a folder on the way down would make the descent endless.
             if (cycle) continue;
             node.children.emplace_back(node.files.size(), child.release());

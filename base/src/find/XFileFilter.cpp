@@ -23,6 +23,17 @@ QString dateText(quint64 ms) {
     return qt::toString(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)), false);
 }
 
+// A pattern matches the absolute path when it could: one that begins with "*" or with the
+// root. Any other could never match a path and is matched against the file's name, whole:
+// "MyFile*", "pth*.h" and "pthread.h" mean what they would to find -iname.
+bool patternMatches(const QFileInfo& info, const QString& pattern) {
+    if (pattern.startsWith(QLatin1Char('*')) || pattern.startsWith(QLatin1Char('/')))
+        return pattern_match_wild_card(info, pattern);
+    // Without "*" the path rule takes any name that begins with the pattern.
+    if (!pattern.contains(QLatin1Char('*'))) return info.fileName().toLower() == pattern.toLower();
+    return pattern_match_wild_card(info.fileName(), pattern);
+}
+
 QString joined(const std::vector<QString>& list, const QString& separator) {
     QString text;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -99,7 +110,7 @@ bool XFileFilter::match(const QFileInfo& info) const {
     if (!arPattern.empty()) {
         bool any = false;
         for (const QString& p : arPattern) {
-            if (pattern_match_wild_card(info, p)) {
+            if (patternMatches(info, p)) {
                 any = true;
                 break;
             }
@@ -107,7 +118,7 @@ bool XFileFilter::match(const QFileInfo& info) const {
         if (!any) return false;
     }
     for (const QString& p : arNotPattern) {
-        if (pattern_match_wild_card(info, p)) return false;
+        if (patternMatches(info, p)) return false;
     }
     return true;
 }

@@ -108,8 +108,14 @@ void FindThread::runCustom() {
             contentFilter.find_file(path, MAX_LINE_LENGTH, buffer, whole, &stop);
         contentFilter.seekHome();
         if (!found.opened) {
-            vek::logErrorF("FindThread::runCustom, problems with <<<$>>>", path);
             counters.bytes += size;
+            // Removed since the folder was listed: nothing is left out, there is nothing to read.
+            if (!QFileInfo::exists(path)) {
+                --counters.filesTotal;
+                vek::logDebugF("FindThread::runCustom, gone since the listing <<<$>>>", path);
+                continue;
+            }
+            vek::logErrorF("FindThread::runCustom, problems with <<<$>>>", path);
             // Counted in files-total as taken, and said as left out: the summary must not pass
             // for a complete one.
             ++counters.unreadable;

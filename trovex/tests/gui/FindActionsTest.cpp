@@ -650,7 +650,8 @@ TEST_F(FindActionsTest, ScanProgressTextAndTheFolderCacheAfterRefresh) {
     EXPECT_EQ(win->labelScanProgress->text(), "Dirs:1.234, Files:5.678, Bytes:2.05 KB");
     win->mode = 0;
 
-    // A file made after a first scan is listed after F5 only.
+    // The next search lists the folder as it is: a file made after a first scan is listed, one
+    // removed is not; F5 still walks the folder again.
     win->bitsFilter.set_flags(WinFinder::F_PATTERN, true);
     win->comboPattern->setEditText("*.txt");
     auto scan = [&]() {
@@ -662,9 +663,11 @@ TEST_F(FindActionsTest, ScanProgressTextAndTheFolderCacheAfterRefresh) {
     };
     EXPECT_EQ(scan(), "files: total:4, files match:4");
     write("new.txt", "n\n");
+    EXPECT_EQ(scan(), "files: total:5, files match:5");
+    ASSERT_TRUE(QFile::remove(root + "/new.txt"));
     EXPECT_EQ(scan(), "files: total:4, files match:4");
     QTest::keyClick(win, Qt::Key_F5);
-    EXPECT_EQ(scan(), "files: total:5, files match:5");
+    EXPECT_EQ(scan(), "files: total:4, files match:4");
 }
 
 TEST_F(FindActionsTest, ResultRowMenu) {

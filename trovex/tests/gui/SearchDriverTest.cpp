@@ -179,7 +179,9 @@ TEST_F(SearchDriverTest, EmptyListAndNoThreadsStillEndOnce) {
     }
 }
 
-TEST_F(SearchDriverTest, OneThreadKeepsListOrderAndAVanishedFileIsLoggedAndSkipped) {
+// A file removed after the listing simply is not there: it is skipped without an error, not
+// counted as searched nor as left out.
+TEST_F(SearchDriverTest, OneThreadKeepsListOrderAndAVanishedFileIsSkipped) {
     const QStringList order = {"m.txt", "c.txt", "x.txt", "gone.txt", "a.txt", "k.txt"};
     for (const QString& name : order) write(name, "one alpha\n");
     prepare();
@@ -187,7 +189,13 @@ TEST_F(SearchDriverTest, OneThreadKeepsListOrderAndAVanishedFileIsLoggedAndSkipp
     driver->countThreads = 1;
     ASSERT_TRUE(run());
     EXPECT_EQ(resultNames(), QStringList({"m.txt", "c.txt", "x.txt", "a.txt", "k.txt"}));
-    EXPECT_TRUE(logged("FindThread::runCustom, problems with <<<" + root + "/gone.txt>>>"));
+    EXPECT_TRUE(
+        logged("FindThread::runCustom, gone since the listing <<<" + root + "/gone.txt>>>"));
+    EXPECT_FALSE(logged("FindThread::runCustom, problems with"));
+    EXPECT_FALSE(logged("Not readable, left out"));
+    const vek::XFindStats stats = driver->counters();
+    EXPECT_EQ(stats.unreadable.load(), 0);
+    EXPECT_EQ(stats.filesTotal.load(), 5);
     // Counted as read all the same, so the progress ends at 100.
     EXPECT_EQ(driver->progress_percent(), 100);
 }
