@@ -197,9 +197,12 @@ XContentFilter::FileSearch XContentFilter::find_file(const QString& path,
     int err = 0;
     qint64 size = 0;
     const int fd = platform::openRegularFileForReading(QFile::encodeName(path), &size, &err);
-    // Not readable, empty, or too large for marks: the plain road reports it.
-    if (fd < 0 || size <= 0 || size > static_cast<qint64>(std::numeric_limits<qint32>::max())) {
-        if (fd >= 0) platform::closeDescriptor(fd);
+    // Not opened (gone since the listing, or not readable): the caller says which; mapping it
+    // would only fail again, with an error of its own.
+    if (fd < 0) return FileSearch();
+    // Empty, or too large for marks: the plain road takes it.
+    if (size <= 0 || size > static_cast<qint64>(std::numeric_limits<qint32>::max())) {
+        platform::closeDescriptor(fd);
         return findWhole(path, maxLineLength, nullptr, 0, cancel);
     }
     const auto bytes = static_cast<std::uint64_t>(size);

@@ -192,6 +192,7 @@ TEST_F(SearchDriverTest, OneThreadKeepsListOrderAndAVanishedFileIsSkipped) {
     EXPECT_TRUE(
         logged("FindThread::runCustom, gone since the listing <<<" + root + "/gone.txt>>>"));
     EXPECT_FALSE(logged("FindThread::runCustom, problems with"));
+    EXPECT_FALSE(logged("XLineReaderDA::open"));
     EXPECT_FALSE(logged("Not readable, left out"));
     const vek::XFindStats stats = driver->counters();
     EXPECT_EQ(stats.unreadable.load(), 0);
