@@ -411,6 +411,23 @@ TEST_F(FindActionsTest, ReturnOnTheOpenScopeListOnlyTakesTheScope) {
     EXPECT_EQ(loggedCount("WinFinder::on_find, <<<"), 1);
 }
 
+// A window that opened on no folder (a first start without one) says why a find does nothing,
+// also with the status line switched off.
+TEST_F(FindActionsTest, AFindWithoutAFolderSaysWhyInTheStatusLine) {
+    ASSERT_FALSE(trovex::config.flagStatusBar);
+    win = app.openWindow(QString());
+    win->bitsFilter.reset_flags(true);
+    ASSERT_FALSE(win->treeView->selectedFile().exists());
+    typeAndReturn("alpha");
+    EXPECT_TRUE(logged("404"));
+    EXPECT_EQ(win->mode, 0);
+    EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
+    ASSERT_TRUE(waitUntil([&]() { return win->statusLabel->isVisible(); }));
+    EXPECT_EQ(win->statusLabel->text(), "choose a folder to search in");
+    const QImage shot = vektest::grabScreen(win, "find_without_a_folder");
+    EXPECT_FALSE(vektest::isBlank(shot));
+}
+
 // The field keeps the typed text: no older entry is filled in (the prefix of one, or one that
 // differs only in case, also when the field is left), and Return searches the typed text.
 TEST_F(FindActionsTest, TheContentFieldSearchesWhatWasTyped) {
