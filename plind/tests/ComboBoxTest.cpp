@@ -325,6 +325,55 @@ TEST(XComboBox, ReturnAndEscapeInTheOpenList) {
     }
 }
 
+// The box's own list, opened with its arrow, over a window whose hot keys take Return and
+// Escape: Return on an entry only takes it, Escape only closes the list; neither the window's
+// keys nor the field's Return run, and the window's Escape runs at the next one. In every mode
+// of the box.
+TEST(XComboBox, ReturnAndEscapeOnTheOpenDropDownListStayInTheList) {
+    enum Mode { PLAIN, TOOLKIT_EDIT, FRAMEWORK_EDIT };
+    for (const Mode mode : {PLAIN, TOOLKIT_EDIT, FRAMEWORK_EDIT}) {
+        SCOPED_TRACE(mode);
+        QWidget window;
+        auto* combo = new XComboBox();
+        if (mode == TOOLKIT_EDIT) combo->setEditable(true);
+        if (mode == FRAMEWORK_EDIT) combo->set_XLineEdit(true);
+        combo->set_data(texts({"File", "Paragraph", "Sentence"}), false);
+        combo->setCurrentIndex(0, false);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(combo);
+        int returns = 0;
+        int escapes = 0;
+        vek::XTools::addHotKey(&window, Qt::Key_Return, [&returns]() { ++returns; });
+        vek::XTools::addHotKey(&window, Qt::Key_Escape, [&escapes]() { ++escapes; });
+        int fieldReturns = 0;
+        combo->listenerReturn += [&fieldReturns]() { ++fieldReturns; };
+        window.resize(300, 80);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        combo->setFocus();
+        QAbstractItemView* list = combo->view();
+
+        combo->showPopup();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(combo->currentIndex(), 1);
+        EXPECT_EQ(returns, 0);
+        EXPECT_EQ(fieldReturns, 0);
+
+        combo->showPopup();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+        QTest::keyClick(list, Qt::Key_Escape);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(escapes, 0);
+        EXPECT_EQ(combo->currentIndex(), 1);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(combo, Qt::Key_Escape);
+        EXPECT_EQ(escapes, 1);
+    }
+}
+
 // Without suggestions asked for, typing opens no list.
 TEST(XComboBox, AnEditableBoxSuggestsNothingUnlessAsked) {
     XComboBox combo;

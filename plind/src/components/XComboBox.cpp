@@ -139,6 +139,15 @@ XComboBox* XComboBox::setCurrentIndex(int index, bool fire) {
 
 namespace {
 
+// The key of a key press, or of the toolkit's question whether a hot key may take it, while
+// the list shows; null for any other event.
+QKeyEvent* keyOnShownList(QObject* list, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return nullptr;
+    if (!static_cast<QWidget*>(list)->isVisible()) return nullptr;
+    return static_cast<QKeyEvent*>(event);
+}
+
 // The open list of suggestions and the window's hot keys: the toolkit tries the window's hot
 // keys before the list, so Escape would run the window's Escape and leave the list open, and
 // Return would run the window's Return with the list left open over what follows. Escape only
@@ -151,11 +160,10 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        QKeyEvent* key = keyOnShownList(watched, event);
+        if (key == nullptr) return false;
         const bool press = event->type() == QEvent::KeyPress;
-        if (event->type() != QEvent::ShortcutOverride && !press) return false;
         auto* list = static_cast<QWidget*>(watched);
-        if (!list->isVisible()) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         // An entry the cursor keys walked to is in the field already: Return only takes it,
         // neither the window's Return nor the field's runs.
@@ -182,6 +190,41 @@ public:
         default: return false;
         }
     }
+};
+
+// The box's own list and the window's hot keys: the toolkit closes the list on the Return it
+// hands the hot keys first, and the window's Return then runs as if no list had been open.
+// While the list shows, Return, Enter and Escape are the list's: Return takes the entry it
+// stands on as a click does, Escape closes the list, and nothing more happens.
+class DropDownKeys : public QObject {
+public:
+    DropDownKeys(QComboBox* owner, QAbstractItemView* list) : QObject(list), combo(owner) {
+        setObjectName(name());
+        list->installEventFilter(this);
+    }
+    // The list's child of that name: its keys are kept already.
+    static QString name() { return QStringLiteral("vek.dropDownKeys"); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QKeyEvent* key = keyOnShownList(watched, event);
+        if (key == nullptr) return false;
+        const bool press = event->type() == QEvent::KeyPress;
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter && key->key() != Qt::Key_Escape) return false;
+        key->accept();  // no hot key: the press follows, to the list
+        if (!press) return true;
+        const QModelIndex picked = static_cast<QAbstractItemView*>(watched)->currentIndex();
+        if (enter && !(picked.isValid() && (picked.flags() & Qt::ItemIsEnabled))) return true;
+        combo->hidePopup();
+        if (!enter) return true;
+        combo->setCurrentIndex(picked.row());
+        emit combo->activated(picked.row());
+        emit combo->textActivated(combo->itemText(picked.row()));
+        return true;
+    }
+
+private:
+    QComboBox* combo;
 };
 
 }  // namespace
@@ -254,8 +297,10 @@ XComboBox* XComboBox::set_XLineEdit(bool on) {
 }
 
 void XComboBox::showPopup() {
-    QComboBox::showPopup();
     QAbstractItemView* list = view();
+    if (list->findChild<QObject*>(DropDownKeys::name(), Qt::FindDirectChildrenOnly) == nullptr)
+        new DropDownKeys(this, list);
+    QComboBox::showPopup();
     QWidget* popup = list->window();
     if (popup == window() || !popup->isVisible()) return;
     // What the popup needs beside its rows: frame, padding, a scroll bar.

@@ -17,9 +17,15 @@ AbstractPreviewDir* LimitedPreviewContainer::previewDirectory() {
         directoryPreview = simple;
         simple->ini();
         simple->set_text_file_extensions(textExtensions);
+        simple->set_flag_hidden_files(hiddenFiles);
         add(simple->widget_preview(), false);
     }
     return directoryPreview;
+}
+
+void LimitedPreviewContainer::set_hidden_files(bool on) {
+    hiddenFiles = on;
+    if (directoryPreview != nullptr) directoryPreview->set_flag_hidden_files(on);
 }
 
 }  // namespace trovex

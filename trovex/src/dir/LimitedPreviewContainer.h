@@ -17,8 +17,14 @@ public:
     ~LimitedPreviewContainer() override;
 
     AbstractPreviewDir* previewDirectory() override;
+    // Whether the folder listing beside the container shows hidden entries; its folder
+    // preview hears it, now or when it is made.
+    void set_hidden_files(bool on);
 
     std::unordered_set<QString, vek::QHashString> textExtensions;
+
+private:
+    bool hiddenFiles = true;
 };
 
 }  // namespace trovex

@@ -64,7 +64,11 @@ void PreviewDir::set_text_file_extensions(const std::unordered_set<QString, vek:
     if (d->container != nullptr) d->container->textExtensions = e;
 }
 
-void PreviewDir::set_flag_hidden_files(bool on) { d->hiddenEntries = on; }
+void PreviewDir::set_flag_hidden_files(bool on) {
+    d->hiddenEntries = on;
+    // The page of the shown folder stands beside this listing.
+    if (d->container != nullptr) d->container->set_hidden_files(on);
+}
 
 bool PreviewDir::flag_hidden_files() const { return d->hiddenEntries; }
 

@@ -150,6 +150,18 @@ std::vector<std::pair<QString, QString>> PreviewDirSimple::left_out_rows(std::in
     return rows;
 }
 
+std::vector<std::pair<QString, QString>> PreviewDirSimple::hidden_rows(std::int64_t folders,
+                                                                       std::int64_t files) {
+    std::vector<std::pair<QString, QString>> rows;
+    if (folders != 0)
+        rows.emplace_back(vek::xt(QStringLiteral("Hidden folders, not listed")),
+                          vek::format1000(folders));
+    if (files != 0)
+        rows.emplace_back(vek::xt(QStringLiteral("Hidden files, not listed")),
+                          vek::format1000(files));
+    return rows;
+}
+
 QString PreviewDirSimple::html_page(const QString& folder, const QString& body) {
     QString out = QStringLiteral(
         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n<html>\n");
@@ -229,14 +241,20 @@ bool PreviewDirSimple::open_file(const QFileInfo& file) {
     const unsigned int generation = ++listGeneration;
     listing = true;
     const std::weak_ptr<int> alive = life;
-    vek::XThreadPool::start_function_global([this, alive, generation, folder]() {
+    const bool hiddenShown = hiddenListed;
+    vek::XThreadPool::start_function_global([this, alive, generation, folder, hiddenShown]() {
         const QFileInfo info(folder);
         // An empty path would list the working folder.
         const QFileInfoList entries =
             folder.isEmpty() ? QFileInfoList() : QDir(folder).entryInfoList(kAll, QDir::NoSort);
         qint64 dirs = 0;
         qint64 others = 0;
-        for (const QFileInfo& e : entries) (e.isDir() ? dirs : others) += 1;
+        qint64 hiddenDirs = 0;
+        qint64 hiddenOthers = 0;
+        for (const QFileInfo& e : entries) {
+            (e.isDir() ? dirs : others) += 1;
+            if (!hiddenShown && e.isHidden()) (e.isDir() ? hiddenDirs : hiddenOthers) += 1;
+        }
         // The figures are the listing's; names it cannot take are said beside them (and named
         // in the log), a folder that cannot be listed is said instead of them.
         int error = 0;
@@ -245,7 +263,8 @@ bool PreviewDirSimple::open_file(const QFileInfo& file) {
         const QString problem = error != 0 ? vek::readProblem(folder) : QString();
         const QDateTime modified = info.lastModified();
         vek::XTools::run_in_gui_thread(
-            [this, alive, generation, folder, modified, dirs, others, leftOut, problem]() {
+            [this, alive, generation, folder, modified, dirs, others, hiddenDirs, hiddenOthers,
+             leftOut, problem]() {
                 if (alive.expired() || generation != listGeneration) return;
                 listing = false;
                 // A count's page stays until the next folder comes.
@@ -258,6 +277,10 @@ bool PreviewDirSimple::open_file(const QFileInfo& file) {
                 if (problem.isEmpty()) {
                     rows.emplace_back(vek::xt(QStringLiteral("Subdirs")), vek::format1000(dirs));
                     rows.emplace_back(vek::xt(QStringLiteral("Files")), vek::format1000(others));
+                    // The listing beside the page leaves hidden entries out: the page says
+                    // how many of its figures the listing does not show.
+                    for (auto& row : hidden_rows(hiddenDirs, hiddenOthers))
+                        rows.push_back(std::move(row));
                     for (auto& row : left_out_rows(leftOut, 0, 0)) rows.push_back(std::move(row));
                     body = html_table(rows);
                 } else {

@@ -85,6 +85,10 @@ public:
     void refresh() override;
     void set_text_file_extensions(const std::unordered_set<QString, vek::QHashString>& e) override;
     void onDeepInfo() override;
+    // Whether the listing the page stands beside shows hidden entries; when it does not, the
+    // page says how many of its figures are hidden. On until its owner says otherwise.
+    void set_flag_hidden_files(bool on) override { hiddenListed = on; }
+    bool flag_hidden_files() const override { return hiddenListed; }
 
     // The page shown now, as it was built.
     QString html() const { return page; }
@@ -99,6 +103,10 @@ public:
     static QString html_table(const std::vector<std::pair<QString, QString>>& rows);
     static QString html_page(const QString& folder, const QString& body);
     // The rows that say what a page's figures leave out, each only when not 0.
+    // The rows that say how many hidden folders and files a listing leaves out, each only
+    // when not 0.
+    static std::vector<std::pair<QString, QString>> hidden_rows(std::int64_t folders,
+                                                                std::int64_t files);
     static std::vector<std::pair<QString, QString>> left_out_rows(std::int64_t names,
                                                                   std::int64_t inside,
                                                                   std::int64_t unreadable);
@@ -112,6 +120,7 @@ private:
 
     bool busy = false;
     bool listing = false;
+    bool hiddenListed = true;
     unsigned int listGeneration = 0;
     std::shared_ptr<int> life = std::make_shared<int>(0);
     QTimer* progressTimer = nullptr;

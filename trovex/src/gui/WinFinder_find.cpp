@@ -17,6 +17,7 @@
 #include "vek/plind/XMenu.h"
 #include "vek/plind/XPanelStacked.h"
 #include "vek/plind/XProgressBar.h"
+#include "vek/plind/XStatusBar.h"
 #include "vek/plind/XTableViewClassic.h"
 #include "vek/plind/XTools.h"
 #include "vek/plind/XTreeViewFiles.h"
@@ -201,6 +202,13 @@ void WinFinder::on_find() {
     }
     if (!folder.exists()) {
         vek::logDebugF("WinFinder::on_find - <$> 404", folder.absoluteFilePath());
+        // A first start opens on no folder: the user learns why nothing happens, also when
+        // the status line is off.
+        if (statusLabel != nullptr) {
+            statusLabel->setText(vek::xt(QStringLiteral("choose a folder to search in")));
+            statusLabel->setToolTip(QString());
+            statusBar->setVisible(true);
+        }
         return;
     }
     if (!folder.isDir()) {

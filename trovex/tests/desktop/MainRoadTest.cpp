@@ -1,7 +1,7 @@
 // The main road as a user walks it on a real display: first start, typing a path, a content
 // search, the hits in the preview, the result table by keyboard, a stopped search and a new
-// one asked for while it ends, a faulty expression, the folder page's views, quitting and
-// starting again.
+// one asked for while it ends, a faulty expression, the folder page's views, Return and Escape on
+// an open drop-down list, quitting and starting again.
 #include "Desktop.h"
 #include "QtPrint.h"
 
@@ -36,6 +36,8 @@ constexpr int kHeight = 600;
 // and the preview below it.
 const QPoint kPathField(640, 30);
 const QPoint kContentField(380, 544);
+// The scope box at the right end of the content row.
+const QPoint kScopeBox(1135, 544);
 // Where the right pane begins: a fresh window gives the folder tree a quarter of the
 // splitter's width.
 constexpr int kPane = 310;
@@ -264,6 +266,20 @@ public:
     QString id;
     QRect frame;
 };
+
+// The program on the desktop over count numbered files, its main window open where the
+// places above are.
+void startOnNumberedFiles(Desktop& desktop, std::unique_ptr<Program>& program,
+                          std::unique_ptr<MainWindow>& win, int count) {
+    ASSERT_TRUE(desktop.failure().isEmpty()) << desktop.failure().toStdString();
+    seedConfig(desktop);
+    const QString data = desktop.root() + QStringLiteral("/data");
+    writeNumberedFiles(data, count);
+    program = std::make_unique<Program>(desktop, QStringList{QStringLiteral("--file"), data});
+    ASSERT_TRUE(program->waitFor(kWindowUp)) << program->log().toStdString();
+    win = std::make_unique<MainWindow>(desktop, *program);
+    ASSERT_TRUE(win->open()) << win->frame.width() << "x" << win->frame.height();
+}
 
 }  // namespace
 
@@ -621,4 +637,77 @@ TEST(DesktopMainRoad, ReturnWhileAStoppedSearchEndsStartsTheNewOneAtThatEnd) {
     desktop.shot(QStringLiteral("search_after_the_stopped_one"));
     desktop.keys({QStringLiteral("ctrl+q")});
     EXPECT_EQ(program.waitForEnd(), 0) << program.log().toStdString();
+}
+
+// The scope list opened with a click over a typed expression: the cursor keys and Return take
+// a scope and search nothing; the expression typed next is the only one searched.
+TEST(DesktopMainRoad, ReturnOnTheOpenScopeListOnlyTakesTheScope) {
+    Desktop desktop;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<MainWindow> win;
+    ASSERT_NO_FATAL_FAILURE(startOnNumberedFiles(desktop, program, win, 3));
+
+    const int from = program->mark();
+    ASSERT_TRUE(win->enter(QStringLiteral("needle"), {QStringLiteral("End")}));
+    // The list opens over the box and above it, with the entries before the current one.
+    const QRect above = win->at(QRect(kScopeBox.x() - 40, kScopeBox.y() - 40, 80, 25));
+    const QImage before = desktop.grab().copy(above);
+    const auto listShown = [&](const QImage& s) { return s.copy(above) != before; };
+    ASSERT_TRUE(desktop.click(win->at(kScopeBox)));
+    ASSERT_TRUE(desktop.waitForScreen(QStringLiteral("scope_list"), listShown));
+    ASSERT_TRUE(desktop.keys({QStringLiteral("Down"), QStringLiteral("Return")}));
+    ASSERT_TRUE(desktop.waitForScreen(QStringLiteral("scope_taken"),
+                                      [&](const QImage& s) { return !listShown(s); }));
+    // A search of "needle" started by that Return would end before this one starts.
+    ASSERT_TRUE(win->enter(QStringLiteral("zzzznothing"), {QStringLiteral("Return")}));
+    ASSERT_TRUE(program->waitFor(QStringLiteral("Nothing found"), from))
+        << program->log().mid(from).toStdString();
+    const QString log = program->log().mid(from);
+    EXPECT_EQ(log.count(kDone), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("files-match:3"))) << log.toStdString();
+    desktop.keys({QStringLiteral("ctrl+q")});
+    EXPECT_EQ(program->waitForEnd(), 0) << program->log().toStdString();
+}
+
+// A search row's list in the details window, opened with its arrow: Escape closes the list
+// only, the window stays with the typed text; the window's Escape closes it at the next one.
+TEST(DesktopMainRoad, EscapeOnADetailsRowsOpenListClosesTheListOnly) {
+    Desktop desktop;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<MainWindow> win;
+    ASSERT_NO_FATAL_FAILURE(startOnNumberedFiles(desktop, program, win, 3));
+    const QString summary = win->search(QStringLiteral("needle"));
+    ASSERT_TRUE(summary.contains(QStringLiteral("files-match:3"))) << summary.toStdString();
+
+    // A double click on the first row, once the table shows it selected, opens its file in a
+    // details window.
+    ASSERT_TRUE(desktop.waitForScreen(QStringLiteral("details_first_row"), [&](const QImage& s) {
+        return selectedRow(s, win->at(kTableRows), 20) == 0;
+    }));
+    const QPoint row = win->at(QPoint(kTableRows.left() + 40, kTableRows.top() + 8));
+    ASSERT_TRUE(
+        desktop.xdo({QStringLiteral("mousemove"), QString::number(row.x()),
+                     QString::number(row.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                     QStringLiteral("2"), QStringLiteral("1")}));
+    const QString details = program->waitForWindow(QStringLiteral("/data/n0[0-2]\\.txt$"));
+    ASSERT_FALSE(details.isEmpty()) << program->log().toStdString();
+    ASSERT_TRUE(program->activate(details));
+    const QRect frame = desktop.geometry(details);
+    // The first search row's arrow, and under the row where its list opens.
+    const QPoint arrow = frame.topLeft() + QPoint(446, 438);
+    const QRect under(arrow.x() - 300, arrow.y() + 14, 290, 16);
+    const QImage before = desktop.grab().copy(under);
+    const auto listShown = [&](const QImage& s) { return s.copy(under) != before; };
+    ASSERT_TRUE(desktop.click(arrow));
+    ASSERT_TRUE(desktop.waitForScreen(QStringLiteral("details_row_list"), listShown));
+    // Escape closes the list: the window still shows what it showed under it.
+    ASSERT_TRUE(desktop.keys({QStringLiteral("Escape")}));
+    ASSERT_TRUE(desktop.waitForScreen(QStringLiteral("details_row_list_closed"),
+                                      [&](const QImage& s) { return !listShown(s); }));
+    EXPECT_FALSE(program->waitForWindow(QStringLiteral("/data/n0[0-2]\\.txt$"), 1000).isEmpty());
+    // The next Escape is the window's: it closes.
+    ASSERT_TRUE(desktop.keys({QStringLiteral("Escape")}));
+    EXPECT_TRUE(desktop.waitForScreen(QStringLiteral("details_closed"), listShown));
+    desktop.keys({QStringLiteral("ctrl+q")});
+    EXPECT_EQ(program->waitForEnd(), 0) << program->log().toStdString();
 }

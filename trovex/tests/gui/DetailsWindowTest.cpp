@@ -450,6 +450,52 @@ TEST_F(DetailsWindowTest, EachSearchRowSuggestsItsHistoryAndSearchesWhatIsTyped)
     }
 }
 
+// A search row's own list, opened with its arrow: Escape closes the list only (the window,
+// the typed text and the marks stay), Return takes the entry it stands on and searches
+// nothing; the window's Escape runs at the next one.
+TEST_F(DetailsWindowTest, EscapeAndReturnOnARowsOpenListStayInTheList) {
+    WinDetails* w = open("notes.txt");
+    ASSERT_NE(w, nullptr);
+    QPointer<WinDetails> guard(w);
+    search(w, 1, QStringLiteral("beta"));
+    ASSERT_EQ(layer(w, 1).size(), 30);
+    PanelSearch* r = w->panAsc->get_panel_search(0);
+    r->comboPattern->set_data(std::vector<QString>{"betamax", "alpha"}, false);
+    r->comboPattern->setEditText(QStringLiteral("typed"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QAbstractItemView* list = r->comboPattern->view();
+
+    r->comboPattern->setFocus();
+    r->comboPattern->showPopup();
+    ASSERT_TRUE(waitUntil([&]() { return list->isVisible(); }));
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
+    QApplication::processEvents();
+    ASSERT_FALSE(guard.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(r->comboPattern->currentText(), QStringLiteral("typed"));
+    EXPECT_EQ(layer(w, 1).size(), 30);
+    log.flush();
+    const int searches = log->count(QStringLiteral("PanPreviewAsc::on_search, regEx"));
+
+    r->comboPattern->showPopup();
+    ASSERT_TRUE(waitUntil([&]() { return list->isVisible(); }));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(r->comboPattern->currentText() == QStringLiteral("typed"));
+    QApplication::processEvents();
+    EXPECT_FALSE(w->panAsc->is_searching(0));
+    EXPECT_EQ(layer(w, 0).size(), 0);
+    log.flush();
+    EXPECT_EQ(log->count(QStringLiteral("PanPreviewAsc::on_search, regEx")), searches);
+
+    // The offscreen platform leaves the window inactive after the list closed.
+    ASSERT_TRUE(vektest::focusField(r->comboPattern->lineEdit()));
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&]() { return guard.isNull(); }));
+}
+
 // Regular expressions of the rows know Cyrillic words; a byte-order mark at the start of the
 // file leaves the first line's anchors and whole words as written, the marks on its bytes.
 TEST_F(DetailsWindowTest, RowSearchKnowsCyrillicWordsAndSkipsAByteOrderMark) {

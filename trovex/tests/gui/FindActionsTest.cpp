@@ -32,6 +32,7 @@
 #include "vek/plind/XSplitter.h"
 #include "vek/plind/XTableViewClassic.h"
 #include "vek/plind/XTreeViewFiles.h"
+#include "vek/plind/XTypedComboBox.h"
 #include "vek/plind/viewText/XTextView.h"
 
 #include <QAbstractItemView>
@@ -379,6 +380,52 @@ TEST_F(FindActionsTest, KeypadEnterActsAsReturnInTheContentField) {
     QTest::keyClick(path, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(
         waitUntil([&]() { return win->currentFile().absoluteFilePath() == root + "/sub"; }));
+}
+
+// Return on the open scope list takes the scope and nothing more: no search of what the
+// content field holds starts; the next Return in the field searches with the scope taken.
+TEST_F(FindActionsTest, ReturnOnTheOpenScopeListOnlyTakesTheScope) {
+    writeStandardTree();
+    open(root);
+    if (!win->rowContent->isVisibleTo(win)) QTest::keyClick(win, Qt::Key_C, Qt::AltModifier);
+    win->comboContent->setEditText("alpha");
+    win->comboScope->item_index_select(0, false);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    win->comboScope->setFocus();
+    win->comboScope->showPopup();
+    QAbstractItemView* list = win->comboScope->view();
+    ASSERT_TRUE(waitUntil([&]() { return list->isVisible(); }));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(win->comboScope->selected(), 1u);
+    QApplication::processEvents();
+    EXPECT_EQ(loggedCount("WinFinder::on_find, <<<"), 0);
+    EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
+    EXPECT_EQ(win->mode, 0);
+
+    // The offscreen platform leaves the window inactive after the list closed.
+    ASSERT_TRUE(vektest::focusField(win->comboContent->lineEdit()));
+    typeAndReturn("alpha");
+    ASSERT_TRUE(waitUntil([&]() { return win->mode == 4; }));
+    EXPECT_EQ(loggedCount("WinFinder::on_find, <<<"), 1);
+}
+
+// A window that opened on no folder (a first start without one) says why a find does nothing,
+// also with the status line switched off.
+TEST_F(FindActionsTest, AFindWithoutAFolderSaysWhyInTheStatusLine) {
+    ASSERT_FALSE(trovex::config.flagStatusBar);
+    win = app.openWindow(QString());
+    win->bitsFilter.reset_flags(true);
+    ASSERT_FALSE(win->treeView->selectedFile().exists());
+    typeAndReturn("alpha");
+    EXPECT_TRUE(logged("404"));
+    EXPECT_EQ(win->mode, 0);
+    EXPECT_EQ(win->stackPages->currentWidget(), win->pageInput);
+    ASSERT_TRUE(waitUntil([&]() { return win->statusLabel->isVisible(); }));
+    EXPECT_EQ(win->statusLabel->text(), "choose a folder to search in");
+    const QImage shot = vektest::grabScreen(win, "find_without_a_folder");
+    EXPECT_FALSE(vektest::isBlank(shot));
 }
 
 // The field keeps the typed text: no older entry is filled in (the prefix of one, or one that

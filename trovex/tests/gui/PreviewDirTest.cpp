@@ -12,6 +12,7 @@
 
 #include "LoggedTest.h"
 #include "QtPrint.h"
+#include "Screens.h"
 
 #include "vek/plind/XPanelStacked.h"
 #include "vek/plind/XTableWidget.h"
@@ -158,6 +159,56 @@ TEST_F(PreviewDirTest, HiddenEntriesOnlyAfterTheFlagAndAReload) {
     waitRows(p);
     EXPECT_TRUE(names(p).contains(".hidden"));
     EXPECT_EQ(names(p).size(), 6);
+}
+
+// The page of the shown folder beside its listing: its figures count every entry, and while
+// the listing leaves hidden ones out the page says how many of them it hid, so the figures
+// and the rows agree. With hidden entries shown, no such row.
+TEST_F(PreviewDirTest, TheFolderPageSaysWhatTheListingHides) {
+    const QString top = root + "/top";
+    for (const char* d : {"shown", ".cache"}) QDir(top).mkpath(d);
+    for (const char* f : {"notes.txt", ".profile", ".bashrc"})
+        trovextest::writeBytes(top + "/" + f, "abc");
+    PreviewDir* p = preview();
+    auto* page = dynamic_cast<trovex::PreviewDirSimple*>(p->impl()->container->previewDirectory());
+    ASSERT_NE(page, nullptr);
+    const auto row = [](const QString& label, const QString& value) {
+        return QStringLiteral(
+                   "<td style=\"padding-right:20px;padding-left:20px;\">%1</td><td>%2"
+                   "</td>")
+            .arg(label, value);
+    };
+    struct Case {
+        bool hidden;
+        QStringList listed;
+        QStringList rows;
+        QStringList absent;
+    };
+    const Case cases[] = {
+        {false,
+         {"shown", "notes.txt"},
+         {row("Subdirs", "2"), row("Files", "3"), row("Hidden folders, not listed", "1"),
+          row("Hidden files, not listed", "2")},
+         {}},
+        {true,
+         {".cache", "shown", ".bashrc", ".profile", "notes.txt"},
+         {row("Subdirs", "2"), row("Files", "3")},
+         {"Hidden"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hidden);
+        p->set_flag_hidden_files(c.hidden);
+        open(p, top);
+        ASSERT_TRUE(waitUntil([&]() { return !page->is_listing() && page->html().contains(top); }));
+        EXPECT_EQ(names(p), c.listed);
+        const QString html = page->html();
+        for (const QString& r : c.rows) EXPECT_TRUE(html.contains(r)) << html.toStdString();
+        for (const QString& a : c.absent) EXPECT_FALSE(html.contains(a)) << html.toStdString();
+        if (!c.hidden) {
+            const QImage shot = vektest::grabScreen(p->widget_preview(), "folder_page_hidden");
+            EXPECT_FALSE(vektest::isBlank(shot));
+        }
+    }
 }
 
 TEST_F(PreviewDirTest, ASecondIniDoesNothingAndTheLimitedContainerShowsFoldersSimply) {

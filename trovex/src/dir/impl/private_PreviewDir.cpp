@@ -95,6 +95,7 @@ void PreviewDir::Impl::ini() {
     context.setName(QStringLiteral("CONTEXT-RIGHT-DIR"));
     context.ini(table, container);
     container->addStandardPreviews();
+    container->set_hidden_files(hiddenEntries);
     container->setMargins(0, 0, 0, 0);
     container->setSpacing(0);
     // A preview of the nested container shows its file in a details window of its own.
