@@ -835,6 +835,13 @@ XContentPrefilter::Starts::Starts(const XContentPrefilter& of, const char* block
 
 std::uint64_t XContentPrefilter::Starts::next(std::uint64_t from) {
     if (from >= size) return size;
+    // The places kept hold for origins no earlier than the last one: an origin before it
+    // starts the searches afresh.
+    if (from < origin) {
+        std::fill(tracks.begin(), tracks.end(), Track{});
+        first = true;
+    }
+    origin = from;
     std::uint64_t best = size;
     for (std::size_t i = 0; i < searched.size(); ++i) {
         // A start found before still ahead stands: nothing lies between from and it.
