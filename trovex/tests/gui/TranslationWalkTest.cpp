@@ -287,8 +287,9 @@ TEST_F(TranslationWalkTest, GermanAndRussianLeaveNoEnglishText) {
     QApplication::setQuitOnLastWindowClosed(true);
 }
 
-// Texts shown only when something is left out or cannot be read: no window of the walk shows
-// them. Each has its own words in both languages and keeps its places for the values.
+// Texts shown only when something is left out, cannot be read or is counted only up to a
+// limit: no window of the walk shows them. Each has its own words in both languages and keeps
+// its places for the values.
 TEST_F(TranslationWalkTest, TextsOfWhatWasLeftOutHaveTheirTranslations) {
     const QStringList keys = {
         QStringLiteral("names-left-out:$"),
@@ -298,6 +299,8 @@ TEST_F(TranslationWalkTest, TextsOfWhatWasLeftOutHaveTheirTranslations) {
         QStringLiteral("Names not UTF-8, left out"),
         QStringLiteral("Entries in those folders"),
         QStringLiteral("Unreadable folders, left out"),
+        QStringLiteral("lines-too-long:$"),
+        QStringLiteral("Each file is counted up to $ hits"),
     };
     const QRegularExpression places(QStringLiteral("\\$|%\\d"));
     for (const QString& code : {QStringLiteral("de"), QStringLiteral("ru")}) {
