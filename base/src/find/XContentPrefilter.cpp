@@ -850,7 +850,9 @@ std::uint64_t XContentPrefilter::Starts::next(std::uint64_t from) {
         best = std::min(best, ahead[i]);
     }
     first = false;
-    return best;
+    // Never an answer before from, whatever the places kept hold: a caller walking the block
+    // from answer to answer always moves on (a wrong place costs a look, never an endless walk).
+    return std::max(best, from);
 }
 
 bool XContentPrefilter::Blocks::feed(const char* bytes, std::uint64_t size) {
