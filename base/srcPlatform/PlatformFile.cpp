@@ -22,16 +22,17 @@ namespace {
 // Opens without blocking on FIFOs and returns the descriptor in blocking mode, or -1 with
 // *err set. With regularOnly, anything but a regular file is refused; a path that already
 // names something else is refused before it is opened at all. Close-on-exec, so started
-// programs never inherit it. The size of what was opened goes to *size when asked.
+// programs never inherit it. The size of what was opened goes to *size when asked. A relative
+// path is taken in the folder open as folder (AT_FDCWD: the working folder).
 int openDescriptor(const QByteArray& path, int flags, bool regularOnly, int* err,
-                   mode_t permissions = 0666, qint64* size = nullptr,
-                   bool keepNonBlocking = false) {
+                   mode_t permissions = 0666, qint64* size = nullptr, bool keepNonBlocking = false,
+                   int folder = AT_FDCWD) {
     struct stat st;
-    if (regularOnly && ::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (regularOnly && ::fstatat(folder, path.constData(), &st, 0) == 0 && !S_ISREG(st.st_mode)) {
         *err = notRegularFileError();
         return -1;
     }
-    const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC, permissions);
+    const int fd = ::openat(folder, path.constData(), flags | O_NONBLOCK | O_CLOEXEC, permissions);
     if (fd < 0) {
         *err = errno;
         return -1;
@@ -163,13 +164,13 @@ void closeDescriptor(int fd) {
     if (fd >= 0) ::close(fd);
 }
 
-int lockFile(const QByteArray& encodedPath, FileLock* outcome, int* err) {
+int lockFile(int folder, const QByteArray& encodedName, FileLock* outcome, int* err) {
     int dummy = 0;
     if (err == nullptr) err = &dummy;
     *err = 0;
     *outcome = FileLock::FAILED;
-    const int fd =
-        openDescriptor(encodedPath, O_RDWR | O_CREAT | O_NOFOLLOW, true, err, S_IRUSR | S_IWUSR);
+    const int fd = openDescriptor(encodedName, O_RDWR | O_CREAT | O_NOFOLLOW, true, err,
+                                  S_IRUSR | S_IWUSR, nullptr, false, folder);
     if (fd < 0) return -1;
     // A lock of the open file description: a second open in this process conflicts too.
     int rc;

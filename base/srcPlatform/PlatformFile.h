@@ -47,12 +47,13 @@ int openRegularFile(const QByteArray& encodedPath, bool readWrite, int* err);
 void closeDescriptor(int fd);
 // What became of an attempt to take a lock file.
 enum class FileLock { TAKEN, HELD_ELSEWHERE, FAILED };
-// Takes an exclusive lock on the regular file at the path without waiting, creating the file
-// (for its owner only) when missing. The lock lasts while the returned descriptor is open
-// (closeDescriptor gives it up) and ends with the process however it ends; started programs do
-// not inherit it. Another open of the file, in this process or another, holding the lock gives
-// HELD_ELSEWHERE. -1 unless TAKEN, with *err set on FAILED.
-int lockFile(const QByteArray& encodedPath, FileLock* outcome, int* err);
+// Takes an exclusive lock on the regular file of that name in the open folder without waiting,
+// creating the file (for its owner only) when missing; a link in its place is not followed.
+// The lock lasts while the returned descriptor is open (closeDescriptor gives it up) and ends
+// with the process however it ends; started programs do not inherit it. Another open of the
+// file, in this process or another, holding the lock gives HELD_ELSEWHERE. -1 unless TAKEN,
+// with *err set on FAILED.
+int lockFile(int folder, const QByteArray& encodedName, FileLock* outcome, int* err);
 // A regular file opened read-only for a quick look at its bytes, its size in *size. Anything
 // else is refused without being opened (FIFOs, devices, sockets); -1 with *err set. The
 // descriptor may keep O_NONBLOCK (no effect on a regular file's reads), so it is for reading.

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,35 +16,53 @@ namespace platform {
 
 namespace {
 
-// Empty when the path is a folder (not a link to one) of the user's that others cannot write
-// to, else what is wrong with it.
-QString notOwnFolder(const QByteArray& path) {
-    struct stat st;
-    const int rc = ::lstat(path.constData(), &st);
-    const int err = errno;
+// The folder at the path, opened as it stands (a link in its place is not followed), when it
+// is a folder of the user's that others cannot write to; else -1 and *wrong says why. Owner and
+// mode are those of the opened folder: one swapped in at the path later is never the one used.
+int openOwnFolder(const QByteArray& path, QString* wrong) {
     const QString name = QLatin1Char('\'') + QFile::decodeName(path) + QLatin1Char('\'');
-    if (rc != 0) return name + QStringLiteral(": ") + errnoText(err);
-    if (S_ISLNK(st.st_mode)) return name + QStringLiteral(" is a link");
-    if (!S_ISDIR(st.st_mode)) return name + QStringLiteral(" is not a folder");
-    if (st.st_uid != getuid())
-        return name + QStringLiteral(" belongs to user ") + QString::number(st.st_uid);
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return name + QStringLiteral(" may be written by others");
-    return QString();
+    const int fd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        struct stat st;
+        if (::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            *wrong = name + QStringLiteral(" is a link");
+        } else if (err == ENOTDIR && ::lstat(path.constData(), &st) == 0) {
+            *wrong = name + QStringLiteral(" is not a folder");
+        } else {
+            *wrong = name + QStringLiteral(": ") + errnoText(err);
+        }
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        *wrong = name + QStringLiteral(": ") + errnoText(errno);
+    } else if (st.st_uid != getuid()) {
+        *wrong = name + QStringLiteral(" belongs to user ") + QString::number(st.st_uid);
+    } else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        *wrong = name + QStringLiteral(" may be written by others");
+    } else {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
 }
 
 }  // namespace
 
 unsigned int currentUserID() { return static_cast<unsigned int>(getuid()); }
 
-QString runtimeFolder(QString* why) {
+int openRuntimeFolder(QString* path, QString* why) {
     QString given;
     const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
     if (xdg.isEmpty()) {
         given = QStringLiteral("XDG_RUNTIME_DIR unset");
     } else {
-        given = notOwnFolder(xdg);
-        if (given.isEmpty()) return QFile::decodeName(xdg);
+        const int fd = openOwnFolder(xdg, &given);
+        if (fd >= 0) {
+            *path = QFile::decodeName(xdg);
+            return fd;
+        }
         given = QStringLiteral("XDG_RUNTIME_DIR ") + given;
     }
     const QByteArray own = QFile::encodeName(QDir::tempPath() + QStringLiteral("/vek-runtime-") +
@@ -57,11 +76,22 @@ QString runtimeFolder(QString* why) {
         fallback = QStringLiteral("cannot make '") + QFile::decodeName(own) +
                    QStringLiteral("': ") + errnoText(err);
     } else {
-        fallback = notOwnFolder(own);
-        if (fallback.isEmpty()) return QFile::decodeName(own);
+        const int fd = openOwnFolder(own, &fallback);
+        if (fd >= 0) {
+            *path = QFile::decodeName(own);
+            return fd;
+        }
     }
     if (why != nullptr) *why = given + QStringLiteral(", ") + fallback;
-    return QString();
+    path->clear();
+    return -1;
+}
+
+QString runtimeFolder(QString* why) {
+    QString path;
+    const int fd = openRuntimeFolder(&path, why);
+    if (fd >= 0) ::close(fd);
+    return path;
 }
 
 TerminalResult terminalCommand(const QString& program, const QStringList& args, QString& outProgram,

@@ -12,10 +12,15 @@ namespace platform {
 // The real user id of the running process.
 VEK_BASE_EXPORT unsigned int currentUserID();
 
-// The user's folder for runtime files such as locks: $XDG_RUNTIME_DIR when that is a folder
-// of the user's that no one else may write to, else "vek-runtime-<user id>" in the temporary
-// folder, made for the user alone. Neither is taken when it is a link, not the user's, or open
-// to others' writes. Empty when neither can be had, with *why saying what stood in the way.
+// The user's folder for runtime files such as locks, opened: $XDG_RUNTIME_DIR when that is a
+// folder of the user's that no one else may write to, else "vek-runtime-<user id>" in the
+// temporary folder, made for the user alone. Neither is taken when it is a link, not the
+// user's, or open to others' writes. Owner and mode are checked on the opened folder, so files
+// made in it through the descriptor (openat) land in the folder checked, whatever is renamed
+// meanwhile. The descriptor (closeDescriptor closes it), with the folder's path in *path; -1
+// when neither can be had, with *why saying what stood in the way.
+VEK_BASE_EXPORT int openRuntimeFolder(QString* path, QString* why = nullptr);
+// The path of that folder as it is now; empty when there is none.
 VEK_BASE_EXPORT QString runtimeFolder(QString* why = nullptr);
 
 enum class TerminalResult { WRAPPED, NO_DISPLAY, NO_TERMINAL };

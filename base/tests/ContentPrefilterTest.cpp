@@ -13,12 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using vek::XLineReaderDA;
@@ -869,5 +871,133 @@ TEST(ContentPrefilter, WorkGrowsWithTheFileNotFaster) {
             EXPECT_GT(growth, 1.6);
             EXPECT_LT(growth, 2.4) << work[0] << " then " << work[1] << " bytes passed";
         }
+    }
+}
+
+// Where needles start, asked of one Starts over a run of origins, must be where a fresh Starts
+// finds them from each origin alone: origins that rise (one by one, or from start to start as
+// a search jumps), repeat, fall back or come in any order. The needles' first letters have
+// case forms of other byte lengths (k, K and the Kelvin sign; s and the long s; ß and ẞ; the
+// Cyrillic ve and its three-byte rounded form) or come from a class. Every loop is bounded by
+// the bytes, so a Starts that stands still fails rather than hangs.
+TEST(ContentPrefilter, StartsAnswerAsAFreshOnePerOrigin) {
+    struct StartsCase {
+        const char* expression;
+        bool regEx;
+    };
+    const std::vector<StartsCase> cases = {
+        {"kelvin{i}", false},
+        {"stop{i}", false},
+        {"\xC3\x9F"
+         "e{i}",
+         false},
+        {"\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F{i}", false},
+        {"kelvin{i} & stop{i}", false},
+        {"kelvin{i} | \xC3\x9F"
+         "e{i} | op",
+         false},
+        {"[Qq]ueue", true},
+        {"(?i)kelvin|[sS]top", true},
+    };
+    const char* const pieces[] = {"kelvin",
+                                  "KELVIN",
+                                  "\xE2\x84\xAA"
+                                  "elvin",
+                                  "kelvi",
+                                  "stop",
+                                  "STOP",
+                                  "\xC5\xBF"
+                                  "top",
+                                  "sto",
+                                  "\xC3\x9F"
+                                  "e",
+                                  "\xE1\xBA\x9E"
+                                  "E",
+                                  "\xD0\xB2\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F",
+                                  "\xD0\x92\xD0\xA0\xD0\x95\xD0\x9C\xD0\xAF",
+                                  "\xE1\xB2\x80\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F",
+                                  "queue",
+                                  "Queue",
+                                  "qu",
+                                  " ",
+                                  "\n",
+                                  "k",
+                                  "\xE2\x84",
+                                  "xyz"};
+    std::uint64_t state = 0x3C6EF372FE94F82Bull;
+    auto next = [&](std::uint64_t n) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state % n;
+    };
+    std::vector<QByteArray> texts = {QByteArray(), "k", "kelvin"};
+    for (int t = 0; t < 4; ++t) {
+        QByteArray text;
+        for (int i = 0; i < 120; ++i) text += pieces[next(sizeof(pieces) / sizeof(pieces[0]))];
+        texts.push_back(text);
+    }
+    for (const StartsCase& c : cases) {
+        const XContentFilter f = compile(c.expression, c.regEx, XContentFilter::Paragraph);
+        const XContentPrefilter screen(f);
+        ASSERT_TRUE(screen.isActive()) << c.expression;
+        std::size_t starts = 0;  // found by the fresh ones
+        for (const bool wide : stepChoices()) {
+            const StepWidth width(wide);
+            for (std::size_t t = 0; t < texts.size(); ++t) {
+                SCOPED_TRACE(std::string(c.expression) + ", text " + std::to_string(t));
+                const QByteArray& text = texts[t];
+                const auto size = static_cast<std::uint64_t>(text.size());
+                std::vector<std::uint64_t> fresh(size + 1);
+                std::size_t found = 0;
+                for (std::uint64_t from = 0; from <= size; ++from) {
+                    fresh[from] =
+                        XContentPrefilter::Starts(screen, text.constData(), size).next(from);
+                    ASSERT_GE(fresh[from], from);
+                    ASSERT_LE(fresh[from], size);
+                    if (fresh[from] == from && from < size) ++found;
+                }
+                starts += found;
+                std::vector<std::pair<const char*, std::vector<std::uint64_t>>> orders;
+                std::vector<std::uint64_t> rising;
+                std::vector<std::uint64_t> repeated;
+                for (std::uint64_t from = 0; from <= size; ++from) {
+                    rising.push_back(from);
+                    repeated.insert(repeated.end(), {from, from});
+                }
+                std::vector<std::uint64_t> falling(rising.rbegin(), rising.rend());
+                std::vector<std::uint64_t> shuffled = rising;
+                for (std::size_t i = shuffled.size(); i > 1; --i)
+                    std::swap(shuffled[i - 1], shuffled[next(i)]);
+                // Rising, then back to an origin before the last one, from time to time.
+                std::vector<std::uint64_t> stepsBack;
+                for (std::uint64_t from = 0; from <= size; ++from) {
+                    stepsBack.push_back(from);
+                    if (from % 7 == 6) stepsBack.push_back(from - 1 - next(from));
+                }
+                orders = {{"rising", rising},
+                          {"repeated", repeated},
+                          {"falling", falling},
+                          {"shuffled", shuffled},
+                          {"with steps back", stepsBack}};
+                for (const auto& order : orders) {
+                    SCOPED_TRACE(order.first);
+                    XContentPrefilter::Starts kept(screen, text.constData(), size);
+                    for (const std::uint64_t from : order.second)
+                        ASSERT_EQ(kept.next(from), fresh[from]) << "from " << from;
+                }
+                // From one start to the next, as a search jumps: at most one call per byte.
+                XContentPrefilter::Starts jumps(screen, text.constData(), size);
+                std::uint64_t from = 0;
+                for (std::uint64_t calls = 0; calls <= size && from < size; ++calls) {
+                    const std::uint64_t at = jumps.next(from);
+                    ASSERT_EQ(at, fresh[from]) << "from " << from;
+                    from = at + 1;
+                }
+                EXPECT_GE(from, size);
+            }
+        }
+        // The texts hold starts of every case.
+        EXPECT_GT(starts, 10u) << c.expression;
     }
 }

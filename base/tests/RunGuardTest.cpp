@@ -225,6 +225,68 @@ TEST(RunGuard, WithoutALockTheProgramRunsAndSaysWhy) {
     }
 }
 
+// The runtime folder is checked and used as one open folder: when its path is swapped after the
+// guard took the folder (renamed away, and a link to another folder of the user's or a folder
+// others may write to put in its place), the lock is still made in the folder checked and
+// holds the key there, never in what was swapped in.
+TEST(RunGuard, TheLockIsMadeInTheFolderCheckedWhateverIsSwappedIn) {
+    struct Row {
+        const char* name;
+        bool given;  // $XDG_RUNTIME_DIR, else the own folder in the temporary folder
+        bool link;   // a link to another folder, else a folder others may write to
+    };
+    const Row rows[] = {
+        {"own folder swapped for a link", false, true},
+        {"own folder swapped for one others may write to", false, false},
+        {"given folder swapped for a link", true, true},
+        {"given folder swapped for one others may write to", true, false},
+    };
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QString given = tmp.path() + "/xdg";
+        ASSERT_EQ(::mkdir(QFile::encodeName(given).constData(), 0700), 0);
+        EnvValue xdg("XDG_RUNTIME_DIR", row.given ? QFile::encodeName(given) : QByteArray());
+        EnvValue temp("TMPDIR", QFile::encodeName(tmp.path()));
+        const QString folder = row.given ? given : tmp.path() + "/vek-runtime-" + uid();
+        const QString key = freshKey();
+        const QString lock = "/" + sha1Hex(key + "_" + uid() + "_runLock") + ".lock";
+        log.flush();
+        log->clear();
+        vek::XRunGuard guard(key);
+        ASSERT_TRUE(QFileInfo(folder).isDir());
+
+        const QString checked = tmp.path() + "/checked";
+        const QString other = tmp.path() + "/other";
+        ASSERT_TRUE(QDir().rename(folder, checked));
+        ASSERT_EQ(::mkdir(QFile::encodeName(other).constData(), 0700), 0);
+        if (row.link) {
+            ASSERT_TRUE(QFile::link(other, folder));
+        } else {
+            ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        }
+
+        EXPECT_FALSE(guard.is_another_instance_running());
+        ASSERT_TRUE(guard.run_instance_of_program());
+        EXPECT_TRUE(QFileInfo(checked + lock).isFile());
+        EXPECT_FALSE(QFileInfo::exists(other + lock));
+        EXPECT_FALSE(QFileInfo::exists(folder + lock));
+        {
+            // A guard of the same key that finds the folder checked holds no claim there.
+            EnvValue atChecked("XDG_RUNTIME_DIR", QFile::encodeName(checked));
+            vek::XRunGuard second(key);
+            EXPECT_TRUE(second.is_another_instance_running());
+            EXPECT_FALSE(second.run_instance_of_program());
+        }
+        log.flush();
+        EXPECT_FALSE(log->contains("XRunGuard")) << log->texts().join('\n').toStdString();
+    }
+}
+
 // The user's own folder in the temporary folder: the same key twice, in two processes, still
 // refuses the second.
 TEST(RunGuard, InTheOwnFolderOfTheTemporaryFolderTheSecondProcessIsRefused) {

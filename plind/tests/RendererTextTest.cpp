@@ -228,6 +228,9 @@ TEST(RendererText, ALongRowWithAMarkEveryFewBytesPaintsAsEachMarkMeasuredAlone) 
         {"tabs", "a\tbc "},
         {"mark first", QString::fromUtf8("\xef\xbb\xbf") + "ab "},
         {"right to left", QString::fromUtf8("ab \xd7\xa9\xd7\x9c ")},
+        // Measured the long way, by the layout with the drawing's tab stops.
+        {"right to left with tabs", QString::fromUtf8("ab\t\xd7\xa9\xd7\x9c\tc ")},
+        {"right to left first, with tabs", QString::fromUtf8("\xd7\xa9\t\xd7\x9c ab\t")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,7 +8,11 @@
 #include "vek/plind/TraditionalArgs.h"
 #include "vek/plind/XLibPlind.h"
 
+#include <QProcessEnvironment>
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -93,4 +97,24 @@ TEST(TestSwitchTest, OnlyATestStartSeesASwitch) {
     }
     qunsetenv("VEK_TEST_CLOSE_MS");
     vek::KernelGUIConfig::flagTesting = testing;
+}
+
+// Whether the test switches act, seen at the very start of a process that never passed the
+// runtime's start-up (a program building its kernel on its own, a test process), with the
+// switches in its environment.
+VEK_TEST_CHILD_NOAPP(testSwitchesBeforeTheStartUp) {
+    std::printf("testing:%s close:'%s'\n", vek::KernelGUIConfig::flagTesting ? "true" : "false",
+                vek::KernelGUIConfig::testSwitch("VEK_TEST_CLOSE_MS").toUtf8().constData());
+    return 0;
+}
+
+// Only the runtime's start-up makes a test start (VEKTESTING set): before it, and in a start
+// that skips it, a switch left in the environment does nothing.
+TEST(TestSwitchTest, AStartThatSkipsTheRuntimesStartUpSeesNoSwitch) {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("VEK_TEST_CLOSE_MS"), QStringLiteral("50"));
+    const vektest::ChildResult r = vektest::runChild("testSwitchesBeforeTheStartUp", {}, env);
+    ASSERT_EQ(r.exitCode, 0) << r.all().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(r.out).contains(QStringLiteral("testing:false close:''\n")))
+        << r.all().toStdString();
 }

@@ -141,9 +141,9 @@ public:
     // first byte at or after from where a needle of some way starts, or the block's size when
     // none does. Bytes in which no such needle starts cannot match (mayMatch says no to them),
     // so a search may jump from one start to the next. A start may be one that a unit of its
-    // own would not count (a word needle at from); never is one missed. from must not fall;
-    // each needle's bytes are searched through once. Read as they stand: guard the calls on a
-    // mapped file.
+    // own would not count (a word needle at from); never is one missed. While from does not
+    // fall, each needle's bytes are searched through once; a from that falls searches again
+    // from there. Read as they stand: guard the calls on a mapped file.
     class Starts {
     public:
         Starts(const XContentPrefilter& of, const char* block, std::uint64_t blockSize);
@@ -157,6 +157,7 @@ public:
         std::vector<Track> tracks;          // ... and their searches so far
         // Per needle of the ways: the first start at or after the last search's origin.
         std::vector<std::uint64_t> ahead;
+        std::uint64_t origin = 0;  // of the last search
         bool first = true;
     };
 };

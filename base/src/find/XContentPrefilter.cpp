@@ -835,6 +835,13 @@ XContentPrefilter::Starts::Starts(const XContentPrefilter& of, const char* block
 
 std::uint64_t XContentPrefilter::Starts::next(std::uint64_t from) {
     if (from >= size) return size;
+    // The places kept hold for origins no earlier than the last one: an origin before it
+    // starts the searches afresh.
+    if (from < origin) {
+        std::fill(tracks.begin(), tracks.end(), Track{});
+        first = true;
+    }
+    origin = from;
     std::uint64_t best = size;
     for (std::size_t i = 0; i < searched.size(); ++i) {
         // A start found before still ahead stands: nothing lies between from and it.
@@ -843,7 +850,9 @@ std::uint64_t XContentPrefilter::Starts::next(std::uint64_t from) {
         best = std::min(best, ahead[i]);
     }
     first = false;
-    return best;
+    // Never an answer before from, whatever the places kept hold: a caller walking the block
+    // from answer to answer always moves on (a wrong place costs a look, never an endless walk).
+    return std::max(best, from);
 }
 
 bool XContentPrefilter::Blocks::feed(const char* bytes, std::uint64_t size) {

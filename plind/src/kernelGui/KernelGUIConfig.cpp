@@ -4,7 +4,7 @@ namespace vek {
 
 QString KernelGUIConfig::mainMethod;
 bool KernelGUIConfig::flagConsoleOnly = true;
-bool KernelGUIConfig::flagTesting = true;
+bool KernelGUIConfig::flagTesting = false;
 bool KernelGUIConfig::flagWindowsConsole = true;
 bool KernelGUIConfig::flagLoggerExit = false;
 bool KernelGUIConfig::flagLoggerApplicationQuit = false;

@@ -15,6 +15,7 @@
 #include "QtPrint.h"
 #include "RunTailHold.h"
 #include "Screens.h"
+#include "TestStart.h"
 #include "Unprivileged.h"
 
 #include "vek/FormatHelpers.h"
@@ -1162,9 +1163,12 @@ TEST_F(FindActionsTest, EscapeEndsTheTestHoldOfASearch) {
     const QString hold = other.filePath("hold");
     trovextest::writeBytes(hold, QByteArray());
     trovex::config.countThreads = 1;
-    // The switch is read when the window's search driver is made.
+    // The switch is read, in a test start, when the window's search driver is made.
     qputenv("TROVEX_TEST_HOLD_SEARCH", QFile::encodeName(hold));
-    open(root);
+    {
+        const vektest::TestStart testStart;
+        open(root);
+    }
     qunsetenv("TROVEX_TEST_HOLD_SEARCH");
     typeAndReturn("alpha");
     ASSERT_TRUE(waitUntil([&]() { return logged("Scandor, test hold at file 0 while"); }));

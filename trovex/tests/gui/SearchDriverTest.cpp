@@ -6,9 +6,9 @@
 
 #include "LoggedTest.h"
 #include "QtPrint.h"
+#include "TestStart.h"
 
 #include "vek/XThreadPool.h"
-#include "vek/plind/KernelGUIConfig.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -445,9 +445,12 @@ TEST_F(SearchDriverTest, TheTestHoldEndsAtAStopOrAnAbort) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         trovextest::writeBytes(hold, c.holdText);
-        // The switch is read when a driver is made.
+        // The switch is read, in a test start, when a driver is made.
         qputenv("TROVEX_TEST_HOLD_SEARCH", QFile::encodeName(hold));
-        driver = std::make_unique<Scandor>();
+        {
+            const vektest::TestStart testStart;
+            driver = std::make_unique<Scandor>();
+        }
         qunsetenv("TROVEX_TEST_HOLD_SEARCH");
         done = 0;
         driver->listenerDone += [this]() { ++done; };
@@ -479,12 +482,12 @@ TEST_F(SearchDriverTest, TheTestHoldIsIgnoredOutsideATestStart) {
     write("b.txt", "alpha\n");
     const QString hold = root + "/hold";
     trovextest::writeBytes(hold, QByteArray());
-    const bool testing = vek::KernelGUIConfig::flagTesting;
-    vek::KernelGUIConfig::flagTesting = false;
     qputenv("TROVEX_TEST_HOLD_SEARCH", QFile::encodeName(hold));
-    driver = std::make_unique<Scandor>();
+    {
+        const vektest::TestStart userStart(false);
+        driver = std::make_unique<Scandor>();
+    }
     qunsetenv("TROVEX_TEST_HOLD_SEARCH");
-    vek::KernelGUIConfig::flagTesting = testing;
     EXPECT_FALSE(driver->onFileTaken);
     driver->listenerDone += [this]() { ++done; };
     setExpression("alpha");

@@ -287,8 +287,9 @@ TEST_F(TranslationWalkTest, GermanAndRussianLeaveNoEnglishText) {
     QApplication::setQuitOnLastWindowClosed(true);
 }
 
-// Texts shown only when something is left out, hidden or cannot be read, or a find has no
-// folder: no window of the walk shows them. Each has its own words in both languages and keeps its places for the values.
+// Texts shown only when something is left out, hidden or cannot be read, is counted only up
+// to a limit, or a find has no folder: no window of the walk shows them. Each has its own words
+// in both languages and keeps its places for the values.
 TEST_F(TranslationWalkTest, TextsOfWhatWasLeftOutHaveTheirTranslations) {
     const QStringList keys = {
         QStringLiteral("names-left-out:$"),
@@ -301,6 +302,8 @@ TEST_F(TranslationWalkTest, TextsOfWhatWasLeftOutHaveTheirTranslations) {
         QStringLiteral("Hidden folders, not listed"),
         QStringLiteral("Hidden files, not listed"),
         QStringLiteral("choose a folder to search in"),
+        QStringLiteral("lines-too-long:$"),
+        QStringLiteral("Each file is counted up to $ hits"),
     };
     const QRegularExpression places(QStringLiteral("\\$|%\\d"));
     for (const QString& code : {QStringLiteral("de"), QStringLiteral("ru")}) {

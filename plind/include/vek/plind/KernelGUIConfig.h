@@ -27,8 +27,9 @@ struct VEK_PLIND_EXPORT KernelGUIConfig {
     static std::function<bool()> askShowConfigInfo;
 
     // The value of a test switch (an environment variable that changes how the program runs
-    // for a test) in a test start (flagTesting: VEKTESTING set, or a test runner); empty in
-    // every other start, so a variable left in a user's environment changes nothing.
+    // for a test) in a test start (flagTesting: VEKTESTING set, as the runtime's start-up finds
+    // it; false before it and in a start that skips it); empty in every other start, so a
+    // variable left in a user's environment changes nothing.
     static QString testSwitch(const char* name);
 };
 
