@@ -185,6 +185,8 @@ int main(int argc, char** argv) {
                             rg,
                             {QStringLiteral("-l"), QStringLiteral("-j"), QString::number(threads),
                              QStringLiteral("--no-ignore"), QStringLiteral("--hidden"),
+                             // The folder scan follows links, as rg does only when asked.
+                             QStringLiteral("--follow"),
                              map ? QStringLiteral("--mmap") : QStringLiteral("--no-mmap"), how,
                              row.pattern, root}));
             }

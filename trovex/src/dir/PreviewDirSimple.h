@@ -102,11 +102,11 @@ public:
 
     static QString html_table(const std::vector<std::pair<QString, QString>>& rows);
     static QString html_page(const QString& folder, const QString& body);
-    // The rows that say what a page's figures leave out, each only when not 0.
     // The rows that say how many hidden folders and files a listing leaves out, each only
     // when not 0.
     static std::vector<std::pair<QString, QString>> hidden_rows(std::int64_t folders,
                                                                 std::int64_t files);
+    // The rows that say what a page's figures leave out, each only when not 0.
     static std::vector<std::pair<QString, QString>> left_out_rows(std::int64_t names,
                                                                   std::int64_t inside,
                                                                   std::int64_t unreadable);
