@@ -203,8 +203,8 @@ int main(int argc, char** argv) {
             }
             compare(QStringLiteral("rg --mmap"), median(mapping, &PeerRun::seconds), e);
             compare(QStringLiteral("rg --no-mmap"), median(reading, &PeerRun::seconds), e);
-            std::printf("    (rg -l -j %u --no-ignore --hidden --mmap|--no-mmap %s %s)\n", threads,
-                        qPrintable(how), qPrintable(row.pattern));
+            std::printf("    (rg -l -j %u --no-ignore --hidden --follow --mmap|--no-mmap %s %s)\n",
+                        threads, qPrintable(how), qPrintable(row.pattern));
         }
     }
     return status;
