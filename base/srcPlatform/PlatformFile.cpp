@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace vek {
@@ -211,15 +212,36 @@ int lastErrno() { return errno; }
 
 int notRegularFileError() { return EINVAL; }
 
-bool regularFileState(const QByteArray& encodedPath, RegularFileState* state) {
-    struct stat st;
-    if (::stat(encodedPath.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+namespace {
+
+void stateOf(const struct stat& st, FileState* state) {
     state->device = static_cast<quint64>(st.st_dev);
     state->inode = static_cast<quint64>(st.st_ino);
     state->size = static_cast<quint64>(st.st_size);
     state->modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     state->changedNs = static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+}
+
+}  // namespace
+
+bool regularFileState(const QByteArray& encodedPath, FileState* state) {
+    struct stat st;
+    if (::stat(encodedPath.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    stateOf(st, state);
     return true;
+}
+
+bool fileState(const QByteArray& encodedPath, FileState* state) {
+    struct stat st;
+    if (::stat(encodedPath.constData(), &st) != 0) return false;
+    stateOf(st, state);
+    return true;
+}
+
+qint64 wallClockNs() {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 }  // namespace platform

@@ -67,11 +67,12 @@ int lastErrno();
 // Error value used for a path that is not a regular file.
 int notRegularFileError();
 
-// What tells one state of a regular file from another: the object (device and inode), its
-// size, and when its content and its status last changed (ns since 1970). A file replaced by
-// another one, or rewritten with its modification time set back, differs in the object or the
-// status-change time.
-struct RegularFileState {
+// What tells one state of a file or folder from another: the object (device and inode), its
+// size, and when its content (a folder's: its entries) and its status last changed (ns since
+// 1970). A file replaced by another one, or rewritten with its modification time set back,
+// differs in the object or the status-change time; adding, removing or renaming an entry moves
+// a folder's modification time.
+struct FileState {
     quint64 device = 0;
     quint64 inode = 0;
     quint64 size = 0;
@@ -80,7 +81,12 @@ struct RegularFileState {
 };
 // The state of the regular file a path leads to (links followed); false when it cannot be
 // examined or is something else.
-bool regularFileState(const QByteArray& encodedPath, RegularFileState* state);
+bool regularFileState(const QByteArray& encodedPath, FileState* state);
+// The state of whatever a path leads to (links followed); false when it cannot be examined.
+bool fileState(const QByteArray& encodedPath, FileState* state);
+
+// The wall clock in ns since 1970, the clock the file system stamps its times with.
+qint64 wallClockNs();
 
 }  // namespace platform
 }  // namespace vek

@@ -1,6 +1,6 @@
 #include "vek/XDirInfo.h"
 
-#include "FolderState.h"
+#include "PlatformFile.h"
 #include "vek/FileTools.h"
 #include "vek/FormatHelpers.h"
 #include "vek/UndecodableNames.h"
@@ -49,14 +49,11 @@ constexpr qint64 kSettledNs = 2000000000;
 bool listingCurrent(const std::vector<FolderStamp>& stamps) {
     for (const FolderStamp& stamp : stamps) {
         if (!stamp.settled) return false;
-        platform::FolderState now;
-        if (!platform::folderState(QFile::encodeName(stamp.path), &now)) return false;
-        platform::FolderState then;
-        then.device = stamp.device;
-        then.inode = stamp.inode;
-        then.modifiedNs = stamp.modifiedNs;
-        then.changedNs = stamp.changedNs;
-        if (!(now == then)) return false;
+        platform::FileState now;
+        if (!platform::fileState(QFile::encodeName(stamp.path), &now)) return false;
+        if (now.device != stamp.device || now.inode != stamp.inode ||
+            now.modifiedNs != stamp.modifiedNs || now.changedNs != stamp.changedNs)
+            return false;
     }
     return true;
 }
@@ -126,7 +123,7 @@ struct XDirInfo::ScanNode {
     QString path;
     const ScanNode* parent = nullptr;
     bool known = false;  // state below is valid
-    platform::FolderState state;
+    platform::FileState state;
     qint64 seenNs = 0;  // when state was read, before the folder was listed
     std::vector<QFileInfo> files;
     std::vector<LeftOutEntry> leftOut;  // see arLeftOut
@@ -134,7 +131,7 @@ struct XDirInfo::ScanNode {
 
     // Read before the folder is listed: a change after that moves its times.
     void readState(const QString& absolutePath) {
-        known = platform::folderState(QFile::encodeName(absolutePath), &state);
+        known = platform::fileState(QFile::encodeName(absolutePath), &state);
         seenNs = platform::wallClockNs();
     }
 };

@@ -37,7 +37,7 @@ Registry& registry() {
 
 SharedLineIndex::Key SharedLineIndex::keyOf(const QString& path, std::uint64_t rowBytes) {
     Key key;
-    platform::RegularFileState state;
+    platform::FileState state;
     if (!platform::regularFileState(QFile::encodeName(path), &state)) return key;
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (canonical.isEmpty()) return key;
