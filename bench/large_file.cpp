@@ -83,6 +83,8 @@ Ours runSearch(const QString& path, const QString& term, vek::find::XContentFilt
     vek::find::XContentFilter filter;
     filter.createSymbols(term, regEx);
     filter.scope = scope;
+    if (const qint64 w = qEnvironmentVariableIntValue("VEK_BENCH_WINDOW_KB"); w > 0)
+        filter.limits.readWindowBytes = w << 10;
     std::vector<char> buffer;
     std::uint64_t whole = 0;
     QElapsedTimer t;

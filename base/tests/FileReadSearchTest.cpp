@@ -143,10 +143,16 @@ TEST(FileReadSearch, SameAsTheMappedFileInEveryScopeAndWindow) {
                                          << " marks " << maxMarks << " window " << window << " "
                                          << path.toStdString());
                             f.limits.readWindowBytes = window;
-                            const XContentFilter::FileSearch got =
-                                f.find_file(path, maxLine, buffer, 0);
-                            EXPECT_TRUE(got.opened);
-                            EXPECT_TRUE(of(got.layer, got.entries, got.bytes) == want);
+                            // Each window read by this thread, or the next one read ahead on
+                            // the pool.
+                            for (const bool ahead : {false, true}) {
+                                SCOPED_TRACE(ahead ? "read ahead" : "read in turn");
+                                f.readAhead = ahead;
+                                const XContentFilter::FileSearch got =
+                                    f.find_file(path, maxLine, buffer, 0);
+                                EXPECT_TRUE(got.opened);
+                                EXPECT_TRUE(of(got.layer, got.entries, got.bytes) == want);
+                            }
                             // The bytes the screening read whole are searched as they are.
                             std::uint64_t whole = 0;
                             if (f.may_match_file(path, buffer, &whole) && whole > 0) {
@@ -172,30 +178,35 @@ TEST(FileReadSearch, FileThatShrinksWhileReadGivesNoMarksAndSaysSo) {
         std::uint64_t cutAfter;
         qint64 cutTo;
     };
+    int runs = 0;
     for (const Case c :
          {Case{XContentFilter::READ_WINDOW_BYTES, 0, 0}, Case{4096, 4096, content.size() / 2}})
-        for (const auto scope : {XContentFilter::File, XContentFilter::Paragraph}) {
-            SCOPED_TRACE(testing::Message() << "window " << c.window << " scope " << scope);
-            vektest::writeFile(path, content);
-            XContentFilter f;
-            ASSERT_TRUE(f.createSymbols(QStringLiteral("word"), false));
-            f.scope = scope;
-            f.limits.readWindowBytes = c.window;
-            f.afterRead = [&](std::uint64_t read) {
-                if (read == c.cutAfter) {
-                    ASSERT_TRUE(QFile::resize(path, c.cutTo));
-                }
-            };
-            std::vector<char> buffer;
-            const XContentFilter::FileSearch got = f.find_file(path, 65536, buffer, 0);
-            EXPECT_TRUE(got.opened);
-            EXPECT_EQ(got.layer.size(), 0);
-            EXPECT_EQ(got.bytes, static_cast<std::uint64_t>(content.size()));
-        }
+        for (const auto scope : {XContentFilter::File, XContentFilter::Paragraph})
+            for (const bool ahead : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "window " << c.window << " scope " << scope
+                                                << (ahead ? " read ahead" : ""));
+                ++runs;
+                vektest::writeFile(path, content);
+                XContentFilter f;
+                ASSERT_TRUE(f.createSymbols(QStringLiteral("word"), false));
+                f.scope = scope;
+                f.readAhead = ahead;
+                f.limits.readWindowBytes = c.window;
+                f.afterRead = [&](std::uint64_t read) {
+                    if (read == c.cutAfter) {
+                        ASSERT_TRUE(QFile::resize(path, c.cutTo));
+                    }
+                };
+                std::vector<char> buffer;
+                const XContentFilter::FileSearch got = f.find_file(path, 65536, buffer, 0);
+                EXPECT_TRUE(got.opened);
+                EXPECT_EQ(got.layer.size(), 0);
+                EXPECT_EQ(got.bytes, static_cast<std::uint64_t>(content.size()));
+            }
     const QList<vektest::CapturedLine> lines = findtest::loggedLines(log);
     EXPECT_EQ(findtest::countLines(
                   lines, vek::LOG_ERROR,
                   QStringLiteral("XContentFilter::find_file, <<<%1>>> shrank while it was read")
                       .arg(path)),
-              4);
+              runs);
 }

@@ -98,14 +98,20 @@ TEST(LineIndexParallel, ChunkedBuildEqualsOnePass) {
                 EXPECT_EQ(chunked.isWrappedUTF8Extended(), onePass.isWrappedUTF8Extended());
                 chunked.seekHome();
                 EXPECT_TRUE(sameEntries(chunked.createLineInfos(false), unwrapped));
-                // Counted in the same chunks without an index: as many entries.
-                XLineReaderDA counting;
-                counting.setParallelChunkSize(chunk);
-                counting.setMemory(mem, max);
-                std::uint64_t count = 0;
-                EXPECT_TRUE(counting.countEntries(count));
-                EXPECT_EQ(count, onePass.countLines());
-                EXPECT_EQ(counting.isBinaryFile(), onePass.isBinaryFile());
+                // Counted in the same chunks without an index: as many entries, in 32-byte
+                // and in 16-byte steps.
+                for (const bool wide : {true, false}) {
+                    SCOPED_TRACE(wide ? "wide count" : "narrow count");
+                    XLineReaderDA::setWideCount(wide);
+                    XLineReaderDA counting;
+                    counting.setParallelChunkSize(chunk);
+                    counting.setMemory(mem, max);
+                    std::uint64_t count = 0;
+                    EXPECT_TRUE(counting.countEntries(count));
+                    EXPECT_EQ(count, onePass.countLines());
+                    EXPECT_EQ(counting.isBinaryFile(), onePass.isBinaryFile());
+                }
+                XLineReaderDA::setWideCount(true);
             }
         }
     }

@@ -261,6 +261,11 @@ TEST(XDelimiter, Sets) {
     EXPECT_EQ(XDelimiter::sDelimAll, XDelimiter::sDelimAscii + XDelimiter::sDelimChinese);
     EXPECT_EQ(XDelimiter::sDelimAll_Sentence.size(), 18);
     EXPECT_EQ(XDelimiter::sDelimAll_Sentence, QStringLiteral(".!?") + XDelimiter::sDelimChinese);
+    // The quick test of a sentence end answers as the set for every UTF-16 unit.
+    for (int u = 0; u <= 0xFFFF; ++u) {
+        const QChar c(static_cast<char16_t>(u));
+        ASSERT_EQ(XDelimiter::isSentenceEnd(c), XDelimiter::sDelimAll_Sentence.contains(c)) << u;
+    }
 }
 
 TEST(XDelimiter, IsWordOnText) {

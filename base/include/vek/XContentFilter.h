@@ -67,8 +67,9 @@ public:
     static constexpr qint64 MAX_PARAGRAPH_BYTES = 256LL << 20;
     static constexpr qint32 MAX_NESTING = 256;  // bracket depth
     // A file searched by find_file is read a window of this many bytes at a time (4 KiB at
-    // least).
-    static constexpr qint64 READ_WINDOW_BYTES = 16LL << 20;
+    // least): small enough to be searched while the processor's cache still holds it, large
+    // enough that a window's setup does not count.
+    static constexpr qint64 READ_WINDOW_BYTES = 4LL << 20;
     struct Limits {
         qint32 maxMarks = MAX_MARKS;
         qint64 maxParagraphBytes = MAX_PARAGRAPH_BYTES;
@@ -79,6 +80,8 @@ public:
     // Skips files and paragraphs whose bytes hold nothing the expression needs, where that
     // cannot change the marks (see XContentPrefilter).
     bool prefilter = true;
+    // A large file's next window is read on a free pool thread while the last one is searched.
+    bool readAhead = true;
 
     // Whether a file with these bytes may give marks: false only when the screening is on and
     // active and finds nothing, so the line index and the evaluation can be spared. The read
@@ -105,10 +108,11 @@ public:
     // reader with that maximum line length: the hits (id 0, without reader), the bytes searched
     // and the entries an index would hold. The bytes are read into buffer (kept by the caller
     // for its next file): whole when the file fits a window, else a window at a time, cut after
-    // a line feed, never more than a window and a line in memory. Mapping each file costs more
-    // than reading it (the unmap stops every thread of the process), but where windows cannot
-    // give find()'s marks (a line longer than a window) or a read fails, the file is mapped and
-    // searched as before. With whole above 0 the buffer holds the file already (see
+    // a line feed, never more than two windows in memory (the next one is read ahead where a
+    // pool thread is free; see readAhead). Mapping each file costs more than reading it (the
+    // unmap stops every thread of the process), but where windows cannot give find()'s marks
+    // (a line longer than a window) or a read fails, the file is mapped and searched as
+    // before. With whole above 0 the buffer holds the file already (see
     // may_match_file). A file that shrinks while it is read gives an empty layer (logged).
     struct FileSearch {
         XRamLayer layer;
@@ -164,9 +168,10 @@ private:
     XRamLayer findRun(XLineReaderDA& reader, FindRun& run) const;
     // Whether a paragraph's bytes may give marks (for one too long to evaluate).
     bool mayHoldMarks(const XLineReaderDA& reader, const XLineInfo& paragraph) const;
-    // Evaluates each sentence of a decoded paragraph; false when the evaluation stopped.
+    // Evaluates each sentence of a decoded paragraph (all ASCII or not); false when the
+    // evaluation stopped.
     bool evaluateSentences(FindRun& run, const XLineInfo& paragraph, const QString& text,
-                           const std::vector<qint32>& offs, XRamLayer& result) const;
+                           const std::vector<qint32>& offs, bool ascii, XRamLayer& result) const;
     XRamLayer walk(int level, FindRun& run, const FindPiece* piece) const;
     XRamLayer termInPiece(const XSymbol& symbol, int symbolIndex, FindRun& run,
                           const FindPiece& piece) const;

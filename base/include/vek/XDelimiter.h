@@ -20,6 +20,13 @@ struct VEK_BASE_EXPORT XDelimiter {
     static const QString sDelimAll;                        // ASCII then CJK, 48 characters
     static const QString sDelimAll_Sentence;               // ".!?" then CJK, 18 characters
 
+    // Whether c is in sDelimAll_Sentence; ASCII and most other characters without a search.
+    static bool isSentenceEnd(QChar c) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) return u == '.' || u == '!' || u == '?';
+        return u >= 0x201C && sDelimChinese.contains(c);
+    }
+
     // The sets are constant; assigning one set holder to another changes nothing.
     XDelimiter& operator=(const XDelimiter&) { return *this; }
     XDelimiter& operator=(XDelimiter&&) { return *this; }

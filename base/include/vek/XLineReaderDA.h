@@ -78,6 +78,9 @@ public:
     // Bytes per chunk when a large memory is indexed in parallel on the pool (memories of at
     // least four chunks); 0 for the default of 8 MiB. The entries are the same either way.
     void setParallelChunkSize(std::uint64_t bytes);
+    // Counting uses the processor's 32-byte compares where it has them; tests turn them off
+    // to check the 16-byte steps on the same machine.
+    static void setWideCount(bool on);
 
     // The number of entries an index of the whole memory would hold, counted without keeping
     // any, and the binary guess an index build makes: for a single pass over the bytes that

@@ -877,7 +877,7 @@ std::vector<XLineInfo> XContentFilter::create_sentences_from_paragraph(const XLi
         pos += static_cast<std::uint64_t>(bytes);
     };
     for (int i = 0; i < text.size(); ++i) {
-        if (!XDelimiter::sDelimAll_Sentence.contains(text.at(i))) continue;
+        if (!XDelimiter::isSentenceEnd(text.at(i))) continue;
         append(a, i + 1);
         a = i + 1;
     }
@@ -1203,21 +1203,23 @@ bool XContentFilter::may_match_file(const QString& path, std::vector<char>& buff
 
 bool XContentFilter::evaluateSentences(FindRun& run, const XLineInfo& paragraph,
                                        const QString& text, const std::vector<qint32>& offs,
-                                       XRamLayer& result) const {
+                                       bool ascii, XRamLayer& result) const {
     // Sentences as substrings of the decoded paragraph.
     QString sentence;
     std::vector<qint32> sentenceOffs;
     int a = 0;
     for (int c = 0; c <= text.size(); ++c) {
         const bool atEnd = c == text.size();
-        if (!atEnd && !XDelimiter::sDelimAll_Sentence.contains(text.at(c))) continue;
+        if (!atEnd && !XDelimiter::isSentenceEnd(text.at(c))) continue;
         const int to = atEnd ? c : c + 1;
         if (to <= a) break;
-        sentence = text.mid(a, to - a);
+        // The sentence's characters in place, not copied: nothing here changes them.
+        sentence.setRawData(text.constData() + a, to - a);
         sentenceOffs.resize(static_cast<std::size_t>(to - a) + 1);
         for (int k = a; k <= to; ++k) sentenceOffs[k - a] = offs[k] - offs[a];
         FindPiece piece{&sentence, sentenceOffs.data(),
-                        static_cast<qint64>(paragraph.posMemory) + offs[a], offs[to] - offs[a]};
+                        static_cast<qint64>(paragraph.posMemory) + offs[a], offs[to] - offs[a],
+                        ascii};
         if (!evaluatePiece(run, piece, result)) return false;
         a = to;
     }
@@ -1316,8 +1318,9 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
         FindPiece piece{&text, offs.data(), static_cast<qint64>(paragraph.posMemory), length,
                         ascii};
         run.gaveUp = false;
-        const bool going = scope == Sentence ? evaluateSentences(run, paragraph, text, offs, result)
-                                             : evaluatePiece(run, piece, result);
+        const bool going = scope == Sentence
+                               ? evaluateSentences(run, paragraph, text, offs, ascii, result)
+                               : evaluatePiece(run, piece, result);
         if (run.gaveUp) leftOut(paragraph.posMemory, paragraph.posMemory + paragraph.len, true);
         if (!going) break;
     }

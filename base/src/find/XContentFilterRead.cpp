@@ -9,10 +9,13 @@
 #include "PlatformFile.h"
 
 #include <QFile>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <optional>
 
 namespace vek {
@@ -53,6 +56,74 @@ XContentFilter::FileSearch shrank(const QString& path, std::uint64_t size) {
     return out;
 }
 
+// Files of at least this many windows are read ahead: below it the second buffer costs more
+// than the overlap saves.
+constexpr std::uint64_t kReadAheadWindows = 4;
+
+// The next window of a file read on a pool thread into a buffer of its own, while the search
+// thread evaluates the one before. Started only where a pool thread is free at once, so a
+// search that keeps every thread busy reads as before and never waits for a queue.
+class ReadAhead {
+public:
+    ReadAhead(int fd, std::uint64_t window) : fd_(fd), window_(window), spare_(spareOfThread()) {}
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    ~ReadAhead() {
+        if (pending_) wait();
+    }
+
+    bool pending() const { return pending_; }
+
+    // Reads count bytes to offset at of the spare buffer; false when no pool thread is free.
+    bool start(std::uint64_t at, std::uint64_t count) {
+        if (spare_.size() < window_) spare_.resize(window_);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = false;
+        }
+        char* to = spare_.data() + at;
+        pending_ = QThreadPool::globalInstance()->tryStart([this, to, count] {
+            const qint64 got = readFully(fd_, to, count);
+            const std::lock_guard<std::mutex> lock(mutex_);
+            got_ = got;
+            finished_ = true;
+            done_.notify_one();
+        });
+        return pending_;
+    }
+
+    // The bytes read, -1 on a read error.
+    qint64 wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return finished_; });
+        pending_ = false;
+        return got_;
+    }
+
+    // The window read becomes the buffer's, after the tail [from, from + tail) of the last one.
+    void takeTail(std::vector<char>& buffer, std::uint64_t from, std::uint64_t tail) {
+        std::memcpy(spare_.data(), buffer.data() + from, tail);
+        buffer.swap(spare_);
+    }
+
+private:
+    // Kept for the thread's next file, as the caller keeps the buffer: memory touched for the
+    // first time costs more than reading a window into it.
+    static std::vector<char>& spareOfThread() {
+        static thread_local std::vector<char> spare;
+        return spare;
+    }
+
+    int fd_;
+    std::uint64_t window_;
+    std::vector<char>& spare_;
+    bool pending_ = false;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    qint64 got_ = 0;
+};
+
 }  // namespace
 
 XContentFilter::FileSearch XContentFilter::findWhole(const QString& path,
@@ -90,18 +161,35 @@ bool XContentFilter::findInWindows(int fd, std::uint64_t size, const QString& pa
     bool plain = false;
     std::optional<XMemoryWrapper> memory;
     std::optional<XLineReaderDA> reader;
+    // A file of several windows has its next window read on a free pool thread while this one
+    // evaluates the window before: the copy out of the page cache costs as much as the search.
+    std::optional<ReadAhead> ahead;
+    if (readAhead && size / window >= kReadAheadWindows) ahead.emplace(fd, window);
+    std::uint64_t wanted = 0;  // the bytes the read ahead was asked for
     // The next window in a reader: whole lines, the last one cut after its line feed.
     std::uint64_t taken = 0;
     const auto next = [&](qint64& at) -> XLineReaderDA* {
         reader.reset();
         memory.reset();
-        kept -= taken;
-        std::memmove(buffer.data(), buffer.data() + taken, kept);
+        const std::uint64_t tail = kept - taken;
+        qint64 got = 0;
+        std::uint64_t want = 0;
+        const bool readAlready = ahead && ahead->pending();
+        if (readAlready) {
+            want = wanted;
+            got = ahead->wait();
+            ahead->takeTail(buffer, taken, tail);
+        } else {
+            std::memmove(buffer.data(), buffer.data() + taken, tail);
+        }
+        kept = tail;
         base += taken;
         taken = 0;
         if (base >= size || fault || plain) return nullptr;
-        const std::uint64_t want = std::min(window - kept, size - done);
-        const qint64 got = readFully(fd, buffer.data() + kept, want);
+        if (!readAlready) {
+            want = std::min(window - kept, size - done);
+            got = readFully(fd, buffer.data() + kept, want);
+        }
         if (got < 0) {
             plain = true;
             return nullptr;
@@ -121,6 +209,10 @@ bool XContentFilter::findInWindows(int fd, std::uint64_t size, const QString& pa
                 return nullptr;
             }
             taken = static_cast<std::uint64_t>(static_cast<const char*>(lf) - buffer.data()) + 1;
+            if (ahead) {
+                wanted = std::min(window - (kept - taken), size - done);
+                if (!ahead->start(kept - taken, wanted)) ahead.reset();
+            }
         }
         // A byte order mark counts only at the start of the file.
         if (base > 0 && startsWithByteOrderMark(buffer.data(), taken)) {
@@ -166,6 +258,17 @@ bool XContentFilter::findInWindows(int fd, std::uint64_t size, const QString& pa
                 break;
             }
             result.tooLong += layer.tooLong;
+            std::vector<XRam>& marks = result.arMarkRam;
+            const std::size_t need = marks.size() + layer.arMarkRam.size();
+            if (need > marks.capacity()) {
+                // Room for what the rest of the file likely holds at the pace of the part read
+                // so far: one copy of the marks, not one per doubling.
+                const double pace =
+                    static_cast<double>(need) / static_cast<double>(base + r->getMemorySize());
+                const auto expected = static_cast<std::size_t>(std::min(
+                    pace * static_cast<double>(size) * 1.05, static_cast<double>(limits.maxMarks)));
+                marks.reserve(std::max({need, expected, marks.capacity() + marks.capacity() / 2}));
+            }
             for (XRam& mark : layer.arMarkRam) {
                 mark.start += static_cast<qint32>(at);
                 mark.end += static_cast<qint32>(at);

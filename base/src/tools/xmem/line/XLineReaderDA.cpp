@@ -17,6 +17,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -335,12 +338,57 @@ inline std::uint64_t bitCount(std::uint64_t m) {
     return (m * 0x0101010101010101ull) >> 56;
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define VEK_COUNT_AVX2 1
+std::atomic<bool> wideCountWanted{true};
+
+bool processorHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0;
+}
+
+// The line feeds of 64 bytes as bits.
+__attribute__((target("avx2"))) inline std::uint64_t lineFeeds64(const char* q) {
+    const __m256i lineFeed = _mm256_set1_epi8('\n');
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
+    const auto l = static_cast<unsigned int>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, lineFeed)));
+    const auto h = static_cast<unsigned int>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, lineFeed)));
+    return static_cast<std::uint64_t>(l) | static_cast<std::uint64_t>(h) << 32;
+}
+
+// countEntriesIn's 64-byte steps in two 32-byte compares, with the processor's own bit counts.
+__attribute__((target("avx2,popcnt"))) std::uint64_t countWide(Scan& s, const ByteTables& t) {
+    std::uint64_t n = 0;
+    std::vector<XLineInfo>* none = nullptr;
+    for (const char* p = s.cur; s.end - p >= 64; p += 64) {
+        const std::uint64_t m = lineFeeds64(p);
+        if (m == 0) continue;
+        const char* first = p + __builtin_ctzll(m);
+        auto feeds = static_cast<std::uint64_t>(__builtin_popcountll(m));
+        if (static_cast<std::uint64_t>(first - s.cur) > s.max) {
+            n += chunkEntries<true, false>(s, first + 1, t, nullptr, UINT64_MAX, none, 0);
+            --feeds;
+        }
+        n += feeds;
+        s.cur = p + 64 - __builtin_clzll(m);
+    }
+    return n;
+}
+#endif
+
 // The number of entries of [s.cur, s.end), as chunkEntries counts them: the line feeds of 64
 // bytes are counted at once, and only a line longer than the maximum (seen at its line feed,
 // the first of its 64 bytes) is cut into pieces as step() cuts it.
 std::uint64_t countEntriesIn(Scan& s, const ByteTables& t) {
     std::uint64_t n = 0;
     std::vector<XLineInfo>* none = nullptr;
+#if defined(VEK_COUNT_AVX2)
+    static const bool wide = processorHasAvx2();
+    if (s.max >= 64 && wide && wideCountWanted.load(std::memory_order_relaxed))
+        return countWide(s, t) +
+               chunkEntries<true, false>(s, s.end, t, nullptr, UINT64_MAX, none, 0);
+#endif
 #if defined(__SSE2__)
     if (s.max >= 64) {
         const __m128i lineFeed = _mm_set1_epi8('\n');
@@ -755,6 +803,14 @@ bool XLineReaderDA::scanEntries(bool wrapAtDelimiters, const ProgressHook& progr
     wrapCounter = s.wrapCounter;
     wrappedUtf8Extended = s.wrappedExtended;
     return true;
+}
+
+void XLineReaderDA::setWideCount(bool on) {
+#if defined(VEK_COUNT_AVX2)
+    wideCountWanted.store(on, std::memory_order_relaxed);
+#else
+    (void)on;
+#endif
 }
 
 bool XLineReaderDA::countEntries(std::uint64_t& count) {
