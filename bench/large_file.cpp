@@ -9,6 +9,7 @@
 //
 //   bench_large_file [MB]      (or VEK_BENCH_MB; default 1024)
 //   VEK_BENCH_FILE=PATH searches that file instead of building one.
+//   VEK_BENCH_WINDOW_KB=N reads windows of N KiB instead of the search's own.
 //
 // Ours, the mapped road and rg run alternately, three times each after a warm-up; the rows give
 // the median and the range. It exits non-zero only when a hit count differs from rg's or the
