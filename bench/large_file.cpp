@@ -10,16 +10,19 @@
 //   bench_large_file [MB]      (or VEK_BENCH_MB; default 1024)
 //   VEK_BENCH_FILE=PATH searches that file instead of building one.
 //   VEK_BENCH_WINDOW_KB=N reads windows of N KiB instead of the search's own.
+//   VEK_BENCH_ROWS=TEXT runs only the rows whose label holds TEXT (as "struct, Sentence").
 //
-// Ours, the mapped road and rg run alternately, three times each after a warm-up; the rows give
-// the median and the range. It exits non-zero only when a hit count differs from rg's or the
-// mapped road's.
+// Each row also gives the search road as a window takes the file (folder scan, filter, search
+// driver with its threads, done event; see SearchRoad.h). Ours, the road, the mapped road and rg
+// run alternately, three times each after a warm-up; the rows give the median and the range.
+// It exits non-zero only when a hit count differs from rg's, the road's or the mapped road's.
 #include "PeerTool.h"
+#include "SearchRoad.h"
 #include "vek/XContentFilter.h"
 #include "vek/XLineReaderDA.h"
 #include "vek/XMemoryWrapper.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -40,6 +43,8 @@
 namespace {
 
 constexpr std::uint64_t kMaxLineLength = 64 * 1024;
+// The search driver's threads, as a window starts it.
+constexpr quint32 kRoadThreads = 8;
 
 // The headers one after the other, again from the first until the file holds `bytes`.
 bool buildFile(const QString& path, std::uint64_t bytes) {
@@ -139,9 +144,10 @@ std::vector<double> sortedSeconds(const std::vector<T>& runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::uint64_t mb = bench::megabytesWanted(argc, argv);
     int qargc = 1;
-    QCoreApplication app(qargc, argv);
+    QApplication app(qargc, argv);
 
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
@@ -152,6 +158,14 @@ int main(int argc, char** argv) {
             std::printf("bench_large_file: no headers under /usr/include\n");
             return 1;
         }
+    }
+    // The road searches a folder that holds the file alone (a link to a file given).
+    QString roadRoot = dir.path();
+    if (!qEnvironmentVariableIsEmpty("VEK_BENCH_FILE")) {
+        roadRoot = dir.path() + QStringLiteral("/road");
+        if (!QDir().mkpath(roadRoot) ||
+            !QFile::link(QFileInfo(path).absoluteFilePath(), roadRoot + QStringLiteral("/file")))
+            return 1;
     }
     const QFileInfo file(path);
     std::printf("bench_large_file: %s, %.0f MB\n", qPrintable(path),
@@ -166,11 +180,17 @@ int main(int argc, char** argv) {
     const auto row = [&](const QString& label, const QString& term,
                          vek::find::XContentFilter::Scope scope, bool regEx, const QString& rgHow,
                          const QString& rgTerm) {
+        if (!label.contains(QString::fromLocal8Bit(qgetenv("VEK_BENCH_ROWS")))) return;
         runSearch(path, term, scope, regEx, false);  // warm-up: the file in the page cache
+        vek::find::XContentFilter filter;
+        filter.createSymbols(term, regEx);
+        filter.scope = scope;
         std::vector<Ours> ours, mapped;
+        std::vector<bench::RoadRun> road;
         std::vector<Peer> mapping, reading;
         for (int i = 0; i < 3; ++i) {
             ours.push_back(runSearch(path, term, scope, regEx, false));
+            road.push_back(bench::runRoad(roadRoot, filter, kRoadThreads));
             mapped.push_back(runSearch(path, term, scope, regEx, true));
             if (rg.isEmpty()) continue;
             mapping.push_back(runRg(rg, path, rgTerm, rgHow, true));
@@ -183,9 +203,18 @@ int main(int argc, char** argv) {
         std::printf("%s\n  trovex  %s  %.0f MB/s  %llu hits  (screen %.2f s)\n", qPrintable(label),
                     qPrintable(range(o)), static_cast<double>(file.size()) / 1e6 / o[1],
                     static_cast<unsigned long long>(mid.hits), mid.screen);
+        std::vector<double> w;
+        for (const bench::RoadRun& r : road) w.push_back(r.total);
+        std::sort(w.begin(), w.end());
+        std::printf("  road    %s  (%u threads)  %llu hits\n", qPrintable(range(w)), kRoadThreads,
+                    static_cast<unsigned long long>(road[0].hits));
         std::printf("  mapped  %s  ratio trovex/mapped %.2f\n", qPrintable(range(m)), o[1] / m[1]);
         if (mapped[0].hits != ours[0].hits) {
             std::printf("  hit counts differ from the mapped road\n");
+            status = 2;
+        }
+        if (road[0].hits != ours[0].hits) {
+            std::printf("  hit counts differ from the search road\n");
             status = 2;
         }
         if (mapping.empty() || mapping[0].seconds < 0 || reading[0].seconds < 0) {
@@ -195,9 +224,11 @@ int main(int argc, char** argv) {
         const std::vector<double> pm = sortedSeconds(mapping);
         const std::vector<double> pr = sortedSeconds(reading);
         const double faster = std::min(pm[1], pr[1]);
-        std::printf("  rg %s --mmap %s, --no-mmap %s  ratio trovex/faster rg %.2f  %llu hits\n",
-                    qPrintable(rgHow), qPrintable(range(pm)), qPrintable(range(pr)), o[1] / faster,
-                    static_cast<unsigned long long>(reading[0].hits));
+        std::printf(
+            "  rg %s --mmap %s, --no-mmap %s  ratio trovex/faster rg %.2f, road/faster rg %.2f  "
+            "%llu hits\n",
+            qPrintable(rgHow), qPrintable(range(pm)), qPrintable(range(pr)), o[1] / faster,
+            w[1] / faster, static_cast<unsigned long long>(reading[0].hits));
         if (reading[0].hits != ours[0].hits) {
             std::printf("  hit counts differ from rg\n");
             status = 2;

@@ -11,16 +11,10 @@
 // It reports figures; it exits non-zero only when a matching-file set differs from a peer's.
 #include "FindCorpus.h"
 #include "PeerTool.h"
-#include "find/Scandor.h"
-
-#include "vek/XCacheDirInfo.h"
-#include "vek/XDirInfo.h"
-#include "vek/XFileFilter.h"
+#include "SearchRoad.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -36,51 +30,13 @@
 
 namespace {
 
-struct Run {
-    double scan = 0, filter = 0, search = 0, total = 0;
-    std::size_t listed = 0;
-    std::set<QString> files;
-};
-
-Run runRoad(const QString& root, const QString& expression, bool regEx, quint32 threads) {
-    Run r;
-    QElapsedTimer all;
-    all.start();
-    QElapsedTimer t;
-    t.start();
-    vek::XDirInfo::cacheDir.clear();
-    vek::XDirInfo info;
-    info.setHiddenFiles(true);
-    info.scan_dir(root);
-    r.scan = t.nsecsElapsed() / 1e9;
-    t.restart();
-    info.setup_filtered_files(vek::XFileFilter(), true);
-    r.filter = t.nsecsElapsed() / 1e9;
-    t.restart();
-    trovex::Scandor driver;
+// One search over root: the expression a regular expression or terms, in Paragraph scope.
+bench::RoadRun runRoad(const QString& root, const QString& expression, bool regEx,
+                       quint32 threads) {
     vek::find::XContentFilter filter;
     filter.createSymbols(expression, regEx);
     filter.scope = vek::find::XContentFilter::Paragraph;
-    driver.parameters.contentFilter = filter;
-    driver.countThreads = threads;
-    const vek::ArrayView<const QFileInfo*> view = info.get_view_filtered_files();
-    r.listed = view.size();
-    driver.prepareFiles(std::vector<const QFileInfo*>(view.begin(), view.end()));
-    // The GUI thread waits in its event loop as a window's does (processEvents with a time
-    // does not wait: it would spin beside the search threads).
-    bool done = false;
-    QEventLoop loop;
-    driver.listenerDone += [&done, &loop]() {
-        done = true;
-        loop.quit();
-    };
-    driver.start_search();
-    if (!done) loop.exec();
-    r.search = t.nsecsElapsed() / 1e9;
-    r.total = all.nsecsElapsed() / 1e9;
-    for (const trovex::FileResult& result : driver.results())
-        r.files.insert(result.file.absoluteFilePath());
-    return r;
+    return bench::runRoad(root, filter, threads);
 }
 
 struct PeerRun {
@@ -148,7 +104,7 @@ int main(int argc, char** argv) {
     std::vector<quint32> counts = {1, 2, most};
     counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
     int status = 0;
-    auto compare = [&](const QString& name, const PeerRun& p, const Run& e) {
+    auto compare = [&](const QString& name, const PeerRun& p, const bench::RoadRun& e) {
         if (p.seconds < 0) {
             std::printf("    %-12s not available\n", qPrintable(name));
             return;
@@ -174,7 +130,7 @@ int main(int argc, char** argv) {
         const QString how = row.regEx ? QStringLiteral("-e") : QStringLiteral("-F");
         for (quint32 threads : counts) {
             runRoad(root, row.pattern, row.regEx, threads);  // warm-up
-            std::vector<Run> ours;
+            std::vector<bench::RoadRun> ours;
             std::vector<PeerRun> mapping, reading;
             for (int i = 0; i < 3; ++i) {
                 ours.push_back(runRoad(root, row.pattern, row.regEx, threads));
@@ -190,7 +146,7 @@ int main(int argc, char** argv) {
                              map ? QStringLiteral("--mmap") : QStringLiteral("--no-mmap"), how,
                              row.pattern, root}));
             }
-            const Run e = median(ours, &Run::total);
+            const bench::RoadRun e = median(ours, &bench::RoadRun::total);
             std::printf(
                 "  %u thread(s): trovex %.3f s  %.0f files/s  (scan %.3f, filter %.3f, driver "
                 "%.3f)  %zu of %zu files match\n",
