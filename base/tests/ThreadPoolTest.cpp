@@ -236,6 +236,25 @@ TEST(ThreadPool, FunctionsRunOnOwnAndGlobalPool) {
     EXPECT_FALSE(threads.contains(QThread::currentThread()));
 }
 
+// A try runs the function where a global thread is free, and neither runs nor queues it when
+// every thread is busy.
+TEST(ThreadPool, TryStartRunsOnAFreeThreadAndRefusesWhenAllAreBusy) {
+    QThreadPool* global = QThreadPool::globalInstance();
+    const int before = global->maxThreadCount();
+    global->setMaxThreadCount(1);
+    std::atomic<int> runs{0};
+    std::atomic<bool> release{false};
+    ASSERT_TRUE(vek::XThreadPool::try_start_function_global([&] {
+        ++runs;
+        while (!release.load()) QThread::msleep(1);
+    }));
+    EXPECT_FALSE(vek::XThreadPool::try_start_function_global([&] { runs += 100; }));
+    release = true;
+    ASSERT_TRUE(vek::BaseThread::wait_for_all(10000));
+    EXPECT_EQ(runs.load(), 1);
+    global->setMaxThreadCount(before);
+}
+
 TEST(ThreadPool, OwnPoolRunsTaskWithoutAutoDelete) {
     std::atomic<int> runs{0};
     CountingTask task(&runs);

@@ -35,6 +35,9 @@ public:
     XLightweightThread* start_lwThread(XLightweightThread* task, bool autoDelete);
 
     static XFunctionRunner* start_function_global(std::function<void()> function);
+    // Runs the function on the global pool only where a thread is free now; false (the function
+    // not run, nothing queued) when every thread is busy.
+    static bool try_start_function_global(std::function<void()> function);
     static XLightweightThread* start_global(XLightweightThread* task, bool autoDelete);
     // Waits until the global pool has no active task, at most msTimeout ms (-1: for ever).
     static bool wait_for_all(int msTimeout);

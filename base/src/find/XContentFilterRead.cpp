@@ -4,12 +4,12 @@
 
 #include "vek/XLineReaderDA.h"
 #include "vek/XMemoryWrapper.h"
+#include "vek/XThreadPool.h"
 #include "vek/inline/Logger_inline.h"
 
 #include "PlatformFile.h"
 
 #include <QFile>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <condition_variable>
@@ -82,7 +82,7 @@ public:
             finished_ = false;
         }
         char* to = spare_.data() + at;
-        pending_ = QThreadPool::globalInstance()->tryStart([this, to, count] {
+        pending_ = XThreadPool::try_start_function_global([this, to, count] {
             const qint64 got = readFully(fd_, to, count);
             const std::lock_guard<std::mutex> lock(mutex_);
             got_ = got;

@@ -63,6 +63,17 @@ XFunctionRunner* XThreadPool::start_function_global(std::function<void()> functi
     return runner;
 }
 
+bool XThreadPool::try_start_function_global(std::function<void()> function) {
+    QThreadPool* daPool = QThreadPool::globalInstance();
+    if (daPool == nullptr) return false;
+    auto* runner = new XFunctionRunner(function);
+    runner->setAutoDelete(true);
+    sanitizer::handedOver(runner);
+    if (daPool->tryStart(runner)) return true;
+    delete runner;  // not taken: the pool owns it only once started
+    return false;
+}
+
 XLightweightThread* XThreadPool::start_global(XLightweightThread* task, bool autoDelete) {
     if (task == nullptr) nullPointerHandling("tools/thread/XThreadPool", 37, "lwThread == NULL");
     task->setAutoDelete(autoDelete);
