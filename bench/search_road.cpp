@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         std::printf("written: %.0f MB\n", static_cast<double>(written) / 1e6);
         rows.push_back({QStringLiteral("zqxjkv"), false});
         // Six words of seven letters in a row: no literal, in about a fifth of the files.
-        rows.push_back({QStringLiteral("\\b(\\w{7} ){5}\\w{7}\\b"), true});
+        rows.push_back({QStringLiteral("\\b\\w{6,7} (\\w{7} ){4}\\w{6,7}\\b"), true});
     }
 
     const QString grep = QStandardPaths::findExecutable(QStringLiteral("grep"));
