@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -209,4 +210,37 @@ TEST(FileReadSearch, FileThatShrinksWhileReadGivesNoMarksAndSaysSo) {
                   QStringLiteral("XContentFilter::find_file, <<<%1>>> shrank while it was read")
                       .arg(path)),
               runs);
+}
+
+// A search stopped part-way through a file read in windows gives nothing of it: no marks and
+// no line left out, though a window before the stop held hits and a line the engine gave up
+// on. Unstopped, the same file gives both.
+TEST(FileReadSearch, StoppedPartWayGivesNoMarksAndNoLineLeftOut) {
+    vektest::CaptureLogger log;
+    ASSERT_TRUE(log.ok());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("stopped.txt"));
+    vektest::writeFile(path,
+                       "x1\nx" + QByteArray(40, 'a') + "\n" + QByteArray("x\n").repeated(20000));
+    for (const bool ahead : {false, true})
+        for (const bool stop : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << (ahead ? "read ahead" : "read in turn") << (stop ? ", stopped" : ""));
+            XContentFilter f;
+            ASSERT_TRUE(f.createSymbols(QStringLiteral("(a+)+b|x"), true));
+            f.scope = XContentFilter::Paragraph;
+            f.readAhead = ahead;
+            f.limits.readWindowBytes = 4096;
+            std::atomic<bool> cancel{false};
+            // The second window is read once the first was searched.
+            f.afterRead = [&](std::uint64_t read) {
+                if (stop && read > 4096) cancel = true;
+            };
+            std::vector<char> buffer;
+            const XContentFilter::FileSearch got = f.find_file(path, 65536, buffer, 0, &cancel);
+            EXPECT_TRUE(got.opened);
+            EXPECT_EQ(got.layer.size(), stop ? 0 : 20002);
+            EXPECT_EQ(got.layer.tooLong, stop ? 0 : 1);
+        }
 }

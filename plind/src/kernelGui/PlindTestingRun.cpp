@@ -23,6 +23,7 @@
 #include "vek/FormatHelpers.h"
 #include "vek/Logger.h"
 #include "vek/Platform.h"
+#include "vek/QuitSignals.h"
 #include "vek/StartTestParameter.h"
 #include "vek/TestContextAdder.h"
 #include "vek/VekTime.h"
@@ -202,9 +203,13 @@ int PlindTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
 
     const QString title = QStringLiteral("Vek Logger ( %1 )").arg(Kernel::theTestName());
     if (XTools::isDebug()) logDebugF("XTools::is_debug():$", "true");
-    if (command == KernelGUIConfig::mainMethod)
+    if (command == KernelGUIConfig::mainMethod) {
+        // Taken before the line that says the program runs: a logout or kill from then on
+        // ends it through its event loop (the program may put its own ending in place), never
+        // by the signal's default.
+        install_quit_signals([] { QCoreApplication::quit(); });
         logInfoF("main(...) => '$'", command);
-    else
+    } else
         logInfoF("Start Test '$'", command);
     XLogWindow::setLogWinTitle(title);
 
