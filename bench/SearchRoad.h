@@ -1,13 +1,11 @@
 #pragma once
 // The search road as a main window runs it, shared by the benchmarks that time it: the folder
-// scan (listing cache cleared), the file filter with shuffling, then the search driver
+// scan and the file filter (ScanRoot.h), then the search driver
 // (controller and search threads on the global pool, done event through the GUI thread).
+#include "ScanRoot.h"
 #include "find/Scandor.h"
 
-#include "vek/XCacheDirInfo.h"
 #include "vek/XContentFilter.h"
-#include "vek/XDirInfo.h"
-#include "vek/XFileFilter.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -32,17 +30,10 @@ inline RoadRun runRoad(const QString& root, const vek::find::XContentFilter& fil
     RoadRun r;
     QElapsedTimer all;
     all.start();
+    vek::XDirInfo info;
+    scanAndFilter(info, root, r.scan, r.filter);
     QElapsedTimer t;
     t.start();
-    vek::XDirInfo::cacheDir.clear();
-    vek::XDirInfo info;
-    info.setHiddenFiles(true);
-    info.scan_dir(root);
-    r.scan = t.nsecsElapsed() / 1e9;
-    t.restart();
-    info.setup_filtered_files(vek::XFileFilter(), true);
-    r.filter = t.nsecsElapsed() / 1e9;
-    t.restart();
     trovex::Scandor driver;
     driver.parameters.contentFilter = filter;
     driver.parameters.scope = static_cast<quint32>(filter.scope);

@@ -20,11 +20,11 @@
 // It reports figures; it exits non-zero only when a matching-file set differs from a peer's.
 #include "FindCorpus.h"
 #include "PeerTool.h"
+#include "ScanRoot.h"
 
 #include "vek/XContentFilter.h"
 #include "vek/XDirInfo.h"
 #include "vek/XByteArray.h"
-#include "vek/XCacheDirInfo.h"
 #include "vek/XFileFilter.h"
 #include "vek/XLineReaderDA.h"
 #include "vek/XRamLayer.h"
@@ -80,18 +80,10 @@ EngineRun runEngine(const QString& root, const Search& s, int threads) {
     EngineRun r;
     QElapsedTimer all;
     all.start();
+    vek::XDirInfo info;
+    bench::scanAndFilter(info, root, r.scan, r.filter);
     QElapsedTimer t;
     t.start();
-    vek::XDirInfo::cacheDir.clear();
-    vek::XDirInfo info;
-    info.setHiddenFiles(true);
-    info.scan_dir(root);
-    r.scan = t.nsecsElapsed() / 1e9;
-    t.restart();
-    vek::XFileFilter filter;
-    info.setup_filtered_files(filter, true);
-    r.filter = t.nsecsElapsed() / 1e9;
-    t.restart();
     vek::find::XContentFilter proto;
     proto.createSymbols(s.ours, s.regEx);
     proto.scope = s.scope;
