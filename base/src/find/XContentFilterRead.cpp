@@ -258,16 +258,16 @@ bool XContentFilter::findInWindows(int fd, std::uint64_t size, const QString& pa
                 break;
             }
             result.tooLong += layer.tooLong;
-            std::vector<XRam>& marks = result.arMarkRam;
-            const std::size_t need = marks.size() + layer.arMarkRam.size();
-            if (need > marks.capacity()) {
+            const std::size_t capacity = result.arMarkRam.capacity();
+            const std::size_t need = result.arMarkRam.size() + layer.arMarkRam.size();
+            if (need > capacity) {
                 // Room for what the rest of the file likely holds at the pace of the part read
                 // so far: one copy of the marks, not one per doubling.
                 const double pace =
                     static_cast<double>(need) / static_cast<double>(base + r->getMemorySize());
                 const auto expected = static_cast<std::size_t>(std::min(
                     pace * static_cast<double>(size) * 1.05, static_cast<double>(limits.maxMarks)));
-                marks.reserve(std::max({need, expected, marks.capacity() + marks.capacity() / 2}));
+                result.reserve(std::max({need, expected, capacity + capacity / 2}));
             }
             for (XRam& mark : layer.arMarkRam) {
                 mark.start += static_cast<qint32>(at);

@@ -338,6 +338,21 @@ inline std::uint64_t bitCount(std::uint64_t m) {
     return (m * 0x0101010101010101ull) >> 56;
 }
 
+// The entries that end in the 64 bytes at p, whose line feeds m (feeds of them) holds, counted
+// from s.cur: a line longer than the maximum, seen at the first of them, is cut into pieces as
+// step() cuts it.
+inline std::uint64_t blockEntries(Scan& s, const char* p, std::uint64_t m, std::uint64_t feeds,
+                                  const ByteTables& t) {
+    std::uint64_t n = feeds;
+    const char* first = p + __builtin_ctzll(m);
+    if (static_cast<std::uint64_t>(first - s.cur) > s.max) {
+        std::vector<XLineInfo>* none = nullptr;
+        n += chunkEntries<true, false>(s, first + 1, t, nullptr, UINT64_MAX, none, 0) - 1;
+    }
+    s.cur = p + 64 - __builtin_clzll(m);
+    return n;
+}
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #define VEK_COUNT_AVX2 1
 std::atomic<bool> wideCountWanted{true};
@@ -360,18 +375,10 @@ __attribute__((target("avx2"))) inline std::uint64_t lineFeeds64(const char* q) 
 // countEntriesIn's 64-byte steps in two 32-byte compares, with the processor's own bit counts.
 __attribute__((target("avx2,popcnt"))) std::uint64_t countWide(Scan& s, const ByteTables& t) {
     std::uint64_t n = 0;
-    std::vector<XLineInfo>* none = nullptr;
     for (const char* p = s.cur; s.end - p >= 64; p += 64) {
         const std::uint64_t m = lineFeeds64(p);
-        if (m == 0) continue;
-        const char* first = p + __builtin_ctzll(m);
-        auto feeds = static_cast<std::uint64_t>(__builtin_popcountll(m));
-        if (static_cast<std::uint64_t>(first - s.cur) > s.max) {
-            n += chunkEntries<true, false>(s, first + 1, t, nullptr, UINT64_MAX, none, 0);
-            --feeds;
-        }
-        n += feeds;
-        s.cur = p + 64 - __builtin_clzll(m);
+        if (m != 0)
+            n += blockEntries(s, p, m, static_cast<std::uint64_t>(__builtin_popcountll(m)), t);
     }
     return n;
 }
@@ -400,15 +407,7 @@ std::uint64_t countEntriesIn(Scan& s, const ByteTables& t) {
         for (const char* p = s.cur; s.end - p >= 64; p += 64) {
             const std::uint64_t m =
                 mask(p) | mask(p + 16) << 16 | mask(p + 32) << 32 | mask(p + 48) << 48;
-            if (m == 0) continue;
-            const char* first = p + __builtin_ctzll(m);
-            std::uint64_t feeds = bitCount(m);
-            if (static_cast<std::uint64_t>(first - s.cur) > s.max) {
-                n += chunkEntries<true, false>(s, first + 1, t, nullptr, UINT64_MAX, none, 0);
-                --feeds;
-            }
-            n += feeds;
-            s.cur = p + 64 - __builtin_clzll(m);
+            if (m != 0) n += blockEntries(s, p, m, bitCount(m), t);
         }
     }
 #endif
