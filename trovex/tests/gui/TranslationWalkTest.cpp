@@ -302,6 +302,7 @@ TEST_F(TranslationWalkTest, TextsOfWhatWasLeftOutHaveTheirTranslations) {
         QStringLiteral("of these, hidden"),
         QStringLiteral("choose a folder to search in"),
         QStringLiteral("lines-too-long:$"),
+        QStringLiteral("lines-regex-gave-up:$"),
         QStringLiteral("Each file is counted up to $ hits"),
     };
     const QRegularExpression places(QStringLiteral("\\$|%\\d"));
