@@ -19,8 +19,11 @@ public:
     std::atomic<qint64> namesLeftOut{0};
     // Files and folders left out because they cannot be read.
     std::atomic<qint64> unreadable{0};
-    // Lines left out of the search, too long to evaluate, that may hold hits.
+    // Lines left out of the search, too long to evaluate or given up on by the regular
+    // expression, that may hold hits.
     std::atomic<qint64> tooLong{0};
+    // Of those, the ones the regular expression gave up on.
+    std::atomic<qint64> gaveUp{0};
 
     XFindStats() = default;
     XFindStats(const XFindStats& other) { copyFrom(other); }
@@ -48,6 +51,7 @@ private:
         namesLeftOut.store(other.namesLeftOut.load());
         unreadable.store(other.unreadable.load());
         tooLong.store(other.tooLong.load());
+        gaveUp.store(other.gaveUp.load());
     }
 };
 

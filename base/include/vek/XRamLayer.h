@@ -24,9 +24,11 @@ public:
     // The marks stopped at the mark limit: the file holds more hits than marks (a layer of
     // the evaluation may keep none and still stand for hits).
     bool capped = false;
-    // Paragraphs the evaluation left out, too long to evaluate, whose bytes may hold hits: the
-    // marks may lack theirs.
+    // Paragraphs the evaluation left out, too long to evaluate or given up on by the regular
+    // expression, whose bytes may hold hits: the marks may lack theirs.
     qint32 tooLong = 0;
+    // Of those, the ones the regular expression gave up on: they may be short.
+    qint32 gaveUp = 0;
 
     bool isValid() const { return !arMarkRam.empty(); }
     explicit operator bool() const { return isValid(); }

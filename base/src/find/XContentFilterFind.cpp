@@ -1267,7 +1267,9 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
         XLineInfo line;
         line.posMemory = start;
         line.len = static_cast<unsigned int>(end - start);
-        if (mayHoldMarks(reader, line)) ++result.tooLong;
+        if (!mayHoldMarks(reader, line)) return;
+        ++result.tooLong;
+        if (gaveUp) ++result.gaveUp;
     };
     std::optional<JoinedLines> joined;
     if (forms != nullptr && scope != Sentence && forms->joinsPieces())

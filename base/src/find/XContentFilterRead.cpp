@@ -258,6 +258,7 @@ bool XContentFilter::findInWindows(int fd, std::uint64_t size, const QString& pa
                 break;
             }
             result.tooLong += layer.tooLong;
+            result.gaveUp += layer.gaveUp;
             const std::size_t capacity = result.arMarkRam.capacity();
             const std::size_t need = result.arMarkRam.size() + layer.arMarkRam.size();
             if (need > capacity) {

@@ -13,6 +13,7 @@ void XFindStats::reset() {
     namesLeftOut.store(0);
     unreadable.store(0);
     tooLong.store(0);
+    gaveUp.store(0);
 }
 
 QString XFindStats::toString() const {

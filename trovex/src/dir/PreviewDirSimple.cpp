@@ -49,17 +49,19 @@ void PDirInfo::scan_dir(const QString& folder) {
     folders.store(0);
     bytes.store(0);
     textBytes.store(0);
+    hiddenFolders.store(0);
+    hiddenFiles.store(0);
     namesLeftOut.store(0);
     insideLeftOut.store(0);
     unreadable.store(0);
     std::vector<QString> descent{QFileInfo(folder).canonicalFilePath()};
-    if (!folder.isEmpty()) scan_dir_recursive(QDir(folder), descent);
+    if (!folder.isEmpty()) scan_dir_recursive(QDir(folder), descent, false);
     running.store(false);
     vek::logDebugF("PDirInfo::~scan_dir, di:{$}, within $ sec", toString(),
                    vek::formatMicrosecond_as_Sec(quint64(timer.nsecsElapsed() / 1000)));
 }
 
-void PDirInfo::scan_dir_recursive(const QDir& dir, std::vector<QString>& descent) {
+void PDirInfo::scan_dir_recursive(const QDir& dir, std::vector<QString>& descent, bool inHidden) {
     const QFileInfoList entries = dir.entryInfoList(kAll, QDir::NoSort);
     // What the toolkit cannot name or list is kept apart from the figures, which hold only
     // what the listing shows (a name's kind and contents would not be known there anyway).
@@ -72,9 +74,11 @@ void PDirInfo::scan_dir_recursive(const QDir& dir, std::vector<QString>& descent
     if (error != 0) unreadable.store(unreadable.load() + 1);
     for (const QFileInfo& entry : entries) {
         if (!running.load()) return;
+        const bool hidden = inHidden || entry.isHidden();
         if (entry.isDir()) {
             bytes.store(bytes.load() + entry.size());
             folders.store(folders.load() + 1);
+            if (hidden) hiddenFolders.store(hiddenFolders.load() + 1);
             // Only a link can lead back up: a plain folder's real path is its parent's plus
             // its name.
             const QString real = entry.isSymLink()
@@ -83,10 +87,11 @@ void PDirInfo::scan_dir_recursive(const QDir& dir, std::vector<QString>& descent
             if (real.isEmpty() || std::find(descent.begin(), descent.end(), real) != descent.end())
                 continue;
             descent.push_back(real);
-            scan_dir_recursive(QDir(entry.absoluteFilePath()), descent);
+            scan_dir_recursive(QDir(entry.absoluteFilePath()), descent, hidden);
             descent.pop_back();
         } else {
             files.store(files.load() + 1);
+            if (hidden) hiddenFiles.store(hiddenFiles.load() + 1);
             bytes.store(bytes.load() + entry.size());
             if (textExtensions.count(vek::getFileExtension(entry.fileName(), true)) != 0) {
                 textFiles.store(textFiles.load() + 1);
@@ -109,15 +114,17 @@ void PreviewDirSimple::DirScannerThread::runCustom() {
     const QString folder = countPath;
     const QDateTime modified = QFileInfo(folder).lastModified();
     statistics.scan_dir(folder);
-    std::vector<std::pair<QString, QString>> rows{
-        {vek::xt(QStringLiteral("Date+Time")),
-         modified.toString(QStringLiteral("yyyy/MM/dd - hh:mm"))},
-        {vek::xt(QStringLiteral("Subdirectories")), vek::format1000(statistics.folders.load())},
-        {vek::xt(QStringLiteral("Files")), vek::format1000(statistics.files.load())},
-        {vek::xt(QStringLiteral("Text Files")), vek::format1000(statistics.textFiles.load())},
-        {vek::xt(QStringLiteral("Text Bytes")),
-         vek::formatBytes(double(statistics.textBytes.load()))},
-    };
+    std::vector<Row> rows{{vek::xt(QStringLiteral("Date+Time")),
+                           modified.toString(QStringLiteral("yyyy/MM/dd - hh:mm"))}};
+    for (auto& row :
+         count_rows(vek::xt(QStringLiteral("Subdirectories")), statistics.folders.load(),
+                    sayHidden ? statistics.hiddenFolders.load() : 0, statistics.files.load(),
+                    sayHidden ? statistics.hiddenFiles.load() : 0))
+        rows.push_back(std::move(row));
+    rows.push_back(
+        {vek::xt(QStringLiteral("Text Files")), vek::format1000(statistics.textFiles.load())});
+    rows.push_back({vek::xt(QStringLiteral("Text Bytes")),
+                    vek::formatBytes(double(statistics.textBytes.load()))});
     for (auto& row : left_out_rows(statistics.namesLeftOut.load(), statistics.insideLeftOut.load(),
                                    statistics.unreadable.load()))
         rows.push_back(std::move(row));
@@ -128,37 +135,50 @@ void PreviewDirSimple::DirScannerThread::runCustom() {
 
 // ---- pages -------------------------------------------------------------------------------------
 
-QString PreviewDirSimple::html_table(const std::vector<std::pair<QString, QString>>& rows) {
+QString PreviewDirSimple::html_table(const std::vector<Row>& rows) {
     QString out = QStringLiteral("<table>");
-    for (const auto& row : rows) {
-        out += QStringLiteral("<tr><td style=\"padding-right:20px;padding-left:20px;\">") +
-               row.first + QStringLiteral("</td><td>") + row.second + QStringLiteral("</td></tr>");
+    for (const Row& row : rows) {
+        // A part row is set in and lighter than the figure it belongs to.
+        if (row.part)
+            out +=
+                QStringLiteral(
+                    "<tr><td style=\"padding-right:20px;padding-left:40px;font-weight:normal;\">") +
+                row.label + QStringLiteral("</td><td style=\"font-weight:normal;\">");
+        else
+            out += QStringLiteral("<tr><td style=\"padding-right:20px;padding-left:20px;\">") +
+                   row.label + QStringLiteral("</td><td>");
+        out += row.value + QStringLiteral("</td></tr>");
     }
     return out + QStringLiteral("</table>");
 }
 
-std::vector<std::pair<QString, QString>> PreviewDirSimple::left_out_rows(std::int64_t names,
-                                                                         std::int64_t inside,
-                                                                         std::int64_t unreadable) {
-    std::vector<std::pair<QString, QString>> rows;
+std::vector<PreviewDirSimple::Row> PreviewDirSimple::count_rows(const QString& foldersLabel,
+                                                                std::int64_t folders,
+                                                                std::int64_t hiddenFolders,
+                                                                std::int64_t files,
+                                                                std::int64_t hiddenFiles) {
+    std::vector<Row> rows;
+    const auto add = [&rows](const QString& label, std::int64_t n, std::int64_t hidden) {
+        rows.push_back({label, vek::format1000(n)});
+        if (hidden != 0)
+            rows.push_back(
+                {vek::xt(QStringLiteral("of these, hidden")), vek::format1000(hidden), true});
+    };
+    add(foldersLabel, folders, hiddenFolders);
+    add(vek::xt(QStringLiteral("Files")), files, hiddenFiles);
+    return rows;
+}
+
+std::vector<PreviewDirSimple::Row> PreviewDirSimple::left_out_rows(std::int64_t names,
+                                                                   std::int64_t inside,
+                                                                   std::int64_t unreadable) {
+    std::vector<Row> rows;
     const auto add = [&rows](const char* label, std::int64_t n) {
-        if (n != 0) rows.emplace_back(vek::xt(QLatin1String(label)), vek::format1000(n));
+        if (n != 0) rows.push_back({vek::xt(QLatin1String(label)), vek::format1000(n)});
     };
     add("Names not UTF-8, left out", names);
     add("Entries in those folders", inside);
     add("Unreadable folders, left out", unreadable);
-    return rows;
-}
-
-std::vector<std::pair<QString, QString>> PreviewDirSimple::hidden_rows(std::int64_t folders,
-                                                                       std::int64_t files) {
-    std::vector<std::pair<QString, QString>> rows;
-    if (folders != 0)
-        rows.emplace_back(vek::xt(QStringLiteral("Hidden folders, not listed")),
-                          vek::format1000(folders));
-    if (files != 0)
-        rows.emplace_back(vek::xt(QStringLiteral("Hidden files, not listed")),
-                          vek::format1000(files));
     return rows;
 }
 
@@ -268,18 +288,17 @@ bool PreviewDirSimple::open_file(const QFileInfo& file) {
                 if (alive.expired() || generation != listGeneration) return;
                 listing = false;
                 // A count's page stays until the next folder comes.
-                std::vector<std::pair<QString, QString>> rows{
+                std::vector<Row> rows{
                     {vek::xt(QStringLiteral("Date")),
                      modified.toString(QStringLiteral("yyyy/MM/dd"))},
                     {vek::xt(QStringLiteral("Time")), modified.toString(QStringLiteral("hh:mm"))},
                 };
                 QString body;
                 if (problem.isEmpty()) {
-                    rows.emplace_back(vek::xt(QStringLiteral("Subdirs")), vek::format1000(dirs));
-                    rows.emplace_back(vek::xt(QStringLiteral("Files")), vek::format1000(others));
-                    // The listing beside the page leaves hidden entries out: the page says
-                    // how many of its figures the listing does not show.
-                    for (auto& row : hidden_rows(hiddenDirs, hiddenOthers))
+                    // The figures count hidden entries; while the listing beside the page
+                    // leaves them out, their share is said under each.
+                    for (auto& row : count_rows(vek::xt(QStringLiteral("Subdirs")), dirs,
+                                                hiddenDirs, others, hiddenOthers))
                         rows.push_back(std::move(row));
                     for (auto& row : left_out_rows(leftOut, 0, 0)) rows.push_back(std::move(row));
                     body = html_table(rows);
@@ -316,6 +335,7 @@ void PreviewDirSimple::onDeepInfo() {
     }
     busy = true;
     scanner->countPath = scanner->path;
+    scanner->sayHidden = !hiddenListed;
     scanner->statistics.textExtensions = textExtensions;
     scanner->statistics.cancelled.store(false);
     scanner->reuse();

@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 class QTimer;
@@ -40,6 +39,10 @@ public:
     std::atomic<std::int32_t> folders{0};
     std::atomic<std::int64_t> bytes{0};
     std::atomic<std::int64_t> textBytes{0};
+    // Of folders and files, those a listing without hidden entries does not show: hidden
+    // ones and all that hidden folders hold.
+    std::atomic<std::int32_t> hiddenFolders{0};
+    std::atomic<std::int32_t> hiddenFiles{0};
     // What the count could not reach, none of it in the figures above: names that are not
     // UTF-8, the entries inside such folders, and folders that cannot be listed.
     std::atomic<std::int64_t> namesLeftOut{0};
@@ -50,8 +53,9 @@ public:
     std::atomic<bool> cancelled{false};
 
 private:
-    // descent: canonical paths of the folders above (links to them are counted, not entered).
-    void scan_dir_recursive(const QDir& dir, std::vector<QString>& descent);
+    // descent: canonical paths of the folders above (links to them are counted, not entered);
+    // inHidden: the folder is hidden or lies in a hidden one.
+    void scan_dir_recursive(const QDir& dir, std::vector<QString>& descent, bool inHidden);
 };
 
 class PreviewDirSimple : public AbstractPreviewDir {
@@ -63,6 +67,8 @@ public:
         QString path;
         // The folder of the count that runs, set when it starts.
         QString countPath;
+        // Whether its page says how many of its figures are hidden, set when it starts.
+        bool sayHidden = false;
         PDirInfo statistics;
         QString result;
 
@@ -100,16 +106,23 @@ public:
     void cancel_count();
     const DirScannerThread& scanner_task() const { return *scanner; }
 
-    static QString html_table(const std::vector<std::pair<QString, QString>>& rows);
+    // A row of a page's table. A part row tells how much of the figure above it is of one
+    // kind: it is set in under that figure, so that it reads as a share of it, not beside it.
+    struct Row {
+        QString label;
+        QString value;
+        bool part = false;
+    };
+    static QString html_table(const std::vector<Row>& rows);
     static QString html_page(const QString& folder, const QString& body);
-    // The rows that say how many hidden folders and files a listing leaves out, each only
-    // when not 0.
-    static std::vector<std::pair<QString, QString>> hidden_rows(std::int64_t folders,
-                                                                std::int64_t files);
+    // The folder and file figures, each followed by an "of these, hidden" part row when its
+    // hidden share is not 0 (0 where the listing shows hidden entries: nothing to tell).
+    static std::vector<Row> count_rows(const QString& foldersLabel, std::int64_t folders,
+                                       std::int64_t hiddenFolders, std::int64_t files,
+                                       std::int64_t hiddenFiles);
     // The rows that say what a page's figures leave out, each only when not 0.
-    static std::vector<std::pair<QString, QString>> left_out_rows(std::int64_t names,
-                                                                  std::int64_t inside,
-                                                                  std::int64_t unreadable);
+    static std::vector<Row> left_out_rows(std::int64_t names, std::int64_t inside,
+                                          std::int64_t unreadable);
 
 private:
     vek::XPanel* panel = nullptr;

@@ -357,7 +357,9 @@ QString PanelResults::left_out_figures(const vek::XFindStats& counters) {
     };
     add("names-left-out:$", counters.namesLeftOut.load());
     add("unreadable:$", counters.unreadable.load());
-    add("lines-too-long:$", counters.tooLong.load());
+    // A line the regular expression gave up on may be short: it is said apart.
+    add("lines-too-long:$", counters.tooLong.load() - counters.gaveUp.load());
+    add("lines-regex-gave-up:$", counters.gaveUp.load());
     return s;
 }
 

@@ -43,9 +43,9 @@ public:
     void setFileResultsSimple(std::vector<ListedFile>&& files);
     // No rows, no selection, nothing in the previews: a search that found nothing.
     void clear_results();
-    // ", names-left-out:N, unreadable:N, lines-too-long:N", each only when not 0: what the scan
-    // or search had to leave out (named in the log as WARNINGs), said in every summary as
-    // nothing else shows it.
+    // ", names-left-out:N, unreadable:N, lines-too-long:N, lines-regex-gave-up:N", each only
+    // when not 0: what the scan or search had to leave out (named in the log as WARNINGs), said
+    // in every summary as nothing else shows it.
     static QString left_out_figures(const vek::XFindStats& counters);
     void show_summary(quint64 microsStart, const vek::XFindStats& counters,
                       const FindParameters& parameters);

@@ -130,6 +130,7 @@ void FindThread::runCustom() {
         // are the lines it counted as left out.
         if (!stop.load()) {
             counters.tooLong += found.layer.tooLong;
+            counters.gaveUp += found.layer.gaveUp;
             if (found.layer.isValid())
                 // The time of the file as this search read it: the row shows and sorts by it.
                 controller->appendResult(
@@ -289,6 +290,7 @@ vek::XFindStats Scandor::counters() const {
         sum.bytes += thread->counters.bytes.load();
         sum.unreadable += thread->counters.unreadable.load();
         sum.tooLong += thread->counters.tooLong.load();
+        sum.gaveUp += thread->counters.gaveUp.load();
     }
     return sum;
 }

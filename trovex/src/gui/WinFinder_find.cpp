@@ -322,6 +322,7 @@ void WinFinder::on_find_done() {
     vek::XFindStats leftOut = thScanDir->filterCounts;
     leftOut.unreadable += scandor->counters().unreadable.load();
     leftOut.tooLong += scandor->counters().tooLong.load();
+    leftOut.gaveUp += scandor->counters().gaveUp.load();
     const QString leftOutFigures = PanelResults::left_out_figures(leftOut);
     if (!scandor->has_results()) {
         vek::logDebugF("WinFinder_find::on_find_done - nothing found");

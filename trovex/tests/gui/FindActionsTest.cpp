@@ -32,6 +32,7 @@
 #include "vek/plind/XProgressBar.h"
 #include "vek/plind/XSplitter.h"
 #include "vek/plind/XTableViewClassic.h"
+#include "vek/plind/XTools.h"
 #include "vek/plind/XTreeViewFiles.h"
 #include "vek/plind/XTypedComboBox.h"
 #include "vek/plind/viewText/XTextView.h"
@@ -829,6 +830,41 @@ TEST_F(FindActionsTest, NamesTheToolkitCannotTakeAreCountedInEverySummary) {
     // Tree, folder page, three scans: the name is said once.
     EXPECT_EQ(loggedCount("Name not readable as text"), 1);
     ::unlink((QFile::encodeName(root) + "/bad\xe4name.txt").constData());
+}
+
+// A short line the regular expression gave up on is not called too long: the summary names it
+// for what it is, in each language.
+TEST_F(FindActionsTest, ALineTheRegexGaveUpOnIsNamedSoInTheSummary) {
+    write("hard.txt", "x1\nx" + QByteArray(40, 'a') + "\nx\n");
+    open(root);
+    win->resize(1400, 800);
+    win->propRegEx = true;
+    struct Language {
+        const char* code;
+        const char* figure;
+    };
+    for (const Language& l : {Language{"en", ", lines-regex-gave-up:1 - "},
+                              Language{"de", ", vom Regex aufgegebene Zeilen:1 - "},
+                              Language{"ru", ", строк, брошенных регэкспом:1 - "}}) {
+        SCOPED_TRACE(l.code);
+        vek::XTools::lang = QString::fromLatin1(l.code);
+        typeAndReturn("(a+)+b|x");
+        const QString figure = QString::fromUtf8(l.figure);
+        ASSERT_TRUE(waitUntil([&]() {
+            return win->mode == 4 && win->labelFindSummary->text().contains(figure);
+        })) << qPrintable(win->labelFindSummary->text());
+        const QString summary = win->labelFindSummary->text();
+        EXPECT_FALSE(
+            summary.contains(vek::xt(QStringLiteral("lines-too-long:$")).section('$', 0, 0)))
+            << qPrintable(summary);
+        const QImage shot =
+            vektest::grabScreen(win, QStringLiteral("find_regex_gave_up_%1").arg(l.code));
+        vek::XTools::lang = QStringLiteral("en");
+        EXPECT_FALSE(vektest::isBlank(shot));
+        QTest::keyClick(win, Qt::Key_Escape);
+    }
+    EXPECT_TRUE(logged("paragraph the regular expression gave up on skipped, file:" + root +
+                       "/hard.txt, line:2"));
 }
 
 TEST_F(FindActionsTest, ANarrowWindowStillShowsTheLeftOutFiguresAndTheTooltipTheWholeSummary) {

@@ -16,6 +16,7 @@
 
 #include "vek/plind/XPanelStacked.h"
 #include "vek/plind/XTableWidget.h"
+#include "vek/plind/XTools.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 using trovex::PreviewDir;
 using trovextest::AppKernel;
@@ -161,39 +163,48 @@ TEST_F(PreviewDirTest, HiddenEntriesOnlyAfterTheFlagAndAReload) {
     EXPECT_EQ(names(p).size(), 6);
 }
 
-// The page of the shown folder beside its listing: its figures count every entry, and while
-// the listing leaves hidden ones out the page says how many of them it hid, so the figures
-// and the rows agree. With hidden entries shown, no such row.
-TEST_F(PreviewDirTest, TheFolderPageSaysWhatTheListingHides) {
+// The page of the shown folder beside its listing, and its Deep Info: the figures count every
+// entry, and while the listing leaves hidden ones out an "of these, hidden" row set in under
+// each figure says how many of it the listing hides (in Deep Info with all that hidden folders
+// hold), so that 5 folders with 2 hidden read as 5, not 5 + 2. With hidden entries shown, no
+// such row.
+TEST_F(PreviewDirTest, TheFolderPageSaysHowManyOfItsFiguresTheListingHides) {
     const QString top = root + "/top";
-    for (const char* d : {"shown", ".cache"}) QDir(top).mkpath(d);
-    for (const char* f : {"notes.txt", ".profile", ".bashrc"})
+    for (const char* d : {"one", "two", "three", ".cache", ".git/objects"}) QDir(top).mkpath(d);
+    for (const char* f : {"notes.txt", ".profile", ".bashrc", "one/x.txt", "one/.keep", ".git/HEAD",
+                          ".git/objects/ab"})
         trovextest::writeBytes(top + "/" + f, "abc");
     PreviewDir* p = preview();
     auto* page = dynamic_cast<trovex::PreviewDirSimple*>(p->impl()->container->previewDirectory());
     ASSERT_NE(page, nullptr);
     const auto row = [](const QString& label, const QString& value) {
         return QStringLiteral(
-                   "<td style=\"padding-right:20px;padding-left:20px;\">%1</td><td>%2"
-                   "</td>")
+                   "<tr><td style=\"padding-right:20px;padding-left:20px;\">%1</td><td>%2"
+                   "</td></tr>")
             .arg(label, value);
+    };
+    const auto part = [](const QString& value) {
+        return QStringLiteral(
+                   "<tr><td style=\"padding-right:20px;padding-left:40px;font-weight:"
+                   "normal;\">of these, hidden</td><td style=\"font-weight:normal;\">%1</td></tr>")
+            .arg(value);
     };
     struct Case {
         bool hidden;
         QStringList listed;
-        QStringList rows;
-        QStringList absent;
+        QString rows;  // in this order, nothing between them
+        QString deepRows;
     };
     const Case cases[] = {
         {false,
-         {"shown", "notes.txt"},
-         {row("Subdirs", "2"), row("Files", "3"), row("Hidden folders, not listed", "1"),
-          row("Hidden files, not listed", "2")},
-         {}},
+         {"one", "three", "two", "notes.txt"},
+         row("Subdirs", "5") + part("2") + row("Files", "3") + part("2"),
+         // .cache, .git and .git/objects; .profile, .bashrc, one/.keep and the two in .git.
+         row("Subdirectories", "6") + part("3") + row("Files", "7") + part("5")},
         {true,
-         {".cache", "shown", ".bashrc", ".profile", "notes.txt"},
-         {row("Subdirs", "2"), row("Files", "3")},
-         {"Hidden"}},
+         {".cache", ".git", "one", "three", "two", ".bashrc", ".profile", "notes.txt"},
+         row("Subdirs", "5") + row("Files", "3"),
+         row("Subdirectories", "6") + row("Files", "7")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hidden);
@@ -202,12 +213,33 @@ TEST_F(PreviewDirTest, TheFolderPageSaysWhatTheListingHides) {
         ASSERT_TRUE(waitUntil([&]() { return !page->is_listing() && page->html().contains(top); }));
         EXPECT_EQ(names(p), c.listed);
         const QString html = page->html();
-        for (const QString& r : c.rows) EXPECT_TRUE(html.contains(r)) << html.toStdString();
-        for (const QString& a : c.absent) EXPECT_FALSE(html.contains(a)) << html.toStdString();
+        EXPECT_TRUE(html.contains(c.rows)) << html.toStdString();
+        EXPECT_EQ(html.contains("hidden"), !c.hidden) << html.toStdString();
         if (!c.hidden) {
             const QImage shot = vektest::grabScreen(p->widget_preview(), "folder_page_hidden");
             EXPECT_FALSE(vektest::isBlank(shot));
         }
+        p->onDeepInfo();
+        ASSERT_TRUE(waitUntil([&]() { return !page->is_counting(); }, 60000));
+        const QString deep = page->html();
+        EXPECT_TRUE(deep.contains(c.deepRows)) << deep.toStdString();
+        EXPECT_EQ(deep.contains("hidden"), !c.hidden) << deep.toStdString();
+        if (!c.hidden) {
+            const QImage shot = vektest::grabScreen(p->widget_preview(), "folder_deep_info_hidden");
+            EXPECT_FALSE(vektest::isBlank(shot));
+        }
+    }
+    // As German and Russian users read the share.
+    p->set_flag_hidden_files(false);
+    for (const auto& [code, label] :
+         {std::pair<const char*, const char*>{"de", "davon versteckt"}, {"ru", "из них скрытых"}}) {
+        const QString share =
+            QString::fromUtf8(label) + "</td><td style=\"font-weight:normal;\">2</td>";
+        vek::XTools::lang = QString::fromLatin1(code);
+        open(p, top);
+        const bool read = waitUntil([&]() { return page->html().contains(share); });
+        vek::XTools::lang = QStringLiteral("en");
+        EXPECT_TRUE(read) << page->html().toStdString();
     }
 }
 

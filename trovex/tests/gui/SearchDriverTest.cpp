@@ -9,6 +9,7 @@
 #include "TestStart.h"
 
 #include "vek/XThreadPool.h"
+#include "vek/plind/XTools.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -17,6 +18,8 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using trovex::FileResult;
 using trovex::Scandor;
@@ -352,6 +355,61 @@ TEST_F(SearchDriverTest, LinesTooLongToEvaluateAreCountedAsLeftOut) {
         EXPECT_EQ(figures.contains(QStringLiteral("lines-too-long:%1").arg(row.tooLong)),
                   row.tooLong > 0)
             << figures.toStdString();
+    }
+}
+
+// A line the regular expression gives up on (nested quantifiers over a run of letters) may be
+// shorter than the lines searched: it is counted apart from the lines too long, in files read
+// whole and in windows, and the summary names each for what it is, in every language.
+TEST_F(SearchDriverTest, LinesTheRegexGaveUpOnAreCountedApartFromLinesTooLong) {
+    const QByteArray hard = "x" + QByteArray(40, 'a');
+    write("gave_up.txt", "x1\n" + hard + "\nx\n");
+    write("too_long.txt", "x1\n" + QByteArray(100, 'x') + "\n");
+    // Read in windows of 4 KiB where no line is too long, the line given up on in the fifth.
+    write("gave_up_big.txt",
+          QByteArray("x\n").repeated(9000) + hard + "\n" + QByteArray("x\n").repeated(1000));
+    prepare();
+    using Filter = vek::find::XContentFilter;
+    struct Row {
+        const char* name;
+        qint64 maxParagraphBytes;
+        qint64 tooLong;  // given up on included
+        qint64 gaveUp;
+        QString figures;
+    };
+    const std::vector<Row> rows = {
+        // The long line goes over the limit; the line given up on does not.
+        {"a limit of 60 bytes", 60, 3, 2, ", lines-too-long:1, lines-regex-gave-up:2"},
+        {"no line too long", Filter::MAX_PARAGRAPH_BYTES, 2, 2, ", lines-regex-gave-up:2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Filter filter;
+        ASSERT_TRUE(filter.createSymbols("(a+)+b|x", true));
+        filter.scope = Filter::Paragraph;
+        filter.limits.maxParagraphBytes = row.maxParagraphBytes;
+        filter.limits.readWindowBytes = 4096;
+        // Unscreened: a screening that read a file whole would have it searched whole.
+        filter.prefilter = false;
+        driver->parameters.contentFilter = filter;
+        driver->parameters.scope = static_cast<quint32>(Filter::Paragraph);
+        ASSERT_TRUE(run());
+        EXPECT_EQ(driver->counters().tooLong.load(), row.tooLong);
+        EXPECT_EQ(driver->counters().gaveUp.load(), row.gaveUp);
+        EXPECT_EQ(trovex::PanelResults::left_out_figures(driver->counters()), row.figures);
+    }
+    const std::vector<std::pair<const char*, const char*>> languages = {
+        {"de", ", zu lange Zeilen:1, vom Regex aufgegebene Zeilen:2"},
+        {"ru", ", слишком длинных строк:1, строк, брошенных регэкспом:2"},
+    };
+    vek::XFindStats counters;
+    counters.tooLong = 3;
+    counters.gaveUp = 2;
+    for (const auto& [code, figures] : languages) {
+        vek::XTools::lang = QString::fromLatin1(code);
+        const QString shown = trovex::PanelResults::left_out_figures(counters);
+        vek::XTools::lang = QStringLiteral("en");
+        EXPECT_EQ(shown, QString::fromUtf8(figures)) << code;
     }
 }
 

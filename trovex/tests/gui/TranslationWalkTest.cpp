@@ -299,10 +299,10 @@ TEST_F(TranslationWalkTest, TextsOfWhatWasLeftOutHaveTheirTranslations) {
         QStringLiteral("Names not UTF-8, left out"),
         QStringLiteral("Entries in those folders"),
         QStringLiteral("Unreadable folders, left out"),
-        QStringLiteral("Hidden folders, not listed"),
-        QStringLiteral("Hidden files, not listed"),
+        QStringLiteral("of these, hidden"),
         QStringLiteral("choose a folder to search in"),
         QStringLiteral("lines-too-long:$"),
+        QStringLiteral("lines-regex-gave-up:$"),
         QStringLiteral("Each file is counted up to $ hits"),
     };
     const QRegularExpression places(QStringLiteral("\\$|%\\d"));
