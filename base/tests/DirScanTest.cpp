@@ -540,6 +540,55 @@ TEST(DirScan, AListingWithAFileGoneSinceIsMadeAgain) {
     EXPECT_EQ(info.arFile.size(), 3u);
 }
 
+// A large listing served again is refreshed on a few threads: every file has the size it has
+// now. A stop while it is refreshed leaves the cached listing as it was, and the next scan is
+// served it again.
+TEST(DirScan, ALargeListingServedAgainHasEveryFilesSizeAsItIsNow) {
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + QStringLiteral("/many");
+    for (int d = 0; d < 40; ++d) {
+        const QString folder = root + QStringLiteral("/d%1").arg(d);
+        QDir().mkpath(folder);
+        for (int f = 0; f < 100; ++f) writeFile(folder + QStringLiteral("/f%1").arg(f), 1);
+        ageFolder(folder);
+    }
+    ageFolder(root);
+    XDirInfo::cacheDir.clear();
+    XDirInfo first;
+    first.scan_dir(root);
+    ASSERT_EQ(first.arFile.size(), 4000u);
+    for (std::size_t i = 0; i < first.arFile.size(); ++i)
+        writeFile(first.arFile[i].filePath(), 2 + static_cast<int>(i % 13));
+    const auto wrongSizes = [](const XDirInfo& info) {
+        int wrong = 0;
+        for (const QFileInfo& f : info.arFile)
+            if (f.size() != QFileInfo(f.filePath()).size()) ++wrong;
+        return wrong;
+    };
+    for (int round = 0; round < 5; ++round) {
+        XDirInfo info;
+        std::atomic<bool> started{false};
+        std::thread stopper([&] {
+            while (!started.load()) std::this_thread::yield();
+            info.cancel = true;
+        });
+        started = true;
+        info.scan_dir(root);
+        stopper.join();
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        EXPECT_EQ(info.countFiles.load(), 0);  // served, stopped or not
+        EXPECT_EQ(XDirInfo::cacheDir.get(root).size(), 4000u);
+    }
+    XDirInfo second;
+    second.scan_dir(root);
+    EXPECT_EQ(second.countFiles.load(), 0);
+    ASSERT_EQ(second.arFile.size(), 4000u);
+    EXPECT_EQ(wrongSizes(second), 0);
+    qint64 bytes = 0;
+    for (std::size_t i = 0; i < 4000; ++i) bytes += 2 + static_cast<qint64>(i % 13);
+    EXPECT_EQ(second.setup_filtered_files(vek::XFileFilter(), false).bytes.load(), bytes);
+}
+
 // A change in the same tick of the file system's clock as the listing leaves the folder's
 // time as it was: a listing taken that close after a change is not trusted.
 TEST(DirScan, AChangeWithinTheTickOfTheListingIsSeen) {
