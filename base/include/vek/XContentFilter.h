@@ -114,9 +114,10 @@ public:
     // (a line longer than a window) or a read fails, the file is mapped and searched as
     // before. With whole above 0 the buffer holds the file already (see
     // may_match_file). A file that shrinks while it is read gives an empty layer (logged).
-    // What became of the file (nothing logged for the first three): nothing was there to open
-    // (gone since it was listed), it is there but could not be opened or read (refused, not a
-    // regular file, a failed read), it is empty (searched: no hits), or it was read.
+    // What became of the file: nothing was there to open (gone since it was listed); it is
+    // there but could not be opened or read (refused, not a regular file, a failed read or
+    // mapping); it is empty (searched: no hits); or it was read. The caller says what the first
+    // two mean for its figures.
     enum class Opened { NOT_OPENED, NOT_READABLE, EMPTY, READ };
     struct FileSearch {
         XRamLayer layer;
