@@ -1,7 +1,7 @@
 #pragma once
 // The first two steps of a search as a window takes them, shared by the benchmarks that time
-// them: the folder scan (listing cache cleared, hidden files listed) and the file filter with
-// shuffling.
+// them: the folder scan (listing cache cleared unless kept, hidden files listed) and the file
+// filter with shuffling.
 #include "vek/XCacheDirInfo.h"
 #include "vek/XDirInfo.h"
 #include "vek/XFileFilter.h"
@@ -11,11 +11,14 @@
 
 namespace bench {
 
-// Scans root into info and filters its files; the seconds of each step.
-inline void scanAndFilter(vek::XDirInfo& info, const QString& root, double& scan, double& filter) {
+// Scans root into info and filters its files; the seconds of each step. With keepCache the
+// listing of the scan before is served again while its folders are as they were (a second
+// search).
+inline void scanAndFilter(vek::XDirInfo& info, const QString& root, double& scan, double& filter,
+                          bool keepCache = false) {
     QElapsedTimer t;
     t.start();
-    vek::XDirInfo::cacheDir.clear();
+    if (!keepCache) vek::XDirInfo::cacheDir.clear();
     info.setHiddenFiles(true);
     info.scan_dir(root);
     scan = t.nsecsElapsed() / 1e9;

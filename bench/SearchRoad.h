@@ -24,14 +24,15 @@ struct RoadRun {
     std::uint64_t hits = 0;   // marks of all files
 };
 
-// One search of root for the expression (compiled, with its scope) with that many threads.
+// One search of root for the expression (compiled, with its scope) with that many threads;
+// with keepCache a second search, served the listing of the one before (see scanAndFilter).
 inline RoadRun runRoad(const QString& root, const vek::find::XContentFilter& filter,
-                       quint32 threads) {
+                       quint32 threads, bool keepCache = false) {
     RoadRun r;
     QElapsedTimer all;
     all.start();
     vek::XDirInfo info;
-    scanAndFilter(info, root, r.scan, r.filter);
+    scanAndFilter(info, root, r.scan, r.filter, keepCache);
     QElapsedTimer t;
     t.start();
     trovex::Scandor driver;

@@ -7,6 +7,12 @@
 //
 //   bench_search_road [MB] [threads]     (or VEK_BENCH_MB; default 1024 MB, ~20 files per MB)
 //   bench_search_road ROOT REGEX [threads]   (a folder of your own, one regular expression)
+//   bench_search_road second [files] [threads]
+//
+// The mode "second" times the second search of a tree of small files, 100 in each folder
+// (default 100,000 files in 1,000 folders): the listing of the first search is served again,
+// its folders unchanged, each file's size and times read afresh. Beside it the listing of the
+// tree by `find -type f` and `rg --files`, and `rg -l` for the same literal.
 //
 // It reports figures; it exits non-zero only when a matching-file set differs from a peer's.
 #include "FindCorpus.h"
@@ -15,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -25,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -61,12 +69,88 @@ T median(std::vector<T> runs, double T::*field) {
     return runs[runs.size() / 2];
 }
 
+// 100 files of two short lines in each folder of a tree of folders of 10 subfolders; one file
+// in a hundred holds the word.
+bool writeSmallFiles(const QString& root, int files, const QByteArray& word) {
+    for (int i = 0; i < files; ++i) {
+        const QString folder = root + QStringLiteral("/d%1/e%2").arg(i / 1000).arg(i / 100 % 10);
+        if (i % 100 == 0 && !QDir().mkpath(folder)) return false;
+        QFile f(folder + QStringLiteral("/f%1.txt").arg(i));
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        QByteArray text = "line one of file " + QByteArray::number(i) + "\nline two";
+        if (i % 100 == 7) text += " " + word;
+        f.write(text + "\n");
+    }
+    return true;
+}
+
+int secondSearch(int files, quint32 threads) {
+    QTemporaryDir dir;
+    if (!dir.isValid()) return 1;
+    const QString root = QDir::cleanPath(dir.path() + QStringLiteral("/small"));
+    const QString word = QStringLiteral("zqxjkv");
+    if (!writeSmallFiles(root, files, word.toUtf8())) return 1;
+    // A listing taken right after its folders changed is not served again: let them settle.
+    QThread::msleep(2500);
+    std::printf(
+        "bench_search_road: second search of %d files in %d folders, literal \"%s\", "
+        "%u threads\n",
+        files, (files + 99) / 100, qPrintable(word), threads);
+    vek::find::XContentFilter filter;
+    filter.createSymbols(word, false);
+    filter.scope = vek::find::XContentFilter::Paragraph;
+    const bench::RoadRun walked = bench::runRoad(root, filter, threads);
+    std::printf("  first search (walk)  %.3f s  (scan %.3f, filter %.3f, driver %.3f)\n",
+                walked.total, walked.scan, walked.filter, walked.search);
+    std::vector<bench::RoadRun> ours;
+    for (int i = 0; i < 3; ++i) ours.push_back(bench::runRoad(root, filter, threads, true));
+    const bench::RoadRun e = median(ours, &bench::RoadRun::total);
+    std::printf(
+        "  second search        %.3f s  (scan %.3f, filter %.3f, driver %.3f)  %zu of %zu files "
+        "match\n",
+        e.total, e.scan, e.filter, e.search, e.files.size(), e.listed);
+    int status = 0;
+    const auto peer = [&](const char* label, const QString& program, const QStringList& args,
+                          bool matches) {
+        if (program.isEmpty()) {
+            std::printf("  %-20s not available\n", label);
+            return;
+        }
+        std::vector<PeerRun> runs;
+        for (int i = 0; i < 3; ++i) runs.push_back(runPeer(program, args));
+        const PeerRun p = median(runs, &PeerRun::seconds);
+        std::printf("  %-20s %.3f s  %zu %s\n", label, p.seconds, p.files.size(),
+                    matches ? "matching files" : "files");
+        if (matches && p.files != e.files) {
+            std::printf("  matching files differ from %s\n", label);
+            status = 2;
+        }
+    };
+    const QString find = QStandardPaths::findExecutable(QStringLiteral("find"));
+    const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
+    peer("find -type f", find, {root, QStringLiteral("-type"), QStringLiteral("f")}, false);
+    peer("rg --files", rg, {QStringLiteral("--files"), QStringLiteral("--no-ignore"), root}, false);
+    peer("rg -l", rg,
+         {QStringLiteral("-l"), QStringLiteral("-j"), QString::number(threads),
+          QStringLiteral("--no-ignore"), QStringLiteral("--hidden"), QStringLiteral("--follow"),
+          QStringLiteral("-F"), word, root},
+         true);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const unsigned cores = static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
     quint32 most = std::min(8u, cores);
+    if (argc > 1 && std::strcmp(argv[1], "second") == 0) {
+        const int files = argc > 2 ? std::max(100, std::atoi(argv[2])) : 100000;
+        if (argc > 3) most = static_cast<quint32>(std::max(1, std::atoi(argv[3])));
+        int qargc = 1;
+        QApplication app(qargc, argv);
+        return secondSearch(files, most);
+    }
     const bool given = argc > 2 && QFileInfo(QString::fromLocal8Bit(argv[1])).isDir();
     const int threadsArg = given ? 3 : 2;
     if (argc > threadsArg) most = static_cast<quint32>(std::max(1, std::atoi(argv[threadsArg])));

@@ -212,6 +212,8 @@ int lastErrno() { return errno; }
 
 int notRegularFileError() { return EINVAL; }
 
+bool nothingThereError(int err) { return err == ENOENT || err == ENOTDIR; }
+
 namespace {
 
 void stateOf(const struct stat& st, FileState* state) {

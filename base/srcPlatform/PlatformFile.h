@@ -66,6 +66,9 @@ int lastErrno();
 
 // Error value used for a path that is not a regular file.
 int notRegularFileError();
+// Whether an error of an open says that nothing is at the path (the name, or a folder on its
+// way, is missing), rather than that what is there cannot be opened.
+bool nothingThereError(int err);
 
 // What tells one state of a file or folder from another: the object (device and inode), its
 // size, and when its content (a folder's: its entries) and its status last changed (ns since

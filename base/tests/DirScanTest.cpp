@@ -10,6 +10,7 @@
 #include "CaptureAppender.h"
 #include "Unprivileged.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include <atomic>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <thread>
@@ -45,15 +47,15 @@ void writeFile(const QString& path, int size) {
     f.write(QByteArray(size, 'x'));
 }
 
-// Sets the folder's modification time to secs since 1970 (ns part nanos).
-void setFolderTime(const QString& path, qint64 secs, long nanos = 0) {
+// Sets the modification time of a folder or file to secs since 1970 (ns part nanos).
+void setModified(const QString& path, qint64 secs, long nanos = 0) {
     const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(secs), nanos}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0)
         << path.toStdString();
 }
 
 // A folder last changed an hour ago: a listing of it is current until it changes.
-void ageFolder(const QString& path) { setFolderTime(path, ::time(nullptr) - 3600); }
+void ageFolder(const QString& path) { setModified(path, ::time(nullptr) - 3600); }
 
 // root/{a.txt 10 B, b.log 20 B, .h.txt 5 B, sub/c.txt 30 B}, its folders last changed an hour ago
 struct Tree {
@@ -465,18 +467,140 @@ TEST(DirScan, ASecondScanSeesTheTreeAsItIsNow) {
     }
 }
 
+// A file rewritten in place leaves its folder as it was, so the listing is served again: with
+// the size and time each file has now, for the filter and for every user of the listing.
+TEST_F(DirScanLogged, AServedListingHasEachFilesSizeAndTimeAsTheyAreNow) {
+    Tree t;
+    const QString a = t.root + QStringLiteral("/a.txt");
+    const QString b = t.root + QStringLiteral("/b.log");
+    const QString c = t.root + QStringLiteral("/sub/c.txt");
+    const qint64 now = ::time(nullptr);
+    setModified(a, now - 2 * 86400);
+    XDirInfo::cacheDir.clear();
+    XDirInfo first;
+    first.scan_dir(t.root);
+    ASSERT_EQ(first.arFile.size(), 3u);
+
+    writeFile(a, 77);  // rewritten now, and grown from 10 bytes
+    writeFile(b, 0);   // emptied
+    setModified(c, now - 2 * 86400);
+    XDirInfo second;
+    second.scan_dir(t.root);
+    EXPECT_TRUE(log->waitFor(QStringLiteral("XDirInfo::scan_dir, <<<") + t.root +
+                             QStringLiteral(">>> from cache")));
+    std::map<QString, qint64> sizes;
+    for (const QFileInfo& f : second.arFile) {
+        sizes[f.fileName()] = f.size();
+        EXPECT_EQ(f.lastModified(), QFileInfo(f.filePath()).lastModified())
+            << f.fileName().toStdString();
+    }
+    EXPECT_EQ(sizes, (std::map<QString, qint64>{{"a.txt", 77}, {"b.log", 0}, {"c.txt", 30}}));
+
+    const auto kept = [&second](const vek::XFileFilter& filter) {
+        std::multiset<QString> out;
+        second.setup_filtered_files(filter, false);
+        for (const QFileInfo* f : second.arFiltered) out.insert(f->fileName());
+        return out;
+    };
+    vek::XFileFilter lastHour;
+    lastHour.timeArea = vek::XFileFilter::AFTER;
+    lastHour.t1 = static_cast<quint64>(now - 3600) * 1000;
+    EXPECT_EQ(kept(lastHour), (std::multiset<QString>{"a.txt", "b.log"}));
+    vek::XFileFilter over50;
+    over50.sizeArea = vek::XFileFilter::AFTER;
+    over50.s1 = 50;
+    EXPECT_EQ(kept(over50), std::multiset<QString>{"a.txt"});
+    EXPECT_EQ(second.setup_filtered_files(vek::XFileFilter(), false).bytes.load(), 107);
+    // The counters of a served listing stay 0, its text files' bytes are today's.
+    second.textExtensions.insert(QStringLiteral("txt"));
+    second.setupTextFiles();
+    EXPECT_EQ(second.bytesTextFiles.load(), 107);
+    EXPECT_EQ(second.countFiles.load(), 0);
+}
+
+// A file listed through a link whose target went away since: its folder is as it was, but the
+// listing no longer holds, and the tree is listed again.
+TEST(DirScan, AListingWithAFileGoneSinceIsMadeAgain) {
+    Tree t;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.path() + QStringLiteral("/target.txt");
+    writeFile(target, 12);
+    ASSERT_TRUE(QFile::link(target, t.root + QStringLiteral("/link.txt")));
+    ageFolder(t.root);
+    XDirInfo::cacheDir.clear();
+    XDirInfo info;
+    info.scan_dir(t.root);
+    EXPECT_EQ(names(info.arFile), (std::multiset<QString>{"a.txt", "b.log", "c.txt", "link.txt"}));
+    ASSERT_TRUE(QFile::remove(target));
+    info.scan_dir(t.root);
+    EXPECT_EQ(names(info.arFile), (std::multiset<QString>{"a.txt", "b.log", "c.txt"}));
+    EXPECT_EQ(info.countFiles.load(), 3);  // walked
+    info.scan_dir(t.root);
+    EXPECT_EQ(info.countFiles.load(), 0);  // and served from then on
+    EXPECT_EQ(info.arFile.size(), 3u);
+}
+
+// A large listing served again is refreshed on a few threads: every file has the size it has
+// now. A stop while it is refreshed leaves the cached listing as it was, and the next scan is
+// served it again.
+TEST(DirScan, ALargeListingServedAgainHasEveryFilesSizeAsItIsNow) {
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + QStringLiteral("/many");
+    for (int d = 0; d < 40; ++d) {
+        const QString folder = root + QStringLiteral("/d%1").arg(d);
+        QDir().mkpath(folder);
+        for (int f = 0; f < 100; ++f) writeFile(folder + QStringLiteral("/f%1").arg(f), 1);
+        ageFolder(folder);
+    }
+    ageFolder(root);
+    XDirInfo::cacheDir.clear();
+    XDirInfo first;
+    first.scan_dir(root);
+    ASSERT_EQ(first.arFile.size(), 4000u);
+    for (std::size_t i = 0; i < first.arFile.size(); ++i)
+        writeFile(first.arFile[i].filePath(), 2 + static_cast<int>(i % 13));
+    const auto wrongSizes = [](const XDirInfo& info) {
+        int wrong = 0;
+        for (const QFileInfo& f : info.arFile)
+            if (f.size() != QFileInfo(f.filePath()).size()) ++wrong;
+        return wrong;
+    };
+    for (int round = 0; round < 5; ++round) {
+        XDirInfo info;
+        std::atomic<bool> started{false};
+        std::thread stopper([&] {
+            while (!started.load()) std::this_thread::yield();
+            info.cancel = true;
+        });
+        started = true;
+        info.scan_dir(root);
+        stopper.join();
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        EXPECT_EQ(info.countFiles.load(), 0);  // served, stopped or not
+        EXPECT_EQ(XDirInfo::cacheDir.get(root).size(), 4000u);
+    }
+    XDirInfo second;
+    second.scan_dir(root);
+    EXPECT_EQ(second.countFiles.load(), 0);
+    ASSERT_EQ(second.arFile.size(), 4000u);
+    EXPECT_EQ(wrongSizes(second), 0);
+    qint64 bytes = 0;
+    for (std::size_t i = 0; i < 4000; ++i) bytes += 2 + static_cast<qint64>(i % 13);
+    EXPECT_EQ(second.setup_filtered_files(vek::XFileFilter(), false).bytes.load(), bytes);
+}
+
 // A change in the same tick of the file system's clock as the listing leaves the folder's
 // time as it was: a listing taken that close after a change is not trusted.
 TEST(DirScan, AChangeWithinTheTickOfTheListingIsSeen) {
     Tree t;
     XDirInfo::cacheDir.clear();
     const qint64 tick = ::time(nullptr);
-    setFolderTime(t.root, tick, 500000000);
+    setModified(t.root, tick, 500000000);
     XDirInfo info;
     info.scan_dir(t.root);
     ASSERT_EQ(info.arFile.size(), 3u);
     writeFile(t.root + QStringLiteral("/same-tick.txt"), 3);
-    setFolderTime(t.root, tick, 500000000);  // as a coarse clock would leave it
+    setModified(t.root, tick, 500000000);  // as a coarse clock would leave it
     info.scan_dir(t.root);
     EXPECT_EQ(names(info.arFile),
               (std::multiset<QString>{"a.txt", "b.log", "c.txt", "same-tick.txt"}));

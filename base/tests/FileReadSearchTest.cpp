@@ -151,7 +151,7 @@ TEST(FileReadSearch, SameAsTheMappedFileInEveryScopeAndWindow) {
                                 f.readAhead = ahead;
                                 const XContentFilter::FileSearch got =
                                     f.find_file(path, maxLine, buffer, 0);
-                                EXPECT_TRUE(got.opened);
+                                EXPECT_EQ(got.opened, XContentFilter::Opened::READ);
                                 EXPECT_TRUE(of(got.layer, got.entries, got.bytes) == want);
                             }
                             // The bytes the screening read whole are searched as they are.
@@ -200,7 +200,7 @@ TEST(FileReadSearch, FileThatShrinksWhileReadGivesNoMarksAndSaysSo) {
                 };
                 std::vector<char> buffer;
                 const XContentFilter::FileSearch got = f.find_file(path, 65536, buffer, 0);
-                EXPECT_TRUE(got.opened);
+                EXPECT_EQ(got.opened, XContentFilter::Opened::READ);
                 EXPECT_EQ(got.layer.size(), 0);
                 EXPECT_EQ(got.bytes, static_cast<std::uint64_t>(content.size()));
             }
@@ -239,7 +239,7 @@ TEST(FileReadSearch, StoppedPartWayGivesNoMarksAndNoLineLeftOut) {
             };
             std::vector<char> buffer;
             const XContentFilter::FileSearch got = f.find_file(path, 65536, buffer, 0, &cancel);
-            EXPECT_TRUE(got.opened);
+            EXPECT_EQ(got.opened, XContentFilter::Opened::READ);
             EXPECT_EQ(got.layer.size(), stop ? 0 : 20002);
             EXPECT_EQ(got.layer.tooLong, stop ? 0 : 1);
         }

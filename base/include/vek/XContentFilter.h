@@ -114,11 +114,16 @@ public:
     // (a line longer than a window) or a read fails, the file is mapped and searched as
     // before. With whole above 0 the buffer holds the file already (see
     // may_match_file). A file that shrinks while it is read gives an empty layer (logged).
+    // What became of the file: nothing was there to open (gone since it was listed); it is
+    // there but could not be opened or read (refused, not a regular file, a failed read or
+    // mapping); it is empty (searched: no hits); or it was read. The caller says what the first
+    // two mean for its figures.
+    enum class Opened { NOT_OPENED, NOT_READABLE, EMPTY, READ };
     struct FileSearch {
         XRamLayer layer;
         std::uint64_t bytes = 0;
         std::uint64_t entries = 0;
-        bool opened = false;  // false: it could not be opened or read (nothing logged)
+        Opened opened = Opened::NOT_OPENED;
     };
     // Called by find_file once the file is open and after each read, with the bytes read so
     // far: a test shrinks the file there.

@@ -48,6 +48,7 @@ public:
 
     // Fills arFile for the tree below path, from the cache when it holds a listing made with
     // the same hiddenFiles setting whose folders have not changed since, else from the disk.
+    // A listing from the cache has each file's size, times and kind read again (one stat each).
     void scan_dir(const QString& path);
     // Keeps the files of arFile that pass filter; a cancel (before or during) leaves none and
     // empty counts.

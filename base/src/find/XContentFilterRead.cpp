@@ -51,7 +51,7 @@ bool startsWithByteOrderMark(const char* bytes, std::uint64_t size) {
 XContentFilter::FileSearch shrank(const QString& path, std::uint64_t size) {
     logErrorF("XContentFilter::find_file, <<<$>>> shrank while it was read", path);
     XContentFilter::FileSearch out;
-    out.opened = true;
+    out.opened = XContentFilter::Opened::READ;
     out.bytes = size;
     return out;
 }
@@ -136,8 +136,11 @@ XContentFilter::FileSearch XContentFilter::findWhole(const QString& path,
     XLineReaderDA reader;
     const bool opened = memory ? reader.openFileBytes(path, *memory, maxLineLength, false)
                                : reader.openFile(path, maxLineLength, false);
-    if (!opened || !reader.countEntries(out.entries)) return out;
-    out.opened = true;
+    if (!opened || !reader.countEntries(out.entries)) {
+        out.opened = Opened::NOT_READABLE;
+        return out;
+    }
+    out.opened = Opened::READ;
     out.bytes = reader.getMemorySize();
     out.layer = find(0, reader, cancel);
     out.layer.reader = nullptr;  // the reader closes here
@@ -153,7 +156,7 @@ bool XContentFilter::findInWindows(int fd, std::uint64_t size, const QString& pa
     if (limits.maxParagraphBytes < static_cast<qint64>(window)) return false;
     if (buffer.size() < window) buffer.resize(window);
     out = FileSearch();
-    out.opened = true;
+    out.opened = Opened::READ;
     std::uint64_t done = 0;  // bytes read
     std::uint64_t kept = 0;  // the start of a line, carried from the window before
     std::uint64_t base = 0;  // the file offset of the buffer's first byte
@@ -301,11 +304,21 @@ XContentFilter::FileSearch XContentFilter::find_file(const QString& path,
     int err = 0;
     qint64 size = 0;
     const int fd = platform::openRegularFileForReading(QFile::encodeName(path), &size, &err);
-    // Not opened (gone since the listing, or not readable): the caller says which; mapping it
-    // would only fail again, with an error of its own.
-    if (fd < 0) return FileSearch();
-    // Empty, or too large for marks: the plain road takes it.
-    if (size <= 0 || size > static_cast<qint64>(std::numeric_limits<qint32>::max())) {
+    // Not opened: mapping it would only fail again, with an error of its own.
+    if (fd < 0) {
+        FileSearch out;
+        out.opened = platform::nothingThereError(err) ? Opened::NOT_OPENED : Opened::NOT_READABLE;
+        return out;
+    }
+    // Nothing to search (the line reader takes no empty file): no hits, nothing wrong.
+    if (size == 0) {
+        platform::closeDescriptor(fd);
+        FileSearch out;
+        out.opened = Opened::EMPTY;
+        return out;
+    }
+    // Too large for marks: the plain road takes it.
+    if (size < 0 || size > static_cast<qint64>(std::numeric_limits<qint32>::max())) {
         platform::closeDescriptor(fd);
         return findWhole(path, maxLineLength, nullptr, 0, cancel);
     }

@@ -58,6 +58,56 @@ bool listingCurrent(const std::vector<FolderStamp>& stamps) {
     return true;
 }
 
+// With the calling thread at most eight threads, for a scan's walk and for the refresh of a
+// listing served again; fewer on smaller machines, none on one core.
+unsigned maxHelperThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 1 ? std::min(7u, cores - 1) : 0;
+}
+
+// The files a thread refreshes at a time.
+constexpr std::size_t kRefreshShare = 1024;
+
+// Reads every listed file's size, times and kind again (one stat each; a large listing on a
+// few threads of its own): a file rewritten in place leaves its folder, and so its folder's
+// stamp, as it was. False when a file listed is no file any more (gone, or its link broken:
+// the listing no longer holds) or when cancel is set.
+bool refreshFiles(std::vector<QFileInfo>& files, const std::atomic<bool>& cancel) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> gone{false};
+    const auto work = [&files, &cancel, &next, &gone]() {
+        for (;;) {
+            const std::size_t from = next.fetch_add(kRefreshShare);
+            if (from >= files.size() || gone.load() || cancel.load()) return;
+            const std::size_t to = std::min(files.size(), from + kRefreshShare);
+            for (std::size_t i = from; i < to; ++i) {
+                QFileInfo& file = files[i];
+                // Known since the walk: read without a stat, so the copy still shares it.
+                const bool was = file.isFile();
+                file.refresh();
+                file.size();  // the one stat: size, times and kind
+                if (was && !file.isFile()) {
+                    gone.store(true);
+                    return;
+                }
+            }
+        }
+    };
+    const std::size_t shares = (files.size() + kRefreshShare - 1) / kRefreshShare;
+    const std::size_t wanted = std::min<std::size_t>(maxHelperThreads(), shares / 2);
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 0; i < wanted; ++i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads: go on with these
+        }
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+    return !gone.load() && !cancel.load();
+}
+
 }  // namespace
 
 XDirInfo::XDirInfo(const XDirInfo& other) { copyFrom(other); }
@@ -103,12 +153,14 @@ void XDirInfo::scan_dir(const QString& path) {
     std::vector<FolderStamp> stamps;
     if (cacheDir.tryGet(path, hiddenFiles, arFile, &arLeftOut, &stamps)) {
         // A search sees the folders as they are now: a listing whose folders changed since
-        // (a file added, removed or renamed) is made again.
-        if (listingCurrent(stamps)) {
+        // (a file added, removed or renamed) is made again. Its files are taken as they are
+        // now, with their sizes and times.
+        if (listingCurrent(stamps) && refreshFiles(arFile, cancel)) {
             logDebugF("XDirInfo::scan_dir, <<<$>>> from cache", path);
             return;
         }
-        logDebugF("XDirInfo::scan_dir, <<<$>>> changed on disk, listed again", path);
+        if (!cancel.load())
+            logDebugF("XDirInfo::scan_dir, <<<$>>> changed on disk, listed again", path);
         arFile.clear();
         arLeftOut.clear();
         stamps.clear();
@@ -147,8 +199,7 @@ public:
     void run(ScanNode* root) {
         nodes.emplace_back(root);
         pending.push_back(root);
-        const unsigned cores = std::thread::hardware_concurrency();
-        std::size_t maxHelpers = cores > 1 ? std::min(kMaxHelpers, cores - 1) : 0;
+        std::size_t maxHelpers = maxHelperThreads();
         std::vector<std::thread> helpers;
         for (;;) {
             if (helpers.size() < maxHelpers) {
@@ -221,9 +272,6 @@ private:
         stamp.settled = node.known && node.seenNs - node.state.modifiedNs >= kSettledNs;
         return stamp;
     }
-
-    // With the calling thread at most eight walkers; fewer on smaller machines, none on one core.
-    static constexpr unsigned kMaxHelpers = 7;
 
     // Lists one waiting folder; false when there is nothing left to list or the scan is
     // cancelled.

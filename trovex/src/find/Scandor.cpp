@@ -104,13 +104,16 @@ void FindThread::runCustom() {
         }
         // A file the screening read whole is searched in those bytes; any other is read into
         // the same buffer (mapping each file costs more: the unmap stops every thread).
+        using Opened = vek::find::XContentFilter::Opened;
         vek::find::XContentFilter::FileSearch found =
             contentFilter.find_file(path, MAX_LINE_LENGTH, buffer, whole, &stop);
         contentFilter.seekHome();
-        if (!found.opened) {
-            counters.bytes += size;
+        if (found.opened != Opened::READ) counters.bytes += size;
+        // Emptied since the listing: searched, it has no hits.
+        if (found.opened == Opened::EMPTY) continue;
+        if (found.opened != Opened::READ) {
             // Removed since the folder was listed: nothing is left out, there is nothing to read.
-            if (!QFileInfo::exists(path)) {
+            if (found.opened == Opened::NOT_OPENED || !QFileInfo::exists(path)) {
                 --counters.filesTotal;
                 vek::logDebugF("FindThread::runCustom, gone since the listing <<<$>>>", path);
                 continue;
@@ -325,9 +328,12 @@ const QFileInfo* Scandor::next_file() {
     return file;
 }
 
-FileResult Scandor::find(const QFileInfo& file, const vek::find::XContentFilter& filter,
+FileResult Scandor::find(const QFileInfo& listed, const vek::find::XContentFilter& filter,
                          const std::atomic<bool>* cancel) {
     filter.seekHome();
+    // The file as it is now: it may have changed since its information was read.
+    QFileInfo file(listed);
+    file.refresh();
     if (!file.isFile()) {
         vek::logDebugF("Scandor::find, IS NOT A FILE <<<$>>>", vek::qt::toString(file));
         return {};

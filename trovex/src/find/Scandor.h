@@ -118,8 +118,9 @@ public:
     // Set by abort_search; the threads and the evaluation inside a file poll it.
     const std::atomic<bool>& stop_flag() const { return stopFlag; }
 
-    // The calling thread; the filter is rewound before and after. A set cancel flag (polled
-    // while the file is evaluated) gives an empty result.
+    // The calling thread; the filter is rewound before and after. The file is taken as it is
+    // now, whatever its information says. A set cancel flag (polled while the file is
+    // evaluated) gives an empty result.
     static FileResult find(const QFileInfo& file, const vek::find::XContentFilter& filter,
                            const std::atomic<bool>* cancel = nullptr);
     // A set cancel flag ends the walk at the next file; the file being read gives no result.

@@ -52,6 +52,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <memory>
 #include <mutex>
 
@@ -938,6 +939,38 @@ TEST_F(FindActionsTest, FilesAndFoldersThatCannotBeReadAreSaidInEverySummary) {
     ASSERT_TRUE(vek::XThreadPool::wait_for_all(30000));
     user.end();
     ::chmod(QFile::encodeName(root + "/shut").constData(), 0755);
+}
+
+// A second search of the folder, its listing served again: a file grown in place since has
+// the size it has now in its row and in the summary's bytes.
+TEST_F(FindActionsTest, ASecondSearchShowsTheSizeAFileHasNow) {
+    write("grown.txt", "alpha 0123456789\n");                    // 17 bytes
+    write("notes.txt", "alpha " + QByteArray(126, 'n') + "\n");  // 133 bytes
+    // Changed an hour ago: a listing of it is served again while it stays as it is.
+    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(root).constData(), times, 0), 0);
+    const auto sizeOf = [this](const QString& name) {
+        const FileResultModel& m = win->panelResults->resultModel();
+        for (int r = 0; r < m.rowCount(); ++r)
+            if (m.data(m.index(r, FileResultModel::NAME)).toString() == name)
+                return m.data(m.index(r, FileResultModel::SIZE)).toString();
+        return QString();
+    };
+    ASSERT_NO_FATAL_FAILURE(searchRoot("alpha", "files-match:2"));
+    EXPECT_TRUE(win->labelFindSummary->text().startsWith("files-total:2 => 0.15 KB, "))
+        << qPrintable(win->labelFindSummary->text());
+    EXPECT_EQ(sizeOf("grown.txt"), "17");
+    QTest::keyClick(win, Qt::Key_Escape);
+
+    write("grown.txt", "alpha " + QByteArray(70, 'g') + "\n");  // 77 bytes, in place
+    win->labelFindSummary->clear();
+    typeAndReturn("alpha");
+    ASSERT_TRUE(
+        waitUntil([&]() { return win->mode == 4 && !win->labelFindSummary->text().isEmpty(); }));
+    EXPECT_TRUE(logged("XDirInfo::scan_dir, <<<" + root + ">>> from cache"));
+    EXPECT_TRUE(win->labelFindSummary->text().startsWith("files-total:2 => 0.21 KB, "))
+        << qPrintable(win->labelFindSummary->text());
+    EXPECT_EQ(sizeOf("grown.txt"), "77");
 }
 
 TEST_F(FindActionsTest, QuitDuringASearchEndsTheLoopWithZero) {

@@ -7,19 +7,28 @@
 #include "LoggedTest.h"
 #include "QtPrint.h"
 #include "TestStart.h"
+#include "Unprivileged.h"
 
+#include "vek/XDirInfo.h"
+#include "vek/XFileFilter.h"
 #include "vek/XThreadPool.h"
 #include "vek/plind/XTools.h"
 
 #include <QDateTime>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <atomic>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using trovex::FileResult;
 using trovex::Scandor;
@@ -78,6 +87,32 @@ protected:
     bool logged(const QString& text) {
         log.flush();
         return log->contains(text);
+    }
+
+    // Folders changed a moment before they are listed are listed again at the next search: the
+    // test's folders are set an hour back, so that a second search is served the first one's
+    // listing.
+    void ageFolders() {
+        QStringList folders{root};
+        QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) folders << it.next();
+        const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        for (const QString& folder : folders)
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
+    }
+    // Lists root as a main window's scan does (through the listing cache) and hands every file
+    // to the driver, in listing order; the listing is kept in info.
+    void prepareListed(vek::XDirInfo& info) {
+        info.scan_dir(root);
+        info.setup_filtered_files(vek::XFileFilter(), false);
+        const vek::ArrayView<const QFileInfo*> view = info.get_view_filtered_files();
+        driver->prepareFiles(std::vector<const QFileInfo*>(view.begin(), view.end()));
+    }
+    // Name and hit count of each file found, by name.
+    std::map<QString, quint32> hitsByName() const {
+        std::map<QString, quint32> out;
+        for (const FileResult& r : driver->results()) out[r.file.fileName()] = r.countHits();
+        return out;
     }
 
     QTemporaryDir dir;
@@ -165,6 +200,100 @@ TEST_F(SearchDriverTest, FilesReadWholeAndMappedFilesGiveTheSameMarks) {
         EXPECT_EQ(starts, expected);
     }
     EXPECT_EQ(static_cast<quint64>(driver->counters().bytes.load()), driver->bytes_to_read());
+}
+
+// A second search of a folder whose files were rewritten in place since the first: its
+// listing is served again, and each file is searched as it is now. One empty at the first
+// search that holds the word now is found with its hits; a grown one has its new size in its
+// row and in the bytes to read (the summary's); one emptied, before the search or while it
+// runs, is searched and has no hits, without an error; one removed while the search runs is
+// passed over.
+TEST_F(SearchDriverTest, ASecondSearchSeesEachFileAsItIsNow) {
+    const QString filled = root + "/filled.txt";
+    const QString grown = root + "/grown.txt";
+    const QString emptied = root + "/emptied.txt";
+    trovextest::writeBytes(filled, "");
+    trovextest::writeBytes(grown, "alpha 0123456789\n");  // 17 bytes
+    trovextest::writeBytes(emptied, "alpha\n");
+    trovextest::writeBytes(root + "/sub/late.txt", "alpha\n");
+    trovextest::writeBytes(root + "/sub/gone.txt", "alpha\n");
+    ASSERT_NO_FATAL_FAILURE(ageFolders());
+    vek::XDirInfo::cacheDir.clear();
+    driver->countThreads = 1;
+    // Without the screening, which passes over an empty file before it is opened: every file
+    // is opened, as for an expression the screening cannot judge.
+    driver->parameters.contentFilter.prefilter = false;
+    vek::XDirInfo first;
+    prepareListed(first);
+    ASSERT_TRUE(run());
+    EXPECT_EQ(hitsByName(),
+              (std::map<QString, quint32>{
+                  {"emptied.txt", 1}, {"gone.txt", 1}, {"grown.txt", 1}, {"late.txt", 1}}));
+
+    trovextest::writeBytes(filled, "one alpha, two alpha\n");              // 21 bytes
+    trovextest::writeBytes(grown, "alpha " + QByteArray(70, 'g') + "\n");  // 77 bytes
+    trovextest::writeBytes(emptied, "");
+    vek::XDirInfo second;
+    prepareListed(second);
+    ASSERT_TRUE(logged("XDirInfo::scan_dir, <<<" + root + ">>> from cache"));
+    // While the search runs: one file emptied, one removed, as the thread takes them.
+    std::vector<QString> order;
+    for (const QFileInfo* f : second.get_view_filtered_files()) order.push_back(f->filePath());
+    driver->onFileTaken = [&order](std::size_t i) {
+        if (order[i].endsWith("/late.txt")) QFile::resize(order[i], 0);
+        if (order[i].endsWith("/gone.txt")) QFile::remove(order[i]);
+    };
+    EXPECT_EQ(driver->bytes_to_read(), 21u + 77u + 6u + 6u);
+    ASSERT_TRUE(run());
+    EXPECT_EQ(hitsByName(), (std::map<QString, quint32>{{"filled.txt", 2}, {"grown.txt", 1}}));
+    for (const FileResult& r : driver->results())
+        EXPECT_EQ(r.file.size(), r.file.fileName() == "grown.txt" ? 77 : 21);
+    trovex::FileResultModel rows;
+    rows.setColumnCount(5);
+    rows.setRowCount(static_cast<int>(driver->results().size()));
+    rows.set_results(std::vector<FileResult>(driver->results()));
+    rows.sort_by_column(trovex::FileResultModel::NAME, true);
+    EXPECT_EQ(rows.data(rows.index(1, trovex::FileResultModel::SIZE)).toString(), "77");
+    const vek::XFindStats stats = driver->counters();
+    EXPECT_EQ(stats.unreadable.load(), 0);
+    // The file emptied before the search is counted and passed over, the one emptied while it
+    // ran counted and read; the removed one not counted.
+    EXPECT_EQ(stats.filesTotal.load(), 4);
+    EXPECT_EQ(driver->progress_percent(), 100);
+    EXPECT_FALSE(logged("FindThread::runCustom, problems with"));
+    EXPECT_FALSE(logged("Not readable, left out"));
+    EXPECT_TRUE(
+        logged("FindThread::runCustom, gone since the listing <<<" + root + "/sub/gone.txt>>>"));
+}
+
+// A file shut since the first search is still left out as unreadable by the second, whose
+// listing is served again.
+TEST_F(SearchDriverTest, AFileShutSinceTheListingIsStillUnreadable) {
+    const QString shut = root + "/shut.txt";
+    trovextest::writeBytes(root + "/open.txt", "alpha\n");
+    trovextest::writeBytes(shut, "alpha\n");
+    ASSERT_TRUE(vektest::letOthersIn(root));
+    ASSERT_NO_FATAL_FAILURE(ageFolders());
+    vek::XDirInfo::cacheDir.clear();
+    driver->countThreads = 1;
+    vek::XDirInfo first;
+    prepareListed(first);
+    ASSERT_TRUE(run());
+    ASSERT_EQ(driver->count_file_hits(), 2u);
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0), 0);
+    {
+        vektest::Unprivileged user;
+        if (!user.ok()) GTEST_SKIP() << user.why();
+        vek::XDirInfo second;
+        prepareListed(second);
+        ASSERT_TRUE(run());
+    }
+    EXPECT_TRUE(logged("XDirInfo::scan_dir, <<<" + root + ">>> from cache"));
+    EXPECT_EQ(hitsByName(), (std::map<QString, quint32>{{"open.txt", 1}}));
+    EXPECT_EQ(driver->counters().unreadable.load(), 1);
+    EXPECT_EQ(driver->counters().filesTotal.load(), 2);
+    EXPECT_TRUE(logged("FindThread::runCustom, problems with <<<" + shut + ">>>"));
+    EXPECT_TRUE(logged("Not readable, left out: '" + shut + "' (Permission denied)"));
 }
 
 TEST_F(SearchDriverTest, EmptyListAndNoThreadsStillEndOnce) {
@@ -587,6 +716,12 @@ TEST_F(SearchDriverTest, SingleFileSearch) {
     QFileInfo missing(root + "/missing.txt");
     EXPECT_FALSE(Scandor::find(missing, filter).hits.isValid());
     EXPECT_TRUE(logged("Scandor::find, IS NOT A FILE <<<"));
+    // Emptied since its information was read: searched as it is, no hits and no error.
+    write("emptied.txt", "alpha\n");
+    trovextest::writeBytes(root + "/emptied.txt", "");
+    EXPECT_FALSE(Scandor::find(*listing.back(), filter).hits.isValid());
+    EXPECT_FALSE(logged("Scandor::find, problems with"));
+    listing.pop_back();
 
     std::vector<const QFileInfo*> view;
     for (const auto& f : listing) view.push_back(f.get());
