@@ -387,6 +387,11 @@ TEST(RunnerTest, NoConfigurationEndsTheStart) {
     const vektest::ChildResult r = probe();
     EXPECT_EQ(r.exitCode, 1) << show(r);
     EXPECT_TRUE(r.all().contains(QStringLiteral("vekron == NULL"))) << show(r);
+    // Why, though the logger never ran: the line held for it goes to standard error.
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(
+        QStringLiteral("[ERROR] PlindTesting::getCreateNodeConfig, '%1' is no regular file")
+            .arg(configPath())))
+        << show(r);
     EXPECT_TRUE(said(r, QStringLiteral("ran")).isNull());
     EXPECT_TRUE(QFileInfo(configPath()).isDir());
 }

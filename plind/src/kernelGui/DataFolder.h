@@ -1,0 +1,14 @@
+#pragma once
+// The folder of the program's configuration, made at the start. Without it the program cannot
+// run: the start ends, and says which folder and why where the user looks.
+#include <QString>
+
+namespace vek {
+
+// Makes the folder (and those above it) when missing. When that fails the process ends with
+// exit code 1, after the line `said` (which names the folder) with the part of the path that
+// failed and the system's reason went to standard error, to the log when it runs, and into a
+// box where a display is.
+void requireDataFolder(const QString& folder, const QString& said);
+
+}  // namespace vek
