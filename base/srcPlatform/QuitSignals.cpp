@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -23,10 +24,13 @@ std::atomic<bool> received{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set in a signal handler");
 
 void onSignal(int) {
+    // The interrupted code may read errno right after the call the signal cut short.
+    const int savedErrno = errno;
     received.store(true);
     const char byte = 1;
     const ssize_t written = ::write(signalPipe[0], &byte, 1);
     (void)written;
+    errno = savedErrno;
 }
 
 }  // namespace

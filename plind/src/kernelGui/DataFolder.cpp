@@ -7,6 +7,7 @@
 #include "vek/FileTools.h"
 #include "vek/Logger.h"
 #include "vek/Platform.h"
+#include "vek/VekTime.h"
 #include "vek/inline/Logger_inline.h"
 
 #include <QApplication>
@@ -54,15 +55,20 @@ void showBox(const QString& folder, const QString& why) {
 
 }  // namespace
 
-void requireDataFolder(const QString& folder, const QString& said) {
+void requireDataFolder(const QString& folder, const QString& said, SaidOn stream) {
     QString why;
     if (dirExists(folder) || makeFolderPath(folder, &why)) return;
     const QString line = said + QStringLiteral(", ") + why;
     // At once, before the box: a held log line would come out only after the box is closed.
-    Logger::printToCerr(line);
+    if (stream == SaidOn::StandardOutput)
+        Logger::printToCout(line);
+    else
+        Logger::printToCerr(line);
     // Before the logger runs there is no log to write it to.
     if (Logger::isRunning()) logErrorF("$", line);
     showBox(folder, why);
+    // Time to read the console line where the console closes with the process.
+    xSleep(3000);
     fatalExit(EXIT_VEK_GENERAL);
 }
 

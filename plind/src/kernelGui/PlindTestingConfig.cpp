@@ -67,7 +67,7 @@ std::vector<PlindTesting::DamagedConfig>& damagedConfigs() {
 
 QString PlindTesting::getAppPath() {
     const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    requireDataFolder(path, xprintF("PlindTesting::getAppPath, '$'", path));
+    requireDataFolder(path, xprintF("PlindTesting::getAppPath, '$'", path), SaidOn::StandardOutput);
     return path;
 }
 

@@ -64,8 +64,8 @@ VEK_TEST_CHILD_NOAPP(dataFolderOfTheKernel) {
     return 0;
 }
 
-// A data folder that cannot be made ends the process with exit code 1, and standard error
-// names the folder, the part of its path that failed and the system's reason.
+// A data folder that cannot be made ends the process with exit code 1, and its line on standard
+// output names the folder, the part of its path that failed and the system's reason.
 TEST(Folders, DataFolderThatCannotBeMadeEndsTheProcessSayingWhy) {
     GuiKernel parent;  // the application object that starts the child
     QTemporaryDir tmp;
@@ -77,7 +77,7 @@ TEST(Folders, DataFolderThatCannotBeMadeEndsTheProcessSayingWhy) {
     const vektest::ChildResult r = vektest::runChild("dataFolderOfTheKernel", {}, env);
     EXPECT_EQ(r.exitCode, 1) << r.all().toStdString();
     EXPECT_FALSE(r.all().contains(QStringLiteral("FOLDER:"))) << r.all().toStdString();
-    EXPECT_TRUE(QString::fromUtf8(r.err).contains(
+    EXPECT_TRUE(QString::fromUtf8(r.out).contains(
         QStringLiteral("PlindTesting::getAppPath, '%1/data/vekron/plind_kernel_tests', '%1': "
                        "Not a directory\n")
             .arg(plain)))
