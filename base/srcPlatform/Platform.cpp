@@ -128,6 +128,37 @@ bool renameEntry(const QString& from, const QString& to) {
     return false;
 }
 
+bool makeFolderPath(const QString& path, QString* why) {
+    const QByteArray name = QFile::encodeName(path);
+    const auto failed = [why](const QByteArray& part, int error) {
+        if (why != nullptr)
+            *why =
+                QStringLiteral("'%1': %2").arg(QFile::decodeName(part), platform::errnoText(error));
+        return false;
+    };
+    if (name.isEmpty()) return failed(name, ENOENT);
+    // Each part from the top down: the first one that is no folder, or cannot be made, is
+    // the one to name (mkdir below a file would only say "Not a directory" for its child).
+    for (int end = name.indexOf('/', 1);; end = name.indexOf('/', end + 1)) {
+        const QByteArray part = end < 0 ? name : name.left(end);
+        struct stat info;
+        if (!part.endsWith('/') && !part.isEmpty()) {
+            if (::stat(part.constData(), &info) == 0) {
+                if (!S_ISDIR(info.st_mode)) return failed(part, ENOTDIR);
+            } else if (errno != ENOENT) {
+                return failed(part, errno);
+            } else if (::mkdir(part.constData(), 0777) != 0) {
+                const int error = errno;
+                // Made meanwhile by someone else: fine when it is a folder.
+                if (error != EEXIST || ::stat(part.constData(), &info) != 0 ||
+                    !S_ISDIR(info.st_mode))
+                    return failed(part, error == EEXIST ? ENOTDIR : error);
+            }
+        }
+        if (end < 0) return true;
+    }
+}
+
 int getCurrentProcessID() { return int(::getpid()); }
 
 unsigned int getCurrentThreadID() { return static_cast<unsigned int>(::syscall(SYS_gettid)); }

@@ -5,6 +5,8 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -18,11 +20,17 @@ namespace {
 int signalPipe[2] = {-1, -1};
 std::function<void()>* quitCallback = nullptr;
 QSocketNotifier* notifier = nullptr;
+std::atomic<bool> received{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set in a signal handler");
 
 void onSignal(int) {
+    // The interrupted code may read errno right after the call the signal cut short.
+    const int savedErrno = errno;
+    received.store(true);
     const char byte = 1;
     const ssize_t written = ::write(signalPipe[0], &byte, 1);
     (void)written;
+    errno = savedErrno;
 }
 
 }  // namespace
@@ -53,5 +61,7 @@ bool install_quit_signals(std::function<void()> callback) {
     if (!ok) logErrorF("install_quit_signals, sigaction failed");
     return ok;
 }
+
+bool quit_signal_received() { return received.load(); }
 
 }  // namespace vek

@@ -166,6 +166,46 @@ TEST(Platform, DeleteFileRemovesFilesOnly) {
     EXPECT_EQ(out.count(QStringLiteral("[ERROR]")), 4);
 }
 
+TEST(Platform, FolderPathIsMadeOrTheFailingPartNamedWithTheReason) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path();
+    {
+        QFile plain(root + "/plain");
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(root).mkdir("there"));
+    ASSERT_TRUE(QFile::link(root + "/there", root + "/link"));
+    ASSERT_TRUE(QFile::link(root + "/nowhere", root + "/dangling"));
+    const struct {
+        const char* path;  // below the folder
+        const char* why;   // null: made
+    } rows[] = {
+        {"/a/b/c", nullptr},
+        {"/there", nullptr},
+        {"/link/sub", nullptr},  // through a link to a folder
+        {"/d//e/", nullptr},
+        {"/plain/x/y", "'%1/plain': Not a directory"},
+        {"/plain", "'%1/plain': Not a directory"},
+        {"/dangling/x", "'%1/dangling': Not a directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        QString why = QStringLiteral("untouched");
+        const bool made = vek::makeFolderPath(root + row.path, &why);
+        EXPECT_EQ(made, row.why == nullptr);
+        if (row.why != nullptr) {
+            EXPECT_EQ(why, QString::fromLatin1(row.why).arg(root));
+        } else {
+            EXPECT_EQ(why, QStringLiteral("untouched"));
+            EXPECT_TRUE(QFileInfo(root + row.path).isDir());
+        }
+    }
+    EXPECT_TRUE(QFileInfo(root + "/plain").isFile());
+    EXPECT_FALSE(QFileInfo::exists(root + "/nowhere"));
+    EXPECT_FALSE(vek::makeFolderPath(QString()));
+}
+
 namespace {
 
 // A file whose name is given as raw bytes, as an archive or an old disk leaves it.

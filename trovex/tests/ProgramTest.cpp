@@ -2,6 +2,7 @@
 // with the run-state dialog switched off.
 #include "ChildProcess.h"
 #include "QtPrint.h"
+#include "Unprivileged.h"
 
 #include "vek/XNode.h"
 
@@ -279,6 +280,100 @@ TEST(TrovexProgramTest, TruncatedConfigurationIsKeptAsideAndReplaced) {
         << show(r);
     // The program went on with defaults and wrote them back at its end.
     EXPECT_TRUE(QString::fromUtf8(readAll(configPath())).contains(QStringLiteral("<Config ")));
+}
+
+// A kill while a box of the start shows (the damaged configuration's, the first-start page)
+// ends the start as a quit there would: no main window, no first-start page after the first
+// box, exit code 0 and the configuration written, the page still to be answered. At the first
+// box the program's own part has not started: the file holds the defaults without its record.
+TEST(TrovexProgramTest, KillAtAStartBoxEndsTheStartThere) {
+    const struct {
+        const char* name;
+        bool damaged;
+        const char* shown;  // logged as the box comes
+        const char* ended;
+    } cases[] = {
+        {"damaged configuration", true, "the user is told of the damaged configuration",
+         "PlindTesting::mainTest, quit signal before 'app'"},
+        {"first-start page", false, "FindApplication::show_first_message, waiting for the answer",
+         "FindApplication::scandor, quit before the main window"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString config = home.path() + QStringLiteral("/vekron/trovex/trovex-config.xml");
+        if (c.damaged) {
+            seedConfig(config);
+            const QByteArray whole = readAll(config);
+            QFile f(config);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(whole.left(whole.size() / 2));
+        }
+        Running a(home.path());
+        ASSERT_TRUE(a.waitFor(QString::fromLatin1(c.shown))) << a.output().toStdString();
+        EXPECT_EQ(a.terminate(), 0) << a.output().toStdString();
+        const QString out = a.output();
+        EXPECT_TRUE(out.contains(QString::fromLatin1(c.ended))) << out.toStdString();
+        EXPECT_FALSE(out.contains(windowUp)) << out.toStdString();
+        EXPECT_EQ(out.count(QStringLiteral("show_first_message")), c.damaged ? 0 : 1)
+            << out.toStdString();
+        std::unique_ptr<vek::XNode> root(vek::XNode::parseFile(config));
+        ASSERT_TRUE(root) << readAll(config).toStdString();
+        EXPECT_TRUE(readAll(config).contains("Basic Configuration of Vekron / trovex"));
+        EXPECT_EQ(root->query(QStringLiteral("trovex/Application/Config")) != nullptr, !c.damaged)
+            << readAll(config).toStdString();
+        EXPECT_NE(root->getString(QStringLiteral("flagSeeIniMessage"), {}),
+                  QStringLiteral("false"));
+    }
+}
+
+// A data folder that cannot be made ends the start with exit code 1; standard error names the
+// folder, the part of its path that failed and the system's reason (offscreen: no box).
+TEST(TrovexProgramTest, DataFolderThatCannotBeMadeIsNamedWithTheReason) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString plain = tmp.filePath(QStringLiteral("plain-file"));
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // Nobody may make anything in it; the test runs as root, so that start runs as nobody.
+    const QString shut = tmp.filePath(QStringLiteral("shut"));
+    ASSERT_TRUE(QDir().mkpath(shut));
+    ASSERT_TRUE(QFile::setPermissions(shut, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                QFileDevice::ReadOther | QFileDevice::ExeOther));
+    ASSERT_TRUE(vektest::letOthersIn(tmp.path()));
+    const struct {
+        const char* name;
+        QString dataHome;
+        QString part;  // where the path failed
+        const char* reason;
+        bool unprivileged;
+    } cases[] = {
+        {"below a file", plain + QStringLiteral("/data"), plain, "Not a directory", false},
+        {"not writable", shut + QStringLiteral("/data"), shut + QStringLiteral("/data"),
+         "Permission denied", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<QPair<QString, QString>> env = {
+            {QStringLiteral("XDG_DATA_HOME"), c.dataHome},
+            {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+        vektest::ChildResult r;
+        if (c.unprivileged) {
+            vektest::Unprivileged user;
+            ASSERT_TRUE(user.ok()) << user.why();
+            r = trovex({}, env);
+        } else {
+            r = trovex({}, env);
+        }
+        EXPECT_EQ(r.exitCode, 1) << show(r);
+        const QString err = QString::fromUtf8(r.err);
+        const QString said = QStringLiteral("problems creating <<<%1/vekron/trovex>>>, '%2': %3")
+                                 .arg(c.dataHome, c.part, QLatin1String(c.reason));
+        EXPECT_EQ(err.count(said), 1) << show(r);
+    }
 }
 
 TEST(TrovexProgramTest, DamagedBookmarksAndProgramsFilesAreKeptAside) {

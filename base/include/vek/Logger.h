@@ -99,6 +99,9 @@ public:
     static void printToCout(const char* text);
     // One ready line (the line end is added), serialised with the direct output.
     static void printLineToCout(const QByteArray& line);
+    // One line on standard error, as it is: what ends the process must be seen whether the
+    // logger runs or not.
+    static void printToCerr(const QString& text);
 
     // printf-style text of at most 4096 bytes, logged at DEBUG level with indentation 0; the
     // second form puts indent blanks in front of it. Numbers are written in the C locale. The

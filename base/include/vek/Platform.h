@@ -23,6 +23,11 @@ VEK_BASE_EXPORT bool deleteFile(const QString& path);
 // Renames the entry itself (a symbolic link as the link, also a dangling one); never replaces
 // an existing target. Failure logs an ERROR line.
 VEK_BASE_EXPORT bool renameEntry(const QString& from, const QString& to);
+// Makes the folder and every folder above it that is missing (mode 0777 less the umask).
+// False when that fails; *why (when given) then names the part of the path where it failed
+// and the system's reason: "'/home/u/notes': Not a directory", "'/srv/data': Permission
+// denied".
+VEK_BASE_EXPORT bool makeFolderPath(const QString& path, QString* why = nullptr);
 
 VEK_BASE_EXPORT int getCurrentProcessID();
 // The operating system's id of the calling thread.

@@ -9,6 +9,7 @@
 #include "vek/ExitHandling.h"
 #include "vek/FormatHelpers.h"
 #include "vek/Platform.h"
+#include "vek/QuitSignals.h"
 #include "vek/VekTime.h"
 #include "vek/XNode.h"
 #include "vek/XThreadPool.h"
@@ -99,7 +100,16 @@ KernelGUI& KernelGUI::kernelGui() {
     fatalExit(EXIT_VEK_GENERAL);
 }
 
-int KernelGUI::execute() { return QApplication::exec(); }
+int KernelGUI::execute() {
+    // A quit signal taken before the loop (by a box of the start, whose loop it ended) still
+    // ends the run: the loop ends at once, the way a quit in it ends it.
+    if (quit_signal_received()) {
+        logInfoF("KernelGUI::execute, quit signal received before the loop");
+        QMetaObject::invokeMethod(
+            this, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    }
+    return QApplication::exec();
+}
 
 bool KernelGUI::notify(QObject* receiver, QEvent* event) {
     filterVekEvents(receiver, event);

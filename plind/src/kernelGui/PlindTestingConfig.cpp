@@ -1,11 +1,12 @@
 // The configuration file: found, read, rebuilt from its defaults, written back.
 #include "vek/plind/PlindTesting.h"
 
+#include "DataFolder.h"
+
 #include "vek/Environment.h"
 #include "vek/ExitHandling.h"
 #include "vek/FileTools.h"
 #include "vek/Logger.h"
-#include "vek/VekTime.h"
 #include "vek/VekVersion.h"
 #include "vek/XCalendarUTC.h"
 #include "vek/XStringStream.h"
@@ -66,11 +67,7 @@ std::vector<PlindTesting::DamagedConfig>& damagedConfigs() {
 
 QString PlindTesting::getAppPath() {
     const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (!dirExists(path) && !mkDirPath(path, true)) {
-        Logger::printToCout(xprintF("PlindTesting::getAppPath, '$'", path));
-        xSleep(3000);
-        fatalExit(EXIT_VEK_GENERAL);
-    }
+    requireDataFolder(path, xprintF("PlindTesting::getAppPath, '$'", path), SaidOn::StandardOutput);
     return path;
 }
 

@@ -31,7 +31,8 @@
 #include "vek/XCalendarUTC.h"
 #include "vek/inline/Logger_inline.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QLocale>
 
 #include <memory>
@@ -88,6 +89,7 @@ bool askConfigInfoDefault() {
 // would otherwise find the settings gone without a word. The next start reads the good file.
 void tellDamagedConfigs() {
     for (const PlindTesting::DamagedConfig& damaged : PlindTesting::takeDamagedConfigs()) {
+        if (quit_signal_received()) return;
         logWarningF(
             "PlindTesting::mainTest, the user is told of the damaged configuration "
             "<<<$>>>, copy <<<$>>>",
@@ -206,8 +208,17 @@ int PlindTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
     if (command == KernelGUIConfig::mainMethod) {
         // Taken before the line that says the program runs: a logout or kill from then on
         // ends it through its event loop (the program may put its own ending in place), never
-        // by the signal's default.
-        install_quit_signals([] { QCoreApplication::quit(); });
+        // by the signal's default. A box of the start runs a loop of its own, which a quit
+        // merely ends: the box closes, and the steps after it see the signal and end the start.
+        install_quit_signals([] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+            QCoreApplication::quit();
+        });
         logInfoF("main(...) => '$'", command);
     } else
         logInfoF("Start Test '$'", command);
@@ -222,7 +233,11 @@ int PlindTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
     tellDamagedConfigs();
     kernel.startTools();
     const std::uint64_t t0 = getMicroseconds();
-    const int result = framework.execTest();
+    // A quit at a box before the main method: it never runs, and the run ends as a quit ends
+    // it, the configuration written.
+    const bool quitBefore = quit_signal_received();
+    if (quitBefore) logInfoF("PlindTesting::mainTest, quit signal before '$'", command);
+    const int result = quitBefore ? 0 : framework.execTest();
     closer.reset();
 
     if (result == 0) {
@@ -237,7 +252,9 @@ int PlindTesting::mainTest(KernelGUI& kernel, bool askConfigInfo, const QStringL
             logErrorF("PlindTesting::mainTest, configuration not written <<<$>>>", path);
     }
 
-    if (XTools::isShowVekStateAlways() || (!XTools::isShowVekStateNever() && result != 0)) {
+    // Nobody waits for the run's state after a request to end.
+    if (!quit_signal_received() &&
+        (XTools::isShowVekStateAlways() || (!XTools::isShowVekStateNever() && result != 0))) {
         if (result != 0)
             logErrorF("EXIT_VEK_ERROR $ - '$'", result, exitVekErrorCodeToString(result));
         QStringList lines;

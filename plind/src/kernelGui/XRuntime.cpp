@@ -1,5 +1,7 @@
 #include "vek/plind/XRuntime.h"
 
+#include "DataFolder.h"
+
 #include "vek/plind/KernelGUIConfig.h"
 #include "vek/plind/PlindTesting.h"
 #include "vek/plind/TraditionalArgs.h"
@@ -11,11 +13,9 @@
 #include "vek/Kernel.h"
 #include "vek/Logger.h"
 #include "vek/Platform.h"
-#include "vek/VekTime.h"
 #include "vek/inline/Logger_inline.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStandardPaths>
@@ -63,11 +63,9 @@ QString XRuntime::get_config_path(const char* organisation) {
     const QString folder = QStringLiteral("%1/%2/%3")
                                .arg(QStandardPaths::writableLocation(QStandardPaths::DataLocation),
                                     QString::fromUtf8(organisation), application_name());
-    if (!dirExists(folder) && !QDir::root().mkpath(folder)) {
-        logErrorF("XRuntime::get_config_path, problems creating <<<$>>>", folder);
-        xSleep(3000);
-        fatalExit(1);
-    }
+    requireDataFolder(
+        folder,
+        QStringLiteral("XRuntime::get_config_path, problems creating <<<%1>>>").arg(folder));
     return folder + QStringLiteral("/%1-config.xml").arg(application_name());
 }
 

@@ -16,10 +16,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 using vek::XTools;
@@ -53,6 +55,34 @@ QString md5Name(const QString& text) {
 }
 
 }  // namespace
+
+// The data folder asked for once the application object exists (offscreen: no box).
+VEK_TEST_CHILD_NOAPP(dataFolderOfTheKernel) {
+    vek::Kernel::setCompanyName("vekron");
+    GuiKernel gui;
+    std::printf("FOLDER:%s\n", vek::PlindTesting::getAppPath().toUtf8().constData());
+    return 0;
+}
+
+// A data folder that cannot be made ends the process with exit code 1, and its line on standard
+// output names the folder, the part of its path that failed and the system's reason.
+TEST(Folders, DataFolderThatCannotBeMadeEndsTheProcessSayingWhy) {
+    GuiKernel parent;  // the application object that starts the child
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString plain = tmp.filePath(QStringLiteral("plain-file"));
+    writeFolderFile(plain, QByteArray());
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("XDG_DATA_HOME"), plain + QStringLiteral("/data"));
+    const vektest::ChildResult r = vektest::runChild("dataFolderOfTheKernel", {}, env);
+    EXPECT_EQ(r.exitCode, 1) << r.all().toStdString();
+    EXPECT_FALSE(r.all().contains(QStringLiteral("FOLDER:"))) << r.all().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(r.out).contains(
+        QStringLiteral("PlindTesting::getAppPath, '%1/data/vekron/plind_kernel_tests', '%1': "
+                       "Not a directory\n")
+            .arg(plain)))
+        << r.all().toStdString();
+}
 
 TEST(Folders, NamesInTheConfigurationFolder) {
     Configured c;

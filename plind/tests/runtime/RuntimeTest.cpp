@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -37,6 +39,35 @@ vektest::ChildResult probe(const QStringList& args = {},
     e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("halt_on_error=1:detect_leaks=0"));
     for (const auto& kv : env) e.insert(kv.first, kv.second);
     return vektest::runProcess(QStringLiteral(VEK_RUNTIME_PROBE), args, e);
+}
+
+// The probe started as probe() starts it, sent SIGTERM (as a logout or kill sends it) once its
+// output holds the text, and its end awaited.
+vektest::ChildResult probeKilledAt(const QString& text,
+                                   const QList<QPair<QString, QString>>& env = {}) {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("vekShowState"), QStringLiteral("2"));
+    e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("halt_on_error=1:detect_leaks=0"));
+    for (const auto& kv : env) e.insert(kv.first, kv.second);
+    QProcess process;
+    process.setProcessEnvironment(e);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(VEK_RUNTIME_PROBE), QStringList());
+    vektest::ChildResult r;
+    QElapsedTimer clock;
+    clock.start();
+    while (!r.out.contains(text.toUtf8()) && process.state() != QProcess::NotRunning &&
+           clock.elapsed() < 60000) {
+        process.waitForReadyRead(100);
+        r.out += process.readAll();
+    }
+    if (r.out.contains(text.toUtf8())) process.terminate();
+    r.timedOut = !process.waitForFinished(30000);
+    vektest::endProcess(process);
+    r.out += process.readAll();
+    r.crashed = process.exitStatus() == QProcess::CrashExit;
+    r.exitCode = r.crashed || r.timedOut ? -1 : process.exitCode();
+    return r;
 }
 
 // The value of the child's "PROBE key=value" line, or a null text.
@@ -387,6 +418,51 @@ TEST(RunnerTest, NoConfigurationEndsTheStart) {
     const vektest::ChildResult r = probe();
     EXPECT_EQ(r.exitCode, 1) << show(r);
     EXPECT_TRUE(r.all().contains(QStringLiteral("vekron == NULL"))) << show(r);
+    // Why, though the logger never ran: the line held for it goes to standard error.
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(
+        QStringLiteral("[ERROR] PlindTesting::getCreateNodeConfig, '%1' is no regular file")
+            .arg(configPath())))
+        << show(r);
     EXPECT_TRUE(said(r, QStringLiteral("ran")).isNull());
     EXPECT_TRUE(QFileInfo(configPath()).isDir());
+}
+
+// A kill while the start tells of the damaged configuration in its box ends the start there,
+// as a quit would: the main method never runs, no run-state dialog waits (it is asked for
+// always here), and the defaults that replaced the damaged file are written.
+TEST(RunnerTest, KillAtTheDamagedConfigurationBoxEndsTheStart) {
+    firstRun();
+    const QByteArray whole = bytesOf(configPath());
+    {
+        QFile f(configPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(whole.left(whole.size() / 2));
+    }
+    const vektest::ChildResult r =
+        probeKilledAt(QStringLiteral("the user is told of the damaged configuration"),
+                      {{QStringLiteral("vekShowState"), QStringLiteral("1")}});
+    ASSERT_FALSE(r.timedOut) << show(r);
+    EXPECT_EQ(r.exitCode, 0) << show(r);
+    EXPECT_TRUE(said(r, QStringLiteral("ran")).isNull()) << show(r);
+    EXPECT_TRUE(
+        r.all().contains(QStringLiteral("PlindTesting::mainTest, quit signal before 'app'")))
+        << show(r);
+    std::unique_ptr<vek::XNode> root = readConfig(configPath());
+    ASSERT_TRUE(root) << bytesOf(configPath()).toStdString();
+    EXPECT_TRUE(
+        bytesOf(configPath()).contains("Basic Configuration of Vekron / plind_runtime_probe"));
+    const QFileInfo info(configPath());
+    EXPECT_EQ(info.absoluteDir().entryList({info.fileName() + ".damaged-*"}, QDir::Files).size(),
+              1);
+}
+
+// A kill at a box of the main method, before its own loop: the box closes, and the loop that
+// follows ends at once, as a quit ends it, instead of running on.
+TEST(RunnerTest, KillAtABoxBeforeTheLoopEndsTheLoop) {
+    const vektest::ChildResult r = probeKilledAt(
+        QStringLiteral("PROBE dialog=open"), {{QStringLiteral("PROBE_LOOP"), QStringLiteral("1")}});
+    ASSERT_FALSE(r.timedOut) << show(r);
+    EXPECT_EQ(r.exitCode, 0) << show(r);
+    EXPECT_TRUE(r.all().contains(QStringLiteral("PROBE dialog=rejected"))) << show(r);
+    EXPECT_EQ(said(r, QStringLiteral("loop")), QStringLiteral("0")) << show(r);
 }

@@ -23,7 +23,6 @@
 #include "vek/inline/Logger_inline.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QSize>
 
 #include <set>
@@ -150,30 +149,22 @@ int FindApplication::scandor(vek::KernelGUI& kernel) {
     }
 
     vek::XNode* nApp = kernel.getCreateNodeApplication();
-    // A logout or kill quits as the tray's Quit does, so the settings are written. Installed
-    // before the first-start message: a signal while it shows ends it and the start.
-    static bool windowUp = false;
-    static bool quitBeforeWindow = false;
-    vek::install_quit_signals([]() {
-        if (windowUp) {
-            WinFinder::quit_the_app();
-            return;
-        }
-        quitBeforeWindow = true;
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
-
-    show_first_message(kernel);
     vek::XNode* nConfig = nApp->getCreateNode(QStringLiteral("Config"), QString());
     config.fromNode(nConfig);
-    if (quitBeforeWindow) {
-        // Only the configuration was read (bookmarks and programs were not: saving them now
-        // would overwrite the user's files); the kernel writes it on a result of 0.
+    // Until the window is up a quit signal (taken by the runner: it closes the box that shows)
+    // ends the start before the next step. Only the configuration is written back, by the
+    // kernel on a result of 0; bookmarks and programs are not saved, so a half-made start
+    // never overwrites the user's files.
+    const auto quitBeforeWindow = [nConfig]() {
+        if (!vek::quit_signal_received()) return false;
         vek::logInfoF("FindApplication::scandor, quit before the main window");
         config.toNode(nConfig);
-        return 0;
-    }
+        return true;
+    };
+
+    if (quitBeforeWindow()) return 0;
+    show_first_message(kernel);
+    if (quitBeforeWindow()) return 0;
 
     if (!check_keys(kernel)) {
         vek::logErrorF("Keys !");
@@ -203,6 +194,7 @@ int FindApplication::scandor(vek::KernelGUI& kernel) {
     // Installed before the first window, so that window's own key listeners stay beside it.
     kernel.listenerKeyPress = []() { on_hotkey_cycle_previews(); };
 
+    if (quitBeforeWindow()) return 0;
     auto* win = new WinFinder();
     win->setup(kernel, nWin);
     win->setupTray();
@@ -210,8 +202,9 @@ int FindApplication::scandor(vek::KernelGUI& kernel) {
     vek::XTools::centerOnScreen(win, QSize(1200, 600));
 
     kernel.listenerQuit += [nConfig]() { on_application_exit(nConfig); };
-    windowUp = true;
-    // From here a quit signal quits as the tray's Quit does.
+    // From here a logout or kill quits as the tray's Quit does, so the settings are written;
+    // one taken before ends the loop at once (KernelGUI::execute).
+    vek::install_quit_signals([]() { WinFinder::quit_the_app(); });
     vek::logInfoF("FindApplication::scandor, main window up");
 
     win->show();

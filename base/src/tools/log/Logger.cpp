@@ -81,16 +81,18 @@ LoggerState& S() {
     return *state;
 }
 
-void writeStdout(const QByteArray& bytes) {
+void writeLine(const QByteArray& bytes, std::FILE* stream) {
     // One write per line: the stream's lock is held per call, and a line split in two
     // calls lets another thread's output land between the text and its end of line.
     QByteArray line;
     line.reserve(bytes.size() + 1);
     line.append(bytes).append('\n');
     QMutexLocker lock(&S().outputMutex);
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fflush(stdout);
+    std::fwrite(line.constData(), 1, size_t(line.size()), stream);
+    std::fflush(stream);
 }
+
+void writeStdout(const QByteArray& bytes) { writeLine(bytes, stdout); }
 
 }  // namespace
 
@@ -225,6 +227,22 @@ void Logger::startLogger() {
 
 void Logger::quit() {
     LoggerState& s = S();
+    if (!s.running) {
+        // The process ends before the logger ran (a start that failed): the errors and
+        // warnings held for it say why, so they go to standard error instead of nowhere.
+        std::deque<LogMessage*> early;
+        {
+            std::lock_guard<std::mutex> lock(s.earlyMutex);
+            early.swap(s.early);
+        }
+        for (LogMessage* message : early) {
+            writeLine(QStringLiteral("[%1] %2")
+                          .arg(logLevelToString(message->getLogLevel()), message->toString())
+                          .toUtf8(),
+                      stderr);
+            delete message;
+        }
+    }
     Logger* logger = s.logger.load();
     // No file is rotated any more once quitting starts.
     if (logger != nullptr) logger->_scheduler.stopJoin();
@@ -511,6 +529,8 @@ void Logger::printToCout(const char* text) {
 }
 
 void Logger::printLineToCout(const QByteArray& line) { writeStdout(line); }
+
+void Logger::printToCerr(const QString& text) { writeLine(text.toUtf8(), stderr); }
 
 void Logger::debug(const char* format, ...) {
     va_list args;

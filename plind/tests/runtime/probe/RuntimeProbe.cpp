@@ -8,6 +8,8 @@
 //   PROBE_HELP     a program help text instead of the default usage text
 //   PROBE_MODAL    a timer ends the first modal dialog shown after "app" (run-state dialog)
 //                  and names it
+//   PROBE_LOOP     "app" shows a dialog (after "PROBE dialog=open"), then a window in the
+//                  event loop, and says how each ended
 // The context "windows" runs a modal dialog, then two windows in the event loop, and says
 // how each ended.
 #include "vek/plind/KernelGUI.h"
@@ -71,6 +73,18 @@ int app(vek::KernelGUI& kernel) {
             modal->close();
         });
         timer->start(50);
+    }
+
+    if (qEnvironmentVariableIsSet("PROBE_LOOP")) {
+        QDialog dialog;
+        say(QStringLiteral("dialog"), QStringLiteral("open"));
+        say(QStringLiteral("dialog"), dialog.exec() == QDialog::Rejected
+                                          ? QStringLiteral("rejected")
+                                          : QStringLiteral("accepted"));
+        QWidget window;
+        window.show();
+        say(QStringLiteral("loop"), QString::number(kernel.execute()));
+        return 0;
     }
 
     const QString marker = qEnvironmentVariable("PROBE_MARKER");
