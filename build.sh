@@ -74,9 +74,10 @@ case "$mode" in
     fi
     cmake --build build/test -j "$jobs"
     cd build/test
-    # Twice as many cases as cores: a GUI case waits for about a third of its time (window
-    # exposure, the logger's closing pause), and each case is a process of its own.
-    ctest --output-on-failure -j "$((jobs * 2))" --timeout 300
+    # Four times as many cases as cores: most cases wait for most of their time (window
+    # exposure, the logger's closing pause, child processes), and each case is a process of its
+    # own. Measured on 2 cores: with twice as many the cores were busy 45 % of the time.
+    ctest --output-on-failure -j "$((jobs * 4))" --timeout 300
     ;;
   tsan)
     # Address and thread sanitizer do not mix: a build of its own. With clang (and its sanitizer
