@@ -185,6 +185,19 @@ struct WideTree {
     }
 };
 
+// Scans root while another thread cancels the scan as soon as it runs: the cancel may come
+// at any point of the scan, or before it starts.
+void scanWhileCancelled(XDirInfo& info, const QString& root) {
+    std::atomic<bool> started{false};
+    std::thread stopper([&] {
+        while (!started.load()) std::this_thread::yield();
+        info.cancel = true;
+    });
+    started = true;
+    info.scan_dir(root);
+    stopper.join();
+}
+
 }  // namespace
 
 TEST_F(DirScanLogged, FirstScanWalksSecondComesFromCacheWithZeroCounters) {
@@ -567,14 +580,7 @@ TEST(DirScan, ALargeListingServedAgainHasEveryFilesSizeAsItIsNow) {
     };
     for (int round = 0; round < 5; ++round) {
         XDirInfo info;
-        std::atomic<bool> started{false};
-        std::thread stopper([&] {
-            while (!started.load()) std::this_thread::yield();
-            info.cancel = true;
-        });
-        started = true;
-        info.scan_dir(root);
-        stopper.join();
+        scanWhileCancelled(info, root);
         SCOPED_TRACE(testing::Message() << "round " << round);
         EXPECT_EQ(info.countFiles.load(), 0);  // served, stopped or not
         EXPECT_EQ(XDirInfo::cacheDir.get(root).size(), 4000u);
@@ -645,14 +651,7 @@ TEST(DirScan, CancelledScanIsPartialAndUncachedOrWholeAndCached) {
     for (int round = 0; round < 5; ++round) {
         XDirInfo::cacheDir.clear();
         XDirInfo info;
-        std::atomic<bool> started{false};
-        std::thread stopper([&] {
-            while (!started.load()) std::this_thread::yield();
-            info.cancel = true;
-        });
-        started = true;
-        info.scan_dir(root);
-        stopper.join();
+        scanWhileCancelled(info, root);
         // Either the cancel came too late (scan_dir clears it at the start; then whole and
         // cached) or the listing is partial and not cached.
         if (XDirInfo::cacheDir.containsKey(root)) {
