@@ -2,7 +2,6 @@
 // with the run-state dialog switched off.
 #include "ChildProcess.h"
 #include "QtPrint.h"
-#include "Unprivileged.h"
 
 #include "vek/XNode.h"
 
@@ -31,14 +30,19 @@ QString configPath() {
            QStringLiteral("/vekron/trovex/trovex-config.xml");
 }
 
+// launcher: a program (and its arguments) that starts the program, given as its last argument.
 vektest::ChildResult trovex(const QStringList& args = {},
-                            const QList<QPair<QString, QString>>& env = {}) {
+                            const QList<QPair<QString, QString>>& env = {},
+                            const QStringList& launcher = {}) {
     QProcessEnvironment e;
     e.insert(QStringLiteral("vekShowState"), QStringLiteral("2"));
     // As in every test of the project: the toolkit's platform plugin keeps a few objects to
     // the end of the process.
     e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("halt_on_error=1:detect_leaks=0"));
     for (const auto& kv : env) e.insert(kv.first, kv.second);
+    if (!launcher.isEmpty())
+        return vektest::runProcess(launcher.first(),
+                                   launcher.mid(1) + QStringList{TROVEX_PROGRAM} + args, e);
     return vektest::runProcess(QStringLiteral(TROVEX_PROGRAM), args, e);
 }
 
@@ -338,18 +342,19 @@ TEST(TrovexProgramTest, DataFolderThatCannotBeMadeIsNamedWithTheReason) {
         QFile f(plain);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    // Nobody may make anything in it; the test runs as root, so that start runs as nobody.
+    // Its owner may not make anything in it. Root passes over that: as root that start runs
+    // without the capabilities to do so. (Not as another user: the build, /root/... say, need
+    // not be open to others.)
     const QString shut = tmp.filePath(QStringLiteral("shut"));
     ASSERT_TRUE(QDir().mkpath(shut));
     ASSERT_TRUE(QFile::setPermissions(shut, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                                 QFileDevice::ReadOther | QFileDevice::ExeOther));
-    ASSERT_TRUE(vektest::letOthersIn(tmp.path()));
     const struct {
         const char* name;
         QString dataHome;
         QString part;  // where the path failed
         const char* reason;
-        bool unprivileged;
+        bool refused;  // a folder its owner may not write
     } cases[] = {
         {"below a file", plain + QStringLiteral("/data"), plain, "Not a directory", false},
         {"not writable", shut + QStringLiteral("/data"), shut + QStringLiteral("/data"),
@@ -360,14 +365,15 @@ TEST(TrovexProgramTest, DataFolderThatCannotBeMadeIsNamedWithTheReason) {
         const QList<QPair<QString, QString>> env = {
             {QStringLiteral("XDG_DATA_HOME"), c.dataHome},
             {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
-        vektest::ChildResult r;
-        if (c.unprivileged) {
-            vektest::Unprivileged user;
-            ASSERT_TRUE(user.ok()) << user.why();
-            r = trovex({}, env);
-        } else {
-            r = trovex({}, env);
+        QStringList launcher;
+        if (c.refused && ::geteuid() == 0) {
+            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+            ASSERT_FALSE(setpriv.isEmpty()) << "setpriv (Debian package util-linux) not found";
+            launcher = QStringList{setpriv, QStringLiteral("--inh-caps=-all"),
+                                   QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
+                                   QStringLiteral("--")};
         }
+        const vektest::ChildResult r = trovex({}, env, launcher);
         EXPECT_EQ(r.exitCode, 1) << show(r);
         const QString err = QString::fromUtf8(r.err);
         const QString said = QStringLiteral("problems creating <<<%1/vekron/trovex>>>, '%2': %3")
