@@ -208,6 +208,16 @@ qint64 readDescriptor(int fd, void* buffer, std::size_t count, int* err) {
     }
 }
 
+qint64 readDescriptorAt(int fd, void* buffer, std::size_t count, qint64 offset, int* err) {
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer, count, static_cast<off_t>(offset));
+        if (n >= 0) return static_cast<qint64>(n);
+        if (errno == EINTR) continue;
+        if (err != nullptr) *err = errno;
+        return -1;
+    }
+}
+
 int lastErrno() { return errno; }
 
 int notRegularFileError() { return EINVAL; }

@@ -60,6 +60,9 @@ int lockFile(int folder, const QByteArray& encodedName, FileLock* outcome, int* 
 int openRegularFileForReading(const QByteArray& encodedPath, qint64* size, int* err);
 // Reads up to count bytes (interrupted reads are resumed); 0 at the end, -1 with *err set.
 qint64 readDescriptor(int fd, void* buffer, std::size_t count, int* err);
+// The same from the file's offset on, leaving the descriptor's own position where it is (another
+// thread may read on from there meanwhile).
+qint64 readDescriptorAt(int fd, void* buffer, std::size_t count, qint64 offset, int* err);
 
 // The calling thread's errno.
 int lastErrno();

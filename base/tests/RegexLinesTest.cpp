@@ -4,8 +4,10 @@
 // keep to one line.
 #include "FindTestLog.h"
 #include "LoggedTest.h"
+#include "TestFiles.h"
 #include "find/RegexCompiled.h"
 #include "vek/XContentFilter.h"
+#include "vek/XDelimiter.h"
 #include "vek/XLineReaderDA.h"
 #include "vek/XRamLayer.h"
 
@@ -16,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -44,7 +46,8 @@ QString decoded(const QByteArray& bytes, std::vector<int>& offs) {
             c = QString(QChar(static_cast<ushort>(bytes[i])));
         } else {
             for (int n = 2; n <= 4 && i + n <= bytes.size(); ++n) {
-                const QString one = QString::fromUtf8(bytes.mid(i, n));
+                // Behind another character: the toolkit drops a byte order mark at the start.
+                const QString one = QString::fromUtf8("x" + bytes.mid(i, n)).mid(1);
                 if (one.toUtf8() == bytes.mid(i, n) && one.toUcs4().size() == 1) {
                     c = one;
                     len = n;
@@ -61,10 +64,11 @@ QString decoded(const QByteArray& bytes, std::vector<int>& offs) {
 }
 
 // The matches the engine finds line by line: each line up to its line feed (a leading byte
-// order mark left out) decoded on its own and matched with the pattern as typed; offsets are
-// counted in the line's bytes. Where the engine gives up on a line, the line keeps the matches
-// before.
-std::vector<Span> lineByLine(const QByteArray& bytes, const QString& pattern) {
+// order mark left out) decoded on its own and matched with the pattern as typed; with sentences,
+// each sentence of the line (up to and with its end mark) on its own. Offsets are counted in the
+// line's bytes. Where the engine gives up on a piece, the piece keeps the matches before.
+std::vector<Span> lineByLine(const QByteArray& bytes, const QString& pattern,
+                             bool sentences = false) {
     const QRegularExpression re(pattern, QRegularExpression::UseUnicodePropertiesOption);
     std::vector<Span> out;
     std::vector<int> offs;
@@ -73,10 +77,18 @@ std::vector<Span> lineByLine(const QByteArray& bytes, const QString& pattern) {
         int end = bytes.indexOf('\n', start);
         if (end < 0) end = bytes.size();
         const QString line = decoded(bytes.mid(start, end - start), offs);
-        QRegularExpressionMatchIterator it = re.globalMatch(line);
-        while (!line.isEmpty() && it.hasNext()) {
-            const auto m = it.next();
-            out.emplace_back(start + offs[m.capturedStart()], start + offs[m.capturedEnd()]);
+        for (int a = 0, c = 0; c <= line.size(); ++c) {
+            const bool atEnd = c == line.size();
+            if (!atEnd && !(sentences && vek::XDelimiter::isSentenceEnd(line.at(c)))) continue;
+            const int to = atEnd ? c : c + 1;
+            if (to <= a) break;
+            QRegularExpressionMatchIterator it = re.globalMatch(line.mid(a, to - a));
+            while (it.hasNext()) {
+                const auto m = it.next();
+                out.emplace_back(start + offs[a + m.capturedStart()],
+                                 start + offs[a + m.capturedEnd()]);
+            }
+            a = to;
         }
         start = end + 1;
     }
@@ -101,6 +113,33 @@ std::vector<Span> found(const QString& path, const QString& pattern, XContentFil
     }
     if (tooLong != nullptr) *tooLong = layer.tooLong;
     return out;
+}
+
+// The smallest window the read road takes.
+constexpr int kWindow = 4096;
+
+// The marks of the search as a search thread takes the file: read a window at a time.
+std::vector<Span> foundRead(const QString& path, const QString& pattern,
+                            XContentFilter::Scope scope, bool prefilter) {
+    XContentFilter f;
+    f.prefilter = prefilter;
+    EXPECT_TRUE(f.createSymbols(pattern, true)) << pattern.toStdString();
+    f.scope = scope;
+    f.limits.readWindowBytes = kWindow;
+    std::vector<char> buffer;
+    const XContentFilter::FileSearch got = f.find_file(path, 65536, buffer, 0);
+    std::vector<Span> out;
+    for (const XRam& m : got.layer) out.emplace_back(m.start, m.end);
+    return out;
+}
+
+// The text in a file of two windows: its lines that fit a window (a longer one would only send
+// the file to the mapped road) across the end of the first, after empty lines.
+QByteArray acrossWindows(const QByteArray& text) {
+    QByteArray body;
+    for (const QByteArray& line : text.split('\n'))
+        if (line.size() < kWindow / 4) body += line + '\n';
+    return QByteArray(std::max(kWindow - body.size() / 2, 1), '\n') + body;
 }
 
 QString written(QTemporaryDir& dir, const QByteArray& bytes) {
@@ -402,31 +441,50 @@ TEST(RegexLines, MarksOfTheShapesUsersMeet) {
     }
 }
 
-// The search against the engine itself: over seeded random texts and patterns, in both scopes,
-// screened or not, every line's marks are those a per-line match of the pattern as typed gives.
-// The seeds run on from 1 for a fixed time; a failure names its seed, pattern and text.
+// The search against the engine itself: over seeded random texts and patterns, in every scope,
+// screened or not, the file mapped or read a window at a time (the text copied across the ends
+// of windows), every line's marks are those a match of the pattern as typed gives in each line,
+// in Sentence scope in each sentence. A fixed set of seeds, so that a run repeats; a failure
+// names its seed, pattern, scope, road and text.
 TEST(RegexLines, TheSearchFindsWhatTheEngineFindsInEachLine) {
     QTemporaryDir dir;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-    for (unsigned seed = 1; std::chrono::steady_clock::now() < until; ++seed) {
+    const QString readPath = dir.path() + QStringLiteral("/windows.txt");
+    for (unsigned seed = 1; seed <= 40; ++seed) {
         regexlines::RandomCase random(seed);
         const QByteArray text = random.text();
+        if (text.isEmpty()) continue;  // no file to map
         const QString path = regexlines::written(dir, text);
+        const QByteArray windows = regexlines::acrossWindows(text);
+        vektest::writeFile(readPath, windows);
         for (int k = 0; k < 3; ++k) {
             const QString pattern = random.pattern();
             if (!QRegularExpression(pattern).isValid()) continue;
-            const auto want = regexlines::lineByLine(text, pattern);
-            for (const auto scope : {XContentFilter::Paragraph, XContentFilter::File})
+            for (const auto scope :
+                 {XContentFilter::Paragraph, XContentFilter::File, XContentFilter::Sentence}) {
+                const bool sentences = scope == XContentFilter::Sentence;
+                const auto want = regexlines::lineByLine(text, pattern, sentences);
+                const auto wantRead = regexlines::lineByLine(windows, pattern, sentences);
                 for (const bool prefilter : {true, false}) {
+                    const auto fail = [&](const char* road) {
+                        ADD_FAILURE() << "seed " << seed << " pattern " << pattern.toStdString()
+                                      << " scope " << scope << (prefilter ? " screened" : "") << " "
+                                      << road << "\ntext " << regexlines::shown(text.left(4000))
+                                      << (text.size() > 4000 ? "..." : "");
+                    };
                     const auto got = regexlines::found(path, pattern, scope, prefilter);
-                    if (got == want) continue;
-                    ADD_FAILURE() << "seed " << seed << " pattern " << pattern.toStdString()
-                                  << " scope " << scope << (prefilter ? " screened" : "")
-                                  << "\ntext " << regexlines::shown(text.left(4000))
-                                  << (text.size() > 4000 ? "..." : "");
-                    EXPECT_EQ(got, want);
-                    return;
+                    if (got != want) {
+                        fail("mapped");
+                        EXPECT_EQ(got, want);
+                        return;
+                    }
+                    const auto read = regexlines::foundRead(readPath, pattern, scope, prefilter);
+                    if (read != wantRead) {
+                        fail("read in windows (the text after empty lines)");
+                        EXPECT_EQ(read, wantRead);
+                        return;
+                    }
                 }
+            }
         }
     }
 }

@@ -170,7 +170,12 @@ private:
 
     // Skips the rest of the current bracket level, inner brackets included, and its ")".
     void skipLevel() const;
-    XRamLayer findRun(XLineReaderDA& reader, FindRun& run) const;
+    // The paragraphs (or sentences) of the part of a file in reader, from run.base, evaluated
+    // into result; false when the evaluation found the file cancelled, unreadable or failed (the
+    // result is then void).
+    bool findRun(XLineReaderDA& reader, FindRun& run, XRamLayer& result) const;
+    // Whether the part's bytes may give marks under the screening of the whole expression.
+    bool mayMatchPart(const FindRun& run, const XLineReaderDA& reader) const;
     // Whether a paragraph's bytes may give marks (for one too long to evaluate).
     bool mayHoldMarks(const XLineReaderDA& reader, const XLineInfo& paragraph) const;
     // Evaluates each sentence of a decoded paragraph (all ASCII or not); false when the
@@ -189,10 +194,24 @@ private:
     bool operandSettled(const FindRun& run, std::size_t symbol) const;
     bool gatherOperands(XLineReaderDA& reader, FindRun& run) const;
     void endOperands(FindRun& run) const;
-    // The File scope over a file given in parts: next opens the next part in a reader and sets
-    // base to the file offset of its first byte; null at the end.
-    using NextPart = std::function<XLineReaderDA*(qint64& base)>;
-    XRamLayer findFileScopeInParts(const NextPart& next, const std::atomic<bool>* cancel) const;
+    // A file given in parts, in order.
+    struct Parts {
+        // Opens the next part in a reader and sets base to the file offset of its first byte;
+        // null at the end.
+        std::function<XLineReaderDA*(qint64& base)> next;
+        // The line feeds of the file's bytes [from, to), before the part at hand: for the line
+        // numbers of log lines. Not needed where the first part is the whole file.
+        std::function<std::uint64_t(std::uint64_t from, std::uint64_t to)> lineFeeds;
+        // Where the evaluation's log lines go (a caller holds them until it knows the parts
+        // give the file); none: logged at once.
+        std::function<void(unsigned int level, const QString& text)> log;
+        std::uint64_t size = 0;  // the file's
+    };
+    // The file given in parts evaluated as one run over them, the mark limit, the lines left
+    // out and the log lines (with their numbers in the file) carried from part to part: find()
+    // over the whole file, as its one part, and over a file read a window at a time give the
+    // same. The layer holds no reader.
+    XRamLayer findInParts(const Parts& parts, const std::atomic<bool>* cancel) const;
     // find_file's plain road: the file mapped (or the bytes given) and searched at once.
     FileSearch findWhole(const QString& path, std::uint64_t maxLineLength, const char* bytes,
                          std::uint64_t size, const std::atomic<bool>* cancel) const;

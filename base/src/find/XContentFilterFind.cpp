@@ -50,6 +50,76 @@ struct FindScreenCache {
     XContentPrefilter anyTerm;
 };
 
+// The line numbers of file offsets, for log lines: the line feeds before an offset are counted
+// on from the last one asked for (from the start again for one before it), in the bytes at hand
+// and, where a file is given in parts, by the parts' own count in those no longer at hand.
+class FindLineNumbers {
+public:
+    using Count = std::function<std::uint64_t(std::uint64_t from, std::uint64_t to)>;
+
+    // The bytes at hand: the file's from the offset at.
+    void bytesAt(const char* fileBytes, std::uint64_t n, std::uint64_t at) {
+        bytes = fileBytes;
+        size = n;
+        base = at;
+    }
+    void setEarlier(Count count) { earlier = std::move(count); }
+
+    // The line number of the line at pos (0 for the first line), a file offset in the bytes at
+    // hand.
+    unsigned int at(std::uint64_t pos) {
+        if (pos < counted) counted = lines = 0;
+        if (counted < base) {
+            lines += earlier ? earlier(counted, base) : 0;
+            counted = base;
+        }
+        const std::uint64_t from = counted - base;
+        const std::uint64_t to = pos - base;
+        std::uint64_t feeds = 0;
+        if (to > from && !guardedRead(bytes, size, [&] {
+                feeds = static_cast<std::uint64_t>(std::count(bytes + from, bytes + to, '\n'));
+            }))
+            feeds = 0;
+        lines += feeds;
+        counted = pos;
+        return static_cast<unsigned int>(lines);
+    }
+
+private:
+    const char* bytes = nullptr;
+    std::uint64_t size = 0;
+    std::uint64_t base = 0;     // the file offset of bytes[0]
+    std::uint64_t counted = 0;  // line feeds counted up to this file offset
+    std::uint64_t lines = 0;    // ... this many
+    Count earlier;
+};
+
+// The marks of a file's first MiB tell how many it will give: room for them is taken once
+// (fresh memory costs more than the search), up to the mark limit.
+class FindMarkEstimate {
+public:
+    FindMarkEstimate() = default;
+    FindMarkEstimate(std::uint64_t fileSize, qint64 maxMarks)
+        : size(fileSize), most(maxMarks), done(fileSize <= 2 * sample) {}
+
+    // Whether the marks before the file offset at are to be counted now.
+    bool due(std::uint64_t at) const { return !done && at >= sample; }
+
+    void take(std::uint64_t at, XRamLayer& result) {
+        done = true;
+        const double share = static_cast<double>(size) / static_cast<double>(at);
+        result.reserve(static_cast<std::size_t>(
+            std::min(static_cast<double>(most) + 1, result.size() * share * 1.1)));
+    }
+
+private:
+    static constexpr std::uint64_t sample = 1u << 20;
+    std::uint64_t size = 0;
+    qint64 most = 0;
+    bool done = true;
+};
+
+// One evaluation of a file, carried from part to part where the file is given in parts.
 struct FindRun {
     XLineReaderDA* reader = nullptr;
     const std::atomic<bool>* cancel = nullptr;
@@ -64,15 +134,29 @@ struct FindRun {
     qint64 marks = 0;                            // marks already in the result
     bool stop = false;                           // the evaluation of this file ends
     bool failed = false;                         // ... with an empty result
-    bool gaveUp = false;  // the engine stopped with an error on the last piece matched
+    bool gaveUp = false;        // the engine stopped with an error on the last piece matched
+    FindLineNumbers lines;      // of the lines logged
+    FindMarkEstimate estimate;  // of the room the result takes
+    // Where the log lines go; none: logged at once.
+    std::function<void(unsigned int level, const QString& text)> log;
 };
 
 namespace {
 
+// A log line of the evaluation, where the run sends them.
+template <typename... Args>
+void tell(const FindRun& run, unsigned int level, const char* format, Args&&... args) {
+    const QString text = xprintF(format, std::forward<Args>(args)...);
+    if (run.log)
+        run.log(level, text);
+    else
+        Logger::logString(text, level, 0);
+}
+
 // A set cancel flag ends the file's evaluation with one INFO line.
 bool cancelled(const FindRun& run) {
     if (run.cancel == nullptr || !run.cancel->load()) return false;
-    logInfoF("XContentFilter::find, cancelled, file:$", run.fileName);
+    tell(run, LOG_INFO, "XContentFilter::find, cancelled, file:$", run.fileName);
     return true;
 }
 
@@ -260,33 +344,6 @@ qint64 collectHits(const XSymbol& symbol, const QStringMatcher& matcher, const F
     }
     return hits;
 }
-
-// The line numbers of positions in a file's bytes, for log lines: the line feeds before a
-// position are counted on from the last one asked for (from the start again for one before it).
-class LineNumbers {
-public:
-    LineNumbers(const char* fileBytes, std::uint64_t fileSize) : bytes(fileBytes), size(fileSize) {}
-
-    // The line number of the line at (0 for the first line).
-    unsigned int at(std::uint64_t pos) {
-        if (pos < counted) counted = lines = 0;
-        const std::uint64_t from = counted;
-        std::uint64_t feeds = 0;
-        if (pos > from && !guardedRead(bytes, size, [&] {
-                feeds = static_cast<std::uint64_t>(std::count(bytes + from, bytes + pos, '\n'));
-            }))
-            feeds = 0;
-        lines += feeds;
-        counted = pos;
-        return static_cast<unsigned int>(lines);
-    }
-
-private:
-    const char* bytes;
-    std::uint64_t size;
-    std::uint64_t counted = 0;  // line feeds counted up to here
-    std::uint64_t lines = 0;    // ... this many
-};
 
 // The paragraphs of a file, found in its bytes: each physical line up to its line feed (a CR
 // before it stays, as when the index's pieces of the line are joined). With a screening only
@@ -584,30 +641,6 @@ private:
     bool ascii = true;
 };
 
-// The marks of a file's first MiB tell how many it will give: room for them is taken once
-// (fresh memory costs more than the search), up to the mark limit.
-class MarkEstimate {
-public:
-    MarkEstimate(std::uint64_t fileSize, qint64 maxMarks)
-        : size(fileSize), most(maxMarks), done(fileSize <= 2 * sample) {}
-
-    // Whether the marks before at are to be counted now.
-    bool due(std::uint64_t at) const { return !done && at >= sample; }
-
-    void take(std::uint64_t at, XRamLayer& result) {
-        done = true;
-        const double share = static_cast<double>(size) / static_cast<double>(at);
-        result.reserve(static_cast<std::size_t>(
-            std::min(static_cast<double>(most) + 1, result.size() * share * 1.1)));
-    }
-
-private:
-    static constexpr std::uint64_t sample = 1u << 20;
-    std::uint64_t size;
-    qint64 most;
-    bool done;
-};
-
 // A file's lines for a regular expression that keeps to them, where no screening picks
 // lines: whole lines taken from the bytes about a batch at a time, decoded with the line
 // feeds between them, so that a line costs no call of its own. Lines too long to evaluate
@@ -623,13 +656,13 @@ bool joinedRunsOfLines(XLineReaderDA& reader, FindRun& run, const RegexCompiled&
     const std::uint64_t size = bytes != nullptr ? reader.getMemorySize() : 0;
     const auto longest = static_cast<std::uint64_t>(limits.maxParagraphBytes);
     constexpr std::uint64_t batchBytes = JoinedLines::batchUnits;
-    MarkEstimate estimate(size, limits.maxMarks);
+    const auto base = static_cast<std::uint64_t>(run.base);
     std::uint64_t pos = 0;
     while (pos < size) {
         if (cancelled(run)) return false;
-        if (estimate.due(pos)) {
+        if (run.estimate.due(base + pos)) {
             if (!joined.match(forms, run, limits.maxMarks, result)) return true;
-            estimate.take(pos, result);
+            run.estimate.take(base + pos, result);
         }
         std::uint64_t end = size;
         bool tooLong = false;
@@ -655,7 +688,7 @@ bool joinedRunsOfLines(XLineReaderDA& reader, FindRun& run, const RegexCompiled&
             const auto n = static_cast<qint32>(end - pos);
             const bool ascii = allAscii(p, n);
             if (!joined.takes(ascii) && !joined.match(forms, run, limits.maxMarks, result)) return;
-            joined.add(p, n, static_cast<qint64>(pos), ascii);
+            joined.add(p, n, static_cast<qint64>(base + pos), ascii);
         });
         if (!read) {
             reader.readFault("XContentFilter::find");
@@ -939,8 +972,8 @@ XRamLayer XContentFilter::walk(int level, FindRun& run, const FindPiece* piece) 
         switch (symbol.type) {
         case XSymbol::BRACKET_OPEN:
             if (level + 1 > limits.maxNesting) {
-                logErrorF("XContentFilter::find, brackets nested deeper than $, file:$",
-                          limits.maxNesting, run.fileName);
+                tell(run, LOG_ERROR, "XContentFilter::find, brackets nested deeper than $, file:$",
+                     limits.maxNesting, run.fileName);
                 run.stop = true;
                 run.failed = true;
                 continue;
@@ -1036,58 +1069,29 @@ void XContentFilter::rxInPiece(FindRun& run, const FindPiece& piece, XRamLayer& 
 
 XRamLayer XContentFilter::find(quint32 id, XLineReaderDA& reader,
                                const std::atomic<bool>* cancel) const {
-    FindRun run;
-    run.reader = &reader;
-    run.cancel = cancel;
-    run.fileName = reader.getFile();
+    const bool fileTerms = !regExMode && scope == File;
+    XRamLayer result;
     if (reader.getMemorySize() > static_cast<std::uint64_t>(std::numeric_limits<qint32>::max())) {
         // Marks are 32-bit byte offsets.
         logWarningF(
             "XContentFilter::find, file too large for marks, not searched, file:$, "
             "size:$",
-            run.fileName, static_cast<qint64>(reader.getMemorySize()));
-        XRamLayer layer = emptyLayer(scope == File && !regExMode ? nullptr : &reader);
-        layer.id = id;
-        return layer;
-    }
-    buildMatchers(arSymbol, run);
-    if (prefilter) {
-        const XContentPrefilter& screen = screening();
-        if (screen.isActive()) run.screen = &screen;
-        if (screenCache->anyTerm.isActive()) run.anyTerm = &screenCache->anyTerm;
-    }
-    if (run.screen != nullptr) {
-        const char* memory = reader.indexedBytes();
-        const std::uint64_t size = reader.getMemorySize();
-        // Without bytes the paragraphs are screened one by one; a fault (file shrank) lets
-        // the normal walk find and report it.
-        bool any = memory == nullptr || size == 0;
-        if (!any && !guardedRead(memory, size, [&] { any = run.screen->mayMatch(memory, size); }))
-            any = true;
-        if (!any) {
-            XRamLayer layer = emptyLayer(scope == File && !regExMode ? nullptr : &reader);
-            layer.id = id;
-            layer.binaryFile = reader.binaryFile;
-            return layer;
-        }
-    }
-    XRamLayer result;
-    if (!regExMode && scope == File) {
-        indexSymbol = 0;
-        fileOperands(reader, run);
-        if (!run.stop) result = walk(0, run, nullptr);
-        indexSymbol = 0;
-        result.reader = nullptr;
-        if (run.stop) result.clear();
+            reader.getFile(), static_cast<qint64>(reader.getMemorySize()));
     } else {
-        result = findRun(reader, run);
+        // The whole file as its one part.
+        bool given = false;
+        Parts whole;
+        whole.size = reader.getMemorySize();
+        whole.next = [&](qint64& base) -> XLineReaderDA* {
+            if (given) return nullptr;
+            given = true;
+            base = 0;
+            return &reader;
+        };
+        result = findInParts(whole, cancel);
     }
     result.id = id;
-    result.binaryFile = reader.binaryFile;
-    result.capped = result.capped && result.isValid();
-    if (result.capped)
-        logWarningF("XContentFilter::find, more than $ marks, the count is a lower bound, file:$",
-                    limits.maxMarks, run.fileName);
+    result.reader = fileTerms ? nullptr : &reader;
     return result;
 }
 
@@ -1218,8 +1222,8 @@ bool XContentFilter::evaluateSentences(FindRun& run, const XLineInfo& paragraph,
         sentenceOffs.resize(static_cast<std::size_t>(to - a) + 1);
         for (int k = a; k <= to; ++k) sentenceOffs[k - a] = offs[k] - offs[a];
         FindPiece piece{&sentence, sentenceOffs.data(),
-                        static_cast<qint64>(paragraph.posMemory) + offs[a], offs[to] - offs[a],
-                        ascii};
+                        run.base + static_cast<qint64>(paragraph.posMemory) + offs[a],
+                        offs[to] - offs[a], ascii};
         if (!evaluatePiece(run, piece, result)) return false;
         a = to;
     }
@@ -1238,9 +1242,8 @@ bool XContentFilter::mayHoldMarks(const XLineReaderDA& reader, const XLineInfo& 
     return may;
 }
 
-XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
-    XRamLayer result = emptyLayer(&reader);
-    if (!regExMode && scope != Paragraph && scope != Sentence) return result;
+bool XContentFilter::findRun(XLineReaderDA& reader, FindRun& run, XRamLayer& result) const {
+    if (!regExMode && scope != Paragraph && scope != Sentence) return true;
     const ScratchUse use;
     QString& text = use.scratch.text;
     std::vector<qint32>& offs = use.scratch.offs;
@@ -1248,22 +1251,22 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
     // A regular expression that keeps to lines matches many paragraphs in one call; without
     // a screening, and where no line that fits a batch is too long, they are taken from the
     // bytes in runs.
-    if (regExMode) run.forms = RegexCompiled::forThread(regEx);
+    if (regExMode && run.forms == nullptr) run.forms = RegexCompiled::forThread(regEx);
     const RegexCompiled* forms = run.forms.get();
     // Lines left out, too long to evaluate or given up by the engine, are logged with their
-    // numbers and counted where their bytes may give marks.
-    LineNumbers numbers(reader.indexedBytes(), reader.getMemorySize());
+    // numbers in the file and counted where their bytes may give marks. Their offsets here are
+    // the reader's.
+    const auto base = static_cast<std::uint64_t>(run.base);
     const auto leftOut = [&](std::uint64_t start, std::uint64_t end, bool gaveUp) {
         if (gaveUp)
-            logWarningF(
-                "XContentFilter::find, paragraph the regular expression gave up on skipped, "
-                "file:$, line:$",
-                run.fileName, numbers.at(start) + 1);
+            tell(run, LOG_WARN,
+                 "XContentFilter::find, paragraph the regular expression gave up on skipped, "
+                 "file:$, line:$",
+                 run.fileName, run.lines.at(base + start) + 1);
         else
-            logWarningF(
-                "XContentFilter::find, paragraph longer than $ bytes skipped, file:$, "
-                "line:$",
-                limits.maxParagraphBytes, run.fileName, numbers.at(start) + 1);
+            tell(run, LOG_WARN,
+                 "XContentFilter::find, paragraph longer than $ bytes skipped, file:$, line:$",
+                 limits.maxParagraphBytes, run.fileName, run.lines.at(base + start) + 1);
         XLineInfo line;
         line.posMemory = start;
         line.len = static_cast<unsigned int>(end - start);
@@ -1274,25 +1277,24 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
     std::optional<JoinedLines> joined;
     if (forms != nullptr && scope != Sentence && forms->joinsPieces())
         joined.emplace(text, offs, [&](qint64 start, qint64 end) {
-            leftOut(static_cast<std::uint64_t>(start), static_cast<std::uint64_t>(end), true);
+            leftOut(static_cast<std::uint64_t>(start) - base,
+                    static_cast<std::uint64_t>(end) - base, true);
         });
     if (joined && run.screen == nullptr && limits.maxParagraphBytes >= JoinedLines::batchUnits) {
         const auto tooLong = [&](std::uint64_t start, std::uint64_t end) {
             leftOut(start, end, false);
         };
-        if (!joinedRunsOfLines(reader, run, *forms, limits, *joined, tooLong, result))
-            return emptyLayer(&reader);
-        if (run.failed || reader.indexedBytes() == nullptr) return emptyLayer(&reader);
-        return result;
+        return joinedRunsOfLines(reader, run, *forms, limits, *joined, tooLong, result) &&
+               !run.failed && reader.indexedBytes() != nullptr;
     }
     Paragraphs paragraphs(reader, run.screen, limits.maxParagraphBytes);
-    MarkEstimate estimate(reader.getMemorySize(), limits.maxMarks);
     XLineInfo paragraph;
     while (paragraphs.next(paragraph)) {
-        if (cancelled(run)) return emptyLayer(&reader);
-        if (estimate.due(paragraph.posMemory)) {
+        if (cancelled(run)) return false;
+        const std::uint64_t at = base + paragraph.posMemory;
+        if (run.estimate.due(at)) {
             if (joined && !joined->match(*forms, run, limits.maxMarks, result)) break;
-            estimate.take(paragraph.posMemory, result);
+            run.estimate.take(at, result);
         }
         if (static_cast<qint64>(paragraph.len) > limits.maxParagraphBytes) {
             // Counted after the lines before it: a file that ends at the mark limit before it
@@ -1302,8 +1304,7 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
             continue;
         }
         const char* bytes = reader.cStringAt(paragraph);
-        if (reader.indexedBytes() == nullptr)
-            return emptyLayer(&reader);  // the file shrank; logged
+        if (reader.indexedBytes() == nullptr) return false;  // the file shrank; logged
         skipByteOrderMark(bytes, paragraph);
         if (paragraph.len == 0) continue;
         const auto* data = reinterpret_cast<const unsigned char*>(bytes);
@@ -1312,12 +1313,12 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
             const bool ascii = allAscii(data, length);
             if (!joined->takes(ascii) && !joined->match(*forms, run, limits.maxMarks, result))
                 break;
-            joined->add(data, length, static_cast<qint64>(paragraph.posMemory), ascii);
+            joined->add(data, length, static_cast<qint64>(base + paragraph.posMemory), ascii);
             if (joined->full() && !joined->match(*forms, run, limits.maxMarks, result)) break;
             continue;
         }
         const bool ascii = decodeUtf8(data, length, text, offs);
-        FindPiece piece{&text, offs.data(), static_cast<qint64>(paragraph.posMemory), length,
+        FindPiece piece{&text, offs.data(), static_cast<qint64>(base + paragraph.posMemory), length,
                         ascii};
         run.gaveUp = false;
         const bool going = scope == Sentence
@@ -1327,8 +1328,7 @@ XRamLayer XContentFilter::findRun(XLineReaderDA& reader, FindRun& run) const {
         if (!going) break;
     }
     if (joined && !run.stop) joined->match(*forms, run, limits.maxMarks, result);
-    if (run.failed || reader.indexedBytes() == nullptr) return emptyLayer(&reader);
-    return result;
+    return !run.failed && reader.indexedBytes() != nullptr;
 }
 
 void XContentFilter::fileOperands(XLineReaderDA& reader, FindRun& run) const {
@@ -1415,46 +1415,84 @@ void XContentFilter::endOperands(FindRun& run) const {
     }
 }
 
-XRamLayer XContentFilter::findFileScopeInParts(const NextPart& next,
-                                               const std::atomic<bool>* cancel) const {
+bool XContentFilter::mayMatchPart(const FindRun& run, const XLineReaderDA& reader) const {
+    const char* memory = reader.indexedBytes();
+    const std::uint64_t size = reader.getMemorySize();
+    // Without bytes the paragraphs are screened one by one; a fault (file shrank) lets the walk
+    // find and report it.
+    if (run.screen == nullptr || memory == nullptr || size == 0) return true;
+    bool any = true;
+    if (!guardedRead(memory, size, [&] { any = run.screen->mayMatch(memory, size); })) return true;
+    return any;
+}
+
+XRamLayer XContentFilter::findInParts(const Parts& parts, const std::atomic<bool>* cancel) const {
     FindRun run;
     run.cancel = cancel;
+    run.log = parts.log;
+    run.lines.setEarlier(parts.lineFeeds);
+    run.estimate = FindMarkEstimate(parts.size, limits.maxMarks);
     buildMatchers(arSymbol, run);
-    // The screening of the whole expression needs the whole file; that of any term works on
-    // each part.
     if (prefilter) {
-        screening();
+        const XContentPrefilter& screen = screening();
+        if (screen.isActive()) run.screen = &screen;
         if (screenCache->anyTerm.isActive()) run.anyTerm = &screenCache->anyTerm;
     }
-    indexSymbol = 0;
-    startOperands(run);
+    // The File scope gathers each term's hits over the whole file before the expression is
+    // walked; the other scopes evaluate each paragraph or sentence into the result as it comes.
+    const bool fileTerms = !regExMode && scope == File;
+    if (fileTerms) {
+        indexSymbol = 0;
+        startOperands(run);
+    }
+    XRamLayer result;
     bool binary = false;
     bool first = true;
-    while (XLineReaderDA* reader = next(run.base)) {
+    bool screenedOut = false;  // File scope: the whole file cannot match
+    bool open = true;          // File scope: a term's hits may still change its operand
+    while (open && !run.stop && !run.failed) {
+        XLineReaderDA* reader = parts.next(run.base);
+        if (reader == nullptr) break;
         if (first) {
             binary = reader->binaryFile;
             run.fileName = reader->getFile();
             first = false;
         }
         run.reader = reader;
-        if (!gatherOperands(*reader, run)) break;
+        run.lines.bytesAt(reader->indexedBytes(), reader->getMemorySize(),
+                          static_cast<std::uint64_t>(run.base));
+        // The screening of the whole expression judges a part in Paragraph and Sentence scope;
+        // in File scope the terms may meet in different parts, so only the whole file.
+        const bool wholeFile = run.base == 0 && reader->getMemorySize() == parts.size;
+        if ((!fileTerms || wholeFile) && !mayMatchPart(run, *reader)) {
+            screenedOut = fileTerms;
+            continue;
+        }
+        if (fileTerms)
+            open = gatherOperands(*reader, run);
+        else if (!findRun(*reader, run, result))
+            run.failed = true;  // cancelled, unreadable or failed: the result is void
     }
     // The parts' readers are gone or going.
     run.reader = nullptr;
-    for (XRamLayer& operand : run.fileOperand) operand.reader = nullptr;
-    XRamLayer result;
-    if (!run.stop) {
-        endOperands(run);
-        result = walk(0, run, nullptr);
+    if (fileTerms) {
+        for (XRamLayer& operand : run.fileOperand) operand.reader = nullptr;
+        if (!run.stop && !screenedOut) {
+            endOperands(run);
+            result = walk(0, run, nullptr);
+        }
+        indexSymbol = 0;
+        if (run.stop) result.clear();
+    } else if (run.failed) {
+        result = XRamLayer();
     }
-    indexSymbol = 0;
-    if (run.stop) result.clear();
     result.reader = nullptr;
     result.binaryFile = binary;
     result.capped = result.capped && result.isValid();
     if (result.capped)
-        logWarningF("XContentFilter::find, more than $ marks, the count is a lower bound, file:$",
-                    limits.maxMarks, run.fileName);
+        tell(run, LOG_WARN,
+             "XContentFilter::find, more than $ marks, the count is a lower bound, file:$",
+             limits.maxMarks, run.fileName);
     return result;
 }
 
@@ -1483,7 +1521,10 @@ XRamLayer XContentFilter::rx_find(int, XLineReaderDA& reader) const {
     FindRun run;
     run.reader = &reader;
     run.fileName = reader.getFile();
-    XRamLayer result = findRun(reader, run);
+    run.lines.bytesAt(reader.indexedBytes(), reader.getMemorySize(), 0);
+    run.estimate = FindMarkEstimate(reader.getMemorySize(), limits.maxMarks);
+    XRamLayer result = emptyLayer(&reader);
+    if (!findRun(reader, run, result)) result = emptyLayer(&reader);
     result.binaryFile = reader.binaryFile;
     return result;
 }

@@ -17,6 +17,8 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace vek {
 namespace find {
@@ -34,6 +36,23 @@ qint64 readFully(int fd, char* to, std::uint64_t count) {
         done += static_cast<std::uint64_t>(n);
     }
     return static_cast<qint64>(done);
+}
+
+// The line feeds of the file's bytes [from, to), read again where they are no longer in a window:
+// for the line number of a log line, so seldom. False when they cannot be read.
+bool lineFeedsOf(int fd, std::uint64_t from, std::uint64_t to, std::uint64_t& feeds) {
+    std::vector<char> block(static_cast<std::size_t>(std::min<std::uint64_t>(to - from, 1u << 16)));
+    feeds = 0;
+    while (from < to) {
+        int err = 0;
+        const qint64 n = platform::readDescriptorAt(
+            fd, block.data(), std::min<std::uint64_t>(block.size(), to - from),
+            static_cast<qint64>(from), &err);
+        if (n <= 0) return false;
+        feeds += static_cast<std::uint64_t>(std::count(block.data(), block.data() + n, '\n'));
+        from += static_cast<std::uint64_t>(n);
+    }
+    return true;
 }
 
 // The bytes read at a time: at least 4 KiB, so that the first window holds all the binary guess
@@ -235,62 +254,28 @@ bool XContentFilter::findInWindows(int fd, std::uint64_t size, const QString& pa
         at = static_cast<qint64>(base);
         return &*reader;
     };
-    if (!regExMode && scope == File) {
-        out.layer = findFileScopeInParts(next, cancel);
-    } else {
-        // Each window's paragraphs as find() gives them, with the room the earlier windows
-        // left under the mark limit: find() stops where the whole file's evaluation would.
-        XContentFilter part(*this);
-        XRamLayer& result = out.layer;
-        qint64 at = 0;
-        bool first = true;
-        while (XLineReaderDA* r = next(at)) {
-            // With no room left the window is only asked whether it holds a hit: the first
-            // one caps the file (a capped layer without marks does not say so).
-            const qint64 room = static_cast<qint64>(limits.maxMarks) - result.size();
-            part.limits.maxMarks = static_cast<qint32>(std::max<qint64>(room, 1));
-            XRamLayer layer = part.find(0, *r, cancel);
-            if (first) result.binaryFile = layer.binaryFile;
-            first = false;
-            if (cancel != nullptr && cancel->load()) {
-                result = XRamLayer();
-                break;
-            }
-            if (room <= 0 && layer.isValid()) {
-                result.capped = true;
-                break;
-            }
-            result.tooLong += layer.tooLong;
-            result.gaveUp += layer.gaveUp;
-            const std::size_t capacity = result.arMarkRam.capacity();
-            const std::size_t need = result.arMarkRam.size() + layer.arMarkRam.size();
-            if (need > capacity) {
-                // Room for what the rest of the file likely holds at the pace of the part read
-                // so far: one copy of the marks, not one per doubling.
-                const double pace =
-                    static_cast<double>(need) / static_cast<double>(base + r->getMemorySize());
-                const auto expected = static_cast<std::size_t>(std::min(
-                    pace * static_cast<double>(size) * 1.05, static_cast<double>(limits.maxMarks)));
-                result.reserve(std::max({need, expected, capacity + capacity / 2}));
-            }
-            for (XRam& mark : layer.arMarkRam) {
-                mark.start += static_cast<qint32>(at);
-                mark.end += static_cast<qint32>(at);
-                result.add_mark(mark);
-            }
-            if (layer.capped) {
-                result.capped = true;
-                break;
-            }
-        }
-        result.reader = nullptr;
-    }
+    // One run over the windows, as over the mapped file. Its log lines wait until the windows
+    // are known to give the file: where the plain road takes it, that road logs them.
+    std::vector<std::pair<unsigned int, QString>> held;
+    Parts parts;
+    parts.size = size;
+    parts.next = next;
+    parts.lineFeeds = [&](std::uint64_t from, std::uint64_t to) {
+        std::uint64_t feeds = 0;
+        if (!lineFeedsOf(fd, from, to, feeds)) plain = true;
+        return feeds;
+    };
+    parts.log = [&held](unsigned int level, const QString& text) {
+        held.emplace_back(level, text);
+    };
+    out.layer = findInParts(parts, cancel);
     // Settled early, the rest is read for its entries all the same.
     qint64 at = 0;
     if (cancel == nullptr || !cancel->load())
         while (next(at) != nullptr) {
         }
     if (plain) return false;
+    for (const auto& [level, text] : held) Logger::logString(text, level, 0);
     if (fault) out = shrank(path, size);
     return true;
 }

@@ -392,9 +392,11 @@ std::uint64_t countEntriesIn(Scan& s, const ByteTables& t) {
     std::vector<XLineInfo>* none = nullptr;
 #if defined(VEK_COUNT_AVX2)
     static const bool wide = processorHasAvx2();
-    if (s.max >= 64 && wide && wideCountWanted.load(std::memory_order_relaxed))
-        return countWide(s, t) +
-               chunkEntries<true, false>(s, s.end, t, nullptr, UINT64_MAX, none, 0);
+    if (s.max >= 64 && wide && wideCountWanted.load(std::memory_order_relaxed)) {
+        // The 64-byte steps move s.cur; the rest is counted from where they stopped.
+        const std::uint64_t blocks = countWide(s, t);
+        return blocks + chunkEntries<true, false>(s, s.end, t, nullptr, UINT64_MAX, none, 0);
+    }
 #endif
 #if defined(__SSE2__)
     if (s.max >= 64) {
