@@ -28,7 +28,7 @@ QSize Label::prefSize() {
                  r.height() + margins.top() + margins.bottom());
 }
 
-void Label::drawWith(XPainter& painter, const QColor& fill) {
+void Label::drawWith(XPainter& painter, const QColor& fill, const QColor& text) {
     painter.save();
     painter.setFont(font());
     painter.fillRect(rect, fill);
@@ -37,14 +37,14 @@ void Label::drawWith(XPainter& painter, const QColor& fill) {
         painter.drawXRect(rect, wBorder, colorBorder, Qt::SolidLine);
     }
     painter.translate(rect.topLeft());
-    painter.setPen(colorText);
+    painter.setPen(text);
     const QRect textRect = bounding_rect_text();
     painter.drawText(QRect(margins.left(), margins.top(), textRect.width(), textRect.height()), 0,
                      text_);
     painter.restore();
 }
 
-void Label::draw(XPainter& painter) { drawWith(painter, colorBackground); }
+void Label::draw(XPainter& painter) { drawWith(painter, colorBackground, colorText); }
 
 Label* Label::setArgs(const QString& text, const QColor& textColour, const QColor& background) {
     text_ = text;

@@ -534,6 +534,25 @@ TEST(LwPainting, ButtonsFillWithHoverAndSelectionColours) {
     EXPECT_TRUE(vektest::colourNear(image, inside(t.b).x(), inside(t.b).y(), t.b->colorSelected));
     EXPECT_TRUE(
         vektest::colourNear(image, inside(t.a).x(), inside(t.a).y(), QColor(200, 200, 200)));
+
+    // The text reads on every fill: black on the light ones, light on the dark selected green.
+    const auto textPixels = [&](Button* b, bool light) {
+        // Inside the button's edges: the white of the host around it is no text.
+        const QRect area =
+            QRect(centreInLwHost(*t.cp, b) - QPoint(b->rect.width() / 2, b->rect.height() / 2),
+                  b->rect.size())
+                .adjusted(2, 2, -2, -2);
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += light ? (c.lightness() > 200 ? 1 : 0) : (c.lightness() < 60 ? 1 : 0);
+            }
+        return n;
+    };
+    EXPECT_GT(textPixels(t.b, true), 20) << "light text on the selected fill";
+    EXPECT_EQ(textPixels(t.b, false), 0) << "no dark text on the selected fill";
+    EXPECT_GT(textPixels(t.a, false), 20) << "black text on the plain fill";
 }
 
 TEST(LwPainting, Screenshot) {

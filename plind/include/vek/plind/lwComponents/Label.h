@@ -23,8 +23,8 @@ public:
     Label* setArgs(const QString& text, const QMargins& m);
 
 protected:
-    // Fills, outlines and writes the text; the fill colour is the caller's choice.
-    void drawWith(XPainter& painter, const QColor& fill);
+    // Fills, outlines and writes the text; fill and text colour are the caller's choice.
+    void drawWith(XPainter& painter, const QColor& fill, const QColor& text);
     // "<kind>@name, size:WxH", "<kind> 'text', size:WxH" or "<kind>".
     QString describe(const QString& kind) const;
 
