@@ -30,15 +30,20 @@ QString configPath() {
            QStringLiteral("/vekron/%1/%1-config.xml").arg(kApp);
 }
 
-vektest::ChildResult probe(const QStringList& args = {},
-                           const QList<QPair<QString, QString>>& env = {}) {
+// What the probe's environment adds to the system's: no run-state dialog unless env asks for one.
+QProcessEnvironment probeEnvironment(const QList<QPair<QString, QString>>& env) {
     QProcessEnvironment e;
     e.insert(QStringLiteral("vekShowState"), QStringLiteral("2"));
     // As in every test of the project: the toolkit's platform plugin keeps a few objects to
     // the end of the process.
     e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("halt_on_error=1:detect_leaks=0"));
     for (const auto& kv : env) e.insert(kv.first, kv.second);
-    return vektest::runProcess(QStringLiteral(VEK_RUNTIME_PROBE), args, e);
+    return e;
+}
+
+vektest::ChildResult probe(const QStringList& args = {},
+                           const QList<QPair<QString, QString>>& env = {}) {
+    return vektest::runProcess(QStringLiteral(VEK_RUNTIME_PROBE), args, probeEnvironment(env));
 }
 
 // The probe started as probe() starts it, sent SIGTERM (as a logout or kill sends it) once its
@@ -46,9 +51,8 @@ vektest::ChildResult probe(const QStringList& args = {},
 vektest::ChildResult probeKilledAt(const QString& text,
                                    const QList<QPair<QString, QString>>& env = {}) {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("vekShowState"), QStringLiteral("2"));
-    e.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("halt_on_error=1:detect_leaks=0"));
-    for (const auto& kv : env) e.insert(kv.first, kv.second);
+    const QProcessEnvironment added = probeEnvironment(env);
+    for (const QString& key : added.keys()) e.insert(key, added.value(key));
     QProcess process;
     process.setProcessEnvironment(e);
     process.setProcessChannelMode(QProcess::MergedChannels);

@@ -113,9 +113,9 @@ bool dirExists(const QString& path) {
 }
 
 bool mkDirPath(const QString& path, bool flagAll) {
-    if (flagAll) return !path.isEmpty() && QDir().mkpath(path);
+    if (flagAll) return !path.isEmpty() && makeFolderPath(path);
     const int cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    if (cut > 0) return QDir().mkpath(path.left(cut));
+    if (cut > 0) return makeFolderPath(path.left(cut));
     logDebugF("mkDirPath '$', flagAll:$, problems", path, false);
     return false;
 }
