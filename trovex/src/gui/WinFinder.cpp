@@ -373,7 +373,10 @@ void WinFinder::on_treeView_selectFile(const QFileInfo& f) {
     if (!actionShow.isNull()) actionShow->setText(QStringLiteral("TRX ") + f.absoluteFilePath());
     set_title_file(f);
     fileCurrent = f;
-    contextMain.select_file(f);
+    if (flagTreeReload)
+        contextMain.refresh_file(f);
+    else
+        contextMain.select_file(f);
     if (!flagTreeReload) show_folder_page();
     if (navigationBar != nullptr && navigationBar->pathEdit != nullptr)
         navigationBar->pathEdit->setText(f.absoluteFilePath());

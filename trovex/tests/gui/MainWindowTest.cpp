@@ -314,11 +314,33 @@ TEST_F(MainWindowTest, LongFiguresAndPathsNeverWidenTheWindow) {
         const QImage shot = vektest::grabScreen(win, name);
         const QRect area(label->mapTo(win, QPoint(0, 0)), label->size());
         EXPECT_GT(vektest::colourCount(shot.copy(area)), 2);  // text drawn, not a bare field
+        return shot;
     };
 
     select(win, deep);
     ASSERT_EQ(win->statusLabel->text(), "[" + deep + "]");
-    expectCut(win->statusLabel, "main_window_long_path");
+    // The tree scrolls to the chosen row once it laid out the rows of the folders it opened.
+    vek::XTreeViewFiles* tree = win->treeView;
+    const auto deepRow = [&]() {
+        const QModelIndex index = tree->indexFromDir(deep);
+        const QRect rect = tree->visualRect(index);
+        const QRect view = tree->viewport()->rect();
+        const bool shown =
+            rect.top() >= view.top() && rect.bottom() <= view.bottom() && rect.intersects(view);
+        return tree->selected_ModelIndex() == index && shown ? view & rect : QRect();
+    };
+    ASSERT_TRUE(waitUntil([&]() { return deepRow().isValid(); }));
+    const QImage shot = expectCut(win->statusLabel, "main_window_long_path");
+    // The row in the picture: most of it in the colour of the selection.
+    const QRect row(tree->viewport()->mapTo(win, deepRow().topLeft()), deepRow().size());
+    ASSERT_TRUE(row.isValid());
+    const QColor highlight = tree->palette().color(QPalette::Highlight);
+    int marked = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x)
+            marked += vektest::colourNear(shot, x, y, highlight) ? 1 : 0;
+    EXPECT_GT(marked, row.width() * row.height() / 3)
+        << marked << " of " << row.width() << "x" << row.height();
 
     win->bitsFilter.reset_flags(true);
     QTest::keyClick(win, Qt::Key_P, Qt::AltModifier);

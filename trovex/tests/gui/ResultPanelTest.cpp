@@ -4,6 +4,7 @@
 #include "AppKernel.h"
 #include "find/PanelResults.h"
 #include "find/Scandor.h"
+#include "gui/panPreview/XContainerPreviews.h"
 
 #include "LoggedTest.h"
 #include "QtPrint.h"
@@ -18,6 +19,7 @@
 #include "vek/plind/XPanelStacked.h"
 #include "vek/plind/XSplitter.h"
 #include "vek/plind/XTableViewClassic.h"
+#include "vek/plind/XTreeViewFiles.h"
 #include "vek/plind/viewText/XTextView.h"
 
 #include <QApplication>
@@ -106,6 +108,17 @@ protected:
         const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                         header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // The text preview the panel shows, or null.
+    vek::PreviewAscii* shownText() const {
+        return dynamic_cast<vek::PreviewAscii*>(
+            panel->container()->previewByWidget(panel->container()->currentWidget()));
+    }
+    // The text preview shows the file: its name and its text.
+    bool showsFile(const QFileInfo& file, const QString& text) const {
+        vek::PreviewAscii* ascii = shownText();
+        return ascii != nullptr && ascii->file_info() == file &&
+               ascii->get_XTextView().get_string().trimmed() == text;
     }
     bool logged(const QString& text) {
         log.flush();
@@ -583,9 +596,8 @@ TEST_F(ResultPanelTest, KeysTakeTheCurrentCellAndTheMouseMarkAlongWithTheSelecti
     vek::XTableViewClassic* table = panel->table();
     const FileResultModel& model = panel->resultModel();
     const QColor hover("#D3F1FC");
-    // The rows of the viewport that carry the light-blue mouse mark.
-    const auto markedRows = [&](const QString& shotName) {
-        const QImage shot = vektest::grabScreen(win, shotName);
+    // The rows of the viewport that carry the light-blue mouse mark in the picture.
+    const auto markedRows = [&](const QImage& shot) {
         const QPoint origin = table->viewport()->mapTo(win, QPoint(0, 0));
         std::set<int> rows;
         for (int y = 0; y < table->viewport()->height(); ++y)
@@ -602,7 +614,7 @@ TEST_F(ResultPanelTest, KeysTakeTheCurrentCellAndTheMouseMarkAlongWithTheSelecti
     QCursor::setPos(table->viewport()->mapToGlobal(onRow2));
     ASSERT_TRUE(waitUntil([&]() { return *entered == 2; }));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, onRow2);
-    EXPECT_EQ(markedRows("result_keys_mouse"), std::set<int>({2}));
+    EXPECT_EQ(markedRows(vektest::grabScreen(win, "result_keys_mouse")), std::set<int>({2}));
 
     struct Step {
         Qt::Key key;
@@ -616,16 +628,46 @@ TEST_F(ResultPanelTest, KeysTakeTheCurrentCellAndTheMouseMarkAlongWithTheSelecti
         ASSERT_EQ(selected.size(), 1) << step.name;
         const int row = selected.first().row();
         EXPECT_EQ(table->currentIndex().row(), row) << step.name;
+        // The row's file in the preview below, its line drawn in the picture.
+        ASSERT_TRUE(waitUntil([&]() { return showsFile(model.fromRow(row), "x"); })) << step.name;
+        const QImage shot = vektest::grabScreen(win, QString("result_keys_%1").arg(step.name));
+        const QWidget* text = shownText()->get_XTextView().viewport();
+        EXPECT_GT(
+            vektest::colourCount(shot.copy(QRect(text->mapTo(win, QPoint(0, 0)), text->size()))), 1)
+            << step.name;
         // No light-blue cell on a row the keys did not move to.
-        for (int marked : markedRows(QString("result_keys_%1").arg(step.name)))
-            EXPECT_EQ(marked, row) << step.name;
+        for (int marked : markedRows(shot)) EXPECT_EQ(marked, row) << step.name;
     }
     EXPECT_EQ(table->currentIndex().row(), 1);
     // The mouse moved again: its mark is back under it.
     const QPoint onRow4 = table->visualRect(model.index(4, FileResultModel::NAME)).center();
     QCursor::setPos(table->viewport()->mapToGlobal(onRow4));
     ASSERT_TRUE(waitUntil([&]() { return *entered == 4; }));
-    EXPECT_EQ(markedRows("result_keys_mouse_again"), std::set<int>({4}));
+    EXPECT_EQ(markedRows(vektest::grabScreen(win, "result_keys_mouse_again")), std::set<int>({4}));
+}
+
+TEST_F(ResultPanelTest, TheShownFolderListedAgainLeavesTheResultPreviewOpen) {
+    std::vector<QFileInfo> files;
+    for (const auto& f : listing) files.push_back(*f);
+    panel->setFileResultsSimple(trovextest::listed(files));
+    win->stackRight->setCurrentWidget(panel);
+    panel->table()->selectRow(0);
+    const QFileInfo file = panel->resultModel().fromRow(0);
+    ASSERT_EQ(file.fileName(), "a.txt");
+    ASSERT_TRUE(showsFile(file, "alpha alpha alpha"));
+    ASSERT_EQ(trovex::ContextPreviews::currentPreview(), shownText());
+
+    // A folder made in the folder the tree shows: the tree lists that folder again.
+    ASSERT_EQ(win->currentFile().absoluteFilePath(), root);
+    auto relisted = std::make_shared<bool>(false);
+    win->treeView->listenerDirectoryLoaded += [relisted, folder = root](const QString& path) {
+        if (path == folder) *relisted = true;
+    };
+    ASSERT_TRUE(QDir(root).mkdir("new"));
+    ASSERT_TRUE(waitUntil([&]() { return *relisted; }));
+    EXPECT_EQ(win->stackRight->currentWidget(), panel);
+    EXPECT_TRUE(showsFile(file, "alpha alpha alpha"));
+    EXPECT_EQ(trovex::ContextPreviews::currentPreview(), shownText());
 }
 
 TEST_F(ResultPanelTest, ADateSortOrdersByTheTimesTheSearchTookAndShows) {

@@ -174,7 +174,7 @@ void PreviewDir::Impl::setFilepath(QWidget* parent, const QString& folder) {
                 thumbs->set_dir(dynamic_cast<WinFinder*>(guard.data()), path,
                                 static_cast<unsigned int>(thumbSize));
                 thumbs->trigger_thumbs_appear_event();
-                context.select_file(QFileInfo(path));
+                context.refresh_file(QFileInfo(path));
             },
             500);
         return;
@@ -220,7 +220,8 @@ void PreviewDir::Impl::setFilepath(QWidget* parent, const QString& folder) {
                 header->setSectionResizeMode(0, QHeaderView::Stretch);
                 table->setColumnWidth(1, 140);
                 table->setColumnWidth(2, 160);
-                if (QFileInfo(path).isDir()) context.select_file(QFileInfo(path));
+                // The folder's own page, no choice of the user's.
+                if (QFileInfo(path).isDir()) context.refresh_file(QFileInfo(path));
                 const bool up = ascending[size_t(sortColumn)];
                 table->set_sort_column(sortColumn, sortColumn == 0 ? up : !up);
                 // The rows come in steps of their own.

@@ -162,6 +162,15 @@ vek::PreviewAscii* XContainerPreviews::firstPreviewAscii() const {
     return nullptr;
 }
 
+bool XContainerPreviews::holds(const vek::Preview* preview) const {
+    if (preview == nullptr) return false;
+    if (preview == directoryPreview) return true;
+    for (const auto& entry : extensionMap) {
+        if (entry.second == preview) return true;
+    }
+    return false;
+}
+
 void XContainerPreviews::cancelCurrentLoading() {
     QWidget* current = currentWidget();
     if (current == nullptr) {
@@ -206,9 +215,15 @@ void ContextPreviews::select_file(const QFileInfo& file) {
         vek::XTools::set_modifier(0);
         return;
     }
+    show_file(file, true);
+}
+
+void ContextPreviews::refresh_file(const QFileInfo& file) { show_file(file, false); }
+
+void ContextPreviews::show_file(const QFileInfo& file, bool chosen) {
     candidates.clear();
     fileInfo = file;
-    WinFinder::set_status_bar_file(container, file);
+    if (chosen) WinFinder::set_status_bar_file(container, file);
     vek::logDebugF("ContextPreviews::select_file '$'", file.absoluteFilePath());
 
     vek::Preview* preview = nullptr;
@@ -216,7 +231,11 @@ void ContextPreviews::select_file(const QFileInfo& file) {
         preview = container->previewDirectory();
         if (preview == nullptr) return;
     }
-    if (theCurrentPreview != nullptr) theCurrentPreview->close_preview();
+    // Only a choice of the user's closes what another container shows (a result's text being
+    // read): a folder listed again in the background must not empty it.
+    const bool takeCurrent =
+        chosen || theCurrentPreview == nullptr || container->holds(theCurrentPreview);
+    if (takeCurrent && theCurrentPreview != nullptr) theCurrentPreview->close_preview();
     if (!file.isDir()) {
         const QString extension = vek::getFileExtension(file.fileName(), true);
         preview = container->previewByExtension(extension);
@@ -252,7 +271,7 @@ void ContextPreviews::select_file(const QFileInfo& file) {
         if (vek::PreviewAscii* ascii = container->firstPreviewAscii()) preview = ascii;
     }
     preview->open_file(file);
-    theCurrentPreview = preview;
+    if (takeCurrent) theCurrentPreview = preview;
     container->setCurrentWidget(preview->widget_preview());
     preview->post_first_time_visibilty_action();
 }

@@ -47,6 +47,8 @@ public:
     vek::Preview* defaultPreview() const { return previewDefault; }
     std::set<vek::Preview*> previews() const;
     vek::PreviewAscii* firstPreviewAscii() const;
+    // The preview is one of this container's (the folder preview included).
+    bool holds(const vek::Preview* preview) const;
     void cancelCurrentLoading();
     // What the text preview's context menu gains for the selected text: the web search and
     // "Copy → Content Search" (1 to 88 characters).
@@ -74,6 +76,10 @@ public:
     void ini(QWidget* selectionWidget, XContainerPreviews* c);
     // Shows the file in the status bar of its main window and keeps it as the current file.
     void select_file(const QFileInfo& file);
+    // The file shown without the user choosing it (a folder listed again, the page a folder
+    // preview fills for its own folder): the status bar stays, and a preview another container
+    // made current stays open and current.
+    void refresh_file(const QFileInfo& file);
     bool is_widget(const QWidget* w) const { return w != nullptr && w == widget; }
     QFileInfo file() const { return fileInfo; }
     XContainerPreviews* getContainer() const { return container; }
@@ -90,6 +96,7 @@ public:
 private:
     // Font and text settings of the configuration for the preview about to open a file.
     static void apply_settings(vek::Preview* preview);
+    void show_file(const QFileInfo& file, bool chosen);
     bool file_usable(const char* operation) const;
 
     QFileInfo fileInfo;
