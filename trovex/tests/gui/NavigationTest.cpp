@@ -247,6 +247,10 @@ TEST_F(NavigationTest, ControlOneAndTwoSwitchTheShownFolderBetweenThumbnailsAndT
         waitUntil([&]() { return trovex::ContextPreviews::currentPreview() == dirPreview; }));
     trovex::PreviewDir::Impl* d = dirPreview->impl();
     ASSERT_TRUE(waitUntil([&]() { return !d->is_loading() && d->table->rowCount() == 2; }));
+    // The folder's own page below the table follows as part of the same choice: it is current.
+    ASSERT_TRUE(waitUntil([&]() {
+        return trovex::ContextPreviews::currentPreview() == d->container->previewDirectory();
+    }));
 
     QTest::keyClick(win, Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(win->bitsView.flags(), 2u);

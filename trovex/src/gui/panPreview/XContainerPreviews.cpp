@@ -232,9 +232,15 @@ void ContextPreviews::show_file(const QFileInfo& file, bool chosen) {
         if (preview == nullptr) return;
     }
     // Only a choice of the user's closes what another container shows (a result's text being
-    // read): a folder listed again in the background must not empty it.
-    const bool takeCurrent =
-        chosen || theCurrentPreview == nullptr || container->holds(theCurrentPreview);
+    // read): a folder listed again in the background must not empty it. The page a folder
+    // preview fills for its own folder follows that preview (whose container it lies in), as
+    // part of the same choice.
+    const auto encloses = [this](vek::Preview* current) {
+        QWidget* shown = current->widget_preview();
+        return shown != nullptr && shown->isAncestorOf(container);
+    };
+    const bool takeCurrent = chosen || theCurrentPreview == nullptr ||
+                             container->holds(theCurrentPreview) || encloses(theCurrentPreview);
     if (takeCurrent && theCurrentPreview != nullptr) theCurrentPreview->close_preview();
     if (!file.isDir()) {
         const QString extension = vek::getFileExtension(file.fileName(), true);

@@ -78,7 +78,8 @@ public:
     void select_file(const QFileInfo& file);
     // The file shown without the user choosing it (a folder listed again, the page a folder
     // preview fills for its own folder): the status bar stays, and a preview another container
-    // made current stays open and current.
+    // made current stays open and current, unless it is the folder preview this context's
+    // container lies in.
     void refresh_file(const QFileInfo& file);
     bool is_widget(const QWidget* w) const { return w != nullptr && w == widget; }
     QFileInfo file() const { return fileInfo; }
