@@ -2,6 +2,8 @@
 // header clicks that sort, a row that opens the text preview with its hits marked, the plain
 // file list, the summary page, double clicks and the context request.
 #include "AppKernel.h"
+#include "dir/PreviewDir.h"
+#include "dir/impl/private_PreviewDir.h"
 #include "find/PanelResults.h"
 #include "find/Scandor.h"
 #include "gui/panPreview/XContainerPreviews.h"
@@ -19,6 +21,7 @@
 #include "vek/plind/XPanelStacked.h"
 #include "vek/plind/XSplitter.h"
 #include "vek/plind/XTableViewClassic.h"
+#include "vek/plind/XTableWidget.h"
 #include "vek/plind/XTreeViewFiles.h"
 #include "vek/plind/viewText/XTextView.h"
 
@@ -665,6 +668,17 @@ TEST_F(ResultPanelTest, TheShownFolderListedAgainLeavesTheResultPreviewOpen) {
     };
     ASSERT_TRUE(QDir(root).mkdir("new"));
     ASSERT_TRUE(waitUntil([&]() { return *relisted; }));
+    // The folder preview behind the results lists the folder again, and fills its own page.
+    trovex::PreviewDir* dirPreview = win->currentPreviewDir();
+    ASSERT_NE(dirPreview, nullptr);
+    ASSERT_TRUE(waitUntil([&]() {
+        const vek::XTableWidget* rows = dirPreview->impl()->table;
+        if (dirPreview->impl()->is_loading()) return false;
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (rows->item(r, 0) != nullptr && rows->item(r, 0)->text() == "new") return true;
+        return false;
+    }));
+    QApplication::processEvents();
     EXPECT_EQ(win->stackRight->currentWidget(), panel);
     EXPECT_TRUE(showsFile(file, "alpha alpha alpha"));
     EXPECT_EQ(trovex::ContextPreviews::currentPreview(), shownText());
