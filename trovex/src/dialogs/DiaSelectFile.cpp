@@ -14,6 +14,7 @@
 #include "vek/plind/XSplitter.h"
 #include "vek/plind/XTools.h"
 
+#include <QEvent>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -24,6 +25,29 @@ namespace {
 
 // The path the last current-changed report left; the result of the running dialog.
 QString theSelectedFile;
+
+// Without a stored divider: at the first show the file part grows past its half, up to three
+// fifths, until the toolkit's list has as much room as its side bar (so places and names read
+// whole); the preview keeps the rest. A wide enough dialog stays at halves.
+class FirstSplit : public QObject {
+public:
+    explicit FirstSplit(DiaSelectFile* dialog) : QObject(dialog), dia(dialog) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return QObject::eventFilter(watched, event);
+        watched->removeEventFilter(this);
+        deleteLater();
+        vek::XSplitter* splitter = dia->splitter();
+        const QList<int> sizes = splitter->sizes();
+        if (sizes.size() != 2) return false;
+        const int total = sizes[0] + sizes[1];
+        const int file = std::min(dia->fileDialog()->widthWanted(), total * 3 / 5);
+        if (file > sizes[0]) splitter->setSizes({file, total - file});
+        return false;
+    }
+
+private:
+    DiaSelectFile* dia;
+};
 
 }  // namespace
 
@@ -58,7 +82,8 @@ void DiaSelectFile::setup(vek::XNode* node) {
     dialogFile->listenerDone += [this, node](int result) { on_done(result, node); };
 
     setBounds(50, 50, 950, 600);
-    if (node != nullptr) splitterMain->nodeToState(node, "splitter");
+    if (node == nullptr || !splitterMain->nodeToState(node, "splitter"))
+        installEventFilter(new FirstSplit(this));
     if (panPreview == nullptr) VEK_NULL_FATAL("panPreview == NULL");
     panPreview->addStandardPreviews();
 }

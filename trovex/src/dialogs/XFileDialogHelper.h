@@ -18,6 +18,10 @@ public:
     // The file dialog's own end, then listenerDone with the result.
     void done(int result) override;
 
+    // The width at which the list gets as much room as the side bar of places beside it (each
+    // show widens the side bar to its widest entry); the current width when it has that.
+    int widthWanted() const;
+
     // The path the file dialog reports as current.
     vek::XEventListener<std::function<void(const QString&)>> listenerCurrentChanged;
     vek::XEventListener<std::function<void(int)>> listenerDone;

@@ -9,6 +9,7 @@
 #include "gui/panPreview/XContainerPreviews.h"
 
 #include "AppKernel.h"
+#include "FileDialogText.h"
 #include "LoggedTest.h"
 #include "ModalBoxes.h"
 #include "QtPrint.h"
@@ -43,6 +44,8 @@ protected:
         trovextest::writeBytes(root + "/notes.TXT", "some notes\n");
         trovextest::writeBytes(root + "/data.qqq", QByteArray("\x00\x01\x02\x03", 4));
         trovextest::writeBytes(root + "/x.xml", "<a><b/></a>\n");
+        // A name of everyday length, which the list must show whole beside the side bar.
+        trovextest::writeBytes(root + "/yearly-notes.dat", "q\n");
         node = app.app->getCreateNode("DiaSelectFile", "");
     }
     void TearDown() override { EXPECT_TRUE(vek::XThreadPool::wait_for_all(30000)); }
@@ -66,9 +69,11 @@ protected:
         QRect rect;
         ASSERT_TRUE(waitUntil([&]() {
             rect = view->visualRect(model->index(path));
-            return rect.isValid() && !rect.isEmpty();
+            return rect.intersects(view->viewport()->rect());
         })) << path.toStdString();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        // On the part of the row in view: the name column may reach past the viewport.
+        const QRect shown = rect & view->viewport()->rect();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, shown.center());
         ASSERT_TRUE(waitUntil([&]() { return dia->windowTitle() == path; }))
             << dia->windowTitle().toStdString();
     }
@@ -158,6 +163,11 @@ TEST_F(DiaSelectFileTest, ScreenshotShowsTheFolderPreviewBesideTheFileList) {
     EXPECT_FALSE(vektest::isBlank(shot));
     EXPECT_GT(vektest::colourCount(shot), 20);
     EXPECT_EQ(dia->windowTitle(), root + "/sub");
+    // The list beside the side bar shows each of the folder's names whole.
+    auto* list = dia->fileDialog()->findChild<QTreeView*>("treeView");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitUntil([&]() { return list->model()->rowCount(list->rootIndex()) == 5; }));
+    trovextest::expectNamesWhole(dia->fileDialog());
     // Both halves got room: neither side of the splitter is squeezed shut.
     const QList<int> sizes = dia->splitter()->sizes();
     ASSERT_EQ(sizes.size(), 2);

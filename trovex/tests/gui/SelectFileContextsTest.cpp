@@ -8,6 +8,7 @@
 #include "gui/panPreview/XContainerPreviews.h"
 
 #include "AppKernel.h"
+#include "FileDialogText.h"
 #include "LoggedTest.h"
 #include "ModalBoxes.h"
 #include "QtPrint.h"
@@ -48,6 +49,8 @@ protected:
         trovextest::writeBytes(root + "/n.xyz", QByteArray(1234, 'n'));
         trovextest::writeBytes(root + "/t.txt", "plain text\n");
         trovextest::writeBytes(root + "/u.xyzz", QByteArray("\x01\x02\x03", 3));
+        // A name of everyday length, listed under "Any files" only.
+        trovextest::writeBytes(root + "/yearly-notes.dat", "q\n");
         trovextest::writeBytes(root + "/s.svg",
                                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" "
                                "height=\"4\"><rect width=\"4\" height=\"4\"/></svg>\n");
@@ -110,9 +113,11 @@ void pointAt(DiaSelectFile* dia, const QString& path) {
         if (auto* proxy = qobject_cast<QSortFilterProxyModel*>(view->model()))
             index = proxy->mapFromSource(index);
         rect = view->visualRect(index);
-        return rect.isValid() && !rect.isEmpty();
+        return rect.intersects(view->viewport()->rect());
     })) << path.toStdString();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    // On the part of the row in view: the name column may reach past the viewport.
+    const QRect shown = rect & view->viewport()->rect();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, shown.center());
     ASSERT_TRUE(waitUntil([&]() { return dia->windowTitle() == path; }));
 }
 
@@ -260,9 +265,12 @@ TEST_F(ContextWindowTest, TheCustomDialogShowsXyzFilesInThePlugin) {
         const QImage shot = vektest::grabScreen(dia, "dia_select_file_custom_preview");
         EXPECT_FALSE(vektest::isBlank(shot));
         EXPECT_GE(shot.width(), 800);
-        // The grey label fills the right half.
+        // The grey label fills the right side.
         const QPoint mid = plugin->label()->mapTo(dia, plugin->label()->rect().center());
         EXPECT_TRUE(vektest::colourNear(shot, mid.x(), mid.y() - 60, QColor("#c0c0c0"), 12));
+        // The file part beside it is not squeezed: the side bar's places and the listed names
+        // read whole.
+        trovextest::expectNamesWhole(dia->fileDialog());
 
         chooseFilter(dia, "Any files (*)");
         struct Case {
@@ -343,6 +351,7 @@ TEST_F(ContextWindowTest, TheStandardButtonListsSvgUnderTheImageFilter) {
         chooseFilter(dia, images);
         EXPECT_EQ(listed(dia, 2), (QStringList{"p.png", "s.svg"}));
         pointAt(dia, root + "/s.svg");
+        trovextest::expectNamesWhole(dia->fileDialog());
         vek::Preview* p = dia->container()->previewByWidget(dia->container()->currentWidget());
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->type(), "PreviewImage");
@@ -385,6 +394,9 @@ TEST_F(ContextWindowTest, EachSelFileButtonHasItsFiltersAndShowsTheResult) {
         pressAndDrive(win.get(), c.button, [&](DiaSelectFile* dia) {
             EXPECT_EQ(filtersOf(dia), c.filters);
             EXPECT_EQ(dia->fileDialog()->directory().absolutePath(), root);
+            // Under "Any files": every name of the folder, the long one too.
+            listed(dia, 6);
+            trovextest::expectNamesWhole(dia->fileDialog());
             if (c.chosen == nullptr) {
                 press(dia->fileDialog(), "Cancel");
                 return;
