@@ -243,11 +243,13 @@ TEST_F(NavigationTest, ControlOneAndTwoSwitchTheShownFolderBetweenThumbnailsAndT
     ASSERT_TRUE(QTest::qWaitForWindowActive(win));
     waitCurrent(win, root + "/A");
     trovex::PreviewDir* dirPreview = win->currentPreviewDir();
-    ASSERT_TRUE(
-        waitUntil([&]() { return trovex::ContextPreviews::currentPreview() == dirPreview; }));
+    ASSERT_NE(dirPreview, nullptr);
+    EXPECT_EQ(win->containerPreview->currentWidget(), dirPreview->widget_preview());
     trovex::PreviewDir::Impl* d = dirPreview->impl();
     ASSERT_TRUE(waitUntil([&]() { return !d->is_loading() && d->table->rowCount() == 2; }));
     // The folder's own page below the table follows as part of the same choice: it is current.
+    // The folder preview is current only until that page fills, which may come within one
+    // turn of the loop, so only the end of the choice is waited for.
     ASSERT_TRUE(waitUntil([&]() {
         return trovex::ContextPreviews::currentPreview() == d->container->previewDirectory();
     }));
