@@ -125,8 +125,12 @@ void XTreeViewFiles::restoreTopRow() {
 
 void XTreeViewFiles::followScrollTarget() {
     if (!scrollTarget.isValid() || !isVisible()) return;
-    // Rows that came above the chosen one pushed it out of the view.
-    if (!viewport()->rect().intersects(visualRect(scrollTarget)))
+    // Rows that came above the chosen one pushed it down, or the view got lower (a scroll bar
+    // across came with a wider column): the row is brought back whole.
+    const QRect row = visualRect(scrollTarget);
+    const QRect view = viewport()->rect();
+    if (row.isEmpty() || row.top() < view.top() ||
+        (row.bottom() > view.bottom() && row.height() <= view.height()))
         scrollTo(scrollTarget, QAbstractItemView::EnsureVisible);
 }
 
@@ -318,7 +322,9 @@ void XTreeViewFiles::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
 bool XTreeViewFiles::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel)
         dropScrollTarget();
-    return XTreeView::viewportEvent(event);
+    const bool handled = XTreeView::viewportEvent(event);
+    if (event->type() == QEvent::Resize) followScrollTarget();
+    return handled;
 }
 
 bool XTreeViewFiles::event(QEvent* event) {

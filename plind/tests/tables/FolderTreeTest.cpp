@@ -823,3 +823,52 @@ TEST(XTreeViewFiles, AScrollOfTheUserRightAfterChoicesIsKept) {
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(view.selectedFile().fileName(), QStringLiteral("s299"));
 }
+
+// A chosen row at the bottom of the view stays whole in sight while the view gets lower: a
+// column grown wider than the view brings a scroll bar across, or the window is made lower.
+TEST(XTreeViewFiles, TheChosenRowStaysWholeInSightAsTheViewGetsLower) {
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(dir.mkdir(QStringLiteral("s%1").arg(i, 3, 10, QLatin1Char('0'))));
+    const struct {
+        const char* name;
+        std::function<void(XTreeViewFiles&)> lower;
+    } cases[] = {
+        {"a scroll bar across", [](XTreeViewFiles& v) { v.header()->resizeSection(0, 1000); }},
+        {"a lower window", [](XTreeViewFiles& v) { v.resize(300, v.height() / 2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XTreeViewFiles view;
+        view.setSortingEnabled(true);
+        QStringList loaded;
+        view.listenerDirectoryLoaded += [&](const QString& path) { loaded << path; };
+        view.hideHeaderFields({1, 2, 3});  // the name alone: no scroll bar across yet
+        view.resize(300, 300);
+        view.show();
+        view.set_root_path(tmp.path());
+        ASSERT_TRUE(vektest::processUntil([&]() {
+            return loaded.contains(tmp.path()) && view.model()->rowCount(view.rootIndex()) >= 300;
+        }));
+        const QString chosen = dir.filePath(QStringLiteral("s299"));
+        const auto wholeInSight = [&]() {
+            const QRect row = view.visualRect(view.indexFromDir(chosen));
+            const QRect shown = view.viewport()->rect();
+            return !row.isEmpty() && row.top() >= shown.top() && row.bottom() <= shown.bottom();
+        };
+        // Rows fill the view to two pixels of its bottom: less than a scroll bar's height.
+        const int rowHeight = view.visualRect(view.model()->index(0, 0, view.rootIndex())).height();
+        ASSERT_GT(rowHeight, 0);
+        view.resize(300, view.height() - view.viewport()->height() + 11 * rowHeight + 2);
+        view.selectFile(chosen, false);
+        ASSERT_TRUE(vektest::processUntil(wholeInSight));
+        const int height = view.viewport()->height();
+
+        c.lower(view);
+        ASSERT_TRUE(vektest::processUntil([&]() { return view.viewport()->height() < height; }));
+        EXPECT_TRUE(wholeInSight()) << view.visualRect(view.indexFromDir(chosen)).bottom() << " in "
+                                    << view.viewport()->height();
+        EXPECT_EQ(view.selectedFile().absoluteFilePath(), chosen);
+    }
+}

@@ -83,8 +83,9 @@ private:
     // Around every change of the model: the row at the top of the view stays there.
     void keepTopRow();
     void restoreTopRow();
-    // A chosen path's row is shown as its folders are listed, rows arriving above it after
-    // the first scroll; the user's own move of the view or a new selection ends that.
+    // A chosen path's row is shown whole as its folders are listed, rows arriving above it
+    // after the first scroll, and as the view changes size; the user's own move of the view or
+    // a new selection ends that.
     void followScrollTarget();
     void dropScrollTarget() { scrollTarget = QPersistentModelIndex(); }
 
