@@ -226,19 +226,33 @@ public:
     QRect at(const QRect& inside) const { return inside.translated(frame.topLeft()); }
 
     // Back on the input page with the content field shown (white; grey while its row is
-    // hidden, red while it flashes).
+    // hidden, red while it flashes). The result page is grey there too: the input page is told
+    // by its green filter button at the lower left, where the other pages have grey buttons,
+    // so Alt+C never comes before the Escape took the window back and hides the row.
     bool contentField() {
         desktop.keys({QStringLiteral("Escape")});
         const auto is = [this](const QImage& s, QRgb colour) {
             return s.pixel(at(kContentField)) == colour &&
                    s.pixel(at(kContentField + QPoint(0, 6))) == colour;
         };
+        const auto inputPage = [this](const QImage& s) {
+            const QRect corner = at(QRect(4, 523, 50, 70)).intersected(s.rect());
+            int green = 0;
+            for (int y = corner.top(); y <= corner.bottom(); ++y)
+                for (int x = corner.left(); x <= corner.right(); ++x) {
+                    const QRgb p = s.pixel(x, y);
+                    green +=
+                        qGreen(p) > 120 && qGreen(p) - qRed(p) > 60 && qGreen(p) - qBlue(p) > 60;
+                }
+            return green > 10;
+        };
         const QRgb white = qRgb(255, 255, 255);
         QImage seen;
         if (!desktop.waitForScreen(QStringLiteral("content_field"), [&](const QImage& s) {
                 seen = s;
                 const QRgb c = s.pixel(at(kContentField));
-                return is(s, white) || (qRed(c) == qGreen(c) && qGreen(c) == qBlue(c));
+                return inputPage(s) &&
+                       (is(s, white) || (qRed(c) == qGreen(c) && qGreen(c) == qBlue(c)));
             }))
             return false;
         if (is(seen, white)) return true;
