@@ -23,13 +23,13 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QTreeView>
 
 #include <memory>
 
 using trovex::DiaSelectFile;
+using trovextest::pointAt;
 using trovextest::waitUntil;
 
 namespace {
@@ -58,24 +58,6 @@ protected:
         dia->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dia.get()));
         return dia;
-    }
-
-    // Clicks the entry in the file dialog's detail view, as a user points at it.
-    static void pointAt(DiaSelectFile* dia, const QString& path) {
-        auto* view = dia->fileDialog()->findChild<QTreeView*>("treeView");
-        ASSERT_NE(view, nullptr);
-        auto* model = dia->fileDialog()->findChild<QFileSystemModel*>();
-        ASSERT_NE(model, nullptr);
-        QRect rect;
-        ASSERT_TRUE(waitUntil([&]() {
-            rect = view->visualRect(model->index(path));
-            return rect.intersects(view->viewport()->rect());
-        })) << path.toStdString();
-        // On the part of the row in view: the name column may reach past the viewport.
-        const QRect shown = rect & view->viewport()->rect();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, shown.center());
-        ASSERT_TRUE(waitUntil([&]() { return dia->windowTitle() == path; }))
-            << dia->windowTitle().toStdString();
     }
 
     static QWidget* shownWidget(DiaSelectFile* dia) { return dia->container()->currentWidget(); }

@@ -1,11 +1,18 @@
 #pragma once
-// What a user reads in the toolkit's file dialog embedded in the dialog with previews: each
-// place in the side bar and each name in the list shows whole inside its view.
+// What a user reads and points at in the toolkit's file dialog embedded in the dialog with
+// previews: each place in the side bar and each name in the list shows whole inside its view,
+// and an entry of the list is clicked as a user points at it.
+#include "dialogs/DiaSelectFile.h"
+#include "dialogs/XFileDialogHelper.h"
+
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QListView>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -49,6 +56,30 @@ inline void expectNamesWhole(QFileDialog* dialog) {
     ASSERT_NE(list, nullptr);
     SCOPED_TRACE("list");
     expectRowsWhole(list, list->rootIndex(), list->header()->sectionSize(0));
+}
+
+// Clicks the entry in the list once it is there, then waits until the dialog took it.
+inline void pointAt(trovex::DiaSelectFile* dia, const QString& path) {
+    auto* view = dia->fileDialog()->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    auto* model = dia->fileDialog()->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    QRect rect;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]() {
+            QModelIndex index = model->index(path);
+            if (auto* proxy = qobject_cast<QSortFilterProxyModel*>(view->model()))
+                index = proxy->mapFromSource(index);
+            rect = view->visualRect(index);
+            return rect.intersects(view->viewport()->rect());
+        },
+        15000))
+        << path.toStdString();
+    // On the part of the row in view: the name column may reach past the viewport.
+    const QRect shown = rect & view->viewport()->rect();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, shown.center());
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return dia->windowTitle() == path; }, 15000))
+        << dia->windowTitle().toStdString();
 }
 
 }  // namespace trovextest

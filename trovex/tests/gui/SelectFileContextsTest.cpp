@@ -22,8 +22,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QFileSystemModel>
-#include <QSortFilterProxyModel>
 #include <QTreeView>
 
 #include <functional>
@@ -33,6 +31,7 @@
 using testPlind::diaSelImageExtendedPlugin_Test::PreviewXYZ;
 using testTrovex::WinSelectFileTest;
 using trovex::DiaSelectFile;
+using trovextest::pointAt;
 using trovextest::waitUntil;
 
 namespace {
@@ -100,25 +99,6 @@ QStringList filtersOf(DiaSelectFile* dia) {
     if (combo != nullptr)
         for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
     return out;
-}
-
-void pointAt(DiaSelectFile* dia, const QString& path) {
-    auto* view = dia->fileDialog()->findChild<QTreeView*>("treeView");
-    ASSERT_NE(view, nullptr);
-    auto* model = dia->fileDialog()->findChild<QFileSystemModel*>();
-    ASSERT_NE(model, nullptr);
-    QRect rect;
-    ASSERT_TRUE(waitUntil([&]() {
-        QModelIndex index = model->index(path);
-        if (auto* proxy = qobject_cast<QSortFilterProxyModel*>(view->model()))
-            index = proxy->mapFromSource(index);
-        rect = view->visualRect(index);
-        return rect.intersects(view->viewport()->rect());
-    })) << path.toStdString();
-    // On the part of the row in view: the name column may reach past the viewport.
-    const QRect shown = rect & view->viewport()->rect();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, shown.center());
-    ASSERT_TRUE(waitUntil([&]() { return dia->windowTitle() == path; }));
 }
 
 void press(QWidget* in, const QString& text) {

@@ -162,13 +162,8 @@ vek::PreviewAscii* XContainerPreviews::firstPreviewAscii() const {
     return nullptr;
 }
 
-bool XContainerPreviews::holds(const vek::Preview* preview) const {
-    if (preview == nullptr) return false;
-    if (preview == directoryPreview) return true;
-    for (const auto& entry : extensionMap) {
-        if (entry.second == preview) return true;
-    }
-    return false;
+bool XContainerPreviews::holds(vek::Preview* preview) const {
+    return preview != nullptr && (preview == directoryPreview || previews().count(preview) != 0);
 }
 
 void XContainerPreviews::cancelCurrentLoading() {

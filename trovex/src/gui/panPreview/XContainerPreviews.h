@@ -48,7 +48,7 @@ public:
     std::set<vek::Preview*> previews() const;
     vek::PreviewAscii* firstPreviewAscii() const;
     // The preview is one of this container's (the folder preview included).
-    bool holds(const vek::Preview* preview) const;
+    bool holds(vek::Preview* preview) const;
     void cancelCurrentLoading();
     // What the text preview's context menu gains for the selected text: the web search and
     // "Copy → Content Search" (1 to 88 characters).
